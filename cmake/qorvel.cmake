@@ -1,0 +1,39 @@
+# Helpers shared by every folder's CMakeLists.
+
+# qorvel_library(<name> [DEPS libs...]): static library qorvel_<name> from every
+# .cpp in the calling folder; the src/ root is its public include path.
+function(qorvel_library name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(qorvel_${name} STATIC ${_src})
+  target_include_directories(qorvel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(Q_DEPS)
+    target_link_libraries(qorvel_${name} PUBLIC ${Q_DEPS})
+  endif()
+endfunction()
+
+# qorvel_test(<name> [DEPS libs...]): one GoogleTest executable test_<name> from
+# every .cpp in the calling folder, registered with CTest. Tests find their
+# fixtures through QORVEL_TEST_DATA and the data template through
+# QORVEL_RESOURCES.
+function(qorvel_test name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${_src})
+  target_link_libraries(test_${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE
+    QORVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    QORVEL_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
+    QORVEL_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# qorvel_bench(<name> <source> [DEPS libs...])
+function(qorvel_bench name source)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${source})
+  target_link_libraries(bench_${name} PRIVATE ${Q_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+endfunction()

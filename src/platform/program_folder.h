@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace qorvel {
+
+// The program folder, ending in "/". Resolution:
+//  1. the environment variable QORVEL_HOME when set;
+//  2. the executable's folder when it holds a writable dat/;
+//  3. $XDG_DATA_HOME/qorvel (default ~/.local/share/qorvel), created on first
+//     use and seeded from the installed data template (missing files only).
+// The result is computed once and kept for the run.
+const std::string& ProgramFolder();
+
+// Forgets the kept result (tests change QORVEL_HOME between cases).
+void ResetProgramFolder();
+
+// The data template folder (resources/program of the source tree, or the
+// installed copy beside the executable); ends in "/".
+std::string TemplateFolder();
+
+// Copies every file of the template that the target lacks; never overwrites.
+// Returns false when a folder or file could not be made.
+bool SeedFromTemplate(const std::string& templateDir, const std::string& target);
+
+}  // namespace qorvel

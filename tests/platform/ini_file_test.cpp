@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "common/temp_dir.h"
+#include "platform/encoding.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+
+using namespace qorvel;
+
+static void writeRaw(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(IniFile, MissingFileGivesDefaults) {
+    TempDir dir;
+    IniFile ini(dir.path() + "none.ini");
+    EXPECT_FALSE(ini.loaded());
+    EXPECT_EQ(ini.ReadInteger("set", "zishi", 3), 3);
+    EXPECT_EQ(ini.ReadString("set", "name", "x"), "x");
+    EXPECT_TRUE(ini.ReadBool("set", "b", true));
+}
+
+TEST(IniFile, NamesCompareWithoutLatinCase) {
+    TempDir dir;
+    IniFile ini(dir.path() + "a.ini");
+    ASSERT_TRUE(ini.WriteInteger("Set", "flat", 7));
+    IniFile again(dir.path() + "a.ini");
+    EXPECT_EQ(again.ReadInteger("SET", "fLat", 0), 7);
+    ASSERT_TRUE(again.WriteInteger("set", "FLAT", 8));
+    EXPECT_EQ(again.ReadSection("set").size(), 1u);
+    EXPECT_EQ(IniFile(dir.path() + "a.ini").ReadInteger("set", "flat", 0), 8);
+}
+
+TEST(IniFile, GbkOnDiskAndOrderKept) {
+    TempDir dir;
+    std::string p = dir.path() + "b.ini";
+    writeRaw(p, utf8ToGbk("; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n[set]\r\nzishi=2\r\n"));
+    IniFile ini(p);
+    EXPECT_EQ(ini.ReadString("地址", "北京"), "116.4,39.9");
+    ASSERT_TRUE(ini.WriteString("地址", "广州", "113.3,23.1"));
+    ASSERT_TRUE(ini.WriteString("new", "k", "中文"));
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(p, bytes));
+    EXPECT_EQ(gbkToUtf8(bytes),
+              "; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n广州=113.3,23.1\r\n"
+              "[set]\r\nzishi=2\r\n[new]\r\nk=中文\r\n");
+    auto lines = ini.ReadSectionLines("地址");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "raw line");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"地址", "set", "new"}));
+}
+
+TEST(IniFile, MalformedContentReadsAsDefaults) {
+    TempDir dir;
+    std::string p = dir.path() + "c.ini";
+    writeRaw(p, "garbage without section\n[set\nx=\n[set]\nnum=12abc\nhex=0x1F\nneg=-5\n=novalue\nbig=99999999999\n\xFF\xFE\n");
+    IniFile ini(p);
+    EXPECT_EQ(ini.ReadInteger("set", "num", 4), 4);
+    EXPECT_EQ(ini.ReadInteger("set", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("set", "neg", 0), -5);
+    EXPECT_EQ(ini.ReadInteger("set", "big", 1), 1);
+    EXPECT_EQ(ini.ReadInteger("set", "missing", 9), 9);
+    EXPECT_EQ(ini.ReadFloat("set", "num", 1.5), 1.5);
+}
+
+TEST(IniFile, WriteIntoReadOnlyFolderIsReported) {
+    if (::geteuid() == 0) {
+        // root ignores folder permissions; use a path whose folder does not exist instead
+        IniFile ini("/nonexistent-folder-qorvel/x.ini");
+        EXPECT_FALSE(ini.WriteInteger("set", "a", 1));
+        EXPECT_FALSE(ini.lastError().empty());
+        return;
+    }
+    TempDir dir;
+    std::string p = dir.path() + "ro.ini";
+    writeRaw(p, "[set]\na=1\n");
+    ::chmod(dir.path().c_str(), 0500);
+    IniFile ini(p);
+    EXPECT_FALSE(ini.WriteInteger("set", "a", 2));
+    EXPECT_FALSE(ini.lastError().empty());
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(IniFile(p).ReadInteger("set", "a", 0), 1);
+}
+
+TEST(ProgramFolder, EnvironmentOverridesAndTemplateSeedsWithoutOverwriting) {
+    TempDir home, tmpl;
+    std::filesystem::create_directories(tmpl.path() + "dat");
+    writeRaw(tmpl.path() + "dat/pan.ini", "[set]\nzishi=1\n");
+    writeRaw(tmpl.path() + "dat/keep.ini", "template");
+    std::filesystem::create_directories(home.path() + "dat");
+    writeRaw(home.path() + "dat/keep.ini", "mine");
+    ASSERT_TRUE(SeedFromTemplate(tmpl.path(), home.path()));
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(home.path() + "dat/keep.ini", bytes));
+    EXPECT_EQ(bytes, "mine");
+    EXPECT_TRUE(std::filesystem::exists(home.path() + "dat/pan.ini"));
+
+    ::setenv("QORVEL_HOME", home.path().c_str(), 1);
+    ResetProgramFolder();
+    EXPECT_EQ(ProgramFolder(), home.path());
+    ::unsetenv("QORVEL_HOME");
+    ResetProgramFolder();
+}

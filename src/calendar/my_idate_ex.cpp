@@ -1,0 +1,184 @@
+// Dates and Julian days of the calendar service.
+#include "calendar/my_idate_ex.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/num_util.h"
+
+namespace {
+
+struct DateParts {
+    int year, month, day, hour, minute, second;
+};
+
+// Calendar date of a Julian day, seconds truncated (all floors toward -inf).
+DateParts SplitJulianDay(double jd)
+{
+    const double z = std::floor(jd + 0.5);
+    const double f = jd + 0.5 - z;
+    double a = z;
+    if (z >= 2299161) {
+        const double alpha = std::floor((z - 1867216.25) / 36524.25);
+        a = z + 1 + alpha - std::floor(alpha / 4);
+    }
+    const double b = a + 1524;
+    const double c = std::floor((b - 122.1) / 365.25);
+    const double d = std::floor(365.25 * c);
+    const double e = std::floor((b - d) / 30.601);
+    DateParts p{};
+    p.day = static_cast<int>(b - d - std::floor(30.601 * e));
+    if (e > 13) {
+        p.month = static_cast<int>(e - 13);
+        p.year = static_cast<int>(c - 4715);
+    } else {
+        p.month = static_cast<int>(e - 1);
+        p.year = static_cast<int>(c - 4716);
+    }
+    const double h = std::floor(24 * f);
+    const double f1 = 24 * f - h;
+    const double mi = std::floor(60 * f1);
+    p.hour = static_cast<int>(h);
+    p.minute = static_cast<int>(mi);
+    p.second = static_cast<int>(60 * (60 * f1 - mi));  // truncation toward zero
+    return p;
+}
+
+}  // namespace
+
+double MYiDateEx::CalendarToJD(int year, int month, double d)
+{
+    const bool gregorian = 372.0 * year + 31.0 * month + std::floor(d) >= 588829;
+    double y = year;
+    double m = month;
+    if (m <= 2) {
+        m += 12;
+        y -= 1;
+    }
+    int b = 0;
+    if (gregorian) {
+        const int a = static_cast<int>(y) / 100;
+        b = 2 - a + a / 4;
+    }
+    return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + d + b - 1524.5;
+}
+
+double MYiDateEx::WorkDateJD() const
+{
+    const double d = WorkDate[2] + ((WorkDate[5] / 60.0 + WorkDate[4]) / 60.0 + WorkDate[3]) / 24.0;
+    return CalendarToJD(WorkDate[0], WorkDate[1], d);
+}
+
+double MYiDateEx::DateToJD(const TShortDate& date)
+{
+    WorkDate = {date.Year, date.Month, date.Day, date.Hour, date.Minute, 1};
+    return WorkDateJD();
+}
+
+void MYiDateEx::JDToDate(double jd, TShortDate& out)
+{
+    DateParts p = SplitJulianDay(jd);
+    if (p.second > 30)
+        p = SplitJulianDay(jd - p.second / 86400.0 + 1.0 / 1440 + 5.0 / 86400);
+    WorkDate = {p.year, p.month, p.day, p.hour, p.minute, p.second};
+    out.Year = static_cast<int16_t>(p.year);
+    out.Month = static_cast<int16_t>(p.month);
+    out.Day = static_cast<int16_t>(p.day);
+    out.Hour = static_cast<int16_t>(p.hour);
+    out.Minute = static_cast<int16_t>(p.minute);
+}
+
+TShortDate MYiDateEx::JDToDate(double jd)
+{
+    TShortDate d;
+    JDToDate(jd, d);
+    return d;
+}
+
+bool MYiDateEx::IsValidDate(const TShortDate& date)
+{
+    const bool october1582 = date.Year == 1582 && date.Month == 10;
+    if (october1582 && date.Day >= 5 && date.Day <= 14)
+        return false;
+    const int day = (october1582 && date.Day >= 15) ? date.Day - 10 : date.Day;
+    TShortDate first{date.Year, date.Month, 1, 12, 1};
+    TShortDate next = first;
+    if (date.Month >= 12) {
+        next.Year = static_cast<int16_t>(date.Year + 1);
+        next.Month = 1;
+    } else {
+        next.Month = static_cast<int16_t>(date.Month + 1);
+    }
+    const double j1 = DateToJD(first);
+    const double j2 = DateToJD(next);
+    return std::floor(j2 - j1) >= day;
+}
+
+void MYiDateEx::NextDay(TShortDate& date)
+{
+    JDToDate(DateToJD(date) + 1, date);
+}
+
+int MYiDateEx::WeekdayOf(const TShortDate& date)
+{
+    WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
+    const auto n = static_cast<long long>(std::floor(WorkDateJD()));
+    return static_cast<int>(qorvel::floorMod(n + 1, 7LL));
+}
+
+int MYiDateEx::DayCycleNumber(const TShortDate& date)
+{
+    WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
+    const auto n = static_cast<long long>(std::floor(WorkDateJD()));
+    return static_cast<int>(qorvel::floorMod(n + 50, 60LL));
+}
+
+int16_t MYiDateEx::CycleNumber(int16_t stem, int16_t branch)
+{
+    int c = stem - branch;
+    if (c < 0)
+        c += 12;
+    return static_cast<int16_t>(stem + 10 * (c / 2));
+}
+
+double MYiDateEx::RoundTo(double x, int n)
+{
+    const double p = std::pow(10.0, n);
+    const double y = x * p;
+    const double up = std::ceil(y);
+    const double down = std::floor(y);
+    return (up - y >= y - down) ? down / p : up / p;
+}
+
+std::string MYiDateEx::ChineseNumeral(int16_t n)
+{
+    static const char* const kDigits[10] = {"○", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    if (n >= 1 && n <= 9)
+        return kDigits[n];
+    if (n == 10)
+        return "十";
+    if (n == 20)
+        return "二十";
+    if (n == 30)
+        return "三十";
+    if (n >= 11 && n <= 19)
+        return std::string("十") + kDigits[n - 10];
+    if (n >= 21 && n <= 29)
+        return std::string("廿") + kDigits[n - 20];
+
+    std::string text = n < 0 ? "前" : "";
+    const int value = std::abs(static_cast<int>(n));
+    // Zero has no leading digit; it is written with four places like 1000..9999.
+    int places = 4;
+    if (value > 0) {
+        places = 1;
+        for (int v = value; v >= 10; v /= 10)
+            ++places;
+    }
+    int scale = 1;
+    for (int i = 1; i < places; ++i)
+        scale *= 10;
+    for (; scale > 0; scale /= 10)
+        text += kDigits[(value / scale) % 10];
+    return text;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The calendar service: Gregorian/Julian dates and Julian days, solar terms,
+// true solar time and the Chinese lunisolar calendar. Every user keeps its own
+// instance; an instance is not re-entrant (WorkDate and the computed lunar
+// year are scratch space of the call in progress).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/astro_model.h"
+#include "calendar/short_date.h"
+
+// One solar-term moment: the moment rounded to the minute, a spare field that
+// is never written, and the term number 0 (小寒) .. 23 (冬至). A list of rows
+// ends with a row whose year is kTermListEnd.
+struct TTermRow {
+    TShortDate Date;
+    int16_t Spare = 0;
+    int16_t TermNumber = 0;
+};
+
+inline constexpr int16_t kTermListEnd = -5000;
+
+class MYiDateEx {
+public:
+    // ---- state ---------------------------------------------------------
+    std::string NewMoonCorrections;   // one digit '0'/'1'/'2' per synodic month
+    std::string TermCorrections;      // one digit per solar term
+    int32_t LeapIndex = 0;            // 1..13 into the month arrays, 0 = no leap month
+    std::array<int32_t, 14> MonthNumbers{};
+    std::array<int32_t, 25> Terms{};      // day numbers, Terms[0] = opening winter solstice
+    std::array<int32_t, 15> NewMoons{};   // day numbers, NewMoons[0] on or before Terms[0]
+    std::array<int32_t, 14> MonthLengths{};
+    const qorvel::AstroModel* Model = &qorvel::SharedAstroModel();
+    std::array<int32_t, 6> WorkDate{2000, 1, 1, 12, 0, 0};  // y, m, d, h, min, s
+    int32_t CurrentDay = 0;           // day number of the date last converted to lunar
+
+    // ---- dates and Julian days -------------------------------------------
+    // Julian day of the date's minute plus one second (sets WorkDate).
+    double DateToJD(const TShortDate& date);
+    // Calendar date of a Julian day, rounded to the minute (a second of
+    // exactly 30 is not rounded up).
+    void JDToDate(double jd, TShortDate& out);
+    TShortDate JDToDate(double jd);
+    bool IsValidDate(const TShortDate& date);
+    void NextDay(TShortDate& date);
+    int WeekdayOf(const TShortDate& date);       // 0 = Sunday
+    int DayCycleNumber(const TShortDate& date);  // 1 = 甲子 .. 59 = 壬戌, 0 = 癸亥
+    static int16_t CycleNumber(int16_t stem, int16_t branch);
+    static double RoundTo(double x, int n);      // an exact half goes down
+    static std::string ChineseNumeral(int16_t n);  // UTF-8
+
+    // Julian day of WorkDate (year, month, day, hour, minute, second).
+    double WorkDateJD() const;
+    // Julian day of a calendar date with a fractional day; Gregorian from
+    // 1582-10-15 on, Julian before.
+    static double CalendarToJD(int year, int month, double dayWithFraction);
+
+    // ---- solar terms and true solar time ---------------------------------
+    // Beijing-time Julian day of the term at angle offset dDeg (degrees from
+    // the March equinox of the Gregorian year).
+    static double TermMoment(int year, int dDeg);
+    void SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out);
+    // Month branch (1 = 子 .. 11 = 戌, 0 = 亥); terms = the jie on or before
+    // the date, the mid-term after it and the next jie.
+    int MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms);
+    int MonthBranchOf(const TShortDate& date);
+    // Every term of the Gregorian year, then the end row (year kTermListEnd).
+    std::vector<TTermRow> TermsOfYear(int year);
+    // Mode 1: true solar time (returns the equation of time in whole
+    // seconds); mode 2: local mean time (returns 0). The date is shifted in place.
+    int ToTrueSolarTime(float longitude, TShortDate& date, int mode);
+    double EquationOfTimeSeconds(const TShortDate& date);
+
+    // =====================================================================
+    // ---- lunar calendar ---------------------------------------------------
+    // (defined in lunar_calendar.cpp)
+    MYiDateEx();
+    // Builds the packed correction texts and expands them into
+    // NewMoonCorrections and TermCorrections; sets Model.
+    void UnpackCorrectionTables();
+    // Day number of the solar term (kind "气") or new moon (kind "朔", or
+    // any other text) nearest the day count d.
+    int32_t TermOrNewMoonDay(double d, std::string_view kind);
+    // Fills LeapIndex, MonthNumbers, Terms, NewMoons and MonthLengths for the
+    // lunar year around day number x.
+    void ComputeLunarYear(double x);
+    // Returns the leap flag.
+    bool SolarToLunar(const TShortDate& date, TShortDate& lunar);
+    bool SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& lunar, int16_t& length);
+    // True when converted; false with the message set.
+    bool LunarToSolar(const TShortDate& lunar, TShortDate& solar, bool leap, std::string& message);
+    // =====================================================================
+};
+
+// ---- lunar calendar helpers (defined in lunar_calendar.cpp) -------------
+std::string ExpandPacked(std::string_view packed);
+std::string ReplaceAll(std::string text, char pattern, std::string_view replacement);
+// Beijing-time moments in days from J2000 of the unwrapped angle w.
+double AccurateTermMoment(double w);
+double AccurateNewMoonMoment(double w);
+double LowTermMoment(double w);
+double LowNewMoonMoment(double w);

@@ -73,6 +73,9 @@ public:
     // Mode 1: true solar time (returns the equation of time in whole
     // seconds); mode 2: local mean time (returns 0). The date is shifted in place.
     int ToTrueSolarTime(float longitude, TShortDate& date, int mode);
+    // Seconds between Beijing time and local mean time at a longitude east,
+    // (120 - longitude) * 240 truncated down to whole seconds.
+    static int LongitudeCorrectionSeconds(float longitude);
     double EquationOfTimeSeconds(const TShortDate& date);
 
     // =====================================================================
@@ -93,6 +96,41 @@ public:
     bool SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& lunar, int16_t& length);
     // True when converted; false with the message set.
     bool LunarToSolar(const TShortDate& lunar, TShortDate& solar, bool leap, std::string& message);
+    // Forgets the lunar years kept for reuse; call after changing the
+    // correction texts.
+    void ClearLunarYearCache();
+
+private:
+    // Lunar date (year, month, day) of the day number CurrentDay; returns the
+    // leap flag and writes the month length when asked.
+    bool LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length);
+    // Solstice day of a start estimate W (step 1 of ComputeLunarYear), memoised.
+    int32_t SolsticeDayOf(double w);
+
+    // Recently computed lunar years, keyed by the exact start estimate W
+    // they were computed from, so that neighbouring days reuse them with
+    // results identical to computing afresh.
+    struct LunarYearCacheEntry {
+        bool Valid = false;
+        double W = 0;
+        int32_t LeapIndex = 0;
+        std::array<int32_t, 14> MonthNumbers{};
+        std::array<int32_t, 25> Terms{};
+        std::array<int32_t, 15> NewMoons{};
+        std::array<int32_t, 14> MonthLengths{};
+    };
+    struct SolsticeCacheEntry {
+        bool Valid = false;
+        double W = 0;
+        int32_t Day = 0;
+    };
+    static constexpr int kLunarCacheSize = 4;
+    std::array<LunarYearCacheEntry, kLunarCacheSize> LunarYearCache{};
+    std::array<SolsticeCacheEntry, kLunarCacheSize> SolsticeCache{};
+    int LunarYearCacheNext = 0;
+    int SolsticeCacheNext = 0;
+
+public:
     // =====================================================================
 };
 

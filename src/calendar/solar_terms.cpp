@@ -1,0 +1,144 @@
+// Solar terms, solar months and true solar time of the calendar service.
+#include <cmath>
+
+#include "calendar/my_idate_ex.h"
+#include "platform/num_util.h"
+
+using qorvel::AstroModel;
+
+namespace {
+
+constexpr double kJ2000 = 2451545;
+
+}  // namespace
+
+double MYiDateEx::TermMoment(int year, int dDeg)
+{
+    const double w = qorvel::kCalPi2 * ((year - 2000) + 1 + dDeg / 360.0);
+    const double x = 36525 * AstroModel::LongitudeMoment(w);
+    return x + kJ2000 + 1.0 / 3 - AstroModel::DeltaTDays(x);
+}
+
+void MYiDateEx::SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out)
+{
+    const int k = 2 * month - 2 + (jie ? 0 : 1);
+    JDToDate(TermMoment(year, 15 * k - 75), out);
+}
+
+namespace {
+
+// Month branch (1 = 子 .. 11 = 戌, 0 = 亥) of the solar month opened by the
+// jie at angle offset d.
+int BranchOfJie(int d)
+{
+    while (d < 0)
+        d += 360;
+    int c = d - 285;
+    if (c < 0)
+        c += 360;
+    return (c / 30 + 2) % 12;
+}
+
+}  // namespace
+
+int MYiDateEx::MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms)
+{
+    const double j = DateToJD(date);
+    int d = 30 * date.Month - 105;
+    double a = TermMoment(date.Year, d);
+    double b = TermMoment(date.Year, d + 30);
+    for (;;) {
+        if (j < a) {
+            d -= 30;
+            b = a;
+            a = TermMoment(date.Year, d);
+        } else if (b <= j) {
+            d += 30;
+            a = b;
+            b = TermMoment(date.Year, d + 30);
+        } else {
+            break;
+        }
+    }
+    JDToDate(a, terms[0]);
+    JDToDate(TermMoment(date.Year, d + 15), terms[1]);
+    JDToDate(b, terms[2]);
+    return BranchOfJie(d);
+}
+
+int MYiDateEx::MonthBranchOf(const TShortDate& date)
+{
+    const double j = DateToJD(date);
+    int d = 30 * date.Month - 105;
+    double a = TermMoment(date.Year, d);
+    double b = TermMoment(date.Year, d + 30);
+    for (;;) {
+        if (j < a) {
+            d -= 30;
+            b = a;
+            a = TermMoment(date.Year, d);
+        } else if (b <= j) {
+            d += 30;
+            a = b;
+            b = TermMoment(date.Year, d + 30);
+        } else {
+            break;
+        }
+    }
+    return BranchOfJie(d);
+}
+
+std::vector<TTermRow> MYiDateEx::TermsOfYear(int year)
+{
+    std::vector<TTermRow> rows;
+    rows.reserve(26);
+    int d = -60;
+    TShortDate when;
+    do {
+        d -= 15;
+        JDToDate(TermMoment(year, d), when);
+    } while (when.Year == year && when.Year >= -4713);
+    for (;;) {
+        d += 15;
+        JDToDate(TermMoment(year, d), when);
+        if (when.Year != year || when.Year > 9999)
+            break;
+        int c = qorvel::floorMod(d + 36000, 360) - 285;
+        if (c < 0)
+            c += 360;
+        TTermRow row;
+        row.Date = when;
+        row.TermNumber = static_cast<int16_t>((c / 15) % 24);
+        rows.push_back(row);
+    }
+    TTermRow end;
+    end.Date.Year = kTermListEnd;
+    rows.push_back(end);
+    return rows;
+}
+
+double MYiDateEx::EquationOfTimeSeconds(const TShortDate& date)
+{
+    const double day = date.Day + (date.Hour + date.Minute / 60.0) / 24;
+    const double x = CalendarToJD(date.Year, date.Month, day) - 1.0 / 3 - kJ2000;
+    const double t = (x + AstroModel::DeltaTDays(x)) / 36525;
+    return AstroModel::EquationOfTime(t) * 86400;
+}
+
+int MYiDateEx::LongitudeCorrectionSeconds(float longitude)
+{
+    // The longitude arrives as a float; read it back as the decimal the user
+    // entered (to 1e-4 degree) so that 116.4 gives 864 s, not 863.
+    const double lon = std::round(static_cast<double>(longitude) * 1e4) / 1e4;
+    return static_cast<int>(std::floor((120 - lon) * 240 + 1e-7));
+}
+
+int MYiDateEx::ToTrueSolarTime(float longitude, TShortDate& date, int mode)
+{
+    if (mode != 1 && mode != 2)
+        return 0;  // no other time base: the date stays as it is
+    const double j = DateToJD(date);
+    const int e = mode == 1 ? static_cast<int>(EquationOfTimeSeconds(date)) : 0;
+    JDToDate(j + (e - LongitudeCorrectionSeconds(longitude)) / 86400.0, date);
+    return e;
+}

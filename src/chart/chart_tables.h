@@ -1,0 +1,99 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/num_util.h"
+
+// Number and name tables of the chart. Tables of stems are indexed by the stem
+// number modulo 10 (0 = 癸), of branches by the branch number modulo 12
+// (0 = 亥), of pillars by the pillar number modulo 60 (0 = 癸亥).
+
+// Element codes.
+enum Element : int { Water = 0, Wood = 1, Fire = 2, Earth = 3, Metal = 4 };
+
+inline constexpr std::array<std::string_view, 10> kStemNames{"癸", "甲", "乙", "丙", "丁",
+                                                            "戊", "己", "庚", "辛", "壬"};
+inline constexpr std::array<std::string_view, 12> kBranchNames{"亥", "子", "丑", "寅", "卯", "辰",
+                                                              "巳", "午", "未", "申", "酉", "戌"};
+inline constexpr std::array<std::string_view, 60> kPillarNames{
+    "癸亥", "甲子", "乙丑", "丙寅", "丁卯", "戊辰", "己巳", "庚午", "辛未", "壬申",
+    "癸酉", "甲戌", "乙亥", "丙子", "丁丑", "戊寅", "己卯", "庚辰", "辛巳", "壬午",
+    "癸未", "甲申", "乙酉", "丙戌", "丁亥", "戊子", "己丑", "庚寅", "辛卯", "壬辰",
+    "癸巳", "甲午", "乙未", "丙申", "丁酉", "戊戌", "己亥", "庚子", "辛丑", "壬寅",
+    "癸卯", "甲辰", "乙巳", "丙午", "丁未", "戊申", "己酉", "庚戌", "辛亥", "壬子",
+    "癸丑", "甲寅", "乙卯", "丙辰", "丁巳", "戊午", "己未", "庚申", "辛酉", "壬戌",
+};
+inline constexpr std::array<std::string_view, 5> kElementNames{"水", "木", "火", "土", "金"};
+inline constexpr std::array<std::string_view, 10> kTenGodNames{"比肩", "劫财", "食神", "伤官", "偏财",
+                                                              "正财", "七杀", "正官", "偏印", "正印"};
+// One-character ten-god names with iCaiName 0 (偏财 才, 正财 财).
+inline constexpr std::array<std::string_view, 10> kTenGodShortNames{"比", "劫", "食", "伤", "才",
+                                                                   "财", "杀", "官", "枭", "印"};
+inline constexpr std::array<std::string_view, 5> kTenGodGroupNames{"比劫", "食伤", "财", "官杀", "印"};
+inline constexpr std::array<std::string_view, 12> kGrowthPhaseNames{
+    "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
+inline constexpr std::array<std::string_view, 5> kSeasonStateNames{"旺", "相", "休", "囚", "死"};
+// Roles of the useful-element analysis: useful, favourable, unfavourable, enemy, idle.
+inline constexpr std::array<std::string_view, 5> kRoleNames{"用神", "喜神", "忌神", "仇神", "闲神"};
+// Strength classes 0..6.
+inline constexpr std::array<std::string_view, 7> kStrengthClassNames{"从旺", "太弱", "偏弱", "平和",
+                                                                    "偏旺", "太旺", "从弱"};
+// Nayin names by NayinIndex (the pair 壬戌 癸亥 first).
+inline constexpr std::array<std::string_view, 30> kNayinNames{
+    "大海水", "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "涧下水", "城头土", "白腊金",
+    "杨柳木", "泉中水", "屋上土", "霹雳火", "松柏木", "长流水", "沙中金", "山下火", "平地木", "壁上土",
+    "金箔金", "覆灯火", "天河水", "大驿土", "钗钏金", "桑柘木", "大溪水", "沙中土", "天上火", "石榴木"};
+// Chinese ordinals 一 .. 十 (index 0 is 一).
+inline constexpr std::array<std::string_view, 10> kOrdinalNames{"一", "二", "三", "四", "五",
+                                                               "六", "七", "八", "九", "十"};
+
+// Element of each stem and each branch.
+inline constexpr std::array<int8_t, 10> kStemElement{0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
+inline constexpr std::array<int8_t, 12> kBranchElement{0, 0, 3, 1, 1, 3, 2, 2, 3, 4, 4, 3};
+// Element-polarity index (element x 2, plus 1 for yang) of each stem and branch.
+inline constexpr std::array<int8_t, 10> kStemPolarity{0, 3, 2, 5, 4, 7, 6, 9, 8, 1};
+inline constexpr std::array<int8_t, 12> kBranchPolarity{0, 1, 6, 3, 2, 7, 4, 5, 6, 9, 8, 7};
+// Main-qi stem of each branch.
+inline constexpr std::array<int8_t, 12> kMainQiStem{9, 0, 6, 1, 2, 5, 3, 4, 6, 7, 8, 5};
+// Hidden stems of each branch in their fixed order, as stem digits.
+inline constexpr std::array<std::string_view, 12> kHiddenStemDigits{"19", "0",   "086", "135", "2",   "250",
+                                                                   "735", "64", "264", "579", "8",   "845"};
+// Season state by (element - month element) mod 5.
+inline constexpr std::array<int8_t, 5> kSeasonState{0, 1, 4, 3, 2};
+
+inline constexpr std::string_view StemName(int s) { return kStemNames[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
+inline constexpr std::string_view BranchName(int b) { return kBranchNames[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
+inline constexpr std::string_view PillarName(int p) { return kPillarNames[static_cast<size_t>(qorvel::floorMod(p, 60))]; }
+inline constexpr int StemElement(int s) { return kStemElement[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
+inline constexpr int BranchElement(int b) { return kBranchElement[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
+inline constexpr int StemPolarity(int s) { return kStemPolarity[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
+inline constexpr int BranchPolarity(int b) { return kBranchPolarity[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
+inline constexpr int MainQiStem(int b) { return kMainQiStem[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
+inline constexpr bool IsYangStem(int s) { return (qorvel::floorMod(s, 10) & 1) != 0; }
+
+// Number of hidden stems of branch b (1..3) and the stem at place i (-1 beyond).
+inline constexpr int HiddenStemCount(int b) {
+    return static_cast<int>(kHiddenStemDigits[static_cast<size_t>(qorvel::floorMod(b, 12))].size());
+}
+inline constexpr int HiddenStem(int b, int i) {
+    const std::string_view d = kHiddenStemDigits[static_cast<size_t>(qorvel::floorMod(b, 12))];
+    return i >= 0 && i < static_cast<int>(d.size()) ? d[static_cast<size_t>(i)] - '0' : -1;
+}
+
+// Season state 0..4 (旺 相 休 囚 死) of element x against month element m.
+inline constexpr int SeasonStateOf(int x, int m) {
+    return kSeasonState[static_cast<size_t>(qorvel::floorMod(x - m, 5))];
+}
+
+// Stem and branch of a pillar, and the pillar of a stem and branch of the same
+// polarity (the unique p in 0..59 with p mod 10 = s and p mod 12 = b).
+inline constexpr int PillarStem(int p) { return qorvel::floorMod(p, 10); }
+inline constexpr int PillarBranch(int p) { return qorvel::floorMod(p, 12); }
+inline constexpr int PillarOf(int s, int b) {
+    // p = s + 10k with (s + 10k) mod 12 = b; 10k mod 12 steps by 10, so k = ((b - s) mod 12) / 2 * 5 mod 6.
+    const int st = qorvel::floorMod(s, 10);
+    const int br = qorvel::floorMod(b, 12);
+    const int diff = qorvel::floorMod(br - st, 12);  // even for a matching pair
+    return qorvel::floorMod(st + 10 * ((diff / 2 * 5) % 6), 60);
+}

@@ -1,0 +1,170 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/num_util.h"
+
+// Stem, branch and relation helpers shared by all chart code.
+//
+// Numbering: stems 甲 = 1 .. 癸 = 10 held modulo 10 (0 = 癸), branches
+// 子 = 1 .. 亥 = 12 held modulo 12 (0 = 亥), pillars 甲子 = 1 .. 癸亥 = 60 held
+// modulo 60 (0 = 癸亥); the stem of pillar p is p mod 10, its branch p mod 12.
+// Elements 0 水 1 木 2 火 3 土 4 金; ten gods 0..9 比肩 .. 正印; growth phases
+// 0..11 长生 .. 养. Every argument is reduced modulo 10, 12 or 60 first, so any
+// integer is accepted. No helper allocates; all are table lookups and integer
+// arithmetic.
+
+namespace chartdetail {
+
+// Branch of 长生 of each stem (癸 first).
+inline constexpr std::array<int8_t, 10> kBirthBranch{4, 0, 7, 3, 10, 3, 10, 6, 1, 9};
+// Six-harm partner of each branch (亥 first).
+inline constexpr std::array<int8_t, 12> kHarmPartner{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 11, 10};
+// Six-destruction partner of each branch (亥 first).
+inline constexpr std::array<int8_t, 12> kDestructionPartner{3, 10, 5, 0, 7, 2, 9, 4, 11, 6, 1, 8};
+// Element of each six-combination, by the pair's sum and smaller branch:
+// 子丑 土, 亥寅 木, 卯戌 火, 辰酉 金, 巳申 水, 午未 土.
+struct ComboPair {
+    int8_t a, b, element;
+};
+inline constexpr std::array<ComboPair, 6> kSixCombinations{{
+    {1, 2, 3}, {0, 3, 1}, {4, 11, 2}, {5, 10, 4}, {6, 9, 0}, {7, 8, 3},
+}};
+// Six-combination element of every ordered branch pair, -1 for none.
+inline constexpr std::array<std::array<int8_t, 12>, 12> kSixCombinationTable = [] {
+    std::array<std::array<int8_t, 12>, 12> t{};
+    for (auto& row : t) row.fill(-1);
+    for (const ComboPair& p : kSixCombinations) {
+        t[static_cast<size_t>(p.a)][static_cast<size_t>(p.b)] = p.element;
+        t[static_cast<size_t>(p.b)][static_cast<size_t>(p.a)] = p.element;
+    }
+    return t;
+}();
+// Punishment result of every ordered branch pair, -1 for none. Undirected
+// pairs (亥亥 子卯 辰辰 午午 酉酉) give their first branch in either order;
+// directed pairs (寅巳 未丑 巳申 丑戌 申寅 戌未) only in this order.
+inline constexpr std::array<std::array<int8_t, 12>, 12> kPunishmentTable = [] {
+    std::array<std::array<int8_t, 12>, 12> t{};
+    for (auto& row : t) row.fill(-1);
+    constexpr int8_t undirected[5][2]{{0, 0}, {1, 4}, {5, 5}, {7, 7}, {10, 10}};
+    constexpr int8_t directed[6][2]{{3, 6}, {8, 2}, {6, 9}, {2, 11}, {9, 3}, {11, 8}};
+    for (const auto& p : directed) t[static_cast<size_t>(p[0])][static_cast<size_t>(p[1])] = p[0];
+    for (const auto& p : undirected) {
+        t[static_cast<size_t>(p[0])][static_cast<size_t>(p[1])] = p[0];
+        t[static_cast<size_t>(p[1])][static_cast<size_t>(p[0])] = p[0];
+    }
+    return t;
+}();
+// Nayin element of each pair of pillars, starting with 壬戌 癸亥.
+inline constexpr std::array<int8_t, 30> kNayin{0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1,
+                                               0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1};
+
+constexpr size_t stemIx(int s) { return static_cast<size_t>(qorvel::floorMod(s, 10)); }
+constexpr size_t branchIx(int b) { return static_cast<size_t>(qorvel::floorMod(b, 12)); }
+
+}  // namespace chartdetail
+
+// Growth phase 0..11 of stem s at branch b: yang stems run forward from their
+// 长生 branch, yin stems (癸 included) backward.
+constexpr int GrowthPhaseOf(int s, int b) {
+    const int st = qorvel::floorMod(s, 10);
+    const int br = qorvel::floorMod(b, 12);
+    const int c = chartdetail::kBirthBranch[static_cast<size_t>(st)];
+    int phase = (st & 1) ? br - c : c - br;
+    if (phase < 0) phase += 12;
+    return phase;
+}
+
+// Ten god 0..9 of stem x against day stem d.
+constexpr int TenGodOf(int d, int x) {
+    int xs = qorvel::floorMod(x, 10);
+    const int ds = qorvel::floorMod(d, 10);
+    if (ds > xs) xs += 10;
+    if ((ds & 1) == 0 && ((xs - ds) & 1) != 0) xs += 2;
+    return (xs - ds) % 10;
+}
+
+// The stem that stands as ten god g (0..9) to day stem d; TenGodOf(d, result) == g.
+constexpr int16_t StemOfTenGod(int d, int g) {
+    const int ds = qorvel::floorMod(d, 10);
+    const int gd = qorvel::floorMod(g, 10);
+    int r = (ds + gd) % 10;
+    if ((ds & 1) == 0 && (gd & 1) != 0) {
+        r -= 2;
+        if (r < 0) r += 10;
+    }
+    return static_cast<int16_t>(r);
+}
+
+// Ten-god group 0..4 (比劫 食伤 财 官杀 印) of a ten god 0..9.
+constexpr int TenGodGroup(int g) { return g / 2; }
+
+// Element of the six-combination of branches a and b, or -1.
+constexpr int SixCombination(int a, int b) {
+    return chartdetail::kSixCombinationTable[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
+}
+
+// b when branches a and b harm each other, else -1.
+constexpr int SixHarm(int a, int b) {
+    const int br = qorvel::floorMod(b, 12);
+    return chartdetail::kHarmPartner[chartdetail::branchIx(a)] == br ? br : -1;
+}
+
+// b when branches a and b destroy each other, else -1.
+constexpr int SixDestruction(int a, int b) {
+    const int br = qorvel::floorMod(b, 12);
+    return chartdetail::kDestructionPartner[chartdetail::branchIx(a)] == br ? br : -1;
+}
+
+// The smaller of branches a and b when they clash, else -1 (巳亥 gives 0).
+constexpr int BranchClash(int a, int b) {
+    const int x = qorvel::floorMod(a, 12);
+    const int y = qorvel::floorMod(b, 12);
+    return (x - y + 12) % 12 == 6 ? (x < y ? x : y) : -1;
+}
+
+// True when the stems clash and the branches clash (天克地冲).
+constexpr bool PillarClash(int p, int q) {
+    const int s = (qorvel::floorMod(p, 10) - qorvel::floorMod(q, 10) + 10) % 10;
+    const int t = (qorvel::floorMod(p, 12) - qorvel::floorMod(q, 12) + 12) % 12;
+    return t == 6 && (s == 4 || s == 6);
+}
+
+// The first branch of the punishment pair when a punishes b, else -1.
+// 子卯 gives 1 in either order; 寅巳 gives 3 while 巳寅 gives -1.
+constexpr int BranchPunishment(int a, int b) {
+    return chartdetail::kPunishmentTable[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
+}
+
+// Element of the three-harmony frame of branches a, b, c in any order, or -1:
+// 申子辰 水, 亥卯未 木, 寅午戌 火, 巳酉丑 金.
+constexpr int ThreeHarmonyFrame(int a, int b, int c) {
+    const int x = qorvel::floorMod(a, 12) == 0 ? 12 : qorvel::floorMod(a, 12);
+    const int y = qorvel::floorMod(b, 12) == 0 ? 12 : qorvel::floorMod(b, 12);
+    const int z = qorvel::floorMod(c, 12) == 0 ? 12 : qorvel::floorMod(c, 12);
+    const int product = x * y * z;
+    const int sum = x + y + z;
+    if (product == 231 && sum == 21) return 2;
+    if (product == 384 && sum == 24) return 1;
+    if (product == 120 && sum == 18) return 4;
+    if (product == 45 && sum == 15) return 0;
+    return -1;
+}
+
+// The smaller of stems a and b when they combine, else -1:
+// 1 甲己, 2 乙庚, 3 丙辛, 4 丁壬, 0 戊癸.
+constexpr int StemCombination(int a, int b) {
+    const int x = qorvel::floorMod(a, 10);
+    const int y = qorvel::floorMod(b, 10);
+    return (x - y + 10) % 10 == 5 ? (x < y ? x : y) : -1;
+}
+
+// Index 0..29 of the nayin of pillar p (the pair 壬戌 癸亥 is 0, 甲子 乙丑 is 1).
+constexpr int NayinIndex(int p) {
+    int q = qorvel::floorMod(p, 60);
+    if (q & 1) q = (q + 1) % 60;
+    return q / 2;
+}
+
+// Nayin element 0..4 of pillar p.
+constexpr int NayinElement(int p) { return chartdetail::kNayin[static_cast<size_t>(NayinIndex(p))]; }

@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calendar/my_idate_ex.h"
+#include "calendar/short_date.h"
+#include "chart/chart_results.h"
+#include "chart/chart_settings.h"
+#include "chart/click_vorn_data.h"
+#include "chart/luck_year_table.h"
+#include "chart/ml_info.h"
+#include "chart/useful_god_input.h"
+#include "chart/vorn_picture_state.h"
+#include "judgement/explain_filter.h"
+
+namespace qorvel {
+class RichTextSink;
+}
+class QImage;      // the diagram picture (owned by the main window)
+class MImagePlus;  // drawing facade of the pictures (owned by the engine)
+
+// The drawing facade is made by the pictures library; the engine creates and
+// frees its own through these hooks so the chart code needs no drawing code.
+// Without hooks (or when create returns null) the engine's pointer stays null.
+struct ImagePlusHooks {
+    MImagePlus* (*create)() = nullptr;
+    void (*destroy)(MImagePlus*) = nullptr;
+};
+void SetImagePlusHooks(ImagePlusHooks hooks);
+
+// The chart engine: one object for the whole run. It holds the birth block of
+// the current case, the settings, the dates derived from the birth moment, the
+// computed chart, the luck table and the texts it writes, and the services it
+// works with. Its operations are spread over several source files, one per
+// concern; add each operation's declaration to its group below.
+class CVornEx {
+public:
+    // ---- construction -------------------------------------------------------
+    // Binds the engine to the main rich edit and the diagram picture (neither
+    // is owned). Nothing is read from disk here.
+    CVornEx(qorvel::RichTextSink* outEdit, QImage* diagramImage);
+    virtual ~CVornEx();
+    CVornEx(const CVornEx&) = delete;
+    CVornEx& operator=(const CVornEx&) = delete;
+
+    // Stores the main window's font size and the height of the board image.
+    void SetDisplayMetrics(int boardImageHeight, int fontSize);
+
+    // ---- settings (chart_settings.cpp / vorn_settings.cpp) -------------------
+    // Reads every option of dat/pan.ini section "set" into Settings and sets
+    // LinePrefix; a missing file or key gives the default. Never fails.
+    void LoadChartSettings();
+    // Writes the board font name (cut to 50 GBK bytes on a character boundary)
+    // and copies it into Settings; false when the file could not be written.
+    bool SavePanelFont(const std::string& fontName);
+
+    // ---- birth-date check and conversion -------------------------------------
+
+    // ---- casting and the chart header -----------------------------------------
+
+    // ---- luck start, luck texts and the luck table ----------------------------
+
+    // ---- engine services (accessors for other subsystems) ---------------------
+
+    // ---- element forces, strength, pattern and useful elements ----------------
+
+    // ---- relations and spirit stars -------------------------------------------
+
+    // ---- judgement driver and sections ----------------------------------------
+
+    // ---- pictures ---------------------------------------------------------------
+
+    // =========================================================================
+    // Members, in their fixed order.
+    std::array<std::string, 10> TenGodShortNames;  // 比 劫 食 伤 才 财 杀 官 枭 印 (才/财 swapped by iCaiName)
+    std::array<std::string, 12> HiddenStemOrder;   // per branch (亥 first): hidden stem digits in display order
+    std::vector<int16_t> CriticalAges;             // critical nominal ages, ascending
+    std::string WorkText;                          // text being composed for the rich edit
+    TShortDate CalcDate;                           // StandardDate shifted by the time base
+    TShortDate LunarDate;                          // lunar date of CalcDate (or of the next day at 23h)
+    TShortDate StandardDate;                       // Gregorian birth moment, standard time, daylight removed
+    TShortDate InputDate;                          // entered moment as a Gregorian date
+    uint8_t DaylightRemoved = 0;                   // 1 when moved back one hour for daylight saving
+    int16_t StartAgeYears = 0;                     // luck start age in nominal years
+    double BirthJD = 0;                            // Julian day of StandardDate
+    double MidTermJD = 0;                          // mid-term of the solar month of the birth
+    double PrevJieJD = 0;                          // jie on or before the birth
+    double NextJieJD = 0;                          // next jie
+    int32_t MinutesToJie = 0;                      // minutes between the birth and the luck jie
+    int32_t EquationSeconds = 0;                   // equation of time of the solar-time shift
+    std::array<std::string, 5> StarTexts;          // spirit-star texts: year, month, day, hour, further
+    int32_t BirthPillarYear = 0;                   // year whose 立春 begins the birth's pillar year
+    int16_t LunarMonthDays = 0;                    // 29 or 30
+    int32_t CurrentAge = 0;                        // nominal age at the cast, 0 outside the luck range
+    int32_t FontSize = 0;                          // font size of the main window's text
+    qorvel::RichTextSink* OutEdit = nullptr;       // the main rich edit
+    QImage* DiagramImage = nullptr;                // where the distribution diagrams are drawn
+    TMlInfo Input;                                 // birth block of the last fresh cast
+    ChartSettings Settings;                        // read at every cast
+    ChartResults Results;                          // the computed chart
+    LuckYearTable LuckTable;                       // luck scores
+    UsefulGodInput UserUseful;                     // the user's useful elements and strength class
+    std::string LinePrefix;                        // "●" when bPreSymbol is on, else empty
+    MExplainFilter Explain;                        // sentence collector of the judgement sections
+    VornPictureState PictureState;                 // state of the pictures
+    TClickVorn_Data ClickData;                     // clickable regions of the chart board
+    MImagePlus* ImagePlus = nullptr;               // drawing facade, owned; null when not made
+    std::string ErrorText;                         // message of the last failed cast or check
+    uint8_t FreshInput = 0;                        // 1: the next cast takes a new birth block
+    MYiDateEx Calendar;                            // the engine's own calendar
+};

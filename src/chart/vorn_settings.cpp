@@ -1,0 +1,12 @@
+#include "chart/vorn_ex.h"
+
+void CVornEx::LoadChartSettings() {
+    Settings = ReadChartSettings(ChartSettingsPath());
+    LinePrefix = Settings.bPreSymbol ? "●" : "";
+}
+
+bool CVornEx::SavePanelFont(const std::string& fontName) {
+    bool ok = false;
+    Settings.cPanelFont = WritePanelFont(ChartSettingsPath(), fontName, &ok);
+    return ok;
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "judgement/explain_filter.h"
+
+namespace {
+
+ChartSettings switches(bool symbol, bool neutral, bool good, bool bad) {
+    ChartSettings s;
+    s.bPreSymbol = symbol;
+    s.bExplainNeutral = neutral;
+    s.bExplainGood = good;
+    s.bExplainBad = bad;
+    return s;
+}
+
+}  // namespace
+
+TEST(ExplainFilter, EmptyCollectorGivesEmptyText) {
+    MExplainFilter f;
+    f.SetSettings(ChartSettings{});
+    EXPECT_EQ(f.GetText(), "");
+    f.Clear();  // clearing empty lists does nothing
+    EXPECT_EQ(f.GetText(), "");
+}
+
+TEST(ExplainFilter, ClassOrderMarksAndJoins) {
+    MExplainFilter f;
+    f.SetSettings(switches(true, true, true, true));
+    f.AddBad("凶一");
+    f.AddGood("吉一");
+    f.AddNeutral("中一");
+    f.AddGood("吉二");
+    f.AddNeutral("中一");  // duplicates are kept
+    EXPECT_EQ(f.GetText(),
+              "\u3000●中一\r\n\u3000●中一\r\n\u3000★吉一\r\n\u3000★吉二\r\n\u3000☆凶一\r\n");
+    // Reading leaves the lists as they are.
+    EXPECT_EQ(f.GetText(), f.GetText());
+    EXPECT_EQ(f.NeutralLines().size(), 2u);
+}
+
+TEST(ExplainFilter, WithoutSymbolsLinesStartWithIdeographicSpaceOnly) {
+    MExplainFilter f;
+    f.SetSettings(switches(false, true, true, true));
+    f.AddNeutral("甲");
+    f.AddGood("乙");
+    f.AddBad("丙");
+    EXPECT_EQ(f.GetText(), "\u3000甲\r\n\u3000乙\r\n\u3000丙\r\n");
+}
+
+TEST(ExplainFilter, SwitchedOffClassesDropTheirSentences) {
+    struct Case {
+        bool neutral, good, bad;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, false, false, ""},
+        {true, false, false, "\u3000●n\r\n"},
+        {false, true, false, "\u3000★g\r\n"},
+        {false, false, true, "\u3000☆b\r\n"},
+        {true, false, true, "\u3000●n\r\n\u3000☆b\r\n"},
+    };
+    for (const Case& c : cases) {
+        MExplainFilter f;
+        f.SetSettings(switches(true, c.neutral, c.good, c.bad));
+        f.AddBad("b");
+        f.AddGood("g");
+        f.AddNeutral("n");
+        EXPECT_EQ(f.GetText(), c.expected) << c.neutral << c.good << c.bad;
+        // Dropped, not hidden: switching the class on later shows nothing more.
+        f.SetSettings(switches(true, true, true, true));
+        EXPECT_EQ(f.GetText(), c.expected);
+    }
+}
+
+TEST(ExplainFilter, SentenceWithLineEndsIsOneItem) {
+    MExplainFilter f;
+    f.SetSettings(switches(true, true, true, true));
+    f.AddNeutral("上句\r\n下句");
+    ASSERT_EQ(f.NeutralLines().size(), 1u);
+    EXPECT_EQ(f.GetText(), "\u3000●上句\r\n下句\r\n");
+}
+
+TEST(ExplainFilter, ClearEmptiesEveryClass) {
+    MExplainFilter f;
+    f.SetSettings(ChartSettings{});
+    f.AddNeutral("a");
+    f.AddGood("b");
+    f.AddBad("c");
+    f.Clear();
+    EXPECT_EQ(f.GetText(), "");
+    f.AddGood("d");
+    EXPECT_EQ(f.GetText(), "\u3000★d\r\n");
+}

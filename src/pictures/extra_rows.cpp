@@ -1,0 +1,60 @@
+#include "pictures/extra_rows.h"
+
+#include "pictures/pillar_names.h"
+#include "platform/encoding.h"
+#include "platform/num_util.h"
+
+using qorvel::floorMod;
+using namespace pictures_names;
+
+namespace {
+
+std::string_view MainTenGodName(const PictureChartFacts& chart, int pillar) {
+    const int tenGod = chart.BranchMainTenGod[floorMod(pillar, 12)];
+    return chart.TenGodShortNames[floorMod(tenGod, 10)];
+}
+
+}  // namespace
+
+std::string ExtraPillarRowsText(const PictureChartFacts& chart) {
+    std::string text;
+    if (chart.ZhuMoreZhi) {
+        text += "支亲  ";
+        for (int16_t p : chart.Pillars) {
+            text += MainTenGodName(chart, p);
+            text += "          ";
+        }
+        text += "\r\n";
+    }
+    if (chart.ZhuMoreDi) {
+        text += "自坐  ";
+        for (int i = 0; i < 4; ++i) text += qorvel::padGbk(PhaseName(chart.PillarOwnPhase[i]), 12);
+        text += "\r\n";
+    }
+    if (chart.ZhuMoreKong) {
+        text += "空亡  ";
+        for (int16_t p : chart.Pillars) {
+            int n = floorMod(p, 60);
+            if (n == 0) n = 60;
+            int k = 11 - (n - 1) / 10 * 2;
+            if (k < 0) k += 12;
+            text += BranchName(k);
+            text += BranchName((k + 1) % 12);
+            text += "        ";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string ExtraLuckRowsText(const PictureChartFacts& chart) {
+    if (!chart.ZhuMoreZhi) return {};
+    const bool odd = chart.YearPillar() % 2 == 1;
+    const int direction = (chart.IsMale && odd) || (!chart.IsMale && !odd) ? 1 : -1;
+    std::string text = "支亲 ";
+    for (int i = 1; i <= 10; ++i) {
+        text += MainTenGodName(chart, floorMod(direction * i + chart.MonthPillar() + 60, 60));
+        text += "    ";
+    }
+    return text;
+}

@@ -1,0 +1,194 @@
+#include "pictures/luck_flow_model.h"
+
+#include <gtest/gtest.h>
+
+#include "calendar/my_idate_ex.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr double kMinute = 1.0 / 1440.0;
+
+// A birth at 1990-05-20 10:27 (庚午 year, 辛巳 month), forward luck.
+class LuckFlowModelTest : public ::testing::Test {
+protected:
+    void Build(int startAge) {
+        chart.Pillars = {7, 18, 1, 1};
+        chart.StartAge = startAge;
+        chart.Direction = 1;
+        chart.BirthPillarYear = 1990;
+        chart.BirthJD = cal.DateToJD(birth);
+        model.BuildLuckPeriods(cal, 0, chart);
+    }
+    double Lichun(int year) {
+        TShortDate t;
+        cal.SolarTermMoment(static_cast<int16_t>(year), 2, 1, t);
+        return cal.DateToJD(t);
+    }
+    TShortDate Moment() {
+        TShortDate d;
+        model.GetFlowMoment(d);
+        return d;
+    }
+    // The selected cell of every row holds the moment.
+    void ExpectSelectionHolds(double moment) {
+        for (int r = 0; r < LuckFlowModel::kRows; ++r) {
+            const FlowCellList& row = model.FlowLists[r];
+            const int sel = model.FlowRows[r].Selected;
+            ASSERT_GE(sel, 0);
+            ASSERT_LT(sel, row.Count) << "row " << r;
+            EXPECT_LE(row.Cells[sel].Start, moment) << "row " << r;
+            EXPECT_GT(row.Cells[sel].End, moment) << "row " << r;
+            EXPECT_EQ(model.FlowRows[r].FirstShown, sel / row.PageSize * row.PageSize);
+        }
+    }
+
+    MYiDateEx cal;
+    TShortDate birth{1990, 5, 20, 10, 27};
+    PictureChartFacts chart;
+    LuckFlowModel model;
+};
+
+TEST_F(LuckFlowModelTest, TenPeriodsFromTheBirthWhenLuckStartsAtOne) {
+    Build(1);
+    const FlowCellList& row = model.FlowLists[0];
+    ASSERT_EQ(row.Count, 10);
+    EXPECT_EQ(row.Paged, 0);
+    EXPECT_EQ(row.Cells[0].Label, "一运");
+    EXPECT_EQ(row.Cells[0].Pillar, 19);  // 壬午
+    EXPECT_EQ(row.Cells[0].Start, chart.BirthJD);
+    EXPECT_EQ(row.Cells[9].Label, "十运");
+    EXPECT_EQ(row.Cells[9].FirstAge, 91);
+    EXPECT_EQ(row.Cells[9].LastAge, 100);
+    EXPECT_EQ(row.Cells[9].End, Lichun(2090));
+    for (int i = 0; i + 1 < 10; ++i) EXPECT_EQ(row.Cells[i].End, row.Cells[i + 1].Start);
+}
+
+TEST_F(LuckFlowModelTest, SmallLuckBeforeALateStart) {
+    Build(5);
+    const FlowCellList& row = model.FlowLists[0];
+    ASSERT_EQ(row.Count, 11);
+    EXPECT_EQ(row.Cells[0].Label, "小运");
+    EXPECT_EQ(row.Cells[0].Kind, FlowCell::KindSmallLuck);
+    EXPECT_EQ(row.Cells[0].FirstAge, 1);
+    EXPECT_EQ(row.Cells[0].LastAge, 4);
+    EXPECT_EQ(row.Cells[0].End, Lichun(1994));
+    EXPECT_EQ(row.Cells[1].Start, Lichun(1994));
+    EXPECT_EQ(row.Cells[1].Year, 1994);
+
+    ASSERT_TRUE(model.SetFlowMoment({1991, 8, 1, 12, 0}));
+    EXPECT_EQ(model.FlowRows[0].Selected, 0);
+    EXPECT_EQ(model.FlowLists[1].Count, 4);
+    EXPECT_EQ(model.FlowLists[1].Cells[1].Label, "2岁");
+    EXPECT_EQ(model.FlowLists[1].Cells[1].Pillar, 8);  // 辛未
+}
+
+TEST_F(LuckFlowModelTest, TheBirthYearStartsEveryRowAtTheBirth) {
+    Build(1);
+    ASSERT_TRUE(model.SetFlowMoment(birth));
+    ExpectSelectionHolds(model.FlowMoment);
+    for (int r = 1; r < LuckFlowModel::kRows; ++r) {
+        EXPECT_EQ(model.FlowRows[r].Selected, 0) << r;
+        EXPECT_EQ(model.FlowLists[r].Cells[0].Start, chart.BirthJD) << r;
+    }
+    EXPECT_EQ(model.FlowLists[2].Cells[0].Label, "巳月");
+    EXPECT_EQ(model.FlowLists[4].Cells[0].Label, "巳时");
+    // The first quarter runs from 10:27 to the regular boundary 10:30; then 酉 戌 亥.
+    const FlowCellList& quarters = model.FlowLists[5];
+    ASSERT_EQ(quarters.Count, 4);
+    EXPECT_EQ(quarters.Cells[0].Label, "申刻");
+    EXPECT_EQ(quarters.Cells[3].Label, "亥刻");
+    EXPECT_EQ(cal.JDToDate(quarters.Cells[0].End), (TShortDate{1990, 5, 20, 10, 30}));
+
+    // A click on the shortened first quarter moves into its remaining part.
+    model.FlowRows[5].Rect = {0, 100, 120, 110};
+    EXPECT_EQ(model.ClickFlowGrid(5, 105), 0);
+    EXPECT_EQ(Moment(), (TShortDate{1990, 5, 20, 10, 28}));
+    // A regular quarter gets five minutes.
+    EXPECT_EQ(model.ClickFlowGrid(15, 105), 0);
+    EXPECT_EQ(Moment(), (TShortDate{1990, 5, 20, 10, 35}));
+}
+
+TEST_F(LuckFlowModelTest, MomentBounds) {
+    Build(1);
+    ASSERT_TRUE(model.SetFlowMoment({2000, 6, 1, 8, 0}));
+    const double kept = model.FlowMoment;
+
+    EXPECT_FALSE(model.SetFlowMoment({1990, 5, 20, 10, 26}));
+    EXPECT_EQ(model.ErrorText, "流年时间必须在10步运内！");
+    EXPECT_EQ(model.FlowMoment, kept);
+
+    const TShortDate end = cal.JDToDate(Lichun(2090));
+    EXPECT_FALSE(model.SetFlowMoment(end));
+    EXPECT_EQ(model.ErrorText, "流年时间必须在10步运内！");
+    const TShortDate lastMinute = cal.JDToDate(Lichun(2090) - kMinute);
+    EXPECT_TRUE(model.SetFlowMoment(lastMinute)) << model.ErrorText;
+    ExpectSelectionHolds(model.FlowMoment);
+}
+
+TEST_F(LuckFlowModelTest, SelectionOfAnOrdinaryMoment) {
+    Build(1);
+    ASSERT_TRUE(model.SetFlowMoment({2010, 6, 15, 10, 37}));
+    ExpectSelectionHolds(model.FlowMoment);
+    EXPECT_EQ(model.FlowLists[1].Cells[model.FlowRows[1].Selected].Label, "21岁");
+    EXPECT_EQ(model.FlowLists[2].Cells[model.FlowRows[2].Selected].Label, "午月");
+    const FlowCell& day = model.FlowLists[3].Cells[model.FlowRows[3].Selected];
+    EXPECT_EQ(day.Label.substr(0, 4), "6-15");
+    EXPECT_EQ(model.FlowLists[4].Cells[model.FlowRows[4].Selected].Label, "巳时");
+    EXPECT_EQ(model.FlowLists[5].Cells[model.FlowRows[5].Selected].Label, "酉刻");
+}
+
+TEST_F(LuckFlowModelTest, PagedDayRowAndEmptyColumns) {
+    Build(1);
+    ASSERT_TRUE(model.SetFlowMoment({1991, 3, 10, 12, 0}));
+    const FlowCellList& days = model.FlowLists[3];
+    ASSERT_GT(days.Count, 12);
+    EXPECT_EQ(days.Paged, 1);
+    EXPECT_EQ(days.PageSize, 10);
+    EXPECT_EQ(model.FlowRows[3].FirstShown, 0);
+
+    for (int r = 0; r < LuckFlowModel::kRows; ++r) model.FlowRows[r].Rect = {0, r * 10, 120, r * 10 + 10};
+
+    // The right arrow shows and selects cell 10.
+    EXPECT_EQ(model.ClickFlowGrid(115, 35), 0);
+    EXPECT_EQ(model.FlowRows[3].FirstShown, 10);
+    EXPECT_EQ(model.FlowRows[3].Selected, 10);
+    ExpectSelectionHolds(model.FlowMoment);
+    EXPECT_EQ(model.FlowLists[5].Cells[0].Start, days.Cells[10].Start);
+
+    // On the last page the arrow keeps the selected day.
+    while (model.FlowRows[3].FirstShown + days.PageSize < days.Count) ASSERT_EQ(model.ClickFlowGrid(115, 35), 0);
+    const int selected = model.FlowRows[3].Selected;
+    EXPECT_EQ(model.ClickFlowGrid(115, 35), 0);
+    EXPECT_EQ(model.FlowRows[3].Selected, selected);
+    ExpectSelectionHolds(model.FlowMoment);
+
+    // The left arrow pages back; a middle column selects its cell.
+    EXPECT_EQ(model.ClickFlowGrid(5, 35), 0);
+    EXPECT_EQ(model.ClickFlowGrid(25, 35), 0);  // column 2: FirstShown + 1
+    EXPECT_EQ(model.FlowRows[3].Selected, model.FlowRows[3].FirstShown + 1);
+
+    // Column 11 of the ten-year row is empty.
+    const double moment = model.FlowMoment;
+    EXPECT_EQ(model.ClickFlowGrid(115, 15), 1);
+    EXPECT_EQ(model.ErrorText, "空白格子没有时间可以选择！");
+    EXPECT_EQ(model.FlowMoment, moment);
+    EXPECT_EQ(model.FlowCurrentRow, 1);
+
+    // Outside every row (and on a border) nothing happens.
+    EXPECT_EQ(model.ClickFlowGrid(130, 5), -1);
+    EXPECT_EQ(model.ClickFlowGrid(50, 10), -1);
+}
+
+TEST_F(LuckFlowModelTest, NowIsKeptInsideTheLuckPeriods) {
+    Build(1);
+    qorvel::FixedClock clock({2200, 1, 1, 12, 0, 0});
+    ASSERT_TRUE(model.SetFlowMomentNow(clock));
+    EXPECT_EQ(Moment(), (TShortDate{1990, 5, 20, 10, 29}));
+
+    clock.Set({2000, 6, 1, 8, 0, 45});
+    ASSERT_TRUE(model.SetFlowMomentNow(clock));
+    EXPECT_EQ(Moment(), (TShortDate{2000, 6, 1, 8, 0}));
+}
+
+}  // namespace

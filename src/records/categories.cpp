@@ -1,0 +1,76 @@
+#include "records/categories.h"
+
+#include <algorithm>
+
+#include "platform/ini_file.h"
+#include "records/case_values.h"
+#include "records/record_base.h"
+
+namespace {
+
+constexpr const char* kCategoriesUnreadable = "无法读取案例类别！";
+constexpr const char* kCategoriesUnwritten = "无法更新案例类别！";
+constexpr const char* kCategoryPresent = "数据库已经有这个类别！";
+
+}  // namespace
+
+const std::vector<std::string>& DefaultCategories() {
+    static const std::vector<std::string> names = {
+        "家人", "亲戚朋友", "富商巨贾", "政界名人", "社会名流", "影视明星", "命理学者", "IT名人",
+        "宗教人士", "历史人物", "军事家", "文学家", "科学家", "刑事犯罪", "临时保存"};
+    return names;
+}
+
+std::string JoinCategories(const std::vector<std::string>& names) {
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) joined += gFieldSeparator;
+        joined += names[i];
+    }
+    return joined;
+}
+
+bool HasCategory(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return qorvel::sameName(n, name); });
+}
+
+bool MRecordBase::GetCategories(std::vector<std::string>& list) {
+    list.clear();
+    sqlite_db::Connection conn;
+    if (!openSingle(conn)) return false;
+    sqlite_db::Statement st(conn.get(), "select className from case_extra;");
+    if (!st) {
+        lastError = conn.errorText();
+        return false;
+    }
+    int rc = st.step();
+    if (rc == SQLITE_ROW) {
+        list = case_values::SplitFields(st.text(0));
+        return true;
+    }
+    lastError = rc == SQLITE_DONE ? kCategoriesUnreadable : conn.errorText();
+    return false;
+}
+
+bool MRecordBase::SetCategories(const std::vector<std::string>& list) {
+    sqlite_db::Connection conn;
+    if (!openSingle(conn)) return false;
+    sqlite_db::Statement st(conn.get(), "update case_extra set className=?;");
+    bool ok = st && st.bindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE &&
+              sqlite3_changes(conn.get()) > 0;
+    if (!ok) lastError = kCategoriesUnwritten;
+    return ok;
+}
+
+bool MRecordBase::AddCategory(const std::string& name) {
+    std::vector<std::string> list;
+    // Without the stored list, writing would replace it by this one name.
+    if (!GetCategories(list)) return false;
+    if (HasCategory(list, name)) {
+        lastError = kCategoryPresent;
+        return false;
+    }
+    list.push_back(name);
+    return SetCategories(list);
+}

@@ -1,0 +1,50 @@
+#include "records/remark_file_name.h"
+
+#include <cstdio>
+
+#include "platform/encoding.h"
+
+namespace {
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// Well-formed UTF-8 (no stray continuation, no overlong or truncated sequence).
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size() || (n == 2 && b < 0xC2)) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsPlainRemarkFileName(std::string_view name) {
+    if (name.find_first_not_of(' ') == std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c))) return false;
+    return validUtf8(name) && qorvel::gbkWidth(name) <= kRemarkFileMaxBytes;
+}
+
+std::string RemarkBaseName(const TMlInfo& info) {
+    // A name read from elsewhere may hold what a path must not; such characters
+    // are left out (a cleaned name has none, and stays as it is).
+    std::string part;
+    for (char c : info.Name) {
+        if (c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c))) continue;
+        if (c == '.' && !part.empty() && part.back() == '.') continue;
+        part += c;
+    }
+    if (!validUtf8(part)) part = qorvel::u32ToUtf8(qorvel::utf8ToU32(part));
+    part = qorvel::truncGbk(part, TMlInfo::kNameMaxBytes);
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "_%04d%02d%02d%02d%02d", info.Date.Year, info.Date.Month,
+                  info.Date.Day, info.Date.Hour, info.Date.Minute);
+    return part + digits;
+}

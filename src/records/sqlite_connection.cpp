@@ -1,0 +1,68 @@
+#include "records/sqlite_connection.h"
+
+namespace sqlite_db {
+
+int Connection::open(const std::string& path, bool create) {
+    close();
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return rc;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return SQLITE_OK;
+}
+
+void Connection::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool Connection::exec(const char* sql) {
+    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string Connection::errorText() const {
+    return db_ ? sqlite3_errmsg(db_) : "";
+}
+
+bool Statement::prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    if (!db) return false;
+    return sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) == SQLITE_OK;
+}
+
+void Statement::reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::bindInt(int index, long long value) {
+    return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+}
+
+bool Statement::bindText(int index, std::string_view text) {
+    // SQLITE_TRANSIENT: SQLite keeps its own copy, so the caller's text may go.
+    return sqlite3_bind_text64(stmt_, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+}
+
+int Statement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+
+bool Statement::run() {
+    int rc;
+    while ((rc = step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE;
+}
+
+std::string_view Statement::text(int column) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, column);
+    if (!p) return {};
+    return {reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, column))};
+}
+
+}  // namespace sqlite_db

@@ -64,25 +64,51 @@ constexpr size_t branchIx(int b) { return static_cast<size_t>(qorvel::floorMod(b
 
 }  // namespace chartdetail
 
-// Growth phase 0..11 of stem s at branch b: yang stems run forward from their
-// 长生 branch, yin stems (癸 included) backward.
-constexpr int GrowthPhaseOf(int s, int b) {
-    const int st = qorvel::floorMod(s, 10);
-    const int br = qorvel::floorMod(b, 12);
-    const int c = chartdetail::kBirthBranch[static_cast<size_t>(st)];
-    int phase = (st & 1) ? br - c : c - br;
+namespace chartdetail {
+// Growth phase of stem s at branch b: yang stems run forward from their 长生
+// branch, yin stems (癸 included) backward.
+constexpr int growthPhaseRule(int s, int b) {
+    const int c = kBirthBranch[static_cast<size_t>(s)];
+    int phase = (s & 1) ? b - c : c - b;
     if (phase < 0) phase += 12;
     return phase;
 }
+// Ten god of stem x against day stem d (both 0..9).
+constexpr int tenGodRule(int d, int x) {
+    if (d > x) x += 10;
+    if ((d & 1) == 0 && ((x - d) & 1) != 0) x += 2;
+    return (x - d) % 10;
+}
+inline constexpr std::array<std::array<int8_t, 12>, 10> kGrowthPhase = [] {
+    std::array<std::array<int8_t, 12>, 10> t{};
+    for (int s = 0; s < 10; ++s)
+        for (int b = 0; b < 12; ++b) t[static_cast<size_t>(s)][static_cast<size_t>(b)] = static_cast<int8_t>(growthPhaseRule(s, b));
+    return t;
+}();
+inline constexpr std::array<std::array<int8_t, 10>, 10> kTenGod = [] {
+    std::array<std::array<int8_t, 10>, 10> t{};
+    for (int d = 0; d < 10; ++d)
+        for (int x = 0; x < 10; ++x) t[static_cast<size_t>(d)][static_cast<size_t>(x)] = static_cast<int8_t>(tenGodRule(d, x));
+    return t;
+}();
+// Clash result of every branch pair: the smaller branch, or -1.
+inline constexpr std::array<std::array<int8_t, 12>, 12> kClash = [] {
+    std::array<std::array<int8_t, 12>, 12> t{};
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 12; ++b)
+            t[static_cast<size_t>(a)][static_cast<size_t>(b)] =
+                static_cast<int8_t>((a - b + 12) % 12 == 6 ? (a < b ? a : b) : -1);
+    return t;
+}();
+}  // namespace chartdetail
+
+// Growth phase 0..11 of stem s at branch b.
+constexpr int GrowthPhaseOf(int s, int b) {
+    return chartdetail::kGrowthPhase[chartdetail::stemIx(s)][chartdetail::branchIx(b)];
+}
 
 // Ten god 0..9 of stem x against day stem d.
-constexpr int TenGodOf(int d, int x) {
-    int xs = qorvel::floorMod(x, 10);
-    const int ds = qorvel::floorMod(d, 10);
-    if (ds > xs) xs += 10;
-    if ((ds & 1) == 0 && ((xs - ds) & 1) != 0) xs += 2;
-    return (xs - ds) % 10;
-}
+constexpr int TenGodOf(int d, int x) { return chartdetail::kTenGod[chartdetail::stemIx(d)][chartdetail::stemIx(x)]; }
 
 // The stem that stands as ten god g (0..9) to day stem d; TenGodOf(d, result) == g.
 constexpr int16_t StemOfTenGod(int d, int g) {
@@ -118,16 +144,27 @@ constexpr int SixDestruction(int a, int b) {
 
 // The smaller of branches a and b when they clash, else -1 (巳亥 gives 0).
 constexpr int BranchClash(int a, int b) {
-    const int x = qorvel::floorMod(a, 12);
-    const int y = qorvel::floorMod(b, 12);
-    return (x - y + 12) % 12 == 6 ? (x < y ? x : y) : -1;
+    return chartdetail::kClash[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
 }
+
+namespace chartdetail {
+// 天克地冲 of every pillar pair: branches six apart and stems four or six apart.
+inline constexpr std::array<std::array<bool, 60>, 60> kPillarClash = [] {
+    std::array<std::array<bool, 60>, 60> t{};
+    for (int p = 0; p < 60; ++p)
+        for (int q = 0; q < 60; ++q) {
+            const int s = (p % 10 - q % 10 + 10) % 10;
+            const int b = (p % 12 - q % 12 + 12) % 12;
+            t[static_cast<size_t>(p)][static_cast<size_t>(q)] = b == 6 && (s == 4 || s == 6);
+        }
+    return t;
+}();
+}  // namespace chartdetail
 
 // True when the stems clash and the branches clash (天克地冲).
 constexpr bool PillarClash(int p, int q) {
-    const int s = (qorvel::floorMod(p, 10) - qorvel::floorMod(q, 10) + 10) % 10;
-    const int t = (qorvel::floorMod(p, 12) - qorvel::floorMod(q, 12) + 12) % 12;
-    return t == 6 && (s == 4 || s == 6);
+    return chartdetail::kPillarClash[static_cast<size_t>(qorvel::floorMod(p, 60))]
+                                    [static_cast<size_t>(qorvel::floorMod(q, 60))];
 }
 
 // The first branch of the punishment pair when a punishes b, else -1.
@@ -136,19 +173,33 @@ constexpr int BranchPunishment(int a, int b) {
     return chartdetail::kPunishmentTable[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
 }
 
+namespace chartdetail {
+// Three-harmony rule on branches 1..12 (亥 counted as 12): the frames are known
+// by the product and the sum of their three branches.
+constexpr int threeHarmonyRule(int x, int y, int z) {
+    const int product = x * y * z;
+    const int sum = x + y + z;
+    if (product == 231 && sum == 21) return 2;  // 寅午戌 火
+    if (product == 384 && sum == 24) return 1;  // 亥卯未 木
+    if (product == 120 && sum == 18) return 4;  // 巳酉丑 金
+    if (product == 45 && sum == 15) return 0;   // 申子辰 水
+    return -1;
+}
+inline constexpr std::array<std::array<std::array<int8_t, 12>, 12>, 12> kThreeHarmony = [] {
+    std::array<std::array<std::array<int8_t, 12>, 12>, 12> t{};
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 12; ++b)
+            for (int c = 0; c < 12; ++c)
+                t[static_cast<size_t>(a)][static_cast<size_t>(b)][static_cast<size_t>(c)] = static_cast<int8_t>(
+                    threeHarmonyRule(a == 0 ? 12 : a, b == 0 ? 12 : b, c == 0 ? 12 : c));
+    return t;
+}();
+}  // namespace chartdetail
+
 // Element of the three-harmony frame of branches a, b, c in any order, or -1:
 // 申子辰 水, 亥卯未 木, 寅午戌 火, 巳酉丑 金.
 constexpr int ThreeHarmonyFrame(int a, int b, int c) {
-    const int x = qorvel::floorMod(a, 12) == 0 ? 12 : qorvel::floorMod(a, 12);
-    const int y = qorvel::floorMod(b, 12) == 0 ? 12 : qorvel::floorMod(b, 12);
-    const int z = qorvel::floorMod(c, 12) == 0 ? 12 : qorvel::floorMod(c, 12);
-    const int product = x * y * z;
-    const int sum = x + y + z;
-    if (product == 231 && sum == 21) return 2;
-    if (product == 384 && sum == 24) return 1;
-    if (product == 120 && sum == 18) return 4;
-    if (product == 45 && sum == 15) return 0;
-    return -1;
+    return chartdetail::kThreeHarmony[chartdetail::branchIx(a)][chartdetail::branchIx(b)][chartdetail::branchIx(c)];
 }
 
 // The smaller of stems a and b when they combine, else -1:

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "calendar/my_idate_ex.h"
+
+namespace {
+
+TShortDate D(int y, int m, int d, int h = 0, int mi = 0)
+{
+    return TShortDate{static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d),
+                      static_cast<int16_t>(h), static_cast<int16_t>(mi)};
+}
+
+class SolarTermsTest : public ::testing::Test {
+protected:
+    MYiDateEx cal;
+};
+
+TEST_F(SolarTermsTest, TermMomentsInBeijingTime)
+{
+    const struct {
+        int year, month, jie;
+        TShortDate moment;
+    } cases[] = {
+        {2000, 2, 1, D(2000, 2, 4, 20, 40)},    // 立春
+        {2000, 3, 0, D(2000, 3, 20, 15, 35)},   // 春分
+        {2024, 2, 1, D(2024, 2, 4, 16, 27)},    // 立春, 16:26:52
+        {2024, 1, 1, D(2024, 1, 6, 4, 49)},     // 小寒
+        {2023, 12, 0, D(2023, 12, 22, 11, 27)}, // 冬至
+    };
+    for (const auto& c : cases) {
+        TShortDate out;
+        cal.SolarTermMoment(static_cast<int16_t>(c.year), static_cast<int16_t>(c.month),
+                            static_cast<uint8_t>(c.jie), out);
+        EXPECT_EQ(out, c.moment) << c.year << '/' << c.month << '/' << c.jie;
+    }
+}
+
+TEST_F(SolarTermsTest, MonthBranchChangesAtTheExactMomentOfTheJie)
+{
+    const struct {
+        TShortDate date;
+        int branch;
+    } cases[] = {
+        {D(2024, 2, 4, 16, 26), 2},   // 丑: 16:26:01 is before 16:26:52
+        {D(2024, 2, 4, 16, 27), 3},   // 寅
+        {D(2024, 1, 1, 0, 0), 1},     // 子: opened by 大雪 of the year before
+        {D(2024, 1, 6, 4, 49), 1},    // 小寒 falls at 04:49:08
+        {D(2024, 1, 6, 4, 50), 2},    // and opens 丑
+        {D(2023, 12, 31, 23, 59), 1},
+        {D(2024, 11, 15, 12, 0), 0},  // 亥
+        {D(2024, 12, 31, 12, 0), 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cal.MonthBranchOf(c.date), c.branch)
+            << c.date.Year << '-' << c.date.Month << '-' << c.date.Day << ' ' << c.date.Hour << ':' << c.date.Minute;
+}
+
+TEST_F(SolarTermsTest, MonthTermsBoundTheDate)
+{
+    std::array<TShortDate, 3> terms;
+    EXPECT_EQ(cal.MonthTermsOf(D(2024, 2, 4, 16, 26), terms), 2);
+    EXPECT_EQ(terms[0], D(2024, 1, 6, 4, 49));   // 小寒
+    EXPECT_EQ(terms[2], D(2024, 2, 4, 16, 27));  // 立春
+    EXPECT_EQ(terms[1].Month, 1);                // 大寒
+    EXPECT_EQ(terms[1].Day, 20);
+
+    EXPECT_EQ(cal.MonthTermsOf(D(2024, 1, 1, 12, 0), terms), 1);
+    EXPECT_EQ(terms[0].Year, 2023);
+    EXPECT_EQ(terms[0].Month, 12);
+    EXPECT_EQ(terms[1], D(2023, 12, 22, 11, 27));  // 冬至
+    EXPECT_EQ(terms[2], D(2024, 1, 6, 4, 49));
+}
+
+TEST_F(SolarTermsTest, TermsOfYearListsTheYearAndEnds)
+{
+    const std::vector<TTermRow> rows = cal.TermsOfYear(2024);
+    ASSERT_EQ(rows.size(), 25u);
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(rows[i].TermNumber, i);
+        EXPECT_EQ(rows[i].Date.Year, 2024);
+        EXPECT_EQ(rows[i].Date.Month, i / 2 + 1) << i;
+    }
+    EXPECT_EQ(rows[0].Date, D(2024, 1, 6, 4, 49));
+    EXPECT_EQ(rows[2].Date, D(2024, 2, 4, 16, 27));
+    EXPECT_EQ(rows[24].Date.Year, kTermListEnd);
+
+    // At the ends of the year range only the terms inside it are listed.
+    // The list holds exactly the terms that fall in the year; by 9999 the
+    // calendar has drifted so far that 小寒 of 10000 falls on 9999-12-31.
+    const std::vector<TTermRow> last = cal.TermsOfYear(9999);
+    ASSERT_EQ(last.size(), 25u);
+    for (size_t i = 0; i + 1 < last.size(); ++i)
+        EXPECT_EQ(last[i].Date.Year, 9999) << i;
+    EXPECT_EQ(last[0].TermNumber, 1);
+    EXPECT_EQ(last[23].TermNumber, 0);
+    EXPECT_EQ(last[23].Date.Month, 12);
+    EXPECT_EQ(last.back().Date.Year, kTermListEnd);
+}
+
+TEST_F(SolarTermsTest, TrueSolarTimeAndLocalMeanTime)
+{
+    EXPECT_EQ(MYiDateEx::LongitudeCorrectionSeconds(116.4f), 864);
+    EXPECT_EQ(MYiDateEx::LongitudeCorrectionSeconds(120.0f), 0);
+    EXPECT_EQ(MYiDateEx::LongitudeCorrectionSeconds(121.5f), -360);
+
+    TShortDate d = D(2000, 1, 1, 12, 0);
+    EXPECT_EQ(cal.ToTrueSolarTime(116.4f, d, 2), 0);
+    EXPECT_EQ(d, D(2000, 1, 1, 11, 46));  // 11:45:37 rounds up
+
+    d = D(2000, 1, 1, 12, 0);
+    EXPECT_EQ(cal.ToTrueSolarTime(116.4f, d, 1), -187);
+    EXPECT_EQ(d, D(2000, 1, 1, 11, 42));
+
+    d = D(2000, 1, 1, 12, 0);
+    EXPECT_EQ(cal.ToTrueSolarTime(121.5f, d, 2), 0);
+    EXPECT_EQ(d, D(2000, 1, 1, 12, 6));
+
+    // Shifts carry across midnight and the year.
+    d = D(2000, 1, 1, 0, 5);
+    cal.ToTrueSolarTime(90.0f, d, 2);
+    EXPECT_EQ(d, D(1999, 12, 31, 22, 5));
+
+    // No other time base: nothing changes.
+    d = D(2000, 1, 1, 12, 0);
+    EXPECT_EQ(cal.ToTrueSolarTime(116.4f, d, 0), 0);
+    EXPECT_EQ(d, D(2000, 1, 1, 12, 0));
+}
+
+}  // namespace

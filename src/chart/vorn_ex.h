@@ -14,6 +14,9 @@
 #include "chart/useful_god_input.h"
 #include "chart/vorn_picture_state.h"
 #include "judgement/explain_filter.h"
+#include "pictures/five_pillars.h"
+#include "pictures/picture_chart_facts.h"
+#include "platform/clock.h"
 
 namespace qorvel {
 class RichTextSink;
@@ -57,10 +60,62 @@ public:
     bool SavePanelFont(const std::string& fontName);
 
     // ---- birth-date check and conversion -------------------------------------
+    // (birth_date_check.cpp)
+    // The dates one birth block converts to.
+    struct BirthDates {
+        TShortDate CalcDate, InputDate, StandardDate, LunarDate;
+        uint8_t DaylightRemoved = 0;
+        double BirthJD = 0;
+        int32_t EquationSeconds = 0;
+        int16_t LunarMonthDays = 0;
+        uint8_t IsLeap = 0;  // leap flag of LunarDate
+    };
+    // Converts a birth block into its dates with the current settings; false
+    // with the message in error. Changes nothing of the engine.
+    bool ConvertBirthDate(const TMlInfo& input, BirthDates& out, std::string& error);
+    // Checks and converts Input; on success the dates and Input's leap flag
+    // are set, on failure only ErrorText changes.
+    bool CheckBirthDate();
+    // Moves a date inside a daylight-saving period (1986..1991) back one hour.
+    bool RemoveDaylightSaving(TShortDate& date);
 
     // ---- casting and the chart header -----------------------------------------
+    // (cast_chart.cpp, chart_header.cpp)
+    // Casts the chart: info is the new birth block when FreshInput is 1 (it is
+    // ignored otherwise). False, with ErrorText, when the date check fails;
+    // then the engine's input, dates, chart and text are left as they were.
+    bool CastChart(const TMlInfo* info);
+    // Nominal age now by the engine's clock; 0 before birth or beyond the luck range.
+    int32_t CurrentAgeOf();
+    // The clock the engine reads "now" from (the system clock by default).
+    void SetClock(const qorvel::Clock& clock) { Clock = &clock; }
+    const qorvel::Clock* Clock = &qorvel::DefaultClock();
+    // Header blocks (texts as written into the rich edit).
+    std::string PlaceAndDateText();
+    std::string LunarLineText();
+    std::string TenGodLineText();
+    std::string PillarLineText();
+    std::string PillarRowsText();
+    std::string SolarTermText();
+    std::string LuckStartText();
+    void WriteLuckRows();
+    void WriteAnnualTable();
+    void WritePreLuckTable();
+    std::string PalaceLineText();
+    std::string NameLinePrefix();
+    // Year as displayed (no year 0) and a date as "%d年%d月%d日%d时%d分".
+    static int DisplayYear(int year) { return year <= 0 ? year - 1 : year; }
+    static std::string DateText(const TShortDate& d);
 
     // ---- luck start, luck texts and the luck table ----------------------------
+    // (luck_start.cpp)
+    // Start age and yearly change date of the luck pillars from the minutes
+    // between the birth and the governing jie.
+    void ComputeLuckStart(int32_t minutes);
+    // The day-count methods (iYunLi 2 and 3).
+    void LuckStartByMode(double nextJieJD, double prevJieJD);
+    // Pillar year of a moment: its year, less one before that year's 立春.
+    int PillarYearOf(const TShortDate& moment);
 
     // ---- engine services (accessors for other subsystems) ---------------------
 
@@ -71,6 +126,17 @@ public:
     // ---- judgement driver and sections ----------------------------------------
 
     // ---- pictures ---------------------------------------------------------------
+    // (vorn_pictures.cpp: the engine's side of the picture models)
+    PictureChartFacts PictureFacts() const;
+    void FivePillarsOfDate(const TShortDate& date, FivePillars& out);
+    void BuildLuckPeriods();
+    bool SetFlowMoment(const TShortDate& date);
+    bool SetFlowMomentNow();
+    void GetFlowMoment(TShortDate& out);
+    int ClickFlowGrid(int x, int y);
+    std::string ExtraPillarRowsText();
+    std::string ExtraLuckRowsText();
+    void FindCriticalAges();
 
     // =========================================================================
     // Members, in their fixed order.

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "pictures/luck_flow_model.h"
+
 // Picture state the chart engine keeps for the board and diagram pictures.
 // The pictures add what they need; the engine itself sets only the board
 // height (SetDisplayMetrics).
 struct VornPictureState {
     int16_t BoardStyle = 0;   // style of the board picture
     int32_t BoardHeight = 0;  // height of the board image in pixels
+    LuckFlowModel Flow;       // luck periods and the flow moment of the flow chart
 };

@@ -8,6 +8,14 @@
 
 namespace {
 
+// floor() for the magnitudes of Julian days and their parts, without the
+// library call: a truncating conversion, one step down for negative values.
+inline double Floor(double x)
+{
+    const double r = static_cast<double>(static_cast<long long>(x));
+    return r > x ? r - 1 : r;
+}
+
 struct DateParts {
     int year, month, day, hour, minute, second;
 };
@@ -15,19 +23,19 @@ struct DateParts {
 // Calendar date of a Julian day, seconds truncated (all floors toward -inf).
 DateParts SplitJulianDay(double jd)
 {
-    const double z = std::floor(jd + 0.5);
+    const double z = Floor(jd + 0.5);
     const double f = jd + 0.5 - z;
     double a = z;
     if (z >= 2299161) {
-        const double alpha = std::floor((z - 1867216.25) / 36524.25);
-        a = z + 1 + alpha - std::floor(alpha / 4);
+        const double alpha = Floor((z - 1867216.25) / 36524.25);
+        a = z + 1 + alpha - Floor(alpha * 0.25);
     }
     const double b = a + 1524;
-    const double c = std::floor((b - 122.1) / 365.25);
-    const double d = std::floor(365.25 * c);
-    const double e = std::floor((b - d) / 30.601);
+    const double c = Floor((b - 122.1) / 365.25);
+    const double d = Floor(365.25 * c);
+    const double e = Floor((b - d) / 30.601);
     DateParts p{};
-    p.day = static_cast<int>(b - d - std::floor(30.601 * e));
+    p.day = static_cast<int>(b - d - Floor(30.601 * e));
     if (e > 13) {
         p.month = static_cast<int>(e - 13);
         p.year = static_cast<int>(c - 4715);
@@ -35,9 +43,9 @@ DateParts SplitJulianDay(double jd)
         p.month = static_cast<int>(e - 1);
         p.year = static_cast<int>(c - 4716);
     }
-    const double h = std::floor(24 * f);
+    const double h = Floor(24 * f);
     const double f1 = 24 * f - h;
-    const double mi = std::floor(60 * f1);
+    const double mi = Floor(60 * f1);
     p.hour = static_cast<int>(h);
     p.minute = static_cast<int>(mi);
     p.second = static_cast<int>(60 * (60 * f1 - mi));  // truncation toward zero
@@ -48,7 +56,7 @@ DateParts SplitJulianDay(double jd)
 
 double MYiDateEx::CalendarToJD(int year, int month, double d)
 {
-    const bool gregorian = 372.0 * year + 31.0 * month + std::floor(d) >= 588829;
+    const bool gregorian = 372.0 * year + 31.0 * month + Floor(d) >= 588829;
     double y = year;
     double m = month;
     if (m <= 2) {
@@ -60,7 +68,7 @@ double MYiDateEx::CalendarToJD(int year, int month, double d)
         const int a = static_cast<int>(y) / 100;
         b = 2 - a + a / 4;
     }
-    return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + d + b - 1524.5;
+    return Floor(365.25 * (y + 4716)) + Floor(30.6001 * (m + 1)) + d + b - 1524.5;
 }
 
 double MYiDateEx::WorkDateJD() const
@@ -78,8 +86,17 @@ double MYiDateEx::DateToJD(const TShortDate& date)
 void MYiDateEx::JDToDate(double jd, TShortDate& out)
 {
     DateParts p = SplitJulianDay(jd);
-    if (p.second > 30)
-        p = SplitJulianDay(jd - p.second / 86400.0 + 1.0 / 1440 + 5.0 / 86400);
+    if (p.second > 30) {
+        // Round up: the date five seconds into the next minute. Inside an
+        // hour that is just the next minute; at :59 the carry may run
+        // through hour, day, month and year, so the date is taken afresh.
+        if (p.minute < 59) {
+            ++p.minute;
+            p.second = 5;
+        } else {
+            p = SplitJulianDay(jd - p.second / 86400.0 + 1.0 / 1440 + 5.0 / 86400);
+        }
+    }
     WorkDate = {p.year, p.month, p.day, p.hour, p.minute, p.second};
     out.Year = static_cast<int16_t>(p.year);
     out.Month = static_cast<int16_t>(p.month);

@@ -120,8 +120,28 @@ public:
     // ---- engine services (accessors for other subsystems) ---------------------
 
     // ---- element forces, strength, pattern and useful elements ----------------
+    // (element_scores.cpp, day_master_rating.cpp, special_pattern.cpp; the
+    // computations themselves are in forces.h, usable without an engine)
+    // Counts and force scores of the chart; run on a fresh cast only.
+    void ScoreElements();
+    // Ten-god scores, totals, grades, strength, special pattern, roles and
+    // rankings; keeps the user's roles and class when FreshInput is 0.
+    void RateDayMaster();
+    void GradeScores();
+    void CompleteRoles();
+    // Special pattern 0..16 or -1; writes the pattern's role elements.
+    int FindSpecialPattern(std::array<uint8_t, 5>& elements) const;
+    void RankScores();
 
     // ---- relations and spirit stars -------------------------------------------
+    // (relation_marks.cpp, relation_paragraph.cpp, relation_summary.cpp)
+    // Stem combination and branch relation codes of the four pillars; the
+    // result means nothing.
+    int MarkRelations();
+    // Appends the relation paragraph to WorkText.
+    void WriteRelations();
+    // RelationCounts, StemOf, BranchOf, VoidBranches, IsVoid, TombGroupCounts.
+    void SummariseRelations();
 
     // ---- judgement driver and sections ----------------------------------------
 

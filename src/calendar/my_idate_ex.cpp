@@ -114,6 +114,8 @@ TShortDate MYiDateEx::JDToDate(double jd)
 
 bool MYiDateEx::IsValidDate(const TShortDate& date)
 {
+    if (date.Month < 1 || date.Month > 12 || date.Day < 1)
+        return false;
     const bool october1582 = date.Year == 1582 && date.Month == 10;
     if (october1582 && date.Day >= 5 && date.Day <= 14)
         return false;

@@ -75,6 +75,7 @@ TEST_F(JulianDayTest, IsValidDate)
         {D(1582, 10, 15), true}, {D(1582, 10, 31), true}, {D(1582, 11, 30), true},  {D(1582, 11, 31), false},
         {D(1900, 2, 29), false}, {D(2000, 2, 29), true},  {D(1500, 2, 29), true},   {D(2023, 2, 29), false},
         {D(2024, 12, 31), true}, {D(2024, 4, 31), false}, {D(-4712, 2, 29), true},  {D(9999, 12, 31), true},
+        {D(2024, 0, 10), false}, {D(2024, 13, 1), false}, {D(2024, 5, 0), false},   {D(2024, 5, -3), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cal.IsValidDate(c.date), c.valid) << c.date.Year << '-' << c.date.Month << '-' << c.date.Day;

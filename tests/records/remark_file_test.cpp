@@ -1,0 +1,116 @@
+#include <filesystem>
+#include <fstream>
+
+#include "records/remark_file_name.h"
+#include "records/remark_rtf.h"
+#include "records_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+}  // namespace
+
+TEST(RemarkFileName, OnlyPlainBaseNamesArePaths) {
+    struct Case {
+        std::string name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"张三_199004050830", true},
+        {"张三_199004050830_0", true},
+        {"a.b", true},
+        {"", false},
+        {" ", false},
+        {"../evil", false},
+        {"a..b", false},
+        {"sub/name", false},
+        {"sub\\name", false},
+        {"/etc/passwd", false},
+        {"a\nb", false},
+        {std::string("a\0b", 3), false},
+        {"a\x7f", false},
+        {"\xff\xfe", false},
+        {std::string(50, 'a'), true},
+        {std::string(51, 'a'), false},
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五", true},    // 50 GBK bytes
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六", false},  // 52
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPlainRemarkFileName(c.name), c.plain) << c.name;
+}
+
+TEST(RemarkFileName, BaseNameFromNameAndDate) {
+    TMlInfo info;
+    info.Name = "张三";
+    info.Date = {1990, 4, 5, 8, 30};
+    EXPECT_EQ(RemarkBaseName(info), "张三_199004050830");
+    info.Date = {-5, 1, 2, 3, 4};
+    EXPECT_EQ(RemarkBaseName(info), "张三_-00501020304");
+    info.Name = "../a/b\x01..c";
+    info.Date = {2000, 1, 1, 0, 0};
+    EXPECT_EQ(RemarkBaseName(info), ".ab.c_200001010000");
+    EXPECT_TRUE(IsPlainRemarkFileName(RemarkBaseName(info)));
+}
+
+TEST_F(RecordsTest, MakeRemarkFileNameSkipsExistingFiles) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TRecordData rec = sampleCase();
+    rec.info.Name = "张三";
+    std::string name;
+    std::string path = base.MakeRemarkFileName(rec, name);
+    EXPECT_EQ(name, "张三_199004050830");
+    EXPECT_EQ(path, remarkDir() + "张三_199004050830.rtf");
+    touch(path);
+    EXPECT_EQ(base.MakeRemarkFileName(rec, name), remarkDir() + "张三_199004050830_0.rtf");
+    touch(remarkDir() + "张三_199004050830_0.rtf");
+    base.MakeRemarkFileName(rec, name);
+    EXPECT_EQ(name, "张三_199004050830_1");
+}
+
+TEST_F(RecordsTest, UnsafeStoredCommentNameIsReplacedAndStored) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TRecordData rec = sampleCase();
+    ASSERT_EQ(base.InsertCase(rec), 1);
+    EXPECT_EQ(base.RemarkPathOfCase(rec), remarkDir() + "张三丰_199004050830.rtf");
+
+    for (std::string bad : {"../../outside", " ", "a/b", "x\ty"}) {
+        SCOPED_TRACE(bad);
+        sql("update case_data set remarkFile='" + bad + "' where id=1;");
+        TRecordData back;
+        ASSERT_TRUE(base.ReadCase(1, back));
+        std::string path = base.RemarkPathOfCase(back);
+        EXPECT_EQ(fs::path(path).parent_path().string() + "/", remarkDir());
+        EXPECT_TRUE(IsPlainRemarkFileName(back.remarkFile));
+        EXPECT_EQ(value("select remarkFile from case_data where id=1"), back.remarkFile);
+    }
+}
+
+TEST_F(RecordsTest, WriteMissingRemarkFilesWritesOnlyInsideTheFolder) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TRecordData a = sampleCase();
+    TRecordData b = sampleCase();
+    b.info.Name = "李四";
+    b.remarkFile = "李四_kept";
+    b.remarkText = "旧的评语";
+    ASSERT_EQ(base.InsertCase(a), 1);
+    ASSERT_EQ(base.InsertCase(b), 2);
+    ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath("李四_kept"), "已有的评语"));
+    // A row imported from elsewhere, naming a file outside the comment folder.
+    sql("update case_data set remarkFile='../dat/Vorn' where id=1;");
+
+    ASSERT_TRUE(base.WriteMissingRemarkFiles()) << base.lastError;
+    TRecordData back;
+    ASSERT_TRUE(base.ReadCase(1, back));
+    EXPECT_EQ(back.remarkFile, "张三丰_199004050830");
+    std::string text;
+    ASSERT_TRUE(ReadRemarkText(remarkDir() + "张三丰_199004050830.rtf", text));
+    EXPECT_EQ(text, a.remarkText);
+    ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath("李四_kept"), text));
+    EXPECT_EQ(text, "已有的评语");  // an existing file is left alone
+    EXPECT_FALSE(fs::exists(home.path() + "dat/Vorn.rtf"));
+}

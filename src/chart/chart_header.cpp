@@ -1,0 +1,257 @@
+// The chart header: fixed-width text meant for a monospaced Chinese font. Row
+// labels are 6 GBK bytes wide, pillar columns 12, luck and annual columns 6;
+// widths are counted in GBK bytes (a Chinese character counts 2).
+#include <cmath>
+#include <string>
+
+#include "chart/chart_tables.h"
+#include "chart/stem_branch.h"
+#include "chart/vorn_ex.h"
+#include "platform/encoding.h"
+#include "platform/num_util.h"
+#include "platform/rich_text_sink.h"
+
+using qorvel::floorMod;
+using qorvel::padGbk;
+
+namespace {
+
+constexpr std::array<std::string_view, 24> kTermNames{
+    "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
+    "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
+constexpr std::array<std::string_view, 7> kWeekdayNames{"日", "一", "二", "三", "四", "五", "六"};
+// How the 盲派 change date is named, by the year pillar's nayin element.
+constexpr std::array<std::string_view, 5> kBlindRuleNames{
+    "(冬至前三天亥时)", "(大寒当日寅时)", "(清明前三天午时)", "(芒种后九天辰时)", "(处暑当日申时)"};
+
+std::string Pillar(int p) { return std::string(PillarName(p)); }
+std::string Num(int n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string CVornEx::DateText(const TShortDate& d) {
+    return Num(DisplayYear(d.Year)) + "年" + Num(d.Month) + "月" + Num(d.Day) + "日" + Num(d.Hour) + "时" +
+           Num(d.Minute) + "分";
+}
+
+std::string CVornEx::PlaceAndDateText() {
+    const bool daylight = Settings.bDaylight && DaylightRemoved == 1;
+    std::string s;
+    if (Settings.idate != 1 && Settings.idate != 2) {
+        s += Input.Place + "。\r\n";
+        s += "出生公历：" + DateText(InputDate);
+        if (daylight) {
+            s += "(夏令时)";
+            s += "，星期" + std::string(kWeekdayNames[Calendar.WeekdayOf(InputDate)]) + "。\r\n";
+            s += "出生公历：" + DateText(StandardDate) + "(北京时间)\r\n";
+        } else {
+            s += "(北京时间)";
+            s += "，星期" + std::string(kWeekdayNames[Calendar.WeekdayOf(InputDate)]) + "。\r\n";
+        }
+        return s;
+    }
+    auto degrees = [](float value, std::string& out) {
+        const double v = value;
+        const int whole = static_cast<int>(std::floor(v));
+        const int minutes = static_cast<int>(MYiDateEx::RoundTo((v - whole) * 60.0, 0));
+        out += Num(whole) + "度" + Num(minutes) + "分";
+    };
+    s += Input.Place + ",";
+    s += "经度:";
+    degrees(Input.Longitude, s);
+    s += ",纬度:";
+    degrees(Input.Latitude, s);
+    s += "。";
+    if (Settings.idate == 1) s += "时差:" + Num(EquationSeconds) + "秒。";
+    s += "\r\n出生公历：" + DateText(InputDate);
+    if (daylight) s += "(夏令时)\r\n出生公历：" + DateText(StandardDate) + "(北京时间)\r\n";
+    else s += "(北京时间)\r\n";
+    s += "出生公历：" + DateText(CalcDate);
+    s += Settings.idate == 1 ? "(真太阳时)，" : " (地方时)，";
+    s += "星期" + std::string(kWeekdayNames[Calendar.WeekdayOf(CalcDate)]) + "。\r\n";
+    return s;
+}
+
+std::string CVornEx::LunarLineText() {
+    std::string s = "出生农历：";
+    s += MYiDateEx::ChineseNumeral(static_cast<int16_t>(DisplayYear(LunarDate.Year))) + "年";
+    std::string month = LunarDate.Month == 1 ? " 正月 " : " " + MYiDateEx::ChineseNumeral(LunarDate.Month) + "月 ";
+    if (Input.IsLeap) month = " 闰" + month.substr(1);
+    s += month;
+    if (LunarDate.Day <= 10) s += "初";
+    s += MYiDateEx::ChineseNumeral(LunarDate.Day) + "日";
+    int h = LunarDate.Hour;
+    if (h % 2 == 1) h = (h + 1) % 24;
+    s += " " + std::string(BranchName((h / 2 + 1) % 12)) + "时";
+    s += LunarMonthDays > 29 ? "(大月)" : "(小月)";
+    s += "\r\n";
+    return s;
+}
+
+std::string CVornEx::TenGodLineText() {
+    std::string s = "　　　";
+    const int day = Results.Pillars[PillarPos::Day];
+    for (int p = 0; p < 4; ++p) {
+        if (p == PillarPos::Day) s += "日元        ";
+        else s += TenGodShortNames[TenGodOf(day, Results.Pillars[p])] + "          ";
+    }
+    return s;
+}
+
+std::string CVornEx::PillarLineText() {
+    const int day = Results.Pillars[PillarPos::Day];
+    int n = floorMod(day, 60);
+    if (n == 0) n = 60;
+    const int v = floorMod(11 - 2 * ((n - 1) / 10) + 12, 12);
+    const std::string voidText =
+        " (日空" + std::string(BranchName(v)) + "、" + std::string(BranchName((v + 1) % 12)) + ")";
+    std::string s = Input.IsMale ? "乾造  " : "坤造  ";
+    if (Settings.pai == 1) {
+        for (int p = 0; p < 4; ++p) s += (p ? "          " : "") + std::string(StemName(Results.Pillars[p]));
+        s += voidText + "\r\n      ";
+        for (int p = 0; p < 4; ++p) s += (p ? "          " : "") + std::string(BranchName(Results.Pillars[p]));
+        return s;
+    }
+    for (int p = 0; p < 4; ++p) s += (p ? "        " : "") + Pillar(Results.Pillars[p]);
+    return s + voidText;
+}
+
+std::string CVornEx::PillarRowsText() {
+    const int day = Results.Pillars[PillarPos::Day];
+    std::string names = "藏干  ";
+    std::string gods = "      ";
+    for (int p = 0; p < 4; ++p) {
+        std::string n, g;
+        for (char digit : HiddenStemOrder[floorMod(Results.Pillars[p], 12)]) {
+            const int stem = digit - '0';
+            n += StemName(stem);
+            g += TenGodShortNames[TenGodOf(day, stem)];
+        }
+        names += padGbk(n, 12);
+        gods += padGbk(g, 12);
+    }
+    std::string s = names + "\r\n" + gods;
+    s += "\r\n地势  ";
+    for (int p = 0; p < 4; ++p) s += padGbk(kGrowthPhaseNames[GrowthPhaseOf(day, Results.Pillars[p])], 12);
+    s += "\r\n";
+    s += ExtraPillarRowsText();
+    s += "纳音  ";
+    for (int p = 0; p < 4; ++p) s += padGbk(kNayinNames[NayinIndex(Results.Pillars[p])], 12);
+    s += "\r\n\r\n";
+    return s;
+}
+
+std::string CVornEx::SolarTermText() {
+    const int k = (Results.Pillars[PillarPos::Month] % 12 + 10) % 12;
+    std::string s = "节气：" + std::string(kTermNames[2 * k]);
+    s += ":" + DateText(Calendar.JDToDate(PrevJieJD)) + "，";
+    s += std::string(kTermNames[(2 * k + 2) % 24]);
+    s += ":" + DateText(Calendar.JDToDate(NextJieJD)) + "。\r\n";
+    return s;
+}
+
+std::string CVornEx::LuckStartText() {
+    const auto& change = Results.ChangeDate;
+    const int method = Settings.LuckStartMethod();
+    if (method == 0 || method == 1) {
+        const int m = MinutesToJie;
+        const int y = m / 4320;
+        const int mo = (m - 4320 * y) / 360;
+        const int d = (m - 4320 * y - 360 * mo) / 12;
+        return "起大运周岁：" + Num(y) + "岁 " + Num(mo) + "个月 " + Num(d) + "天，" + "每一交大运年 " +
+               Num(change[1]) + "月 " + Num(change[2]) + "日起运" + (method == 0 ? "(公历)。" : "(农历)。");
+    }
+    std::string s = "起大运岁数：" + Num(Results.StartAge) + "岁，每一交运年" + Num(change[1]) + "月" +
+                    Num(change[2]) + "日";
+    if (method == 2) return s + "(立春)后开始起运。";
+    return s + std::string(kBlindRuleNames[Results.NayinElements[PillarPos::Year] % 5]);
+}
+
+void CVornEx::WriteLuckRows() {
+    qorvel::RichTextSink* edit = OutEdit;
+    if (!edit) return;
+    const int day = Results.Pillars[PillarPos::Day];
+    int luck[10];
+    for (int i = 1; i <= 10; ++i)
+        luck[i - 1] = floorMod(Results.Pillars[PillarPos::Month] + i * Results.Direction, 60);
+
+    edit->SetSelColor(qorvel::clBlue);
+    edit->SetSelBold(true);
+    edit->AddLines("\r\n排大运：");
+
+    std::string gods = "     ";
+    for (int p : luck) gods += TenGodShortNames[TenGodOf(day, p)] + "    ";
+    edit->AddLines(gods);
+
+    edit->SetSelColor(qorvel::clRed);
+    std::string pillars = "大运 ";
+    for (int p : luck) pillars += Pillar(p) + "  ";
+    edit->AddLines(pillars);
+
+    std::string phases = "     ";
+    for (int p : luck) phases += padGbk(kGrowthPhaseNames[GrowthPhaseOf(day, p)], 6);
+    edit->AddLines(phases);
+
+    const std::string extra = ExtraLuckRowsText();
+    if (!extra.empty()) edit->AddLines(extra);
+
+    std::string ages = "岁数 ";
+    std::string years = "年份 ";
+    for (int i = 0; i < 10; ++i) {
+        ages += padGbk(Num(StartAgeYears + 10 * i), 6);
+        years += padGbk(Num(DisplayYear(Results.PillarYear + StartAgeYears - 1 + 10 * i)), 6);
+    }
+    edit->AddLines(ages);
+    edit->AddLines(years);
+}
+
+void CVornEx::WriteAnnualTable() {
+    qorvel::RichTextSink* edit = OutEdit;
+    if (!edit) return;
+    edit->SetSelColor(qorvel::clBlue);
+    edit->SetSelBold(true);
+    edit->AddLines("\r\n排流年：");
+
+    const int first = Results.PillarYear + StartAgeYears - 1;
+    std::string s;
+    for (int line = 0; line < 10; ++line) {
+        s += line == 0 ? "始于 " : Num(line) + "    ";
+        for (int j = 0; j < 10; ++j) s += Pillar(floorMod(first + line + 10 * j + 6897, 60)) + "  ";
+        s += "\r\n";
+    }
+    s += "止于 ";
+    for (int j = 0; j < 10; ++j) s += padGbk(Num(DisplayYear(first + 9 + 10 * j)), 6);
+    s += "\r\n\r\n";
+    edit->AddLines(s);
+}
+
+void CVornEx::WritePreLuckTable() {
+    qorvel::RichTextSink* edit = OutEdit;
+    if (!edit) return;
+    edit->SetSelColor(qorvel::clBlue);
+    edit->SetSelBold(true);
+    edit->AddLines("大运前：");
+
+    std::string small = "小运　", annual = "流年　", ages = "岁数　", years = "年份　";
+    for (int i = 1; i < StartAgeYears; ++i) {
+        small += Pillar(floorMod(Results.Pillars[PillarPos::Hour] + i * Results.Direction, 60)) + "　";
+        annual += Pillar(floorMod(Results.Pillars[PillarPos::Year] + i - 1, 60)) + "　";
+        ages += padGbk(Num(i), 2) + "　　";
+        years += padGbk(Num(DisplayYear(Results.PillarYear + i - 1)), 6);
+    }
+    edit->AddLines(small + "\r\n" + annual + "\r\n" + ages + "\r\n" + years + "\r\n");
+}
+
+std::string CVornEx::PalaceLineText() {
+    auto part = [](std::string_view label, int p) {
+        return std::string(label) + Pillar(p) + "(" + std::string(kNayinNames[NayinIndex(p)]) + ")";
+    };
+    return part("※胎元：", Results.FetalOrigin) + "  " + part("命宫：", Results.LifePalace) + "  " +
+           part("身宫：", Results.BodyPalace) + "\r\n";
+}
+
+std::string CVornEx::NameLinePrefix() {
+    std::string s = "命主姓名:" + Input.Name;
+    if (CurrentAge > 0) s += "(" + Num(CurrentAge) + "岁)";
+    return s + "，";
+}

@@ -97,8 +97,15 @@ TEST(LunarCorrections, ExpandedTextsCoverEveryReachableIndex)
     EXPECT_EQ(nmLastIndex + 1, static_cast<double>(qorvel::kNewMoonCorrectionDigits));
     EXPECT_EQ(tmLastIndex + 1, static_cast<double>(qorvel::kTermCorrectionDigits));
 
-    // The first day of the regime reads index 0.
-    EXPECT_EQ(std::floor(((nm.End - nm.Offset) - (nm.End - nm.Offset)) / 29.5306), 0);
+    // Every day of the corrected range reads an index inside the texts.
+    for (double j = nm.End - nm.Offset; j < qorvel::kModernCalendarStart; j += 0.25) {
+        const double index = std::floor((j - (nm.End - nm.Offset)) / 29.5306);
+        ASSERT_TRUE(index >= 0 && index < static_cast<double>(cal.NewMoonCorrections.size())) << j;
+    }
+    for (double j = tm.End - tm.Offset; j < qorvel::kModernCalendarStart; j += 0.25) {
+        const double index = std::floor((j - (tm.End - tm.Offset)) / 365.2422 * 24);
+        ASSERT_TRUE(index >= 0 && index < static_cast<double>(cal.TermCorrections.size())) << j;
+    }
 }
 
 TEST(LunarCorrections, MissingDigitsKeepTheLowPrecisionDay)
@@ -301,6 +308,15 @@ TEST(SolarToLunar, KnownDates)
     cal.SolarToLunar(D(2023, 3, 22, 7, 45), lunar);
     EXPECT_EQ(lunar.Hour, 7);
     EXPECT_EQ(lunar.Minute, 45);
+
+    // The ends of the year range still give a lunar date.
+    for (const TShortDate& d : {D(-4712, 1, 1), D(-722, 12, 10), D(619, 1, 10), D(1645, 9, 20), D(9999, 12, 31)}) {
+        int16_t length = 0;
+        cal.SolarToLunarWithMonthLength(d, lunar, length);
+        EXPECT_TRUE(length == 29 || length == 30) << d.Year;
+        EXPECT_TRUE(lunar.Day >= 1 && lunar.Day <= length) << d.Year;
+        EXPECT_TRUE(lunar.Month >= 1 && lunar.Month <= 13) << d.Year;
+    }
 }
 
 TEST(LunarToSolar, KnownDatesAndFailures)

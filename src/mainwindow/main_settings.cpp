@@ -1,0 +1,139 @@
+#include "mainwindow/main_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "platform/encoding.h"
+#include "platform/ini_file.h"
+
+namespace qorvel {
+namespace {
+
+std::string indexKey(int i) { return "index" + std::to_string(i); }
+
+// The shortest text that reads back as the same float.
+std::string floatText(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// Writes a whole sequence, remembering whether every write succeeded.
+class Writer {
+public:
+    explicit Writer(IniFile& ini) : ini_(ini) {}
+    void str(std::string_view sec, std::string_view key, std::string_view v) { ok_ = ini_.WriteString(sec, key, v) && ok_; }
+    void num(std::string_view sec, std::string_view key, int v) { ok_ = ini_.WriteInteger(sec, key, v) && ok_; }
+    void real(std::string_view sec, std::string_view key, float v) { str(sec, key, floatText(v)); }
+    bool ok() const { return ok_; }
+
+private:
+    IniFile& ini_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+MainSettings LoadMainSettings(const IniFile& ini) {
+    MainSettings s;
+    s.province = ini.ReadInteger("address", "iProv", s.province);
+    s.city = ini.ReadInteger("address", "iCity", s.city);
+    s.placeName = truncGbk(ini.ReadString("address", "name", s.placeName), kPlaceNameBytes);
+    s.longitude = static_cast<float>(ini.ReadFloat("address", "fLong", s.longitude));
+    s.latitude = static_cast<float>(ini.ReadFloat("address", "fLat", s.latitude));
+    for (int i = 0; i < 5; ++i) s.addrExtra[i] = ini.ReadInteger("address", indexKey(i), -1);
+
+    s.left = ini.ReadInteger("window", "left", s.left);
+    s.top = ini.ReadInteger("window", "top", s.top);
+    s.width = ini.ReadInteger("window", "width", s.width);
+    s.height = ini.ReadInteger("window", "height", s.height);
+    s.state = ini.ReadInteger("window", "state", s.state);
+    s.treeWidth = std::max(30, ini.ReadInteger("window", "treewid", s.treeWidth));
+    s.remarkHeight = std::max(20, ini.ReadInteger("window", "pinghei", s.remarkHeight));
+    s.treeFontName = ini.ReadString("window", "tFontName", s.treeFontName);
+    s.treeFontSize = ini.ReadInteger("window", "tFontSize", s.treeFontSize);
+    s.treeFontColor = ini.ReadInteger("window", "tFontColor", s.treeFontColor);
+    s.inputVisible = ini.ReadBool("window", "inputVisible", s.inputVisible);
+    s.remarkVisible = ini.ReadBool("window", "remarkVisible", s.remarkVisible);
+    s.skinned = ini.ReadBool("window", "skined", s.skinned);
+    s.skinName = ini.ReadString("window", "skinname", s.skinName);
+
+    s.chartFontName = ini.ReadString("minggao", "fname", s.chartFontName);
+    s.chartFontSize = ini.ReadInteger("minggao", "fsize", s.chartFontSize);
+    s.chartBackColor = ini.ReadInteger("minggao", "bcolor", s.chartBackColor);
+
+    s.treeShowStyle = ini.ReadInteger("tree", "showStyle", s.treeShowStyle);
+    s.treeSort = ini.ReadInteger("tree", "sort", s.treeSort);
+
+    s.musicFile = ini.ReadString("music", "playFile", s.musicFile);
+    s.musicOn = ini.ReadBool("music", "use", s.musicOn);
+    s.musicMenuChecked = ini.ReadBool("music", "back", s.musicMenuChecked);
+    return s;
+}
+
+bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
+    Writer w(ini);
+    if (s.state == kWindowNormal) {
+        w.num("window", "left", s.left);
+        w.num("window", "top", s.top);
+        w.num("window", "width", s.width);
+        w.num("window", "height", s.height);
+    }
+    w.num("window", "treewid", s.treeWidth);
+    w.num("window", "pinghei", s.remarkHeight);
+    w.num("window", "state", s.state);
+
+    w.str("minggao", "fname", s.chartFontName);
+    w.num("minggao", "fsize", s.chartFontSize);
+    w.num("minggao", "bcolor", s.chartBackColor);
+
+    w.num("window", "inputVisible", s.inputVisible ? 1 : 0);
+    w.num("window", "remarkVisible", s.remarkVisible ? 1 : 0);
+
+    w.num("address", "iProv", s.province);
+    w.num("address", "iCity", s.city);
+    w.str("address", "name", truncGbk(s.placeName, kPlaceNameBytes));
+    w.real("address", "fLong", s.longitude);
+    w.real("address", "flat", s.latitude);
+    for (int i = 0; i < 5; ++i) w.num("address", indexKey(i), s.addrExtra[i]);
+
+    w.str("window", "tFontName", s.treeFontName);
+    w.num("window", "tFontSize", s.treeFontSize);
+    w.num("window", "tFontColor", s.treeFontColor);
+
+    w.num("tree", "showStyle", s.treeShowStyle);
+    w.num("tree", "sort", s.treeSort);
+
+    w.num("music", "back", s.musicMenuChecked ? 1 : 0);
+    return w.ok();
+}
+
+int TreeSortMenuEntry(int treeSort) { return treeSort == 0 ? 5 : treeSort; }
+
+int StoredColorToRgb(int stored) {
+    unsigned v = static_cast<unsigned>(stored);
+    return static_cast<int>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+}
+
+int RgbToStoredColor(int rgb) { return StoredColorToRgb(rgb); }
+
+EditorFontSettings LoadEditorFont(const IniFile& ini) {
+    EditorFontSettings f;
+    f.name = ini.ReadString("edit", "name", f.name);
+    f.size = ini.ReadInteger("edit", "size", f.size);
+    f.color = ini.ReadInteger("edit", "color", f.color);
+    f.bold = ini.ReadInteger("edit", "style", 0) == 1;
+    return f;
+}
+
+bool SaveEditorFont(IniFile& ini, const EditorFontSettings& f) {
+    Writer w(ini);
+    w.str("edit", "name", f.name);
+    w.num("edit", "size", f.size);
+    w.num("edit", "color", f.color);
+    w.num("edit", "style", f.bold ? 1 : 0);
+    return w.ok();
+}
+
+}  // namespace qorvel

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+namespace qorvel {
+
+// Every message box, question, input box and file dialog of the program goes
+// through this interface, so that commands run headless in tests. Texts are
+// UTF-8 and always shown as plain text.
+class Prompts {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+
+    struct FileRequest {
+        std::string caption;
+        std::string folder;        // initial folder, empty for the current one
+        std::string fileName;      // proposed file name
+        std::string filter;        // e.g. "文本文件 (*.txt);;所有文件 (*)"
+        std::string defaultSuffix; // appended when the typed name has none (save)
+    };
+
+    virtual ~Prompts() = default;
+
+    // The plain message box: the text and one OK button ("已保存！").
+    virtual void Notice(const std::string& text) = 0;
+    // A message box with a caption naming the matter, an icon and one OK button.
+    virtual void Message(const std::string& text, const std::string& caption, Icon icon) = 0;
+    // A Yes/No question; true for Yes. defaultNo makes No the default button.
+    virtual bool Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo = false) = 0;
+    // An input box; true when confirmed, with the typed text in `value`
+    // (which holds the initial text on entry).
+    virtual bool Input(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // File dialogs: the chosen path, or empty when cancelled.
+    virtual std::string OpenFile(const FileRequest& request) = 0;
+    virtual std::string SaveFile(const FileRequest& request) = 0;
+};
+
+}  // namespace qorvel

@@ -1,0 +1,72 @@
+#include "mainwindow/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace qorvel {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon boxIcon(Prompts::Icon icon) {
+    switch (icon) {
+        case Prompts::Icon::Information: return QMessageBox::Information;
+        case Prompts::Icon::Warning: return QMessageBox::Warning;
+        case Prompts::Icon::Error: return QMessageBox::Critical;
+        case Prompts::Icon::Question: return QMessageBox::Question;
+        case Prompts::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Texts go in as plain text, never as rich text.
+int runBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, q(caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption),
+                    q(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+}  // namespace
+
+void QtPrompts::Notice(const std::string& text) {
+    runBox(parent_, QMessageBox::NoIcon, {}, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompts::Message(const std::string& text, const std::string& caption, Icon icon) {
+    runBox(parent_, boxIcon(icon), caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtPrompts::Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo) {
+    return runBox(parent_, boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
+                  defaultNo ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
+    bool ok = false;
+    QString text = QInputDialog::getText(parent_, q(caption), q(prompt), QLineEdit::Normal, q(value), &ok);
+    if (ok) value = text.toStdString();
+    return ok;
+}
+
+std::string QtPrompts::OpenFile(const FileRequest& r) {
+    QString start = q(r.folder);
+    if (!r.fileName.empty()) start = start.isEmpty() ? q(r.fileName) : start + "/" + q(r.fileName);
+    return QFileDialog::getOpenFileName(parent_, q(r.caption), start, q(r.filter)).toStdString();
+}
+
+std::string QtPrompts::SaveFile(const FileRequest& r) {
+    QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (!r.defaultSuffix.empty()) dlg.setDefaultSuffix(q(r.defaultSuffix));
+    if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first().toStdString();
+}
+
+}  // namespace qorvel

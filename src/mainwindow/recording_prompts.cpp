@@ -1,0 +1,47 @@
+#include "mainwindow/recording_prompts.h"
+
+namespace qorvel {
+
+void RecordingPrompts::Notice(const std::string& text) { calls.push_back({Kind::Notice, text, {}, Icon::None}); }
+
+void RecordingPrompts::Message(const std::string& text, const std::string& caption, Icon icon) {
+    calls.push_back({Kind::Message, text, caption, icon});
+}
+
+bool RecordingPrompts::Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo) {
+    calls.push_back({Kind::Ask, text, caption, icon, defaultNo});
+    if (answers.empty()) return false;
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+bool RecordingPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
+    calls.push_back({Kind::Input, prompt, caption, Icon::None});
+    if (inputs.empty()) return false;
+    std::optional<std::string> a = inputs.front();
+    inputs.pop_front();
+    if (!a) return false;
+    value = *a;
+    return true;
+}
+
+std::string RecordingPrompts::OpenFile(const FileRequest& request) {
+    calls.push_back({Kind::OpenFile, request.fileName, request.caption, Icon::None});
+    fileRequests.push_back(request);
+    if (files.empty()) return {};
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::string RecordingPrompts::SaveFile(const FileRequest& request) {
+    calls.push_back({Kind::SaveFile, request.fileName, request.caption, Icon::None});
+    fileRequests.push_back(request);
+    if (files.empty()) return {};
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+}
+
+}  // namespace qorvel

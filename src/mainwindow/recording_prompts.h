@@ -1,0 +1,44 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/prompts.h"
+
+namespace qorvel {
+
+// A Prompts for tests: records every call and answers from scripted queues.
+// An empty queue answers No, cancels the input box and cancels file dialogs.
+class RecordingPrompts : public Prompts {
+public:
+    enum class Kind { Notice, Message, Ask, Input, OpenFile, SaveFile };
+    struct Call {
+        Kind kind;
+        std::string text;     // message, question or prompt
+        std::string caption;  // caption (empty for a notice)
+        Icon icon = Icon::None;
+        bool defaultNo = false;
+    };
+
+    // Scripted answers, used in order.
+    std::deque<bool> answers;                       // Ask
+    std::deque<std::optional<std::string>> inputs;  // Input: nullopt cancels
+    std::deque<std::string> files;                  // OpenFile and SaveFile
+
+    std::vector<Call> calls;
+    std::vector<FileRequest> fileRequests;
+
+    void Notice(const std::string& text) override;
+    void Message(const std::string& text, const std::string& caption, Icon icon) override;
+    bool Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo = false) override;
+    bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
+    std::string OpenFile(const FileRequest& request) override;
+    std::string SaveFile(const FileRequest& request) override;
+
+    // The text of the last call, empty when there was none.
+    std::string lastText() const { return calls.empty() ? std::string() : calls.back().text; }
+    void clear() { calls.clear(); fileRequests.clear(); }
+};
+
+}  // namespace qorvel

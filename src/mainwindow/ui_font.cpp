@@ -1,0 +1,156 @@
+#include "mainwindow/ui_font.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QToolTip>
+#include <QWidget>
+
+#include "mainwindow/font_setup.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+
+MUiFont* gUiFont = nullptr;
+
+namespace {
+
+constexpr int kMinSize = 3;
+constexpr int kMaxSize = 100;
+const QString kGlyph = QStringLiteral("国");
+
+QFont measuringFont(int size) {
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(size);
+    return f;
+}
+
+// True when a layout of the parent (or one nested in it) places this widget.
+bool placedByLayout(const QWidget* c) {
+    const QWidget* p = c->parentWidget();
+    if (!p || !p->layout()) return false;
+    QList<QLayout*> todo{p->layout()};
+    while (!todo.isEmpty()) {
+        QLayout* l = todo.takeLast();
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem* it = l->itemAt(i);
+            if (it->widget() == c) return true;
+            if (it->layout()) todo << it->layout();
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+MUiFont::MUiFont() { LoadSettings(qorvel::ProgramFolder() + "dat/pan.ini"); }
+
+MUiFont::MUiFont(const std::string& panIniPath) { LoadSettings(panIniPath); }
+
+MUiFont::MUiFont(int step, bool changeMenuSize) : step_(step), menuSwitch_(changeMenuSize) {}
+
+void MUiFont::LoadSettings(const std::string& panIniPath) {
+    qorvel::IniFile ini(panIniPath, false);
+    step_ = ini.ReadInteger("set", "iFontSizeVar", 0);
+    menuSwitch_ = ini.ReadBool("set", "bChangeMenuSize", false);
+}
+
+bool MUiFont::MeasureGlyphRatio(int size, double& w, double& h) {
+    qorvel::InstallFontSubstitutions();
+    if (bitmap_.isNull()) bitmap_ = QImage(50, 50, QImage::Format_ARGB32_Premultiplied);
+    QFontMetrics m0(measuringFont(size), &bitmap_);
+    int w0 = m0.horizontalAdvance(kGlyph), h0 = m0.height();
+    int t = size + step_;
+    if (t < kMinSize || t > kMaxSize || w0 <= 0 || h0 <= 0) return false;
+    QFontMetrics m1(measuringFont(t), &bitmap_);
+    w = double(m1.horizontalAdvance(kGlyph)) / w0;
+    h = double(m1.height()) / h0;
+    return true;
+}
+
+int MUiFont::GlyphWidth(int size) {
+    qorvel::InstallFontSubstitutions();
+    if (bitmap_.isNull()) bitmap_ = QImage(50, 50, QImage::Format_ARGB32_Premultiplied);
+    return QFontMetrics(measuringFont(size), &bitmap_).horizontalAdvance(kGlyph);
+}
+
+bool MUiFont::ApplyFormFont(QWidget* form, const QStringList* skip) {
+    if (!form || step_ == 0) return false;
+    int s = FontSizeOf(form);
+    if (s <= 0 || s + step_ < kMinSize || s + step_ > kMaxSize) return false;
+    skip_ = skip ? *skip : QStringList();
+    // A skipped widget keeps its font even though its parent's font changes.
+    for (const QString& name : std::as_const(skip_))
+        for (QWidget* w : form->findChildren<QWidget*>(name)) SetFontSize(w, FontSizeOf(w));
+    double w = 1.0, h = 1.0;
+    MeasureGlyphRatio(s, w, h);
+    ScaleControl(form, w, h, s + step_);
+
+    QFont screenFont(QStringLiteral("宋体"));
+    screenFont.setPointSize(s + step_);
+    if (menuSwitch_) QApplication::setFont(screenFont, "QMenu");
+    QToolTip::setFont(screenFont);
+    return true;
+}
+
+void MUiFont::ScaleControl(QWidget* c, double w, double h, int size) {
+    QList<QWidget*> children = c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!children.isEmpty()) {
+        int b = FontSizeOf(c);
+        int childSize = size;
+        if (b > 0) {
+            MeasureGlyphRatio(b, w, h);  // keeps w and h when it fails
+            childSize = b + step_;
+        }
+        for (QWidget* child : children)
+            if (!child->isWindow()) ScaleControl(child, w, h, childSize);
+    }
+    if (!skip_.contains(c->objectName()) || c->objectName().isEmpty()) {
+        ScaleBounds(c, w, h);
+        SetFontSize(c, size);
+    }
+}
+
+void MUiFont::ScaleBounds(QWidget* c, double w, double h) {
+    if (auto* label = qobject_cast<QLabel*>(c); label && !label->pixmap().isNull())
+        label->setPixmap(QPixmap());  // the owner draws its picture again
+    if (c->isWindow()) {
+        c->resize(int(c->width() * w), int(c->height() * h));
+        return;
+    }
+    if (placedByLayout(c)) return;
+    c->setGeometry(int(c->x() * w), int(c->y() * h), int(c->width() * w), int(c->height() * h));
+}
+
+int MUiFont::FontSizeOf(const QWidget* c) {
+    int p = c->font().pointSize();
+    return p > 0 ? p : 0;
+}
+
+void MUiFont::SetFontSize(QWidget* c, int size) {
+    if (size <= 0) return;
+    QFont f = c->font();
+    f.setPointSize(size);
+    c->setFont(f);
+}
+
+int MUiFont::RecommendedFontStep(QWidget* form) {
+    QScreen* screen = form && form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    int width = screen ? screen->geometry().width() : 1920;
+    return RecommendedFontStep(form ? FontSizeOf(form) : 9, width);
+}
+
+int MUiFont::RecommendedFontStep(int f, int screenWidth) {
+    int target = int(screenWidth * (1.0 / 1920) * GlyphWidth(f));
+    int d = screenWidth <= 1920 ? -1 : 1;
+    int s = f;
+    while (s >= kMinSize && s <= 99) {
+        s += d;
+        int width = GlyphWidth(s);
+        if ((d == 1 && width > target) || (d == -1 && width < target)) break;
+    }
+    return s - f - d;
+}

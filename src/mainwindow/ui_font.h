@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include <QImage>
+#include <QStringList>
+
+class QWidget;
+
+// The font scaler: enlarges or shrinks a whole form by a number of font steps
+// (iFontSizeVar of dat/pan.ini [set]). Every widget's font grows by the step;
+// widgets that no layout places, and the form itself, grow in the proportion
+// in which the glyph "国" grows. Layouts place the rest from the new fonts.
+class MUiFont {
+public:
+    // Reads iFontSizeVar and bChangeMenuSize once, from dat/pan.ini of the
+    // program folder.
+    MUiFont();
+    explicit MUiFont(const std::string& panIniPath);
+    MUiFont(int step, bool changeMenuSize);
+
+    int step() const { return step_; }
+    bool changeMenuSize() const { return menuSwitch_; }
+
+    // Scales one form; widgets named in `skip` keep their own font and
+    // geometry (their children are still scaled). False when nothing was done:
+    // step 0, or a size outside 3..100.
+    bool ApplyFormFont(QWidget* form, const QStringList* skip = nullptr);
+
+    // The step proposed for the form's screen: the one at which "国" is as
+    // wide, relative to a 1920-pixel screen, as at the form's font size.
+    int RecommendedFontStep(QWidget* form);
+    int RecommendedFontStep(int formFontSize, int screenWidth);
+
+private:
+    void LoadSettings(const std::string& panIniPath);
+    bool MeasureGlyphRatio(int size, double& w, double& h);
+    int GlyphWidth(int size);
+    void ScaleControl(QWidget* c, double w, double h, int size);
+    void ScaleBounds(QWidget* c, double w, double h);
+    static int FontSizeOf(const QWidget* c);
+    static void SetFontSize(QWidget* c, int size);
+
+    QImage bitmap_;
+    QStringList skip_;
+    int step_ = 0;
+    bool menuSwitch_ = false;
+};
+
+// The scaler of the run; set by the program entry, used by every form.
+extern MUiFont* gUiFont;

@@ -1,0 +1,170 @@
+#include "mainwindow/main_settings.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "common/temp_dir.h"
+#include "platform/encoding.h"
+#include "platform/ini_file.h"
+
+using namespace qorvel;
+
+namespace {
+
+void writeGbk(const std::string& path, const std::string& utf8) {
+    std::ofstream(path, std::ios::binary) << utf8ToGbk(utf8);
+}
+
+}  // namespace
+
+TEST(MainSettings, MissingFileGivesTheDefaults) {
+    TempDir dir;
+    MainSettings s = LoadMainSettings(IniFile(dir.path() + "bzinit.ini"));
+    EXPECT_EQ(s.province, 34);
+    EXPECT_EQ(s.city, 0);
+    EXPECT_EQ(s.placeName, "未知地");
+    EXPECT_FLOAT_EQ(s.longitude, 120.0f);
+    EXPECT_FLOAT_EQ(s.latitude, 30.0f);
+    EXPECT_EQ(s.addrExtra, (std::array<int, 5>{-1, -1, -1, -1, -1}));
+    EXPECT_EQ(s.left, 10);
+    EXPECT_EQ(s.width, 400);
+    EXPECT_EQ(s.treeWidth, 180);
+    EXPECT_EQ(s.remarkHeight, 80);
+    EXPECT_EQ(s.treeFontName, "宋体");
+    EXPECT_TRUE(s.inputVisible);
+    EXPECT_TRUE(s.remarkVisible);
+    EXPECT_FALSE(s.skinned);
+    EXPECT_EQ(s.skinName, "Mx1");
+    EXPECT_EQ(s.chartFontName, "宋体");
+    EXPECT_EQ(s.chartFontSize, 12);
+    EXPECT_EQ(s.chartBackColor, 0xC0CCD0);
+    EXPECT_EQ(s.musicFile, "");
+    EXPECT_FALSE(s.musicOn);
+}
+
+TEST(MainSettings, ALayoutSurvivesCloseAndRestart) {
+    TempDir dir;
+    std::string path = dir.path() + "bzinit.ini";
+    MainSettings s;
+    s.province = 17;
+    s.city = 9;
+    s.placeName = "湖南省-宁乡市";
+    s.longitude = 112.55f;
+    s.latitude = 28.2833333f;
+    s.addrExtra = {3, 1, 4, 0, -1};
+    s.left = 120;
+    s.top = 40;
+    s.width = 1300;
+    s.height = 700;
+    s.treeWidth = 240;
+    s.remarkHeight = 95;
+    s.treeFontName = "黑体";
+    s.treeFontSize = 11;
+    s.treeFontColor = 0x0000FF;
+    s.inputVisible = false;
+    s.chartFontName = "楷体";
+    s.chartFontSize = 14;
+    s.chartBackColor = 0xFFFFFF;
+    s.treeShowStyle = 2;
+    s.treeSort = 3;
+    s.musicMenuChecked = true;
+    {
+        IniFile ini(path);
+        ASSERT_TRUE(SaveMainSettings(ini, s));
+    }
+    MainSettings r = LoadMainSettings(IniFile(path));
+    EXPECT_EQ(r.province, 17);
+    EXPECT_EQ(r.city, 9);
+    EXPECT_EQ(r.placeName, "湖南省-宁乡市");
+    EXPECT_EQ(r.longitude, s.longitude);  // floats come back exactly
+    EXPECT_EQ(r.latitude, s.latitude);
+    EXPECT_EQ(r.addrExtra, s.addrExtra);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.width, 1300);
+    EXPECT_EQ(r.height, 700);
+    EXPECT_EQ(r.treeWidth, 240);
+    EXPECT_EQ(r.remarkHeight, 95);
+    EXPECT_EQ(r.treeFontName, "黑体");
+    EXPECT_EQ(r.treeFontSize, 11);
+    EXPECT_EQ(r.treeFontColor, 0x0000FF);
+    EXPECT_FALSE(r.inputVisible);
+    EXPECT_TRUE(r.remarkVisible);
+    EXPECT_EQ(r.chartFontName, "楷体");
+    EXPECT_EQ(r.chartFontSize, 14);
+    EXPECT_EQ(r.chartBackColor, 0xFFFFFF);
+    EXPECT_EQ(r.treeShowStyle, 2);
+    EXPECT_EQ(r.treeSort, 3);
+    EXPECT_TRUE(r.musicMenuChecked);
+
+    // The file is GBK and holds the latitude under "flat".
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(path, bytes));
+    EXPECT_NE(bytes.find(utf8ToGbk("name=湖南省-宁乡市")), std::string::npos);
+    EXPECT_NE(bytes.find("flat="), std::string::npos);
+}
+
+TEST(MainSettings, AMaximisedWindowKeepsItsLastNormalGeometry) {
+    TempDir dir;
+    std::string path = dir.path() + "bzinit.ini";
+    writeGbk(path, "[window]\r\nleft=50\r\ntop=60\r\nwidth=900\r\nheight=650\r\n");
+    IniFile ini(path);
+    MainSettings s = LoadMainSettings(ini);
+    s.state = kWindowMaximised;
+    s.left = 0;
+    s.top = 0;
+    s.width = 1920;
+    s.height = 1040;
+    ASSERT_TRUE(SaveMainSettings(ini, s));
+    MainSettings r = LoadMainSettings(IniFile(path));
+    EXPECT_EQ(r.state, 2);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.width, 900);
+    EXPECT_EQ(r.height, 650);
+}
+
+TEST(MainSettings, SmallPanelsAndUnreadableNumbers) {
+    TempDir dir;
+    std::string path = dir.path() + "bzinit.ini";
+    writeGbk(path,
+             "[window]\r\ntreewid=25\r\npinghei=0\r\nleft=abc\r\n"
+             "[address]\r\nfLong=东经\r\niCity=2.5\r\n"
+             "[minggao]\r\nbcolor=$FF\r\n");
+    MainSettings r = LoadMainSettings(IniFile(path));
+    EXPECT_EQ(r.treeWidth, 30);
+    EXPECT_EQ(r.remarkHeight, 20);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_FLOAT_EQ(r.longitude, 120.0f);
+    EXPECT_EQ(r.city, 0);
+    EXPECT_EQ(r.chartBackColor, 0xFF);
+}
+
+TEST(MainSettings, SortMenuAndColours) {
+    EXPECT_EQ(TreeSortMenuEntry(0), 5);
+    EXPECT_EQ(TreeSortMenuEntry(2), 2);
+    EXPECT_EQ(StoredColorToRgb(0xC0CCD0), 0xD0CCC0);
+    EXPECT_EQ(RgbToStoredColor(StoredColorToRgb(0x123456)), 0x123456);
+}
+
+TEST(MainSettings, EditorFont) {
+    TempDir dir;
+    IniFile ini(dir.path() + "bzinit.ini");
+    EditorFontSettings d = LoadEditorFont(ini);
+    EXPECT_EQ(d.name, "宋体");
+    EXPECT_EQ(d.size, 10);
+    EXPECT_FALSE(d.bold);
+    ASSERT_TRUE(SaveEditorFont(ini, {"仿宋", 13, 255, true}));
+    EditorFontSettings r = LoadEditorFont(IniFile(dir.path() + "bzinit.ini"));
+    EXPECT_EQ(r.name, "仿宋");
+    EXPECT_EQ(r.size, 13);
+    EXPECT_EQ(r.color, 255);
+    EXPECT_TRUE(r.bold);
+}
+
+TEST(MainSettings, AFailedWriteIsReported) {
+    TempDir dir;
+    IniFile ini(dir.path() + "no/such/folder/bzinit.ini");
+    EXPECT_FALSE(SaveMainSettings(ini, MainSettings{}));
+}

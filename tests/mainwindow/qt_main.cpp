@@ -1,0 +1,12 @@
+// The tests of this folder need a Qt application object (fonts, widgets).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "mainwindow/font_setup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    qorvel::InstallFontSubstitutions();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,68 @@
+// The Qt prompts, answered by a timer that presses a button of the box shown.
+#include "mainwindow/qt_prompts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using qorvel::Prompts;
+using qorvel::QtPrompts;
+
+namespace {
+
+// Runs `act` on the first modal box once it is up.
+template <class Box>
+void whenShown(std::function<void(Box*)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<Box*>(w); box && box->isVisible()) {
+                act(box);
+                return;
+            }
+    });
+}
+
+}  // namespace
+
+TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
+    QtPrompts prompts;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool noIsDefault = false;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(prompts.Ask("确定要关闭软件吗？", "关闭", Prompts::Icon::Warning, true));
+    EXPECT_EQ(caption, QStringLiteral("关闭"));
+    EXPECT_EQ(text, QStringLiteral("确定要关闭软件吗？"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(noIsDefault);
+
+    whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    EXPECT_FALSE(prompts.Ask("<b>x</b>", "提示", Prompts::Icon::Question));
+}
+
+TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
+    QtPrompts prompts;
+    whenShown<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("宁乡"));
+        d->accept();
+    });
+    std::string value;
+    EXPECT_TRUE(prompts.Input("输入", "输入县、市、区名：", value));
+    EXPECT_EQ(value, "宁乡");
+
+    whenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    value = "原样";
+    EXPECT_FALSE(prompts.Input("输入", "输入县、市、区名：", value));
+    EXPECT_EQ(value, "原样");
+}

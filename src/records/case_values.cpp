@@ -18,6 +18,13 @@ std::optional<T> fieldNumber(std::string_view text) {
     return static_cast<T>(*n);
 }
 
+// A text cut to a GBK byte limit. A text of no more UTF-8 bytes than the limit
+// fits already: no character is wider in GBK than in UTF-8.
+std::string fitGbk(std::string_view text, int maxBytes) {
+    if (text.size() <= static_cast<size_t>(maxBytes)) return std::string(text);
+    return qorvel::truncGbk(text, maxBytes);
+}
+
 std::string_view orEmpty(const std::optional<std::string_view>& v) {
     return v ? *v : std::string_view{};
 }
@@ -111,7 +118,7 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
 
     rec.id = fieldNumber<int32_t>(orEmpty(values[kId])).value_or(0);
 
-    in.Name = qorvel::truncGbk(orEmpty(values[kName]), TMlInfo::kNameMaxBytes);
+    in.Name = fitGbk(orEmpty(values[kName]), TMlInfo::kNameMaxBytes);
 
     std::string_view sex = orEmpty(values[kSex]);
     if (sex.empty()) {
@@ -149,7 +156,7 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
     for (size_t i = 2; i < addrItems.size() && i < 2 + rec.addrExtra.size(); ++i)
         rec.addrExtra[i - 2] = fieldNumber<int32_t>(addrItems[i]).value_or(-1);
 
-    in.Place = qorvel::truncGbk(orEmpty(values[kAddrName]), TMlInfo::kPlaceMaxBytes);
+    in.Place = fitGbk(orEmpty(values[kAddrName]), TMlInfo::kPlaceMaxBytes);
 
     in.Longitude = 120.0f;
     in.Latitude = 30.0f;

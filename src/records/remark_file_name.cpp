@@ -29,7 +29,9 @@ bool IsPlainRemarkFileName(std::string_view name) {
     if (name.find("..") != std::string_view::npos) return false;
     for (char c : name)
         if (c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c))) return false;
-    return validUtf8(name) && qorvel::gbkWidth(name) <= kRemarkFileMaxBytes;
+    if (!validUtf8(name)) return false;
+    // No character is wider in GBK than in UTF-8.
+    return name.size() <= static_cast<size_t>(kRemarkFileMaxBytes) || qorvel::gbkWidth(name) <= kRemarkFileMaxBytes;
 }
 
 std::string RemarkBaseName(const TMlInfo& info) {

@@ -1,0 +1,96 @@
+// Case database throughput: one batch of 10,000 inserts, and reading 100,000
+// cases the way the case tree does (one batch, ids from the highest down).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/program_folder.h"
+#include "records/record_base.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder of its own for the run, removed at the end.
+struct BenchFolder {
+    BenchFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "qorvel-bench-XXXXXX").string();
+        path = ::mkdtemp(tmpl.data());
+        path += "/";
+        fs::create_directories(path + "dat");
+        ::setenv("QORVEL_HOME", path.c_str(), 1);
+        qorvel::ResetProgramFolder();
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+TRecordData benchCase(int i) {
+    TRecordData rec;
+    rec.info.Name = "测试" + std::to_string(i % 1000);
+    rec.info.Date = {int16_t(1900 + i % 120), int16_t(1 + i % 12), int16_t(1 + i % 28), int16_t(i % 24),
+                     int16_t(i % 60)};
+    rec.info.IsMale = i % 2;
+    rec.info.Province = int16_t(i % 34);
+    rec.info.City = int16_t(i % 10);
+    rec.info.Longitude = 116.4f;
+    rec.info.Latitude = 39.9f;
+    rec.info.Place = "北京市海淀区";
+    rec.className = i % 3 ? "家人" : "亲戚朋友";
+    rec.remarkText = "输入自己的评语：";
+    rec.remarkFile = rec.info.Name + "_" + std::to_string(i);
+    return rec;
+}
+
+void fill(MRecordBase& base, int count) {
+    base.OpenDb();
+    for (int i = 0; i < count; ++i) {
+        TRecordData rec = benchCase(i);
+        base.InsertCaseInOpenDb(rec);
+    }
+    base.CloseDb();
+}
+
+void BM_InsertBatch10k(benchmark::State& state) {
+    BenchFolder folder;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = folder.path + "dat/insert" + std::to_string(run++) + ".db";
+        MRecordBase base;
+        if (base.OpenDatabase(path, false) != 0) state.SkipWithError(base.lastError.c_str());
+        state.ResumeTiming();
+        fill(base, 10000);
+        state.PauseTiming();
+        if (base.GetMaxId() != 10000) state.SkipWithError("not every case was stored");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_InsertBatch10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReadTree100k(benchmark::State& state) {
+    BenchFolder folder;
+    MRecordBase base;
+    if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
+    fill(base, 100000);
+    for (auto _ : state) {
+        int found = 0;
+        base.OpenDb();
+        TRecordData rec;
+        for (int id = base.GetMaxId(); id >= 1; --id)
+            if (base.ReadCaseInOpenDb(id, rec)) ++found;
+        base.CloseDb();
+        if (found != 100000) state.SkipWithError("not every case was read");
+        benchmark::DoNotOptimize(rec);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ReadTree100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -90,6 +90,10 @@ MRecordBase::~MRecordBase() {
     if (db) CloseDb(false);
 }
 
+std::string MRecordBase::DefaultDatabasePath() {
+    return qorvel::ProgramFolder() + "dat/" + gDbName + ".db";
+}
+
 bool MRecordBase::SanitizeCaseName(std::string& text, int maxChars) {
     return ::SanitizeCaseName(text, maxChars);
 }

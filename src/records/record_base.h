@@ -25,6 +25,9 @@ public:
     MRecordBase(const MRecordBase&) = delete;
     MRecordBase& operator=(const MRecordBase&) = delete;
 
+    // The user's database: dat/Vorn.db in the program folder.
+    static std::string DefaultDatabasePath();
+
     // Opens the database file, creating it with its tables when missing, and
     // makes the comment folder. 0 ready; -1 failed; 1 ready and an old case file
     // was converted (convertOld set; the success message is in lastError).

@@ -18,8 +18,9 @@ const char* kExtraTableSql = "CREATE TABLE case_extra(PlatformId,verCode,primary
 }  // namespace
 
 TEST_F(RecordsTest, NewDatabaseHasExactTablesAndExtraRow) {
+    EXPECT_EQ(MRecordBase::DefaultDatabasePath(), dbPath());
     MRecordBase base;
-    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0) << base.lastError;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), true), 0) << base.lastError;  // no old case file: nothing to convert
     EXPECT_TRUE(fs::is_directory(remarkDir()));
 
     // SQLite keeps the create statement as given (with its first two words upper-cased).

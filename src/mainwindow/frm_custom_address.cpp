@@ -51,6 +51,7 @@ TFrmCustomAddress::TFrmCustomAddress(Prompts& prompts, qorvel::UsualPlace& usual
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消"));
     Button1 = button(this, "Button1", QStringLiteral("保存"), QStringLiteral("保存为常用地"));
     BtoCommonly = button(this, "BtoCommonly", QStringLiteral(">"), QStringLiteral("恢复常用地"));
+    BtoCommonly->setMaximumWidth(BtoCommonly->fontMetrics().horizontalAdvance(QStringLiteral("国国")) + 16);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("地名"), this), 0, 0);

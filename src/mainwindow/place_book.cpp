@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "mainwindow/degree_text.h"
+#include "mainwindow/prompts.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -15,6 +16,12 @@ const std::array<std::string_view, kProvinceCount> kProvinceNames = {
     "广东省", "广西", "海南省", "四川省", "重庆市", "贵州省", "云南省", "西藏", "陕西省",
     "甘肃省", "青海省", "宁夏", "新疆", "台湾省", "香港", "澳门",
 };
+
+std::vector<std::string> InputPanelProvinces() {
+    std::vector<std::string> list(kProvinceNames.begin(), kProvinceNames.end());
+    list.emplace_back(kUnknownPlace);
+    return list;
+}
 
 int ProvinceIndex(std::string_view name) {
     for (int i = 0; i < kProvinceCount; ++i)
@@ -128,6 +135,12 @@ int FindCityByTyping(const std::vector<std::string>& names, std::string_view typ
         if (names[i].find(typed) != std::string::npos && gbkWidth(names[i]) <= width + 2)
             return static_cast<int>(i);
     return -1;
+}
+
+int AskCityByTyping(Prompts& prompts, const std::vector<std::string>& names) {
+    std::string typed;
+    if (!prompts.Input("输入", "输入县、市、区名：", typed) || typed.empty()) return -1;
+    return FindCityByTyping(names, typed);
 }
 
 namespace {

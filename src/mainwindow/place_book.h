@@ -21,6 +21,9 @@ inline constexpr std::string_view kDefaultCityValue = "120:0*30:0";
 // GBK bytes a birth block's place name holds (without its terminating zero).
 inline constexpr int kPlaceNameBytes = 303;
 
+// The input panel's province list: the 34 provinces and "未知地" (index 34).
+std::vector<std::string> InputPanelProvinces();
+
 // Index of a province name in kProvinceNames, -1 when it is none of them.
 int ProvinceIndex(std::string_view name);
 
@@ -82,6 +85,12 @@ bool CityPlace(std::string_view provinceText, const CityList& cities, int city, 
 // Finding a city by typing: the first name that holds the typed text and is at
 // most 2 GBK bytes (one Chinese character) longer; -1 when none or the text is empty.
 int FindCityByTyping(const std::vector<std::string>& names, std::string_view typed);
+
+class Prompts;
+// The button ">" beside the city list: asks for part of a name (caption
+// "输入", prompt "输入县、市、区名：") and finds it among the names; -1 when
+// the input is cancelled or empty, or nothing matches.
+int AskCityByTyping(Prompts& prompts, const std::vector<std::string>& names);
 
 // The coordinate editor's input check. A part that is no integer reads as -300
 // (degrees) or -1 (minutes), which the ranges refuse.

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
@@ -204,4 +205,20 @@ TEST_F(CustomAddressTest, SaveAndFetchTheSavedPlace) {
     EXPECT_EQ(dlg.EdtLat->text(), "30 15");
     UsualPlaceTexts stored = ReadSavedUsualPlace(IniFile(dir.path() + "bzinit.ini"));
     EXPECT_EQ(stored.name, "杭州");
+}
+
+// Pictures of both dialogs in the build folder, to look at the layout and glyphs.
+TEST_F(CustomAddressTest, RendersOffscreen) {
+    std::filesystem::create_directories(std::string(QORVEL_BUILD_DIR) + "/screens");
+    TFrmCustomAddress dlg(prompts, usual, settings);
+    dlg.show();
+    QPixmap shot = dlg.grab();
+    EXPECT_GT(shot.width(), 200);
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/screens/custom_address.png")));
+
+    std::string address = dir.path() + "address.ini";
+    std::ofstream(address, std::ios::binary) << utf8ToGbk("[福建省]\r\n福州市=119:18*26:5\r\n");
+    TFrmDiLi diLi(prompts, nullptr, address);
+    diLi.show();
+    EXPECT_TRUE(diLi.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/screens/di_li.png")));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
+#include "mainwindow/recording_prompts.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 
@@ -97,7 +98,22 @@ TEST(FindCityByTyping, AtMostOneCharacterLonger) {
     EXPECT_EQ(FindCityByTyping(names, ""), -1);
 }
 
+TEST(FindCityByTyping, AskedThroughTheInputBox) {
+    std::vector<std::string> names{"长沙市", "宁乡市"};
+    RecordingPrompts prompts;
+    prompts.inputs = {std::string("宁乡"), std::nullopt, std::string("")};
+    EXPECT_EQ(AskCityByTyping(prompts, names), 1);
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].caption, "输入");
+    EXPECT_EQ(prompts.calls[0].text, "输入县、市、区名：");
+    EXPECT_EQ(AskCityByTyping(prompts, names), -1);  // cancelled
+    EXPECT_EQ(AskCityByTyping(prompts, names), -1);  // nothing typed
+}
+
 TEST(ProvinceTable, OrderAndLookup) {
+    std::vector<std::string> panel = InputPanelProvinces();
+    ASSERT_EQ(panel.size(), 35u);
+    EXPECT_EQ(panel[34], "未知地");
     EXPECT_EQ(kProvinceNames[0], "福建省");
     EXPECT_EQ(kProvinceNames[33], "澳门");
     EXPECT_EQ(ProvinceIndex("湖南省"), 17);

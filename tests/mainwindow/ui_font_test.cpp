@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -96,4 +97,9 @@ TEST(MUiFont, RecommendedStepFollowsTheScreenWidth) {
     EXPECT_LT(scaler.RecommendedFontStep(9, 1366), 0);
     EXPECT_GT(scaler.RecommendedFontStep(9, 3840), 0);
     EXPECT_LE(scaler.RecommendedFontStep(9, 1366), scaler.RecommendedFontStep(9, 1600));
+}
+
+TEST(FontSetup, SongTiMapsToTheInstalledCjkSerif) {
+    QFont f(QStringLiteral("宋体"));
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Noto Serif CJK SC"));
 }

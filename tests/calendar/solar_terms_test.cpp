@@ -71,6 +71,35 @@ TEST_F(SolarTermsTest, MonthTermsBoundTheDate)
     EXPECT_EQ(terms[2], D(2024, 1, 6, 4, 49));
 }
 
+TEST_F(SolarTermsTest, EveryDayLiesInsideItsSolarMonth)
+{
+    // Noon of every day of 2023 and 2024: the jie before and the next jie
+    // enclose the day, the mid-term lies between them, and the branch steps
+    // by one exactly when a new jie has passed.
+    TShortDate day = D(2023, 1, 1, 12, 0);
+    int previousBranch = -1;
+    TShortDate previousJie{};
+    std::array<TShortDate, 3> terms;
+    while (day.Year < 2025) {
+        const int branch = cal.MonthTermsOf(day, terms);
+        const double j = cal.DateToJD(day);
+        EXPECT_LE(cal.DateToJD(terms[0]), j + 1.0 / 1440);
+        EXPECT_LT(cal.DateToJD(terms[0]), cal.DateToJD(terms[1]));
+        EXPECT_LT(cal.DateToJD(terms[1]), cal.DateToJD(terms[2]));
+        EXPECT_GT(cal.DateToJD(terms[2]), j - 1.0 / 1440);
+        EXPECT_EQ(cal.MonthBranchOf(day), branch);
+        if (previousBranch >= 0) {
+            if (terms[0] == previousJie)
+                EXPECT_EQ(branch, previousBranch);
+            else
+                EXPECT_EQ(branch, (previousBranch + 1) % 12) << day.Year << '-' << day.Month << '-' << day.Day;
+        }
+        previousBranch = branch;
+        previousJie = terms[0];
+        cal.NextDay(day);
+    }
+}
+
 TEST_F(SolarTermsTest, TermsOfYearListsTheYearAndEnds)
 {
     const std::vector<TTermRow> rows = cal.TermsOfYear(2024);

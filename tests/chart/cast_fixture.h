@@ -1,0 +1,65 @@
+#pragma once
+// A chart engine over an in-memory pane, in a program folder of its own whose
+// dat/pan.ini the test writes, with the clock fixed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "chart/vorn_ex.h"
+#include "common/temp_dir.h"
+#include "platform/clock.h"
+#include "platform/encoding.h"
+#include "platform/memory_rich_text.h"
+#include "platform/program_folder.h"
+
+class CastFixture : public ::testing::Test {
+protected:
+    CastFixture() {
+        std::filesystem::create_directories(home_.path() + "dat");
+        ::setenv("QORVEL_HOME", home_.path().c_str(), 1);
+        qorvel::ResetProgramFolder();
+        engine = std::make_unique<CVornEx>(&pane, nullptr);
+        engine->SetClock(clock);
+    }
+    ~CastFixture() override {
+        engine.reset();
+        ::unsetenv("QORVEL_HOME");
+        qorvel::ResetProgramFolder();
+    }
+
+    // Writes dat/pan.ini with the given lines of section "set".
+    void Settings(const std::string& lines) {
+        std::ofstream out(home_.path() + "dat/pan.ini", std::ios::binary);
+        out << qorvel::utf8ToGbk("[set]\r\n" + lines);
+    }
+
+    static TMlInfo Birth(int y, int m, int d, int h, int mi, bool male = true) {
+        TMlInfo info;
+        info.Name = "张三";
+        info.Date = {static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d),
+                     static_cast<int16_t>(h), static_cast<int16_t>(mi)};
+        info.IsMale = male ? 1 : 0;
+        info.Longitude = 116.4f;
+        info.Latitude = 39.9f;
+        info.Place = "北京";
+        return info;
+    }
+
+    bool Cast(const TMlInfo& info) {
+        engine->FreshInput = 1;
+        return engine->CastChart(&info);
+    }
+
+    std::string Dump() const { return qorvel::DumpRichDocument(pane.Doc()); }
+
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock{qorvel::ClockTime{2026, 12, 12, 12, 0, 0}};
+    std::unique_ptr<CVornEx> engine;
+
+private:
+    TempDir home_;
+};

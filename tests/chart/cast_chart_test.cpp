@@ -1,0 +1,188 @@
+#include "cast_fixture.h"
+
+namespace {
+
+using CastChartTest = CastFixture;
+
+TEST_F(CastChartTest, NewYear2000) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    const ChartResults& r = engine->Results;
+    EXPECT_EQ(r.Pillars, (std::array<int16_t, 4>{16, 13, 55, 55}));  // 己卯 丙子 戊午 戊午
+    EXPECT_EQ(engine->BirthPillarYear, 1999);
+    EXPECT_EQ(pane.Line(5), "乾造  己卯        丙子        戊午        戊午 (日空子、丑)");
+
+    // Records against the day stem 戊.
+    EXPECT_EQ(r.Stems[0].TenGod, 1);   // 己 劫财
+    EXPECT_EQ(r.Stems[1].TenGod, 8);   // 丙 偏印
+    EXPECT_EQ(r.Stems[2].TenGod, -1);  // the day master
+    EXPECT_EQ(r.Stems[2].Group, -1);
+    EXPECT_EQ(r.Branches[1].HiddenTenGods, (std::array<int16_t, 3>{5, -1, -1}));  // 子: 癸 正财
+    EXPECT_EQ(r.Branches[2].HiddenTenGods, (std::array<int16_t, 3>{1, 9, -1}));   // 午: 己 丁
+    EXPECT_EQ(r.StemTenGodCounts[0] + r.StemTenGodCounts[1] + r.StemTenGodCounts[8], 3);
+    EXPECT_EQ(r.Direction, -1);  // a man of a yin year
+    EXPECT_EQ(r.StartAge, 10);
+    EXPECT_EQ(r.ChangeDate, (std::array<int16_t, 3>{2008, 3, 12}));
+    EXPECT_EQ(engine->CurrentAge, 28);
+}
+
+TEST_F(CastChartTest, TheYearTurnsAtTheMinuteOfLichun) {
+    Settings("");
+    TShortDate lichun;
+    engine->Calendar.SolarTermMoment(2000, 2, 1, lichun);
+    TMlInfo at = Birth(2000, 1, 1, 0, 0);
+    at.Date = lichun;
+    ASSERT_TRUE(Cast(at));
+    EXPECT_EQ(engine->Results.Pillars[0], 17);  // 庚辰
+    at.Date = engine->Calendar.JDToDate(engine->Calendar.DateToJD(lichun) - 1.0 / 1440.0);
+    ASSERT_TRUE(Cast(at));
+    EXPECT_EQ(engine->Results.Pillars[0], 16);  // 己卯
+}
+
+TEST_F(CastChartTest, ElevenPmOnAJiaziDay) {
+    struct Case {
+        int zishi, day, hour;
+    };
+    for (const Case& c : {Case{0, 2, 13}, Case{1, 2, 1}, Case{2, 1, 13}, Case{3, 1, 1}}) {
+        Settings("zishi=" + std::to_string(c.zishi) + "\r\n");
+        ASSERT_TRUE(Cast(Birth(2000, 1, 7, 23, 30)));
+        EXPECT_EQ(engine->Results.Pillars[2], c.day) << "zishi " << c.zishi;
+        EXPECT_EQ(engine->Results.Pillars[3], c.hour) << "zishi " << c.zishi;
+    }
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 8, 0, 30)));
+    EXPECT_EQ(engine->Results.Pillars[3] % 12, 1);  // 子
+    ASSERT_TRUE(Cast(Birth(2000, 1, 8, 1, 0)));
+    EXPECT_EQ(engine->Results.Pillars[3] % 12, 2);  // 丑
+}
+
+TEST_F(CastChartTest, VoidBranchesOfTheFirstAndLastDay) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 7, 12, 0)));  // 甲子
+    EXPECT_EQ(engine->Results.Pillars[2], 1);
+    EXPECT_TRUE(pane.Line(5).ends_with(" (日空戌、亥)")) << pane.Line(5);
+    ASSERT_TRUE(Cast(Birth(2000, 1, 6, 12, 0)));  // 癸亥
+    EXPECT_EQ(engine->Results.Pillars[2], 0);
+    EXPECT_TRUE(pane.Line(5).ends_with(" (日空子、丑)")) << pane.Line(5);
+}
+
+TEST_F(CastChartTest, LunarDateAfterElevenPm) {
+    // 2000-01-06 is the last day (30th) of the eleventh lunar month.
+    for (int z = 0; z < 4; ++z) {
+        Settings("zishi=" + std::to_string(z) + "\r\n");
+        ASSERT_TRUE(Cast(Birth(2000, 1, 6, 23, 40)));
+        const TShortDate& l = engine->LunarDate;
+        if (z < 2) {
+            EXPECT_EQ(l.Month, 12) << z;
+            EXPECT_EQ(l.Day, 1) << z;
+        } else {
+            EXPECT_EQ(l.Month, 11) << z;
+            EXPECT_EQ(l.Day, 30) << z;
+        }
+    }
+}
+
+// A failed check must leave the engine exactly as the last good cast left it.
+TEST_F(CastChartTest, AFailedCheckChangesNothing) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    const TMlInfo input = engine->Input;
+    const ChartResults results = engine->Results;
+    const TShortDate calc = engine->CalcDate, standard = engine->StandardDate, entered = engine->InputDate,
+                     lunar = engine->LunarDate;
+    const double birthJd = engine->BirthJD;
+    const std::string text = Dump();
+
+    TMlInfo badLunar = Birth(2023, 2, 30, 8, 0);
+    badLunar.IsLunar = 1;
+    badLunar.IsLeap = 1;  // the leap second month of 2023 has 29 days
+    struct Case {
+        TMlInfo birth;
+        const char* message;
+    };
+    for (const Case& c : {Case{Birth(2023, 2, 29, 8, 0), "不存在这个日期"},
+                          Case{Birth(1582, 10, 10, 8, 0), "不存在这个日期"},
+                          Case{badLunar, "不存在这个农历日期，无法转换到公历！"}}) {
+        EXPECT_FALSE(Cast(c.birth));
+        EXPECT_EQ(engine->ErrorText, c.message);
+        EXPECT_EQ(engine->Input, input);
+        EXPECT_EQ(engine->Results, results);
+        EXPECT_EQ(engine->CalcDate, calc);
+        EXPECT_EQ(engine->StandardDate, standard);
+        EXPECT_EQ(engine->InputDate, entered);
+        EXPECT_EQ(engine->LunarDate, lunar);
+        EXPECT_EQ(engine->BirthJD, birthJd);
+        EXPECT_EQ(Dump(), text);
+    }
+}
+
+TEST_F(CastChartTest, NoAgeOutsideTheLuckRange) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2030, 6, 1, 12, 0)));  // born after the clock's "now"
+    EXPECT_EQ(engine->CurrentAge, 0);
+    EXPECT_EQ(pane.Line(0), "命主姓名:张三，北京。");
+
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    clock.Set({2109, 6, 1, 12, 0, 0});  // age 111, beyond start age 10 + 100
+    EXPECT_EQ(engine->CurrentAgeOf(), 0);
+    clock.Set({2108, 6, 1, 12, 0, 0});
+    EXPECT_EQ(engine->CurrentAgeOf(), 110);
+}
+
+TEST_F(CastChartTest, DaylightSavingPeriods) {
+    struct Case {
+        TShortDate in;
+        bool moved;
+        TShortDate out;
+    };
+    const Case cases[] = {
+        {{1988, 7, 1, 10, 0}, true, {1988, 7, 1, 9, 0}},
+        {{1986, 7, 1, 10, 0}, true, {1986, 7, 1, 9, 0}},
+        {{1989, 4, 16, 2, 30}, false, {1989, 4, 16, 2, 30}},
+        {{1989, 4, 16, 3, 0}, true, {1989, 4, 16, 2, 0}},
+        {{1989, 9, 17, 1, 30}, true, {1989, 9, 17, 0, 30}},
+        {{1989, 9, 17, 2, 0}, false, {1989, 9, 17, 2, 0}},
+        {{1991, 5, 1, 0, 30}, true, {1991, 4, 30, 23, 30}},
+        {{1992, 7, 1, 10, 0}, false, {1992, 7, 1, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        TShortDate d = c.in;
+        EXPECT_EQ(engine->RemoveDaylightSaving(d), c.moved) << c.in.Year << "-" << c.in.Month << "-" << c.in.Day;
+        EXPECT_EQ(d, c.out) << c.in.Year << "-" << c.in.Month << "-" << c.in.Day;
+    }
+
+    // Only with bDaylight on does the cast move the birth.
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(1988, 7, 1, 10, 0)));
+    EXPECT_EQ(engine->DaylightRemoved, 0);
+    EXPECT_EQ(engine->StandardDate.Hour, 10);
+    Settings("bDaylight=1\r\n");
+    ASSERT_TRUE(Cast(Birth(1988, 7, 1, 10, 0)));
+    EXPECT_EQ(engine->DaylightRemoved, 1);
+    EXPECT_EQ(engine->StandardDate.Hour, 9);
+    EXPECT_EQ(engine->InputDate.Hour, 10);
+}
+
+TEST_F(CastChartTest, TrueSolarTimeGovernsOnlyTheDayAndHour) {
+    // 00:10 Beijing time at 87.6° E is still the previous evening in solar time.
+    Settings("idate=1\r\n");
+    TMlInfo birth = Birth(2000, 2, 4, 0, 10);
+    birth.Longitude = 87.6f;
+    ASSERT_TRUE(Cast(birth));
+    EXPECT_EQ(engine->CalcDate.Day, 3);
+    EXPECT_EQ(engine->StandardDate.Day, 4);
+    EXPECT_EQ(engine->Results.Pillars[2], engine->Calendar.DayCycleNumber({2000, 2, 3, 12, 0}));
+    EXPECT_EQ(engine->Results.Pillars[0], 16);  // 己卯: still before 立春 2000 (Feb 4, 20:40)
+}
+
+TEST_F(CastChartTest, RecastWithoutNewInputKeepsTheInput) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    const auto pillars = engine->Results.Pillars;
+    engine->FreshInput = 0;
+    ASSERT_TRUE(engine->CastChart(nullptr));
+    EXPECT_EQ(engine->Results.Pillars, pillars);
+    EXPECT_EQ(pane.Line(5), "乾造  己卯        丙子        戊午        戊午 (日空子、丑)");
+}
+
+}  // namespace

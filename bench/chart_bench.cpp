@@ -1,100 +1,51 @@
-// Stem, branch and relation helpers: sweeps over every argument combination.
-// The "per_call" counter gives the time of one call.
+// A whole cast up to the chart header into the in-memory pane: settings read,
+// date check, pillars, luck start, luck periods and every header block.
 #include <benchmark/benchmark.h>
 
-#include "chart/stem_branch.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "chart/vorn_ex.h"
+#include "platform/clock.h"
+#include "platform/memory_rich_text.h"
+#include "platform/program_folder.h"
 
 namespace {
 
-void perCall(benchmark::State& state, int callsPerIteration) {
-    state.counters["per_call"] = benchmark::Counter(
-        callsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// A program folder with an empty dat/pan.ini (all defaults, the years before
+// the first luck pillar shown).
+void UseScratchProgramFolder() {
+    static const std::string home = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
+        std::string dir = ::mkdtemp(tmpl.data());
+        std::filesystem::create_directories(dir + "/dat");
+        std::ofstream(dir + "/dat/pan.ini") << "[set]\r\nbZhuMoreZhi=1\r\nbZhuMoreKong=1\r\n";
+        return dir + "/";
+    }();
+    ::setenv("QORVEL_HOME", home.c_str(), 1);
+    qorvel::ResetProgramFolder();
 }
 
-template <typename F>
-void sweepStemBranch(benchmark::State& state, F f) {
+void BM_CastToHeader(benchmark::State& state) {
+    UseScratchProgramFolder();
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
+    CVornEx engine(&pane, nullptr);
+    engine.SetClock(clock);
+    TMlInfo birth;
+    birth.Name = "张三";
+    birth.Date = {1990, 5, 20, 10, 27};
+    birth.IsMale = 1;
+    birth.Place = "北京";
+    birth.Longitude = 116.4f;
+    birth.Latitude = 39.9f;
     for (auto _ : state) {
-        int acc = 0;
-        for (int s = 0; s < 10; ++s)
-            for (int b = 0; b < 12; ++b) {
-                int x = s, y = b;
-                benchmark::DoNotOptimize(x);
-                benchmark::DoNotOptimize(y);
-                acc += f(x, y);
-            }
-        benchmark::DoNotOptimize(acc);
+        engine.FreshInput = 1;
+        benchmark::DoNotOptimize(engine.CastChart(&birth));
+        benchmark::DoNotOptimize(pane.LineCount());
     }
-    perCall(state, 120);
 }
-
-template <typename F>
-void sweepPairs(benchmark::State& state, int n, F f) {
-    for (auto _ : state) {
-        int acc = 0;
-        for (int a = 0; a < n; ++a)
-            for (int b = 0; b < n; ++b) {
-                int x = a, y = b;
-                benchmark::DoNotOptimize(x);
-                benchmark::DoNotOptimize(y);
-                acc += f(x, y);
-            }
-        benchmark::DoNotOptimize(acc);
-    }
-    perCall(state, n * n);
-}
-
-void BM_GrowthPhaseOf(benchmark::State& s) { sweepStemBranch(s, [](int a, int b) { return GrowthPhaseOf(a, b); }); }
-void BM_TenGodOf(benchmark::State& s) { sweepPairs(s, 10, [](int a, int b) { return TenGodOf(a, b); }); }
-void BM_StemOfTenGod(benchmark::State& s) { sweepPairs(s, 10, [](int a, int b) { return int(StemOfTenGod(a, b)); }); }
-void BM_SixCombination(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return SixCombination(a, b); }); }
-void BM_SixHarm(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return SixHarm(a, b); }); }
-void BM_SixDestruction(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return SixDestruction(a, b); }); }
-void BM_BranchClash(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return BranchClash(a, b); }); }
-void BM_BranchPunishment(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return BranchPunishment(a, b); }); }
-void BM_StemCombination(benchmark::State& s) { sweepPairs(s, 10, [](int a, int b) { return StemCombination(a, b); }); }
-void BM_PillarClash(benchmark::State& s) { sweepPairs(s, 60, [](int a, int b) { return int(PillarClash(a, b)); }); }
-
-void BM_ThreeHarmonyFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        int acc = 0;
-        for (int a = 0; a < 12; ++a)
-            for (int b = 0; b < 12; ++b)
-                for (int c = 0; c < 12; ++c) {
-                    int x = a, y = b, z = c;
-                    benchmark::DoNotOptimize(x);
-                    benchmark::DoNotOptimize(y);
-                    benchmark::DoNotOptimize(z);
-                    acc += ThreeHarmonyFrame(x, y, z);
-                }
-        benchmark::DoNotOptimize(acc);
-    }
-    perCall(state, 12 * 12 * 12);
-}
-
-void BM_NayinElement(benchmark::State& state) {
-    for (auto _ : state) {
-        int acc = 0;
-        for (int p = 0; p < 60; ++p) {
-            int x = p;
-            benchmark::DoNotOptimize(x);
-            acc += NayinElement(x);
-        }
-        benchmark::DoNotOptimize(acc);
-    }
-    perCall(state, 60);
-}
+BENCHMARK(BM_CastToHeader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK(BM_GrowthPhaseOf);
-BENCHMARK(BM_TenGodOf);
-BENCHMARK(BM_StemOfTenGod);
-BENCHMARK(BM_SixCombination);
-BENCHMARK(BM_SixHarm);
-BENCHMARK(BM_SixDestruction);
-BENCHMARK(BM_BranchClash);
-BENCHMARK(BM_PillarClash);
-BENCHMARK(BM_BranchPunishment);
-BENCHMARK(BM_ThreeHarmonyFrame);
-BENCHMARK(BM_StemCombination);
-BENCHMARK(BM_NayinElement);

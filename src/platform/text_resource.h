@@ -21,7 +21,12 @@ const EmbeddedFile* StringFiles();  // resources/strings/*.txt
 const EmbeddedFile* TextFiles();    // resources/texts/*.txt
 }  // namespace embedded
 
-// How a section reader compares and keeps lines.
+// How a section reader compares and keeps lines. The usual readers:
+// - exact lines (climate texts): the default rules;
+// - key lines with trailing blanks allowed, text lines kept with their
+//   leading blanks (day-pillar texts): {Trim::Right};
+// - every line trimmed, blank lines dropped, an end line with anything around
+//   "[end]" (year-pillar character texts): {Trim::Both, true, true}.
 struct SectionRules {
   enum class Trim { None, Right, Both };
   // Blanks and control characters removed from every line before it is

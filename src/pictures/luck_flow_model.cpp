@@ -65,7 +65,6 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
     chart_ = chart;
 
     FlowCurrentRow = 0;
-    FlowCellsPerRow = 0;
     FlowRows = {};
     FlowMoment = 0;
     FlowCellsPerRow = 12;

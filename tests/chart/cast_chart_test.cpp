@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "cast_fixture.h"
 
 namespace {
@@ -183,6 +185,33 @@ TEST_F(CastChartTest, RecastWithoutNewInputKeepsTheInput) {
     ASSERT_TRUE(engine->CastChart(nullptr));
     EXPECT_EQ(engine->Results.Pillars, pillars);
     EXPECT_EQ(pane.Line(5), "乾造  己卯        丙子        戊午        戊午 (日空子、丑)");
+}
+
+TEST_F(CastChartTest, YearZeroIsShownAsMinusOne) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(0, 6, 15, 12, 0)));
+    EXPECT_TRUE(pane.Line(1).starts_with("出生公历：-1年6月15日12时0分")) << pane.Line(1);
+    EXPECT_TRUE(pane.Line(2).starts_with("出生农历：前一年")) << pane.Line(2);
+}
+
+TEST_F(CastChartTest, PictureModelsSeeTheCastChart) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    const FlowCellList& periods = engine->PictureState.Flow.FlowLists[0];
+    ASSERT_EQ(periods.Count, 11);  // small luck, then ten luck pillars from age 10
+    EXPECT_EQ(periods.Cells[0].LastAge, 9);
+    EXPECT_EQ(periods.Cells[1].Pillar, 12);  // 乙亥
+    EXPECT_EQ(periods.Cells[0].Start, engine->BirthJD);
+
+    ASSERT_TRUE(engine->SetFlowMomentNow());  // the fixed clock: 2026-12-12 12:00
+    TShortDate moment;
+    engine->GetFlowMoment(moment);
+    EXPECT_EQ(moment, (TShortDate{2026, 12, 12, 12, 0}));
+    EXPECT_FALSE(engine->SetFlowMoment({1999, 1, 1, 0, 0}));
+    EXPECT_EQ(engine->ErrorText, "流年时间必须在10步运内！");
+
+    engine->FindCriticalAges();
+    EXPECT_TRUE(std::is_sorted(engine->CriticalAges.begin(), engine->CriticalAges.end()));
 }
 
 }  // namespace

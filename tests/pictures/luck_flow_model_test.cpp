@@ -191,4 +191,35 @@ TEST_F(LuckFlowModelTest, NowIsKeptInsideTheLuckPeriods) {
     EXPECT_EQ(Moment(), (TShortDate{2000, 6, 1, 8, 0}));
 }
 
+TEST_F(LuckFlowModelTest, AJieLateInTheEvening) {
+    Build(1);
+    // The first jie after the birth that falls between 23:01 and 23:59.
+    TShortDate jie;
+    bool found = false;
+    for (int y = 1991; y < 2080 && !found; ++y) {
+        for (int m = 1; m <= 12 && !found; ++m) {
+            cal.SolarTermMoment(static_cast<int16_t>(y), static_cast<int16_t>(m), 1, jie);
+            found = jie.Hour == 23 && jie.Minute >= 1;
+        }
+    }
+    ASSERT_TRUE(found);
+    TShortDate nextDay = jie;
+    cal.NextDay(nextDay);
+
+    // The month opened by the jie lists its first day under the next date.
+    ASSERT_TRUE(model.SetFlowMoment(nextDay));
+    const FlowCell& month = model.FlowLists[2].Cells[model.FlowRows[2].Selected];
+    EXPECT_EQ(month.Start, cal.DateToJD(jie));
+    EXPECT_EQ(month.Date.Day, nextDay.Day);
+    const std::string label = std::to_string(nextDay.Month) + "-" + std::to_string(nextDay.Day);
+    EXPECT_EQ(model.FlowLists[3].Cells[0].Label.substr(0, label.size()), label);
+
+    // Between 23:00 and the jie the old month has no day cell left.
+    TShortDate gap = jie;
+    gap.Minute = static_cast<int16_t>(jie.Minute - 1);
+    EXPECT_FALSE(model.SetFlowMoment(gap));
+    EXPECT_EQ(model.ErrorText, "流年时间越界！");
+    EXPECT_EQ(model.FlowMoment, cal.DateToJD(gap));
+}
+
 }  // namespace

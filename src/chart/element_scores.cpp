@@ -25,22 +25,33 @@ constexpr int kFourTombsBase = 150;
 constexpr int kHalfFrameBase = 45;
 constexpr float kFrameCeiling = 1.0f;
 
-// Weights of the hidden stems of each branch (亥 first), in the fixed
+// Hidden stems of each branch (亥 first) with their weights, in the fixed
 // hidden-stem order.
-constexpr std::array<std::array<int8_t, 3>, 12> kHiddenWeight{{
-    {12, 30, 0},  // 亥 甲 壬
-    {30, 0, 0},   // 子 癸
-    {9, 3, 18},   // 丑 癸 辛 己
-    {30, 7, 7},   // 寅 甲 丙 戊
-    {30, 0, 0},   // 卯 乙
-    {9, 18, 3},   // 辰 乙 戊 癸
-    {9, 30, 5},   // 巳 庚 丙 戊
-    {9, 30, 0},   // 午 己 丁
-    {3, 18, 9},   // 未 乙 己 丁
-    {10, 30, 3},  // 申 戊 庚 壬
-    {30, 0, 0},   // 酉 辛
-    {9, 18, 3},   // 戌 辛 戊 丁
+struct HiddenWeight {
+    int8_t stem, weight;
+};
+constexpr std::array<std::array<HiddenWeight, 3>, 12> kHiddenWeight{{
+    {{{1, 12}, {9, 30}}},           // 亥 甲 壬
+    {{{0, 30}}},                    // 子 癸
+    {{{0, 9}, {8, 3}, {6, 18}}},    // 丑 癸 辛 己
+    {{{1, 30}, {3, 7}, {5, 7}}},    // 寅 甲 丙 戊
+    {{{2, 30}}},                    // 卯 乙
+    {{{2, 9}, {5, 18}, {0, 3}}},    // 辰 乙 戊 癸
+    {{{7, 9}, {3, 30}, {5, 5}}},    // 巳 庚 丙 戊
+    {{{6, 9}, {4, 30}}},            // 午 己 丁
+    {{{2, 3}, {6, 18}, {4, 9}}},    // 未 乙 己 丁
+    {{{5, 10}, {7, 30}, {9, 3}}},   // 申 戊 庚 壬
+    {{{8, 30}}},                    // 酉 辛
+    {{{8, 9}, {4, 3}, {5, 18}}},    // 戌 辛 丁 戊
 }};
+static_assert([] {
+    for (int b = 0; b < 12; ++b)
+        for (int k = 0; k < 3; ++k) {
+            const HiddenWeight w = kHiddenWeight[static_cast<size_t>(b)][static_cast<size_t>(k)];
+            if (k < HiddenStemCount(b) ? (w.stem != HiddenStem(b, k) || w.weight <= 0) : w.weight != 0) return false;
+        }
+    return true;
+}(), "hidden-stem weights follow the fixed hidden-stem order");
 
 // Yang stem of each element: 壬 甲 丙 戊 庚.
 constexpr std::array<int8_t, 5> kYangStemOfElement{9, 1, 3, 5, 7};
@@ -134,7 +145,7 @@ void ScoreElements(ChartResults& r) {
             const int h = HiddenStem(b, k);
             const auto hp = static_cast<size_t>(StemPolarity(h));
             ++r.PolarityCountsHidden[hp];
-            const int w = kHiddenWeight[static_cast<size_t>(b)][static_cast<size_t>(k)];
+            const int w = kHiddenWeight[static_cast<size_t>(b)][static_cast<size_t>(k)].weight;
             r.PolarityScores[hp] += static_cast<int16_t>(WeightedScore(w, SeasonCoefficient(h, m)));
         }
     }

@@ -214,4 +214,24 @@ TEST_F(CastChartTest, PictureModelsSeeTheCastChart) {
     EXPECT_TRUE(std::is_sorted(engine->CriticalAges.begin(), engine->CriticalAges.end()));
 }
 
+TEST_F(CastChartTest, TableBeforeTheLuckPillars) {
+    auto hasTable = [this] {
+        for (int i = 0; i < pane.LineCount(); ++i)
+            if (pane.Line(i) == "大运前：") return true;
+        return false;
+    };
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // luck from age 10
+    EXPECT_TRUE(hasTable());
+    Settings("bYunBefore=0\r\n");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    EXPECT_FALSE(hasTable());
+    // Born hours before 惊蛰 (forward luck): the luck starts at age 1.
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 3, 5, 8, 0)));
+    EXPECT_EQ(engine->Results.StartAge, 1);
+    EXPECT_FALSE(hasTable());
+    EXPECT_EQ(pane.Line(pane.LineCount() - 2).substr(0, 12), "※胎元：");
+}
+
 }  // namespace

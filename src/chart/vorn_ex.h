@@ -6,6 +6,7 @@
 
 #include "calendar/my_idate_ex.h"
 #include "calendar/short_date.h"
+#include "chart/chart_data_blocks.h"
 #include "chart/chart_results.h"
 #include "chart/chart_settings.h"
 #include "chart/click_vorn_data.h"
@@ -118,6 +119,39 @@ public:
     int PillarYearOf(const TShortDate& moment);
 
     // ---- engine services (accessors for other subsystems) ---------------------
+    // (engine_services.cpp)
+    // The chart's ten-god scores, role groups, strength class and day stem.
+    void GetUsefulGodInput(UsefulGodInput& out) const;
+    // Takes the user's roles and scores, clears FreshInput and casts again
+    // from the stored input; the cast's result.
+    bool ApplyUsefulGods(const UsefulGodInput& u);
+    void GetPillars(std::array<uint8_t, 4>& out) const;
+    bool IsAutoSave() const;
+    void GetFortuneChartData(FortuneChartData& out) const;
+    void GetPalaceChartData(PalaceChartData& out) const;
+    // Copies the blocks into every destination given (each may be null).
+    void GetRecordBlocks(TMlInfo* input, ChartResults* results, LuckYearTable* luck, TShortDate* calcDate,
+                         TShortDate* lunarDate) const;
+    // Copies the settings; the list becomes the five star texts in order.
+    void GetSettingsAndStarTexts(ChartSettings& settings, std::vector<std::string>& starTexts) const;
+    // The month proposed for the flow controls (the clock's UTC month, or the
+    // month after a birth month not yet past).
+    void DefaultFlowMonth(int16_t& year, int16_t& month) const;
+    void GetLuckBase(int32_t& pillarYear, int32_t& startAge) const;
+    // "乾造：" or "坤造：" and the four pillars, each followed by "　".
+    std::string PillarSummaryLine() const;
+    // Luck (a small-luck pillar + 100), annual and month pillars of moment p,
+    // day, hour and ten-minute pillars of date q; the nominal age at p.
+    int FlowPillarsOfMoment(const TShortDate& p, const TShortDate& q, std::array<int16_t, 6>& out);
+    // Year, month, day and hour pillars of a date into out[0..3] and its
+    // pillar year into out[5]; out[4] is left alone.
+    void FourPillarsOfDate(const TShortDate& d, std::array<int16_t, 6>& out);
+    // The entered moment moved by n hours into out's date, lunar and leap flags.
+    void InputDatePlusHours(TMlInfo& out, int32_t n);
+    int32_t GetCurrentAge() const;
+    // Copies the chart and the sex; "%d-%d-%d %d:%d," of CalcDate and the
+    // lunar month and day.
+    std::string GetResultsAndDateText(ChartResults& results, uint8_t& isMale) const;
 
     // ---- element forces, strength, pattern and useful elements ----------------
     // (element_scores.cpp, day_master_rating.cpp, special_pattern.cpp; the

@@ -1,0 +1,17 @@
+#include "chart/app_space.h"
+
+#include "platform/encoding.h"
+
+namespace MAppSpace {
+
+MAppTools::MAppTools() : Place("未知地") {}
+
+void MAppTools::SetPlace(const std::string& name, float longitude, float latitude) {
+    Place = qorvel::truncGbk(name, kPlaceField - 1);
+    Longitude = longitude;
+    Latitude = latitude;
+}
+
+}  // namespace MAppSpace
+
+MAppSpace::MAppTools gAppTools;

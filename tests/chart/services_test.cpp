@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "cast_fixture.h"
+#include "chart/app_space.h"
+#include "chart/chart_tables.h"
+#include "platform/encoding.h"
+
+namespace {
+
+class EngineServices : public CastFixture {
+protected:
+    // The chart analysis of a cast as the details and the judgement driver run
+    // it: relations, then (fresh casts only) the force scores, then the rating.
+    void Analyse() {
+        engine->MarkRelations();
+        engine->SummariseRelations();
+        if (engine->FreshInput) engine->ScoreElements();
+        engine->RateDayMaster();
+    }
+    void CastAndAnalyse(const TMlInfo& info) {
+        ASSERT_TRUE(Cast(info));
+        Analyse();
+    }
+};
+
+TEST_F(EngineServices, ReCastKeepsTheChosenRolesAndNothingElseChanges) {
+    Settings("");
+    CastAndAnalyse(Birth(2000, 1, 1, 12, 0));  // 己卯 丙子 戊午 戊午
+    const ChartResults before = engine->Results;
+    const TMlInfo input = engine->Input;
+
+    UsefulGodInput u;
+    engine->GetUsefulGodInput(u);
+    EXPECT_EQ(u.TenGodScores, before.TenGodScores);
+    EXPECT_EQ(u.StrengthClass, before.StrengthClass);
+    EXPECT_EQ(u.DayStem, 5);  // 戊
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(u.RoleGroups[i], before.RoleGroups[i]);
+
+    // The user picks 食伤 as useful and 偏弱 as the class.
+    u.RoleGroups = {1, 2, 4, 0, 3};
+    u.StrengthClass = before.StrengthClass == 2 ? 4 : 2;
+    ASSERT_TRUE(engine->ApplyUsefulGods(u));
+    Analyse();
+    EXPECT_EQ(engine->FreshInput, 0);
+    EXPECT_EQ(engine->UserUseful, u);
+
+    const ChartResults& after = engine->Results;
+    EXPECT_EQ(after.RoleGroups, (std::array<uint8_t, 5>{1, 2, 4, 0, 3}));
+    // A 戊 (earth) day: the groups counted from earth.
+    EXPECT_EQ(after.RoleElements, (std::array<uint8_t, 5>{4, 0, 2, 3, 1}));
+    EXPECT_EQ(after.StrengthClass, u.StrengthClass);
+    EXPECT_EQ(after.StrengthLevel, u.StrengthClass);
+
+    ChartResults rest = after;
+    rest.RoleGroups = before.RoleGroups;
+    rest.RoleElements = before.RoleElements;
+    rest.StrengthClass = before.StrengthClass;
+    rest.StrengthLevel = before.StrengthLevel;
+    EXPECT_EQ(rest, before);
+    EXPECT_EQ(engine->Input, input);
+
+    // A second re-cast with a changed score keeps that score.
+    u.TenGodScores[3] = static_cast<int16_t>(u.TenGodScores[3] + 7);
+    ASSERT_TRUE(engine->ApplyUsefulGods(u));
+    Analyse();
+    EXPECT_EQ(engine->Results.TenGodScores, u.TenGodScores);
+    EXPECT_EQ(engine->Results.GroupScores[1], u.TenGodScores[2] + u.TenGodScores[3]);
+    EXPECT_EQ(engine->Results.RoleGroups, (std::array<uint8_t, 5>{1, 2, 4, 0, 3}));
+}
+
+TEST_F(EngineServices, SummaryLineAndBlocks) {
+    Settings("save=1\r\n");
+    CastAndAnalyse(Birth(2000, 1, 1, 12, 0));
+    EXPECT_EQ(engine->PillarSummaryLine(), "乾造：己卯　丙子　戊午　戊午　");
+    EXPECT_TRUE(engine->IsAutoSave());
+
+    std::array<uint8_t, 4> pillars{};
+    engine->GetPillars(pillars);
+    EXPECT_EQ(pillars, (std::array<uint8_t, 4>{16, 13, 55, 55}));
+
+    int32_t pillarYear = 0, startAge = 0;
+    engine->GetLuckBase(pillarYear, startAge);
+    EXPECT_EQ(pillarYear, 1999);
+    EXPECT_EQ(startAge, engine->Results.StartAge);
+
+    FortuneChartData fortune;
+    engine->GetFortuneChartData(fortune);
+    EXPECT_EQ(fortune.StandardDate, (TShortDate{2000, 1, 1, 12, 0}));
+    EXPECT_EQ(fortune.Pillars, engine->Results.Pillars);
+    EXPECT_EQ(fortune.RoleGroups, engine->Results.RoleGroups);
+
+    PalaceChartData palace;
+    engine->GetPalaceChartData(palace);
+    EXPECT_EQ(palace.IsMale, 1);
+    EXPECT_EQ(palace.LifePalaceBranch, engine->Results.LifePalace % 12);
+    EXPECT_EQ(palace.BirthDate, (TShortDate{1999, 1, 1, 12, 0}));
+    EXPECT_EQ(palace.LunarText, "一九九九年十一月廿五日午时");
+    EXPECT_EQ(palace.i12GongShenSha, 1);
+    EXPECT_EQ(palace.bkcolor, 16777215);
+
+    ChartResults copy;
+    uint8_t sex = 9;
+    EXPECT_EQ(engine->GetResultsAndDateText(copy, sex), "2000-1-1 12:0,十一月廿五");
+    EXPECT_EQ(copy, engine->Results);
+    EXPECT_EQ(sex, 1);
+
+    engine->GetRecordBlocks(nullptr, nullptr, nullptr, nullptr, nullptr);  // nothing to copy into
+    TMlInfo info;
+    TShortDate calc, lunar;
+    engine->GetRecordBlocks(&info, nullptr, nullptr, &calc, &lunar);
+    EXPECT_EQ(info, engine->Input);
+    EXPECT_EQ(calc, engine->CalcDate);
+    EXPECT_EQ(lunar.Month, 11);
+    EXPECT_EQ(lunar.Day, 25);
+
+    ChartSettings settings;
+    std::vector<std::string> stars{"old"};
+    engine->GetSettingsAndStarTexts(settings, stars);
+    EXPECT_EQ(settings, engine->Settings);
+    EXPECT_EQ(stars.size(), 5u);
+
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0, false)));
+    EXPECT_EQ(engine->PillarSummaryLine(), "坤造：己卯　丙子　戊午　戊午　");
+}
+
+TEST_F(EngineServices, FourPillarsOfDate) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    std::array<int16_t, 6> out{};
+    out[4] = 777;
+    engine->FourPillarsOfDate({2024, 2, 10, 12, 0}, out);
+    EXPECT_EQ(PillarName(out[0]), "甲辰");
+    EXPECT_EQ(PillarName(out[1]), "丙寅");
+    EXPECT_EQ(out[4], 777);
+    EXPECT_EQ(out[5], 2024);
+    // Before 立春 2024: the 癸卯 year and its 丑 month.
+    engine->FourPillarsOfDate({2024, 2, 1, 12, 0}, out);
+    EXPECT_EQ(PillarName(out[0]), "癸卯");
+    EXPECT_EQ(PillarName(out[1]), "乙丑");
+    EXPECT_EQ(out[5], 2023);
+
+    // 23:30 on a 甲子 day (2000-01-07) under the four 子时 rules.
+    const char* expected[4][2] = {{"乙丑", "丙子"}, {"乙丑", "甲子"}, {"甲子", "丙子"}, {"甲子", "甲子"}};
+    for (int z = 0; z < 4; ++z) {
+        engine->Settings.zishi = static_cast<uint8_t>(z);
+        engine->FourPillarsOfDate({2000, 1, 7, 23, 30}, out);
+        EXPECT_EQ(PillarName(out[2]), expected[z][0]) << "zishi " << z;
+        EXPECT_EQ(PillarName(out[3]), expected[z][1]) << "zishi " << z;
+    }
+}
+
+TEST_F(EngineServices, FlowPillarsOfMoment) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // 己卯 year, male: backward
+    ASSERT_EQ(engine->Results.Direction, -1);
+    engine->Results.StartAge = 3;
+    std::array<int16_t, 6> out{};
+
+    // Ages 1 and 2 run small luck from the hour pillar 戊午 (55).
+    EXPECT_EQ(engine->FlowPillarsOfMoment({2000, 1, 10, 12, 0}, {2000, 1, 10, 12, 0}, out), 1);
+    EXPECT_EQ(out[0], 54 + 100);
+    EXPECT_EQ(engine->FlowPillarsOfMoment({2000, 6, 1, 12, 0}, {2000, 6, 1, 12, 0}, out), 2);
+    EXPECT_EQ(out[0], 53 + 100);
+    // Age 3 begins the first luck pillar: 丙子 (13) backward is 乙亥.
+    EXPECT_EQ(engine->FlowPillarsOfMoment({2001, 6, 1, 12, 0}, {2001, 6, 1, 12, 0}, out), 3);
+    EXPECT_EQ(PillarName(out[0]), "乙亥");
+    // Age 32 in 2030: the third luck pillar, 癸酉; the year 庚戌, June 1st
+    // still in the 巳 month: 辛巳.
+    const TShortDate p{2030, 6, 1, 8, 25};
+    EXPECT_EQ(engine->FlowPillarsOfMoment(p, p, out), 32);
+    EXPECT_EQ(PillarName(out[0]), "癸酉");
+    EXPECT_EQ(PillarName(out[1]), "庚戌");
+    EXPECT_EQ(PillarName(out[2]), "辛巳");
+    FivePillars of;
+    engine->FivePillarsOfDate(p, of);
+    EXPECT_EQ(out[3], of.DayPillar);
+    EXPECT_EQ(out[4], of.HourPillar);
+    EXPECT_EQ(out[5], of.QuarterPillar);
+}
+
+TEST_F(EngineServices, InputDatePlusHours) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 0, 30)));
+    TMlInfo out;
+    out.Name = "keep";
+    out.IsLeap = 1;
+    engine->InputDatePlusHours(out, -1);
+    EXPECT_EQ(out.Date, (TShortDate{1999, 12, 31, 23, 30}));
+    EXPECT_EQ(out.IsLunar, 0);
+    EXPECT_EQ(out.IsLeap, 0);
+    EXPECT_EQ(out.Name, "keep");
+    engine->InputDatePlusHours(out, 25);
+    EXPECT_EQ(out.Date, (TShortDate{2000, 1, 2, 1, 30}));
+
+    // Lunar input stays lunar: 1999-11-25 00:30 back one hour is the 24th.
+    TMlInfo lunar = Birth(1999, 11, 25, 0, 30);
+    lunar.IsLunar = 1;
+    ASSERT_TRUE(Cast(lunar));
+    engine->InputDatePlusHours(out, -1);
+    EXPECT_EQ(out.IsLunar, 1);
+    EXPECT_EQ(out.IsLeap, 0);
+    EXPECT_EQ(out.Date.Year, 1999);
+    EXPECT_EQ(out.Date.Month, 11);
+    EXPECT_EQ(out.Date.Day, 24);
+}
+
+TEST_F(EngineServices, DefaultFlowMonthAndAge) {
+    Settings("");
+    clock.Set({2026, 12, 12, 12, 0, 0});
+    int16_t y = 0, m = 0;
+    ASSERT_TRUE(Cast(Birth(2026, 12, 15, 8, 0)));
+    engine->DefaultFlowMonth(y, m);
+    EXPECT_EQ(y, 2027);
+    EXPECT_EQ(m, 1);
+    ASSERT_TRUE(Cast(Birth(2026, 12, 1, 8, 0)));
+    engine->DefaultFlowMonth(y, m);
+    EXPECT_EQ(y, 2026);
+    EXPECT_EQ(m, 12);
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    engine->DefaultFlowMonth(y, m);
+    EXPECT_EQ(y, 2026);
+    EXPECT_EQ(m, 12);
+    // The age of the last cast by the engine's clock: pillar year 1999.
+    EXPECT_EQ(engine->GetCurrentAge(), 2026 - 1999 + 1);
+    clock.Set({1990, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
+    EXPECT_EQ(engine->GetCurrentAge(), 0);
+}
+
+TEST(AppTools, UsualPlace) {
+    MAppSpace::MAppTools tools;
+    EXPECT_EQ(tools.Place, "未知地");
+    EXPECT_FLOAT_EQ(tools.Longitude, 120.0f);
+    EXPECT_FLOAT_EQ(tools.Latitude, 30.0f);
+    tools.SetPlace(std::string(140, 'a') + "北京北京北京", 116.4f, 39.9f);
+    EXPECT_LE(qorvel::gbkWidth(tools.Place), 151);
+    EXPECT_EQ(tools.Place.substr(tools.Place.size() - 3), "北");
+    EXPECT_FLOAT_EQ(tools.Longitude, 116.4f);
+}
+
+}  // namespace

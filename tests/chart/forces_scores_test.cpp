@@ -38,9 +38,10 @@ TEST(ElementScores, StemRowFollowsTheTenGodOfTheMonthSeenFromTheStem) {
 TEST(ElementScores, JiaDayInYinMonth) {
     // 甲子 丙寅 甲子 庚戌: the day stem scores 72, 寅 is its 临官 (+18); 子 沐浴
     // and 戌 养 change nothing.
+    EXPECT_EQ(forces::WeightedScore(36, forces::SeasonCoefficient(1, MainQiStem(3))), 72);
     ChartResults r = ChartOfPillars(P("甲子"), P("丙寅"), P("甲子"), P("庚戌"));
     forces::ScoreElements(r);
-    EXPECT_EQ(r.SeasonScore, 90);
+    EXPECT_EQ(r.SeasonScore, 72 + 18);
     // Two 甲 stems 72 each, 甲 of 寅 30 x 2.0; 庚 25; no frame.
     EXPECT_EQ(r.PolarityScores, (Scores{60, 0, 0, 204, 3, 64, 0, 12, 7, 25}));
 }

@@ -1,0 +1,24 @@
+#include "app/qorvel_application.h"
+
+#include <exception>
+
+#include <QMessageBox>
+#include <QString>
+
+QorvelApplication::QorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool QorvelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowException(e.what());
+    } catch (...) {
+        ShowException("");
+    }
+    return false;
+}
+
+void ShowException(const char* message) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromUtf8(message), QMessageBox::Ok);
+    box.exec();
+}

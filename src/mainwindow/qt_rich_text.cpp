@@ -1,0 +1,203 @@
+#include "mainwindow/qt_rich_text.h"
+
+#include <algorithm>
+
+#include <QColor>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "platform/memory_rich_text.h"
+
+namespace qorvel {
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+QTextBlockFormat indentFormat(int pixels) {
+    QTextBlockFormat f;
+    f.setTextIndent(pixels);
+    return f;
+}
+
+}  // namespace
+
+QtRichText::QtRichText(QTextEdit* edit) : edit_(edit) {
+    if (edit_) {
+        edit_->setAcceptRichText(false);  // pasted text arrives as plain text too
+        default_.size = edit_->font().pointSizeF() > 0 ? edit_->font().pointSizeF() : 10;
+        sel_ = default_;
+    }
+}
+
+QTextCharFormat QtRichText::ToQt(const CharFormat& format) {
+    QTextCharFormat f;
+    f.setFontPointSize(format.size);
+    f.setForeground(QColor(format.color.r, format.color.g, format.color.b));
+    f.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(format.italic);
+    f.setFontUnderline(format.underline);
+    if (!format.fontName.empty()) f.setFontFamilies(QStringList{qs(format.fontName)});
+    return f;
+}
+
+CharFormat QtRichText::FromQt(const QTextCharFormat& format, double paneSize) {
+    CharFormat f;
+    f.size = format.fontPointSize() > 0 ? format.fontPointSize() : paneSize;
+    if (format.foreground().style() != Qt::NoBrush) {
+        const QColor c = format.foreground().color();
+        f.color = Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                      static_cast<std::uint8_t>(c.blue())};
+    }
+    f.bold = format.fontWeight() >= QFont::Bold;
+    f.italic = format.fontItalic();
+    f.underline = format.fontUnderline();
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty()) f.fontName = utf8(families.front());
+    }
+    return f;
+}
+
+bool QtRichText::isEmpty() const { return !edit_ || (cleared_ && edit_->document()->isEmpty()); }
+
+int QtRichText::textLength() const { return edit_ ? std::max(0, edit_->document()->characterCount() - 1) : 0; }
+
+void QtRichText::Clear() {
+    if (!edit_) return;
+    edit_->clear();
+    cleared_ = true;
+}
+
+void QtRichText::SetDefaultFormat(const CharFormat& format) {
+    default_ = format;
+    sel_ = format;
+    if (edit_ && isEmpty()) edit_->setCurrentCharFormat(ToQt(format));
+}
+
+void QtRichText::AddLines(std::string_view text) {
+    if (!edit_) return;
+    const bool empty = isEmpty();
+    QTextCursor c(edit_->document());
+    c.beginEditBlock();
+    c.movePosition(QTextCursor::End);
+    const QTextCharFormat fmt = ToQt(sel_);
+    const auto pieces = SplitTextLines(text);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i == 0 && empty) {
+            c.setBlockFormat(indentFormat(firstIndent_));
+            c.setBlockCharFormat(fmt);
+        } else {
+            c.insertBlock(indentFormat(firstIndent_), fmt);
+        }
+        c.insertText(qs(pieces[i]), fmt);
+    }
+    c.endEditBlock();
+    cleared_ = false;
+    QTextCursor end(edit_->document());
+    end.movePosition(QTextCursor::End);
+    edit_->setTextCursor(end);
+}
+
+int QtRichText::LineCount() const { return isEmpty() ? 0 : edit_->document()->blockCount(); }
+
+std::string QtRichText::Line(int index) const {
+    if (index < 0 || index >= LineCount()) return std::string();
+    return utf8(edit_->document()->findBlockByNumber(index).text());
+}
+
+void QtRichText::ReplaceLine(int index, std::string_view text) {
+    if (index < 0 || index >= LineCount()) return;
+    const int selStart = SelStart();
+    const QTextBlock block = edit_->document()->findBlockByNumber(index);
+    const QTextBlockFormat blockFormat = block.blockFormat();
+    const QTextCharFormat fmt = ToQt(sel_);
+    QTextCursor c(block);
+    c.beginEditBlock();
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    c.setBlockCharFormat(fmt);
+    const auto pieces = SplitTextLines(text);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) c.insertBlock(blockFormat, fmt);
+        c.insertText(qs(pieces[i]), fmt);
+    }
+    c.endEditBlock();
+    SetSelStart(selStart);
+}
+
+void QtRichText::SetSelStart(int position) {
+    if (!edit_) return;
+    const int length = SelLength();
+    const int start = std::clamp(position, 0, textLength());
+    QTextCursor c = edit_->textCursor();
+    c.setPosition(start);
+    c.setPosition(std::min(start + length, textLength()), QTextCursor::KeepAnchor);
+    edit_->setTextCursor(c);
+}
+
+int QtRichText::SelStart() const { return edit_ ? edit_->textCursor().selectionStart() : 0; }
+
+void QtRichText::SetSelLength(int length) {
+    if (!edit_) return;
+    const int start = SelStart();
+    QTextCursor c = edit_->textCursor();
+    c.setPosition(start);
+    c.setPosition(std::clamp(start + std::max(0, length), start, textLength()), QTextCursor::KeepAnchor);
+    edit_->setTextCursor(c);
+}
+
+int QtRichText::SelLength() const {
+    if (!edit_) return 0;
+    const QTextCursor c = edit_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+RichDocument QtRichText::Document() const {
+    RichDocument doc;
+    doc.defaultFormat = default_;
+    if (isEmpty()) return doc;
+    for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) {
+        RichLine line;
+        line.firstIndent = static_cast<int>(b.blockFormat().textIndent());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.isValid()) line.runs.push_back(TextRun{utf8(frag.text()), FromQt(frag.charFormat(), default_.size)});
+        }
+        if (line.runs.empty()) line.runs.push_back(TextRun{std::string(), FromQt(b.charFormat(), default_.size)});
+        NormalizeLine(line);
+        doc.lines.push_back(std::move(line));
+    }
+    return doc;
+}
+
+void QtRichText::SetDocument(const RichDocument& document) {
+    if (!edit_) return;
+    Clear();
+    default_ = document.defaultFormat;
+    sel_ = default_;
+    QTextCursor c(edit_->document());
+    c.beginEditBlock();
+    bool first = true;
+    for (const RichLine& line : document.lines) {
+        const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? default_ : line.runs.front().format);
+        if (first) {
+            c.setBlockFormat(indentFormat(line.firstIndent));
+            c.setBlockCharFormat(lineFormat);
+        } else {
+            c.insertBlock(indentFormat(line.firstIndent), lineFormat);
+        }
+        first = false;
+        for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));
+    }
+    c.endEditBlock();
+    cleared_ = document.lines.empty();
+    QTextCursor start(edit_->document());
+    edit_->setTextCursor(start);
+}
+
+}  // namespace qorvel

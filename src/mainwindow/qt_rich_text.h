@@ -1,0 +1,60 @@
+#pragma once
+#include <QPointer>
+
+#include "platform/rich_text_sink.h"
+
+class QTextEdit;
+class QTextCharFormat;
+
+namespace qorvel {
+
+// The rich-text pane over a QTextEdit. Text always goes in as plain text with
+// a character format; nothing is ever read as markup.
+//
+// A QTextDocument always holds one block; a pane that was cleared and has had
+// nothing added counts as having no lines, as the in-memory pane does.
+class QtRichText : public RichTextSink {
+public:
+    explicit QtRichText(QTextEdit* edit);
+
+    QTextEdit* edit() const { return edit_; }
+
+    void Clear() override;
+
+    void SetDefaultFormat(const CharFormat& format) override;
+    CharFormat DefaultFormat() const override { return default_; }
+    void SetFirstIndent(int pixels) override { firstIndent_ = pixels; }
+
+    void SetSelFormat(const CharFormat& format) override { sel_ = format; }
+    CharFormat SelFormat() const override { return sel_; }
+
+    void AddLines(std::string_view text) override;
+    int LineCount() const override;
+    std::string Line(int index) const override;
+    void ReplaceLine(int index, std::string_view text) override;
+
+    void SetSelStart(int position) override;
+    int SelStart() const override;
+    void SetSelLength(int length) override;
+    int SelLength() const override;
+
+    RichDocument Document() const override;
+    void SetDocument(const RichDocument& document) override;
+
+    // The Qt form of a character format, and back. An empty font name leaves
+    // the pane's own family.
+    static QTextCharFormat ToQt(const CharFormat& format);
+    static CharFormat FromQt(const QTextCharFormat& format, double paneSize);
+
+private:
+    bool isEmpty() const;
+    int textLength() const;
+
+    QPointer<QTextEdit> edit_;
+    CharFormat default_;
+    CharFormat sel_;
+    int firstIndent_ = 0;
+    bool cleared_ = true;  // nothing added since the last Clear
+};
+
+}  // namespace qorvel

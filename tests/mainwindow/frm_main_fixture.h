@@ -1,0 +1,75 @@
+#pragma once
+// A main window started offscreen on a fresh copy of the data template, with
+// scripted prompts and a fixed clock.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "common/temp_dir.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/recording_prompts.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(std::string(QORVEL_RESOURCES) + "/program", home.path(),
+                              std::filesystem::copy_options::recursive);
+        ::setenv("QORVEL_HOME", home.path().c_str(), 1);
+        qorvel::ResetProgramFolder();
+        services = std::make_unique<MainServices>();
+    }
+
+    void TearDown() override {
+        closeWindow();
+        services.reset();
+        ::unsetenv("QORVEL_HOME");
+        qorvel::ResetProgramFolder();
+    }
+
+    // Makes and shows the main window (as the program entry does).
+    TFrmMain& start() {
+        form = std::make_unique<TFrmMain>(prompts, &clock);
+        form->show();
+        QApplication::processEvents();
+        return *form;
+    }
+
+    // Closes it, answering Yes to the close question.
+    void closeWindow() {
+        if (!form) return;
+        prompts.answers.push_back(true);
+        form->close();
+        form.reset();
+    }
+
+    // Types a Gregorian birth moment into the input panel.
+    void typeBirth(const char* year, int month, int day, int hour, int minute, bool male = true) {
+        form->EdtYear->setText(QString::fromUtf8(year));
+        form->CboM->setCurrentIndex(month - 1);
+        form->CboD->setCurrentIndex(day - 1);
+        form->CboH->setCurrentIndex(hour);
+        form->CboMinute->setCurrentIndex(minute);
+        form->RdoGong->setChecked(true);
+        (male ? form->RdoMan : form->RdoWoman)->setChecked(true);
+    }
+
+    std::string chartText() const { return form->Redt->toPlainText().toStdString(); }
+    std::string settingsPath() const { return home.path() + "dat/bzinit.ini"; }
+
+    TempDir home;
+    std::unique_ptr<MainServices> services;
+    qorvel::RecordingPrompts prompts;
+    qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
+    std::unique_ptr<TFrmMain> form;
+};

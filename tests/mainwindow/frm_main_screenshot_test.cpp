@@ -1,0 +1,36 @@
+// Renders the main window after a cast at the two common screen sizes and
+// writes the pictures into the build folder for a look.
+#include <string>
+
+#include <QImage>
+#include <QPixmap>
+#include <QScrollArea>
+
+#include "frm_main_fixture.h"
+
+TEST_F(MainWindowTest, ScreenshotsAfterACast) {
+    TFrmMain& f = start();
+    f.CboProv->setCurrentIndex(17);  // 湖南省
+    f.CboProvClick();
+    typeBirth("1984", 8, 21, 6, 45);
+    f.EdtName->setText(QString::fromUtf8("李明"));
+    f.BtnPai->click();
+    ASSERT_TRUE(f.chartCast) << prompts.lastText();
+
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1366, 768}, Size{1920, 1080}}) {
+        f.resize(s.w, s.h - 60);  // leave room for a title bar and a task bar
+        QApplication::processEvents();
+        const QImage shot = f.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const std::string path = std::string(QORVEL_BUILD_DIR) + "/main_window_" + std::to_string(s.w) + "x" +
+                                 std::to_string(s.h) + ".png";
+        EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+        // The input panel keeps its width; the chart pane takes the rest.
+        EXPECT_TRUE(f.PanInput->isVisible());
+        EXPECT_GE(f.Redt->width(), s.w / 2);
+        EXPECT_LE(f.PanInputScroll->width(), 330);
+    }
+}

@@ -1,0 +1,339 @@
+// The main window started offscreen: casting from the input panel, the input
+// checks, the panel's small commands and the settings kept across a restart.
+#include <chrono>
+#include <cstdio>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "chart/vorn_ex.h"
+#include "frm_main_fixture.h"
+#include "platform/ini_file.h"
+
+using Kind = qorvel::RecordingPrompts::Kind;
+
+TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
+    TFrmMain& f = start();
+    EXPECT_EQ(f.windowTitle().toStdString(), "Qorvel 7.6");
+    EXPECT_EQ(f.EdtYear->text(), "2024");
+    EXPECT_EQ(f.UpYear->Position(), 2024);
+    EXPECT_EQ(f.CboM->currentText().toStdString(), "3月");
+    EXPECT_EQ(f.CboD->currentText().toStdString(), "9日");
+    EXPECT_EQ(f.CboH->currentText().toStdString(), "14时未");
+    EXPECT_EQ(f.CboMinute->currentText().toStdString(), "25分");
+    EXPECT_TRUE(f.RdoGong->isChecked());
+    EXPECT_TRUE(f.RdoMan->isChecked());
+    EXPECT_EQ(f.EdtName->text().toStdString(), "某人");
+
+    // The hour list names the branch of each clock hour: 23 and 0 are 子.
+    ASSERT_EQ(f.CboH->count(), 24);
+    EXPECT_EQ(f.CboH->itemText(0).toStdString(), "0时子");
+    EXPECT_EQ(f.CboH->itemText(1).toStdString(), "1时丑");
+    EXPECT_EQ(f.CboH->itemText(2).toStdString(), "2时丑");
+    EXPECT_EQ(f.CboH->itemText(22).toStdString(), "22时亥");
+    EXPECT_EQ(f.CboH->itemText(23).toStdString(), "23时子");
+    EXPECT_EQ(f.CboMinute->count(), 60);
+    EXPECT_EQ(f.CboD->count(), 31);
+    ASSERT_EQ(f.CboWatch->count(), 31);
+    EXPECT_EQ(f.CboWatch->itemText(9).toStdString(), " ");
+    EXPECT_EQ(f.CboWatch->itemText(30).toStdString(), "第十步大运");
+    EXPECT_EQ(f.CboOther->count(), 8);
+    ASSERT_EQ(f.CboProv->count(), 35);
+    EXPECT_EQ(f.CboProv->itemText(0).toStdString(), "福建省");
+    EXPECT_EQ(f.CboProv->itemText(34).toStdString(), "未知地");
+
+    // No settings file: the place "未知地" without opening the usual-place dialog.
+    EXPECT_EQ(f.CboProv->currentIndex(), 34);
+    EXPECT_EQ(f.CboCity->currentText().toStdString(), "未知地");
+    EXPECT_EQ(f.currentCase.info.Place, "未知地");
+    EXPECT_FLOAT_EQ(f.currentCase.info.Longitude, 120.0f);
+    EXPECT_TRUE(prompts.calls.empty());
+    ASSERT_NE(gVornEx, nullptr);
+    ASSERT_NE(gMainIni, nullptr);
+}
+
+TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
+    TFrmMain& f = start();
+    typeBirth("1990", 5, 15, 10, 30);
+    f.BtnPai->click();
+
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.lastText();
+    EXPECT_TRUE(f.chartCast);
+    EXPECT_TRUE(f.BtnPai->isEnabled());
+    const std::string text = chartText();
+    EXPECT_NE(text.find("出生公历：1990年5月15日10时30分(北京时间)"), std::string::npos) << text.substr(0, 400);
+    // 1990 is a 庚午 year; 15 May lies in the 辛巳 month.
+    const std::string caption = f.windowTitle().toStdString();
+    EXPECT_EQ(caption.rfind("乾造：庚午　辛巳　", 0), 0u) << caption;
+    EXPECT_EQ(f.pillars[0], 7);  // 庚午
+    EXPECT_EQ(f.pillars[1], 18); // 辛巳
+
+    const TMlInfo& info = f.currentCase.info;
+    EXPECT_EQ(info.Date.Year, 1990);
+    EXPECT_EQ(info.Date.Month, 5);
+    EXPECT_EQ(info.Date.Day, 15);
+    EXPECT_EQ(info.Date.Hour, 10);
+    EXPECT_EQ(info.Date.Minute, 30);
+    EXPECT_EQ(info.IsMale, 1);
+    EXPECT_EQ(info.Name, "某人");
+
+    // A woman's chart.
+    typeBirth("1990", 5, 15, 10, 30, false);
+    f.BtnPai->click();
+    EXPECT_EQ(f.windowTitle().toStdString().rfind("坤造：", 0), 0u);
+}
+
+TEST_F(MainWindowTest, RefusedYearShowsItsMessageAndFocusesTheYear) {
+    TFrmMain& f = start();
+    typeBirth("1990", 5, 15, 10, 30);
+    f.BtnPai->click();
+    const std::string castText = chartText();
+    const QString castCaption = f.windowTitle();
+
+    for (const char* year : {"0", "-4714", "10000", "abc", ""}) {
+        SCOPED_TRACE(year);
+        prompts.clear();
+        f.EdtName->setFocus();
+        f.EdtYear->setText(QString::fromUtf8(year));
+        f.BtnPai->click();
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].kind, Kind::Message);
+        EXPECT_EQ(prompts.calls[0].text, kYearErrorMessage);
+        EXPECT_EQ(prompts.calls[0].caption, "年份错误");
+        EXPECT_EQ(prompts.calls[0].icon, qorvel::Prompts::Icon::Warning);
+        EXPECT_EQ(f.focusWidget(), f.EdtYear);
+        // Nothing else changes, except that the chart is no longer counted as cast.
+        EXPECT_EQ(chartText(), castText);
+        EXPECT_EQ(f.windowTitle(), castCaption);
+        EXPECT_EQ(f.UpYear->Position(), 1990);
+    }
+    EXPECT_EQ(std::string(kYearErrorMessage),
+              "年份必须在-4713到9999年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-120");
+}
+
+TEST_F(MainWindowTest, ShownYearsAreStoredAstronomically) {
+    TFrmMain& f = start();
+    struct Case {
+        const char* shown;
+        int stored;
+    };
+    for (const Case& c : {Case{"-1", 0}, Case{"-4713", -4712}, Case{"1", 1}, Case{"-120", -119}}) {
+        SCOPED_TRACE(c.shown);
+        prompts.clear();
+        typeBirth(c.shown, 6, 1, 12, 0);
+        f.BtnPai->click();
+        EXPECT_EQ(f.UpYear->Position(), c.stored);
+        EXPECT_EQ(f.currentCase.info.Date.Year, c.stored);
+    }
+    // The up-down shows its position in the shown convention.
+    for (auto [position, shown] : {std::pair{0, "-1"}, {-4712, "-4713"}, {1, "1"}, {2024, "2024"}}) {
+        f.UpYear->SetPosition(position);
+        f.UpYearClick();
+        EXPECT_EQ(f.EdtYear->text().toStdString(), shown);
+    }
+    // The arrows move the position and show it.
+    f.UpYear->SetPosition(1);
+    f.UpYear->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.UpYear->Position(), 0);
+    EXPECT_EQ(f.EdtYear->text().toStdString(), "-1");
+}
+
+TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
+    TFrmMain& f = start();
+    struct Case {
+        const char* typed;
+        const char* cleaned;
+        bool message;
+    };
+    for (const Case& c : {Case{"张*三<>", "张三", true}, Case{"  李四  ", "李四", false},
+                          Case{"一二三四五六七八九十百", "一二三四五六七八九十", true}, Case{"", "甲", true},
+                          Case{"王 五", "王五", true}}) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        typeBirth("1990", 5, 15, 10, 30);
+        f.EdtName->setText(QString::fromUtf8(c.typed));
+        f.BtnPai->click();
+        const bool shown = !prompts.calls.empty() && prompts.calls[0].kind == Kind::Notice;
+        EXPECT_EQ(shown, c.message);
+        if (shown) EXPECT_EQ(prompts.calls[0].text, kNameCleanedMessage);
+        if (c.message) EXPECT_EQ(f.EdtName->text().toStdString(), c.cleaned);
+        EXPECT_EQ(f.currentCase.info.Name, c.cleaned);
+        EXPECT_TRUE(f.chartCast);
+    }
+}
+
+TEST_F(MainWindowTest, EngineRefusalIsShownAsError) {
+    TFrmMain& f = start();
+    typeBirth("2024", 1, 1, 10, 0);  // 2024 has no leap first month
+    f.RdoNong->setChecked(true);
+    f.ChkRun->setChecked(true);
+    f.BtnPai->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].caption, "错误");
+    EXPECT_EQ(prompts.calls[0].icon, qorvel::Prompts::Icon::Error);
+    EXPECT_FALSE(prompts.calls[0].text.empty());
+    EXPECT_FALSE(f.chartCast);
+    EXPECT_TRUE(f.BtnPai->isEnabled());
+}
+
+TEST_F(MainWindowTest, HourUpDownMovesTheBirthTwoHoursAndCastsAgain) {
+    TFrmMain& f = start();
+    // Before a cast the arrows do nothing.
+    typeBirth("1990", 12, 31, 23, 30);
+    f.UpDownHour->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.CboH->currentIndex(), 23);
+    EXPECT_FALSE(f.chartCast);
+
+    f.BtnPai->click();
+    ASSERT_TRUE(f.chartCast);
+    f.UpDownHour->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.UpDownHour->Position(), 0);
+    EXPECT_EQ(f.EdtYear->text(), "1991");
+    EXPECT_EQ(f.UpYear->Position(), 1991);
+    EXPECT_EQ(f.CboM->currentIndex(), 0);
+    EXPECT_EQ(f.CboD->currentIndex(), 0);
+    EXPECT_EQ(f.CboH->currentIndex(), 1);
+    EXPECT_EQ(f.CboMinute->currentIndex(), 30);
+    EXPECT_TRUE(f.chartCast);
+    EXPECT_NE(chartText().find("出生公历：1991年1月1日1时30分"), std::string::npos);
+
+    f.UpDownHour->Press(TUpDown::Button::Up);
+    EXPECT_EQ(f.CboH->currentIndex(), 23);
+    EXPECT_EQ(f.CboD->currentIndex(), 30);
+    EXPECT_EQ(f.EdtYear->text(), "1990");
+}
+
+TEST_F(MainWindowTest, NewCaseAsksThenClears) {
+    TFrmMain& f = start();
+    typeBirth("1990", 5, 15, 10, 30);
+    f.BtnPai->click();
+    f.RedtPingYu->setPlainText("评语");
+    const std::string text = chartText();
+
+    f.BtoNew->click();  // answered No
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "确定要开始建立一个新命例吗?这将清除现有评语！");
+    EXPECT_EQ(prompts.calls[0].caption, "新建");
+    EXPECT_EQ(chartText(), text);
+    EXPECT_TRUE(f.chartCast);
+
+    prompts.answers.push_back(true);
+    f.BtoNew->click();
+    EXPECT_TRUE(f.Redt->toPlainText().isEmpty());
+    EXPECT_FALSE(f.chartCast);
+    EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "输入自己的评语：");
+    EXPECT_FALSE(f.RedtPingYu->document()->isModified());
+    EXPECT_EQ(f.BtoSave->text().toStdString(), "存新");
+    EXPECT_EQ(f.EdtYear->text(), "1990");  // the input stays
+}
+
+TEST_F(MainWindowTest, PlacesFollowTheProvinceAndCityLists) {
+    TFrmMain& f = start();
+    f.CboProv->setCurrentIndex(1);  // 北京市
+    f.CboProvClick();
+    ASSERT_GT(f.CboCity->count(), 1);
+    EXPECT_EQ(f.cityLongitudes.size(), static_cast<size_t>(f.CboCity->count()));
+    EXPECT_EQ(f.CboCity->currentIndex(), 0);
+    const std::string first = f.CboCity->itemText(0).toStdString();
+    EXPECT_EQ(f.currentCase.info.Place, "北京市-" + first);
+    EXPECT_NEAR(f.currentCase.info.Longitude, 116.4, 0.3);
+    EXPECT_NEAR(f.currentCase.info.Latitude, 39.9, 0.3);
+
+    // Finding a city by typing part of its name.
+    const std::string second = f.CboCity->itemText(1).toStdString();
+    prompts.inputs.push_back(second);
+    f.SpeedButton1Click();
+    EXPECT_EQ(f.CboCity->currentIndex(), 1);
+    EXPECT_EQ(f.currentCase.info.Place, "北京市-" + second);
+    prompts.inputs.push_back(std::string("没有这个地方"));
+    f.SpeedButton1Click();
+    EXPECT_EQ(f.CboCity->currentIndex(), 1);
+
+    // "未知地" set by code opens no dialog and keeps the place.
+    f.placeSetByProgram = 1;
+    f.CboProv->setCurrentIndex(34);
+    f.CboProvClick();
+    f.placeSetByProgram = 0;
+    EXPECT_EQ(f.CboCity->count(), 1);
+    EXPECT_EQ(f.currentCase.info.Place, "北京市-" + second);
+    ASSERT_EQ(f.cityLongitudes.size(), 1u);
+    EXPECT_FLOAT_EQ(f.cityLongitudes[0], 120.0f);
+    EXPECT_FLOAT_EQ(f.cityLatitudes[0], 30.0f);
+}
+
+TEST_F(MainWindowTest, PanelTogglesShowAndHide) {
+    TFrmMain& f = start();
+    EXPECT_TRUE(f.PanInput->isVisible());
+    f.menu_PanInput->trigger();
+    EXPECT_FALSE(f.menu_PanInput->isChecked());
+    EXPECT_FALSE(f.PanInput->isVisible());
+    f.menu_PanInput->trigger();
+    EXPECT_TRUE(f.PanInput->isVisible());
+    f.menu_Remark->trigger();
+    EXPECT_FALSE(f.RedtPingYu->isVisible());
+}
+
+TEST_F(MainWindowTest, RefusedCloseKeepsTheWindowAndWritesNothing) {
+    TFrmMain& f = start();
+    f.close();  // answered No
+    ASSERT_FALSE(prompts.calls.empty());
+    EXPECT_EQ(prompts.calls.back().text, "确定要关闭软件吗？");
+    EXPECT_EQ(prompts.calls.back().caption, "关闭");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NE(gVornEx, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+}
+
+TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
+    {
+        TFrmMain& f = start();
+        f.move(33, 44);
+        f.resize(700, 500);  // within the offscreen screen
+        f.CboProv->setCurrentIndex(1);  // 北京市
+        f.CboProvClick();
+        f.CboCity->setCurrentIndex(2);
+        f.CboCityClick();
+        typeBirth("1990", 5, 15, 10, 30);
+        f.BtnPai->click();  // the current case takes the province and city
+        QFont font = f.Redt->font();
+        font.setPointSize(15);
+        f.Redt->setFont(font);
+        f.menu_Remark->trigger();
+        closeWindow();
+        EXPECT_EQ(gVornEx, nullptr);
+        EXPECT_EQ(gMainIni, nullptr);
+    }
+    qorvel::IniFile ini(settingsPath());
+    EXPECT_EQ(ini.ReadInteger("window", "left", 0), 33);
+    EXPECT_EQ(ini.ReadInteger("window", "width", 0), 700);
+    EXPECT_EQ(ini.ReadInteger("address", "iProv", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("minggao", "fsize", 0), 15);
+    EXPECT_EQ(ini.ReadString("minggao", "fname", ""), "宋体");
+
+    TFrmMain& f = start();
+    EXPECT_EQ(f.pos(), QPoint(33, 44));
+    EXPECT_EQ(f.size(), QSize(700, 500));
+    EXPECT_EQ(f.CboProv->currentIndex(), 1);
+    EXPECT_EQ(f.CboCity->currentIndex(), 2);
+    EXPECT_EQ(f.currentCase.info.Place, "北京市-" + f.CboCity->itemText(2).toStdString());
+    EXPECT_EQ(f.Redt->font().pointSize(), 15);
+    EXPECT_EQ(f.Redt->font().family().toStdString(), "Noto Sans Mono CJK SC");
+    EXPECT_FALSE(f.menu_Remark->isChecked());
+    EXPECT_FALSE(f.RedtPingYu->isVisible());
+    EXPECT_TRUE(f.PanInput->isVisible());
+}
+
+TEST_F(MainWindowTest, StartupToAShownWindowIsQuick) {
+    services.reset();
+    const auto t0 = std::chrono::steady_clock::now();
+    services = std::make_unique<MainServices>();
+    start();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("start-up to a shown main window: %.1f ms\n", ms);
+    RecordProperty("startup_ms", static_cast<int>(ms));
+    EXPECT_LT(ms, 1000.0);
+}

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/app_space.h"
 #include "chart/chart_tables.h"
 #include "chart/vorn_ex.h"
 #include "mainwindow/degree_text.h"
@@ -44,7 +45,6 @@
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
-#include "platform/num_util.h"
 #include "platform/program_folder.h"
 #include "records/case_name.h"
 #include "records/record_base.h"
@@ -53,7 +53,6 @@ using qorvel::Prompts;
 
 std::string gProgramFolder;
 MRecordBase* gRecordBase = nullptr;
-qorvel::UsualPlace* gUsualPlace = nullptr;
 CVornEx* gVornEx = nullptr;
 qorvel::IniFile* gMainIni = nullptr;
 uint8_t gCaseStored = 0;
@@ -92,58 +91,6 @@ QString ChartPaneFamily(const std::string& stored) {
 QColor StoredColor(int stored) {
     const int rgb = qorvel::StoredColorToRgb(stored);
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-// ---- what the main window reads of the chart engine -------------------------
-
-// Pillar numbers of the last cast, 0..59 with 0 = 癸亥.
-std::array<uint8_t, 4> EnginePillars(const CVornEx& e) {
-    std::array<uint8_t, 4> p{};
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(qorvel::floorMod(e.Results.Pillars[i], 60));
-    return p;
-}
-
-// "乾造：" or "坤造：" and the four pillars, each followed by a full-width blank.
-std::string EnginePillarSummary(const CVornEx& e) {
-    std::string s = e.Input.IsMale ? "乾造：" : "坤造：";
-    for (int i = 0; i < 4; ++i) {
-        const int p = qorvel::floorMod(e.Results.Pillars[i], 60);
-        s += std::string(kStemNames[p % 10]) + std::string(kBranchNames[p % 12]) + "　";
-    }
-    return s;
-}
-
-// The month the flow controls open at: this month (UTC), or the month after the
-// birth month when this month is not after the birth.
-void EngineDefaultFlowMonth(const CVornEx& e, const qorvel::Clock& clock, int16_t& year, int16_t& month) {
-    const qorvel::ClockTime now = clock.UtcNow();
-    int y = now.Year, m = now.Month;
-    const TShortDate& b = e.StandardDate;
-    if (y < b.Year || (y == b.Year && m < b.Month) || (y == b.Year && m == b.Month && b.Day > 1)) {
-        y = b.Year;
-        m = b.Month + 1;
-        if (m == 13) {
-            m = 1;
-            ++y;
-        }
-        if (y == -1) y = 1;
-    }
-    year = static_cast<int16_t>(y);
-    month = static_cast<int16_t>(m);
-}
-
-// The entered moment moved by a number of hours; a lunar input stays lunar.
-void EngineInputDatePlusHours(CVornEx& e, TShortDate& date, uint8_t& leap, int hours) {
-    const double jd = e.Calendar.DateToJD(e.InputDate) + 5.0 / 86400.0 + hours / 24.0;
-    TShortDate solar;
-    e.Calendar.JDToDate(jd, solar);
-    leap = 0;
-    date = solar;
-    if (e.Input.IsLunar) {
-        TShortDate lunar;
-        leap = e.Calendar.SolarToLunar(solar, lunar) ? 1 : 0;
-        date = lunar;
-    }
 }
 
 }  // namespace
@@ -187,12 +134,9 @@ MainServices::MainServices() {
     gProgramFolder.clear();
     gRecordBase = new MRecordBase();
     gUiFont = new MUiFont();
-    gUsualPlace = new qorvel::UsualPlace();
 }
 
 MainServices::~MainServices() {
-    delete gUsualPlace;
-    gUsualPlace = nullptr;
     delete gUiFont;
     gUiFont = nullptr;
     delete gRecordBase;
@@ -598,9 +542,11 @@ void TFrmMain::LoadMainSettings() {
     for (int i = 0; i < 5; ++i) currentCase.addrExtra[i] = settings_.addrExtra[i];
 
     // 8. The usual place.
-    if (gUsualPlace)
-        *gUsualPlace = qorvel::UsualPlaceAtStart(*gMainIni, settings_.province,
-                                                 qorvel::PlaceChoice{info.Longitude, info.Latitude, info.Place});
+    {
+        const qorvel::UsualPlace usual = qorvel::UsualPlaceAtStart(
+            *gMainIni, settings_.province, qorvel::PlaceChoice{info.Longitude, info.Latitude, info.Place});
+        gAppTools.SetPlace(usual.name, usual.longitude, usual.latitude);
+    }
 
     // 9. Font scaling; the chart pane keeps its own font.
     if (gUiFont) {
@@ -765,11 +711,11 @@ void TFrmMain::BtnPaiClick() {
 
 void TFrmMain::ShowChartResult() {
     // 1. The pillars.
-    pillars = EnginePillars(*gVornEx);
+    gVornEx->GetPillars(pillars);
     // 2. The month of the flow controls.
-    EngineDefaultFlowMonth(*gVornEx, *clock_, flowYear, flowMonth);
+    gVornEx->DefaultFlowMonth(flowYear, flowMonth);
     // 6. The caption.
-    setWindowTitle(qs(EnginePillarSummary(*gVornEx)));
+    setWindowTitle(qs(gVornEx->PillarSummaryLine()));
     // Show the chart from its first line.
     Redt->moveCursor(QTextCursor::Start);
     Redt->ensureCursorVisible();
@@ -794,10 +740,9 @@ void TFrmMain::setInputDate(const TShortDate& date, bool leap) {
 
 void TFrmMain::ShiftBirthHour(int hours) {
     if (!chartCast || !gVornEx) return;
-    TShortDate date;
-    uint8_t leap = 0;
-    EngineInputDatePlusHours(*gVornEx, date, leap, hours);
-    setInputDate(date, leap != 0);
+    TMlInfo moved = currentCase.info;
+    gVornEx->InputDatePlusHours(moved, hours);
+    setInputDate(moved.Date, moved.IsLeap != 0);
     BtnPaiClick();
 }
 
@@ -861,13 +806,16 @@ void TFrmMain::CboProvClick() {
         CboCity->setCurrentIndex(0);
         cityLongitudes.assign(1, qorvel::kDefaultLongitude);
         cityLatitudes.assign(1, qorvel::kDefaultLatitude);
-        if (!placeSetByProgram && gUsualPlace && gMainIni) {
-            TFrmCustomAddress dialog(prompts_, *gUsualPlace, *gMainIni, this);
+        if (!placeSetByProgram && gMainIni) {
+            qorvel::UsualPlace usual{gAppTools.Place, gAppTools.Longitude, gAppTools.Latitude};
+            TFrmCustomAddress dialog(prompts_, usual, *gMainIni, this);
             FrmCustomAddress = &dialog;
             const int result = dialog.exec();
             FrmCustomAddress = nullptr;
             if (result == QDialog::Accepted) {
-                const qorvel::PlaceChoice place = qorvel::UsualPlaceChoice(*gUsualPlace);
+                gAppTools.SetPlace(usual.name, usual.longitude, usual.latitude);
+                const qorvel::PlaceChoice place =
+                    qorvel::UsualPlaceChoice({gAppTools.Place, gAppTools.Longitude, gAppTools.Latitude});
                 info.Place = place.place;
                 info.Longitude = place.longitude;
                 info.Latitude = place.latitude;

@@ -190,10 +190,10 @@ private:
 };
 
 // Globals of the main window. The service objects are made by MainServices, in
-// this order, right after the application object, and freed in reverse.
+// this order, right after the application object, and freed in reverse; the
+// usual place lives in the application tools (gAppTools, chart/app_space.h).
 extern std::string gProgramFolder;        // ends in "/"; set by TFrmMain::FormCreate
 extern MRecordBase* gRecordBase;          // the case database
-extern qorvel::UsualPlace* gUsualPlace;   // the usual place of the run ("未知地")
 extern CVornEx* gVornEx;                  // the chart engine, from the first show to the close
 extern qorvel::IniFile* gMainIni;         // dat/bzinit.ini, from the first show to the close
 extern uint8_t gCaseStored;               // the current case is stored in the database

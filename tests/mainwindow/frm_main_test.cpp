@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "chart/app_space.h"
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
 #include "platform/ini_file.h"
@@ -336,4 +337,45 @@ TEST_F(MainWindowTest, StartupToAShownWindowIsQuick) {
     std::printf("start-up to a shown main window: %.1f ms\n", ms);
     RecordProperty("startup_ms", static_cast<int>(ms));
     EXPECT_LT(ms, 1000.0);
+}
+
+TEST_F(MainWindowTest, UsualPlaceAtStart) {
+    qorvel::IniFile ini(settingsPath());
+    ini.WriteInteger("address", "iProv", 34);
+    ini.WriteString("address", "name", "某地");
+    ini.WriteFloat("address", "fLong", 100.5);
+    ini.WriteFloat("address", "fLat", 25.25);
+    {
+        gAppTools.SetPlace("未知地", 120.0f, 30.0f);
+        TFrmMain& f = start();
+        // Without [CommAddr] the last place of the panel becomes the usual place.
+        EXPECT_EQ(gAppTools.Place, "某地");
+        EXPECT_FLOAT_EQ(gAppTools.Longitude, 100.5f);
+        EXPECT_EQ(f.currentCase.info.Place, "某地");
+        EXPECT_EQ(f.CboProv->currentIndex(), 34);
+        closeWindow();
+    }
+    qorvel::IniFile again(settingsPath());
+    again.WriteString("CommAddr", "name", "常用地");
+    again.WriteString("CommAddr", "long", "121 30");
+    again.WriteString("CommAddr", "lat", "31 15");
+    start();
+    EXPECT_EQ(gAppTools.Place, "常用地");
+    EXPECT_FLOAT_EQ(gAppTools.Longitude, 121.5f);
+    EXPECT_FLOAT_EQ(gAppTools.Latitude, 31.25f);
+    gAppTools.SetPlace("未知地", 120.0f, 30.0f);
+}
+
+TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedIsReportedAndStartGoesOn) {
+    std::filesystem::create_directories(home.path() + "dat/Vorn.db");
+    TFrmMain& f = start();
+    ASSERT_FALSE(prompts.calls.empty());
+    EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
+    EXPECT_FALSE(prompts.calls[0].text.empty());
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_NE(gVornEx, nullptr);
+    prompts.clear();
+    typeBirth("1990", 5, 15, 10, 30);
+    f.BtnPai->click();
+    EXPECT_TRUE(f.chartCast);
 }

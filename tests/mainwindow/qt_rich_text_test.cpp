@@ -1,0 +1,93 @@
+// The chart pane over a QTextEdit behaves as the in-memory pane the engine's
+// golden tests use: the same writes give the same lines, runs and formats.
+#include <functional>
+#include <string>
+
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "mainwindow/qt_rich_text.h"
+#include "platform/memory_rich_text.h"
+
+namespace {
+
+using qorvel::CharFormat;
+using qorvel::RichTextSink;
+
+// Runs one script of writes on both panes and compares what they hold.
+void expectSame(const std::function<void(RichTextSink&)>& script) {
+    QTextEdit edit;
+    qorvel::QtRichText qt(&edit);
+    qorvel::MemoryRichText memory;
+    for (RichTextSink* s : {static_cast<RichTextSink*>(&qt), static_cast<RichTextSink*>(&memory)}) {
+        s->SetDefaultAttributes(12, qorvel::clBlack, false);
+        script(*s);
+    }
+    EXPECT_EQ(qorvel::DumpRichDocument(qt.Document()), qorvel::DumpRichDocument(memory.Document()));
+    EXPECT_EQ(qt.LineCount(), memory.LineCount());
+    EXPECT_EQ(qt.Text(), memory.Text());
+    EXPECT_EQ(qt.SelStart(), memory.SelStart());
+    EXPECT_EQ(qt.SelLength(), memory.SelLength());
+}
+
+}  // namespace
+
+TEST(QtRichText, WritesMatchTheInMemoryPane) {
+    SCOPED_TRACE("empty");
+    expectSame([](RichTextSink&) {});
+    SCOPED_TRACE("lines with line ends of every kind and a trailing break");
+    expectSame([](RichTextSink& s) { s.AddLines("甲子\r\n乙丑\n丙寅\r丁卯\r\n"); });
+    SCOPED_TRACE("formats per line and an empty line keeping its format");
+    expectSame([](RichTextSink& s) {
+        s.AddLines("乾造：庚午　辛巳");
+        s.SetSelColor(qorvel::clRed);
+        s.SetSelBold(true);
+        s.AddLines("");
+        s.SetSelSize(10.5);
+        s.AddLines("大运 癸酉");
+        CharFormat f = s.SelFormat();
+        f.italic = true;
+        f.underline = true;
+        f.fontName = "Noto Serif CJK SC";
+        s.SetSelFormat(f);
+        s.AddLines("一行");
+    });
+    SCOPED_TRACE("replacing lines and clearing");
+    expectSame([](RichTextSink& s) {
+        s.AddLines("一\n二\n三");
+        s.SetSelColor(qorvel::clBlue);
+        s.ReplaceLine(1, "贰");
+        s.ReplaceLine(7, "不在");
+        s.SetSelStart(2);
+        s.SetSelLength(100);
+    });
+    expectSame([](RichTextSink& s) {
+        s.AddLines("旧的");
+        s.Clear();
+        s.AddLines("新的");
+    });
+}
+
+TEST(QtRichText, MarkupStaysPlainText) {
+    QTextEdit edit;
+    qorvel::QtRichText pane(&edit);
+    pane.AddLines("<b>粗</b> &amp; <font color=red>%s%d</font>");
+    EXPECT_EQ(edit.toPlainText().toStdString(), "<b>粗</b> &amp; <font color=red>%s%d</font>");
+    EXPECT_FALSE(pane.Document().lines[0].runs[0].format.bold);
+}
+
+TEST(QtRichText, DocumentRoundTrip) {
+    qorvel::MemoryRichText memory;
+    memory.SetDefaultAttributes(12, qorvel::clBlack, false);
+    memory.SetFirstIndent(24);
+    memory.AddLines("第一行");
+    memory.SetSelColor(qorvel::clRed);
+    memory.AddLines("红\n");
+    QTextEdit edit;
+    qorvel::QtRichText pane(&edit);
+    pane.SetDocument(memory.Document());
+    EXPECT_EQ(qorvel::DumpRichDocument(pane.Document()), qorvel::DumpRichDocument(memory.Document()));
+    EXPECT_EQ(pane.LineCount(), 3);
+    EXPECT_EQ(pane.Line(1), "红");
+    EXPECT_EQ(pane.Line(9), "");
+}

@@ -226,7 +226,6 @@ void TFrmMain::buildPages() {
     tabBox->setContentsMargins(2, 2, 2, 2);
     Redt = new QTextEdit;
     Redt->setObjectName("Redt");
-    Redt->setLineWrapMode(QTextEdit::NoWrap);
     Redt->setMinimumWidth(420);
     tabBox->addWidget(Redt);
     PageControl->addTab(TabAnalysis, QStringLiteral("八字分析"));

@@ -10,6 +10,7 @@
 
 TEST_F(MainWindowTest, ScreenshotsAfterACast) {
     TFrmMain& f = start();
+    f.showNormal();
     f.CboProv->setCurrentIndex(17);  // 湖南省
     f.CboProvClick();
     typeBirth("1984", 8, 21, 6, 45);

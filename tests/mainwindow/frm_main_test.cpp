@@ -55,6 +55,8 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
     EXPECT_TRUE(prompts.calls.empty());
     ASSERT_NE(gVornEx, nullptr);
     ASSERT_NE(gMainIni, nullptr);
+    // The data template opens the window maximised.
+    EXPECT_TRUE(f.isMaximized());
 }
 
 TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
@@ -279,6 +281,8 @@ TEST_F(MainWindowTest, PanelTogglesShowAndHide) {
 }
 
 TEST_F(MainWindowTest, RefusedCloseKeepsTheWindowAndWritesNothing) {
+    std::string before, after;
+    ASSERT_TRUE(qorvel::readFileBytes(settingsPath(), before));
     TFrmMain& f = start();
     f.close();  // answered No
     ASSERT_FALSE(prompts.calls.empty());
@@ -286,12 +290,14 @@ TEST_F(MainWindowTest, RefusedCloseKeepsTheWindowAndWritesNothing) {
     EXPECT_EQ(prompts.calls.back().caption, "关闭");
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(gVornEx, nullptr);
-    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    ASSERT_TRUE(qorvel::readFileBytes(settingsPath(), after));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
     {
         TFrmMain& f = start();
+        f.showNormal();
         f.move(33, 44);
         f.resize(700, 500);  // within the offscreen screen
         f.CboProv->setCurrentIndex(1);  // 北京市
@@ -326,6 +332,16 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
     EXPECT_FALSE(f.menu_Remark->isChecked());
     EXPECT_FALSE(f.RedtPingYu->isVisible());
     EXPECT_TRUE(f.PanInput->isVisible());
+    EXPECT_FALSE(f.isMaximized());
+
+    // Closed maximised: the normal geometry stays as it was, the state is kept.
+    f.showMaximized();
+    closeWindow();
+    qorvel::IniFile third(settingsPath());
+    EXPECT_EQ(third.ReadInteger("window", "state", 0), 2);
+    EXPECT_EQ(third.ReadInteger("window", "left", 0), 33);
+    EXPECT_EQ(third.ReadInteger("window", "height", 0), 500);
+    EXPECT_TRUE(start().isMaximized());
 }
 
 TEST_F(MainWindowTest, StartupToAShownWindowIsQuick) {

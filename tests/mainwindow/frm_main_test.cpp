@@ -395,3 +395,19 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedIsReportedAndStartGoesOn) {
     f.BtnPai->click();
     EXPECT_TRUE(f.chartCast);
 }
+
+TEST_F(MainWindowTest, FontStepScalesTheFormButNotTheChartPane) {
+    services.reset();
+    qorvel::IniFile pan(home.path() + "dat/pan.ini");
+    pan.WriteInteger("set", "iFontSizeVar", 3);
+    qorvel::IniFile ini(settingsPath());
+    ini.WriteInteger("minggao", "fsize", 11);
+    services = std::make_unique<MainServices>();
+    TFrmMain& f = start();
+    EXPECT_EQ(f.EdtYear->font().pointSize(), 13);
+    EXPECT_EQ(f.BtnPai->font().pointSize(), 13);
+    EXPECT_EQ(f.Redt->font().pointSize(), 11);
+    // The engine is told the window's own size.
+    ASSERT_NE(gVornEx, nullptr);
+    EXPECT_EQ(gVornEx->FontSize, f.FormFontSize());
+}

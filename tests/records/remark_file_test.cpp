@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/encoding.h"
+#include "platform/ini_file.h"
 #include "records/remark_file_name.h"
 #include "records/remark_rtf.h"
 #include "records_fixture.h"
@@ -113,4 +115,31 @@ TEST_F(RecordsTest, WriteMissingRemarkFilesWritesOnlyInsideTheFolder) {
     ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath("李四_kept"), text));
     EXPECT_EQ(text, "已有的评语");  // an existing file is left alone
     EXPECT_FALSE(fs::exists(home.path() + "dat/Vorn.rtf"));
+}
+
+TEST_F(RecordsTest, CommentFilesAreChineseRtf) {
+    const std::string path = home.path() + "c.rtf";
+    const std::string texts[] = {"性格开朗，\r\n喜欢书法与太极。", "", "一行\t有制表符", "生僻字𠀀与 ASCII {}\\", "\r\n\r\n三行"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(WriteRemarkFile(path, text));
+        std::string bytes;
+        ASSERT_TRUE(qorvel::readFileBytes(path, bytes));
+        EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+        EXPECT_NE(bytes.find("\\ansicpg936"), std::string::npos);
+        std::string back;
+        ASSERT_TRUE(ReadRemarkText(path, back));
+        EXPECT_EQ(back, text);
+    }
+    std::string bytes;
+    ASSERT_TRUE(WriteRemarkFile(path, "评语"));
+    ASSERT_TRUE(qorvel::readFileBytes(path, bytes));
+    EXPECT_NE(bytes.find("\\'c6\\'c0\\'d3\\'ef"), std::string::npos);  // GBK bytes of 评语
+
+    // A comment file that is not RTF reads as its GBK text.
+    ASSERT_TRUE(qorvel::writeFileAtomic(path, qorvel::utf8ToGbk("纯文本评语")));
+    std::string back;
+    ASSERT_TRUE(ReadRemarkText(path, back));
+    EXPECT_EQ(back, "纯文本评语");
+    EXPECT_FALSE(ReadRemarkText(home.path() + "missing.rtf", back));
 }

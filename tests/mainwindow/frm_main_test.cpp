@@ -162,8 +162,12 @@ TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
         f.BtnPai->click();
         const bool shown = !prompts.calls.empty() && prompts.calls[0].kind == Kind::Notice;
         EXPECT_EQ(shown, c.message);
-        if (shown) EXPECT_EQ(prompts.calls[0].text, kNameCleanedMessage);
-        if (c.message) EXPECT_EQ(f.EdtName->text().toStdString(), c.cleaned);
+        if (shown) {
+            EXPECT_EQ(prompts.calls[0].text, kNameCleanedMessage);
+        }
+        if (c.message) {
+            EXPECT_EQ(f.EdtName->text().toStdString(), c.cleaned);
+        }
         EXPECT_EQ(f.currentCase.info.Name, c.cleaned);
         EXPECT_TRUE(f.chartCast);
     }

@@ -1,15 +1,12 @@
 // One-time move of the cases of the old case file into the database.
-#include <algorithm>
 #include <filesystem>
 
-#include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "records/case_name.h"
 #include "records/case_values.h"
 #include "records/categories.h"
 #include "records/old_case_file.h"
 #include "records/record_base.h"
-#include "records/remark_file_name.h"
 #include "records/remark_rtf.h"
 
 namespace fs = std::filesystem;

@@ -14,8 +14,9 @@ namespace {
 constexpr int kBatchSize = 20000;
 
 // Child: one batch of kBatchSize inserts; reports on the pipe once half is in,
-// then goes on (and commits when it is not killed first).
-[[noreturn]] void runBatch(const std::string& path, int reportFd, bool slowCommit) {
+// then goes on (and commits when it is not killed first). With hold set it
+// stops there and waits to be killed.
+[[noreturn]] void runBatch(const std::string& path, int reportFd, bool hold) {
     MRecordBase base;
     if (base.OpenDatabase(path, false) != 0) _exit(2);
     if (base.OpenDb() != SQLITE_OK) _exit(3);
@@ -30,7 +31,7 @@ constexpr int kBatchSize = 20000;
         if (i == kBatchSize / 2) {
             char c = 'h';
             if (write(reportFd, &c, 1) != 1) _exit(5);
-            if (slowCommit) continue;
+            if (hold) pause();
         }
     }
     base.CloseDb();
@@ -46,9 +47,10 @@ TEST_F(RecordsTest, KilledBatchLeavesAllOrNone) {
         TRecordData before = sampleCase();
         ASSERT_EQ(base.InsertCase(before), 1);  // a case stored before the batch
     }
-    // The first run is killed right after the half-way mark; the others after
-    // growing delays, some of which fall into the commit or after it.
-    const int delaysMs[] = {0, 5, 20, 50, 100, 200, 400};
+    // The first run is killed while it holds at the half-way mark; the others
+    // run free and are killed after growing delays, some of which fall into
+    // the commit or after it.
+    const int delaysMs[] = {-1, 0, 5, 20, 50, 100, 200, 400};
     int none = 0, all = 0;
     for (int delay : delaysMs) {
         SCOPED_TRACE(delay);
@@ -59,13 +61,13 @@ TEST_F(RecordsTest, KilledBatchLeavesAllOrNone) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            runBatch(dbPath(), fds[1], false);
+            runBatch(dbPath(), fds[1], delay < 0);
         }
         close(fds[1]);
         char c = 0;
         ASSERT_EQ(read(fds[0], &c, 1), 1);
         close(fds[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -83,7 +85,7 @@ TEST_F(RecordsTest, KilledBatchLeavesAllOrNone) {
         EXPECT_TRUE(after.ReadCase(1, first));
         EXPECT_EQ(first.info.Name, "张三丰");
     }
-    EXPECT_GE(none, 1);  // the kill at the half-way mark never leaves half a batch
+    EXPECT_GE(none, 1);  // the run held at the half-way mark leaves nothing
     RecordProperty("batches_lost", none);
     RecordProperty("batches_kept", all);
 }

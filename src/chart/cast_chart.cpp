@@ -51,7 +51,7 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     //    a failed check leaves the previous input, dates, chart and text.
     if (FreshInput) {
         const TMlInfo previous = Input;
-        if (info != nullptr) Input = *info;
+        if (info != nullptr) Input = FittedMlInfo(*info);  // Name and Place held to their GBK field sizes
         if (!CheckBirthDate()) {
             Input = previous;
             return false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cast_fixture.h"
 #include "chart/vorn_ex.h"
 #include "common/temp_dir.h"
 #include "platform/encoding.h"
@@ -120,4 +121,15 @@ TEST(VornEx, SavePanelFontWritesTheKeyAndTheBlock) {
     EXPECT_EQ(ini.ReadInteger("set", "idate", 0), 1);
     engine.LoadChartSettings();
     EXPECT_EQ(engine.Settings.cPanelFont, "微软雅黑");
+}
+
+using VornExCast = CastFixture;
+
+TEST_F(VornExCast, FreshInputKeepsNameAndPlaceWithinTheirGbkFields) {
+    TMlInfo birth = Birth(1990, 5, 20, 10, 27);
+    birth.Name = "张三李四王五赵六钱七孙八";  // 24 GBK bytes
+    birth.Place = std::string(300, 'a') + "北京";  // 304 GBK bytes
+    ASSERT_TRUE(Cast(birth));
+    EXPECT_EQ(engine->Input.Name, "张三李四王五赵六钱七");
+    EXPECT_EQ(engine->Input.Place, std::string(300, 'a') + "北");  // 京 would make 304
 }

@@ -1,6 +1,9 @@
 // Benchmarks of the calendar service and its astronomical model.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+
 #include "calendar/astro_model.h"
 #include "calendar/my_idate_ex.h"
 
@@ -134,5 +137,56 @@ void BM_ToTrueSolarTime(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ToTrueSolarTime);
+
+// A lunar conversion of a random date 1900-2100 from a cold start (the lunar
+// years kept for reuse are forgotten first).
+void BM_SolarToLunarRandom(benchmark::State& state)
+{
+    MYiDateEx cal;
+    std::uint32_t seed = 12345;
+    TShortDate lunar;
+    for (auto _ : state) {
+        seed = seed * 1664525u + 1013904223u;
+        const double jd = 2415021 + static_cast<double>(seed % 73414u);  // 1900-01-01 ..
+        TShortDate d = cal.JDToDate(jd);
+        cal.ClearLunarYearCache();
+        benchmark::DoNotOptimize(cal.SolarToLunar(d, lunar));
+    }
+}
+BENCHMARK(BM_SolarToLunarRandom)->Unit(benchmark::kMicrosecond);
+
+// 365 consecutive days, one object (lunar years are reused between the days).
+void BM_SolarToLunar365Days(benchmark::State& state)
+{
+    MYiDateEx cal;
+    TShortDate lunar;
+    int year = 1950;
+    for (auto _ : state) {
+        cal.ClearLunarYearCache();
+        TShortDate d{static_cast<int16_t>(year), 3, 1, 12, 0};
+        for (int i = 0; i < 365; ++i) {
+            benchmark::DoNotOptimize(cal.SolarToLunar(d, lunar));
+            cal.NextDay(d);
+        }
+        year = year >= 2100 ? 1950 : year + 1;
+    }
+}
+BENCHMARK(BM_SolarToLunar365Days)->Unit(benchmark::kMillisecond);
+
+// The worst case of the lunar-to-solar search: a date that does not exist
+// (2024 has no leap eleventh month), so all 181 days are tried, across the
+// winter solstice into a second lunar year, from a cold start.
+void BM_LunarToSolarWorstCase(benchmark::State& state)
+{
+    MYiDateEx cal;
+    const TShortDate lunar{2024, 11, 1, 12, 0};
+    TShortDate solar;
+    std::string message;
+    for (auto _ : state) {
+        cal.ClearLunarYearCache();
+        benchmark::DoNotOptimize(cal.LunarToSolar(lunar, solar, true, message));
+    }
+}
+BENCHMARK(BM_LunarToSolarWorstCase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -202,6 +202,8 @@ class RtfParser {
         continue;
       } else if (c >= 0x80) {
         AddByte(g, char(c));
+      } else if (AwaitsTrailByte(g, c)) {
+        AddByte(g, char(c));
       } else {
         FlushBytes();
         PlainChar(g, char(c));
@@ -266,6 +268,10 @@ class RtfParser {
     }
     if (skip_ > 0) {
       --skip_;
+      return i;
+    }
+    if ((c == '\\' || c == '{' || c == '}') && AwaitsTrailByte(g, static_cast<unsigned char>(c))) {
+      AddByte(g, c);
       return i;
     }
     FlushBytes();
@@ -359,15 +365,45 @@ class RtfParser {
     return cp ? cp : ansiCodePage_;
   }
 
+  // Code page of the bytes of a group: its font's, or the font entry's in the
+  // font table.
+  int CodePageFor(const GroupState& g) const {
+    if (g.dest == Dest::FontTable) {
+      auto it = fonts_.find(fontEntry_);
+      return CodePageOf(fontEntry_ >= 0 && it != fonts_.end() ? it->second.charset : 1);
+    }
+    auto it = fonts_.find(g.font < 0 ? defaultFont_ : g.font);
+    return CodePageOf(it == fonts_.end() ? 1 : it->second.charset);
+  }
+
+  static bool IsDoubleByteCodePage(int cp) {
+    return cp == 936 || cp == 950 || cp == 932 || cp == 949 || cp == 1361;
+  }
+
+  static bool IsLeadByte(int cp, unsigned char b) {
+    if (cp == 932) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return b >= 0x81 && b <= 0xFE;
+  }
+
+  // Some writers escape only the bytes from 0x80 up, so the trail byte of a
+  // double-byte character can follow its lead byte's \'hh as a plain
+  // character (or as \\, \{, \}). True when c is such a trail byte: the
+  // pending bytes end in a lead byte without its trail.
+  bool AwaitsTrailByte(const GroupState& g, unsigned char c) const {
+    if (bytes_.empty() || c < 0x40 || c > 0x7E) return false;
+    if (!IsDoubleByteCodePage(bytesCodePage_) || CodePageFor(g) != bytesCodePage_) return false;
+    bool openLead = false;
+    for (size_t i = 0; i < bytes_.size();) {
+      bool lead = IsLeadByte(bytesCodePage_, static_cast<unsigned char>(bytes_[i]));
+      openLead = lead && i + 1 == bytes_.size();
+      i += lead ? 2 : 1;
+    }
+    return openLead;
+  }
+
   void AddByte(GroupState& g, char b) {
     if (g.dest == Dest::Skip || g.dest == Dest::ColorTable) return;
-    int cp;
-    if (g.dest == Dest::FontTable) {
-      cp = CodePageOf(fontEntry_ >= 0 ? fonts_[fontEntry_].charset : 1);
-    } else {
-      auto it = fonts_.find(g.font < 0 ? defaultFont_ : g.font);
-      cp = CodePageOf(it == fonts_.end() ? 1 : it->second.charset);
-    }
+    int cp = CodePageFor(g);
     if (!bytes_.empty() && cp != bytesCodePage_) FlushBytes();
     bytes_ += b;
     bytesCodePage_ = cp;

@@ -68,22 +68,31 @@ TEST(IniFile, MalformedContentReadsAsDefaults) {
 }
 
 TEST(IniFile, WriteIntoReadOnlyFolderIsReported) {
-    if (::geteuid() == 0) {
-        // root ignores folder permissions; use a path whose folder does not exist instead
-        IniFile ini("/nonexistent-folder-qorvel/x.ini");
-        EXPECT_FALSE(ini.WriteInteger("set", "a", 1));
-        EXPECT_FALSE(ini.lastError().empty());
-        return;
-    }
     TempDir dir;
     std::string p = dir.path() + "ro.ini";
     writeRaw(p, "[set]\na=1\n");
-    ::chmod(dir.path().c_str(), 0500);
+    ::chmod(dir.path().c_str(), 0555);
     IniFile ini(p);
-    EXPECT_FALSE(ini.WriteInteger("set", "a", 2));
+    ASSERT_TRUE(ini.loaded());
+    // root ignores folder permissions: write as an unprivileged user instead.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const bool written = ini.WriteInteger("set", "a", 2);
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_FALSE(written);
     EXPECT_FALSE(ini.lastError().empty());
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(IniFile(p).ReadInteger("set", "a", 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(p + ".tmp" + std::to_string(::getpid())));
+
+    // A folder that does not exist fails the same way.
+    IniFile missing("/nonexistent-folder-qorvel/x.ini");
+    EXPECT_FALSE(missing.WriteInteger("set", "a", 1));
+    EXPECT_FALSE(missing.lastError().empty());
 }
 
 TEST(ProgramFolder, EnvironmentOverridesAndTemplateSeedsWithoutOverwriting) {

@@ -109,6 +109,20 @@ TEST_F(LuckFlowModelTest, TheBirthYearStartsEveryRowAtTheBirth) {
     EXPECT_EQ(Moment(), (TShortDate{1990, 5, 20, 10, 35}));
 }
 
+// A first quarter that starts on the ninth minute has no whole minutes left
+// to halve: the moment goes 25 seconds into it.
+TEST_F(LuckFlowModelTest, AQuarterStartingOnItsLastMinute) {
+    birth = {1990, 5, 20, 10, 29};
+    Build(1);
+    ASSERT_TRUE(model.SetFlowMoment(birth));
+    const FlowCell& first = model.FlowLists[5].Cells[0];
+    EXPECT_EQ(first.Start, chart.BirthJD);
+    model.FlowRows[5].Rect = {0, 100, 120, 110};
+    EXPECT_EQ(model.ClickFlowGrid(5, 105), 0);
+    EXPECT_NEAR((model.FlowMoment - first.Start) * 86400.0, 25.0, 1e-3);
+    EXPECT_EQ(Moment(), birth);
+}
+
 TEST_F(LuckFlowModelTest, MomentBounds) {
     Build(1);
     ASSERT_TRUE(model.SetFlowMoment({2000, 6, 1, 8, 0}));

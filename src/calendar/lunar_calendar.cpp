@@ -84,12 +84,12 @@ int CorrectionAt(const std::string& digits, double index)
 double RefinedMoment(double w, double (*fast)(double), double (*accurate)(double), double margin)
 {
     const double x = 36525 * fast(w);
-    const double deltaT = AstroModel::DeltaTDays(x);
-    double m = x - deltaT + 1.0 / 3;
+    double m = x - AstroModel::DeltaTDays(x) + 1.0 / 3;
     const double shifted = m + 0.5;
     const double s = (shifted - std::floor(shifted)) * 86400;
+    // The refined moment takes delta T at the Beijing-time first estimate.
     if (s < margin || s > 86400 - margin)
-        m = 36525 * accurate(w) - deltaT + 1.0 / 3;
+        m = 36525 * accurate(w) - AstroModel::DeltaTDays(m) + 1.0 / 3;
     return m;
 }
 

@@ -128,6 +128,46 @@ TEST(LunarCorrections, MissingDigitsKeepTheLowPrecisionDay)
         EXPECT_TRUE(len == 29 || len == 30);
 }
 
+// ---- moments ----------------------------------------------------------------
+
+TEST(AccurateMoments, RefinedOnlyNearMidnight)
+{
+    // Events of the astronomical ranges, ancient (delta T over a day, and
+    // steep) and modern: within 20 (terms) or 30 (new moons) minutes of Beijing
+    // midnight the accurate finder replaces the fast one, with delta T taken at
+    // the Beijing-time first estimate; elsewhere the fast moment stands.
+    using qorvel::AstroModel;
+    struct Kind {
+        double (*moment)(double);
+        double (*fast)(double);
+        double (*accurate)(double);
+        double step;
+        double margin;
+    } kinds[] = {
+        {&AccurateTermMoment, &AstroModel::LongitudeMomentFast, &AstroModel::LongitudeMoment, qorvel::kCalPi / 12, 1200},
+        {&AccurateNewMoonMoment, &AstroModel::ElongationMomentFast, &AstroModel::ElongationMoment, qorvel::kCalPi2,
+         1800},
+    };
+    for (const Kind& k : kinds) {
+        for (const double first : {-6700.0 * qorvel::kCalPi2 / k.step, 300.0 * qorvel::kCalPi2 / k.step}) {
+            int refined = 0;
+            for (int i = 0; i < 2000; ++i) {
+                const double w = (first + i) * k.step;
+                const double x = 36525 * k.fast(w);
+                const double estimate = x - AstroModel::DeltaTDays(x) + 1.0 / 3;
+                const double s = (estimate + 0.5 - std::floor(estimate + 0.5)) * 86400;
+                if (s < k.margin || s > 86400 - k.margin) {
+                    ++refined;
+                    ASSERT_EQ(k.moment(w), 36525 * k.accurate(w) - AstroModel::DeltaTDays(estimate) + 1.0 / 3) << w;
+                } else {
+                    ASSERT_EQ(k.moment(w), estimate) << w;
+                }
+            }
+            EXPECT_GT(refined, 5);
+        }
+    }
+}
+
 // ---- the three regimes ----------------------------------------------------
 
 TEST(TermOrNewMoonDay, KnownDays)

@@ -1,5 +1,6 @@
 #include "records/remark_file_name.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/encoding.h"
@@ -44,9 +45,12 @@ std::string RemarkBaseName(const TMlInfo& info) {
         part += c;
     }
     if (!validUtf8(part)) part = qorvel::u32ToUtf8(qorvel::utf8ToU32(part));
-    part = qorvel::truncGbk(part, TMlInfo::kNameMaxBytes);
     char digits[64];
-    std::snprintf(digits, sizeof digits, "_%04d%02d%02d%02d%02d", info.Date.Year, info.Date.Month,
-                  info.Date.Day, info.Date.Hour, info.Date.Minute);
+    int digitBytes = std::snprintf(digits, sizeof digits, "_%04d%02d%02d%02d%02d", info.Date.Year, info.Date.Month,
+                                   info.Date.Day, info.Date.Hour, info.Date.Minute);
+    // Date parts out of their ranges (a row made elsewhere) write longer; the
+    // name part then gives way, so that the name with a "_n" suffix still fits.
+    constexpr int kSuffixRoom = 6;
+    part = qorvel::truncGbk(part, std::min(TMlInfo::kNameMaxBytes, kRemarkFileMaxBytes - digitBytes - kSuffixRoom));
     return part + digits;
 }

@@ -54,6 +54,13 @@ TEST(RemarkFileName, BaseNameFromNameAndDate) {
     info.Date = {2000, 1, 1, 0, 0};
     EXPECT_EQ(RemarkBaseName(info), ".ab.c_200001010000");
     EXPECT_TRUE(IsPlainRemarkFileName(RemarkBaseName(info)));
+
+    // Date parts far out of range (a row made elsewhere): the name gives way.
+    info.Name = "一二三四五六七八九十";
+    info.Date = {-32768, -32768, -32768, -32768, -32768};
+    const std::string base = RemarkBaseName(info);
+    EXPECT_EQ(base, "一二三四五六_-32768-32768-32768-32768-32768");
+    EXPECT_TRUE(IsPlainRemarkFileName(base + "_99999"));
 }
 
 TEST_F(RecordsTest, MakeRemarkFileNameSkipsExistingFiles) {

@@ -58,6 +58,28 @@ TEST_F(CastChartTest, ElevenPmOnAJiaziDay) {
     EXPECT_EQ(engine->Results.Pillars[3] % 12, 2);  // 丑
 }
 
+// The 寅 month's stem by the year stem, the 子 hour's stem on a 癸 day, and the
+// luck direction by sex and the year's polarity.
+TEST_F(CastChartTest, MonthAndHourStemsAndTheLuckDirection) {
+    Settings("");
+    struct Case {
+        int year;
+        int monthPillar;  // of February 10th, inside the 寅 month
+    };
+    for (const Case& c : {Case{2023, 51}, Case{2018, 51}, Case{2024, 3}, Case{2019, 3}}) {
+        ASSERT_TRUE(Cast(Birth(c.year, 2, 10, 12, 0)));
+        EXPECT_EQ(engine->Results.Pillars[1], c.monthPillar) << c.year;  // 甲寅 for 癸 and 戊, 丙寅 for 甲 and 己
+    }
+    ASSERT_TRUE(Cast(Birth(2000, 1, 6, 0, 30)));  // 癸亥 day
+    EXPECT_EQ(engine->Results.Pillars[2], 0);
+    EXPECT_EQ(engine->Results.Pillars[3], 49);  // 壬子, as on a 戊 day
+
+    ASSERT_TRUE(Cast(Birth(2024, 6, 1, 12, 0, true)));  // 甲辰, an odd year pillar
+    EXPECT_EQ(engine->Results.Direction, 1);
+    ASSERT_TRUE(Cast(Birth(2024, 6, 1, 12, 0, false)));
+    EXPECT_EQ(engine->Results.Direction, -1);
+}
+
 TEST_F(CastChartTest, VoidBranchesOfTheFirstAndLastDay) {
     Settings("");
     ASSERT_TRUE(Cast(Birth(2000, 1, 7, 12, 0)));  // 甲子

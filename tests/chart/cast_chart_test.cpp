@@ -107,6 +107,23 @@ TEST_F(CastChartTest, LunarDateAfterElevenPm) {
 }
 
 // A failed check must leave the engine exactly as the last good cast left it.
+TEST_F(CastChartTest, LunarLineNumerals) {
+    Settings("");
+    struct Case {
+        TMlInfo birth;
+        const char* line;
+    };
+    TMlInfo leap = Birth(2020, 4, 21, 12, 0);
+    leap.IsLunar = 1;
+    leap.IsLeap = 1;
+    for (const Case& c : {Case{leap, "出生农历：二○二○年 闰四月 廿一日 午时(小月)"},
+                          Case{Birth(2020, 6, 11, 12, 0), "出生农历：二○二○年 闰四月 二十日 午时(小月)"},
+                          Case{Birth(2000, 2, 5, 1, 0), "出生农历：二○○○年 正月 初一日 丑时(大月)"}}) {
+        ASSERT_TRUE(Cast(c.birth));
+        EXPECT_EQ(pane.Line(2), c.line);
+    }
+}
+
 TEST_F(CastChartTest, AFailedCheckChangesNothing) {
     Settings("");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));

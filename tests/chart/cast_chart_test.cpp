@@ -124,6 +124,18 @@ TEST_F(CastChartTest, LunarLineNumerals) {
     }
 }
 
+// The display order of hidden stems and the 财/才 names change only the text;
+// mgong counts the palaces from the mid-term; leftpos indents the pane.
+TEST_F(CastChartTest, HeaderOptions) {
+    Settings("iCangGan=2\r\niCaiName=1\r\nmgong=1\r\nleftpos=30\r\n");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // after 冬至: the palaces count from 丑
+    EXPECT_EQ(pane.Line(6), "藏干  乙          癸          丁己        丁己        ");
+    EXPECT_EQ(pane.Line(7), "      官          才          印劫        印劫        ");
+    EXPECT_EQ(engine->Results.Branches[2].HiddenTenGods, (std::array<int16_t, 3>{1, 9, -1}));  // fixed order
+    EXPECT_EQ(pane.Line(pane.LineCount() - 2), "※胎元：丁卯(炉中火)  命宫：甲戌(山头火)  身宫：壬申(剑锋金)");
+    EXPECT_EQ(pane.Doc().lines[0].firstIndent, 30);
+}
+
 TEST_F(CastChartTest, AFailedCheckChangesNothing) {
     Settings("");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));

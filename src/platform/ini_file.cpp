@@ -1,6 +1,8 @@
 #include "platform/ini_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 bool readFileBytes(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -70,6 +74,9 @@ bool IniFile::reload() {
     sections_.clear();
     std::string bytes;
     loaded_ = readFileBytes(path_, bytes);
+    std::error_code ec;
+    // A file that is there but cannot be read must not be replaced by a write.
+    unreadable_ = !loaded_ && std::filesystem::exists(path_, ec);
     if (!loaded_) return false;
     std::string text = gbkToUtf8(bytes);
     size_t pos = 0;
@@ -158,15 +165,30 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 double IniFile::ReadFloat(std::string_view section, std::string_view key, double def) const {
     std::string v = ReadString(section, key);
     if (v.empty()) return def;
-    char* end = nullptr;
-    double d = std::strtod(v.c_str(), &end);
-    if (end == v.c_str() || *end != '\0') return def;
+    // Always '.' as the decimal point, whatever the process locale says.
+    const char* first = v.data();
+    const char* last = v.data() + v.size();
+    if (first != last && *first == '+') ++first;
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || ptr != last) return def;
     return d;
 }
 
 bool IniFile::changed() { return autoSave_ ? UpdateFile() : true; }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+namespace {
+// A line break inside a name or value would split it into other lines of the file.
+std::string oneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+}  // namespace
+
+bool IniFile::WriteString(std::string_view sectionIn, std::string_view keyIn, std::string_view valueIn) {
+    const std::string section = oneLine(sectionIn), key = oneLine(keyIn), value = oneLine(valueIn);
     Section& s = findOrAdd(section);
     for (auto& l : s.lines) {
         if (!l.key.empty() && sameName(l.key, key)) {
@@ -193,8 +215,9 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 bool IniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return WriteString(section, key, buf);
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    if (ec != std::errc()) return false;
+    return WriteString(section, key, std::string_view(buf, static_cast<size_t>(ptr - buf)));
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return find(section) != nullptr; }
@@ -280,6 +303,10 @@ bool IniFile::UpdateFile() {
         for (const auto& l : s.lines) text += l.raw + "\r\n";
     }
     error_.clear();
+    if (unreadable_) {
+        error_ = "cannot read " + path_ + "; not overwriting it";
+        return false;
+    }
     if (!writeFileAtomic(path_, utf8ToGbk(text), &error_)) return false;
     loaded_ = true;
     return true;

@@ -69,6 +69,7 @@ private:
     std::string path_;
     bool autoSave_;
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read
     std::vector<Line> head_;  // lines before the first section
     std::vector<Section> sections_;
     std::string error_;

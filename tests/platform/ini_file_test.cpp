@@ -114,3 +114,34 @@ TEST(ProgramFolder, EnvironmentOverridesAndTemplateSeedsWithoutOverwriting) {
     ::unsetenv("QORVEL_HOME");
     ResetProgramFolder();
 }
+
+TEST(IniFile, LineBreaksInValuesCannotAddLines) {
+    TempDir dir;
+    std::string p = dir.path() + "n.ini";
+    IniFile ini(p);
+    ASSERT_TRUE(ini.WriteString("set", "name", "a\r\n[evil]\r\nx=1"));
+    IniFile again(p);
+    EXPECT_FALSE(again.SectionExists("evil"));
+    EXPECT_EQ(again.ReadString("set", "name"), "a  [evil]  x=1");
+}
+
+TEST(IniFile, FloatsUseAPointWhateverTheLocale) {
+    TempDir dir;
+    IniFile ini(dir.path() + "f.ini");
+    ASSERT_TRUE(ini.WriteFloat("address", "flong", 116.4));
+    EXPECT_EQ(ini.ReadString("address", "flong"), "116.4");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("address", "flong", 0), 116.4);
+    ASSERT_TRUE(ini.WriteString("address", "bad", "116,4"));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("address", "bad", 1.5), 1.5);
+}
+
+TEST(IniFile, AnUnreadableFileIsNeverReplaced) {
+    TempDir dir;
+    std::string p = dir.path() + "d.ini";
+    std::filesystem::create_directories(p);  // there, but not a readable file
+    IniFile ini(p);
+    EXPECT_FALSE(ini.loaded());
+    EXPECT_FALSE(ini.WriteInteger("set", "a", 1));
+    EXPECT_FALSE(ini.lastError().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(p));
+}

@@ -235,10 +235,15 @@ bool CVornEx::CastChart(const TMlInfo* info) {
         b.Element = static_cast<uint8_t>(BranchElement(pillar));
     }
 
-    // 20. The chart details (lifetime hexagram, spirit stars, relation marks
-    //     and SummariseRelations) follow here:          WriteChartDetails();
-    // 21. then the judgement driver with its sections:   WriteJudgements();
-    //     Both are added to the cast when they are built.
+    // 20. The chart details end with the relation marks and their summary;
+    // 21. the judgement driver begins with the force scores (fresh input only:
+    //     a re-cast with the user's useful gods keeps the scores it was given)
+    //     and the day-master rating. The written details (lifetime hexagram,
+    //     spirit stars) and the judgement sections join these steps here.
+    MarkRelations();
+    SummariseRelations();
+    if (FreshInput) ScoreElements();
+    RateDayMaster();
 
     return true;
 }

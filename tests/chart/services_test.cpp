@@ -23,6 +23,21 @@ protected:
     }
 };
 
+TEST_F(EngineServices, ACastAnalysesTheChart) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // 己卯 丙子 戊午 戊午
+    const ChartResults cast = engine->Results;
+    int total = 0;
+    for (int16_t s : cast.TenGodScores) total += s;
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(cast.VoidBranches[0], 1);  // 子
+    EXPECT_EQ(cast.VoidBranches[1], 2);  // 丑
+    // The cast already ran the relations, the scores and the rating: running
+    // them again changes nothing.
+    Analyse();
+    EXPECT_EQ(engine->Results, cast);
+}
+
 TEST_F(EngineServices, ReCastKeepsTheChosenRolesAndNothingElseChanges) {
     Settings("");
     CastAndAnalyse(Birth(2000, 1, 1, 12, 0));  // 己卯 丙子 戊午 戊午

@@ -3,6 +3,7 @@
 
 #include "chart/chart_tables.h"
 #include "chart/forces.h"
+#include "chart/pillar_records.h"
 #include "chart/stem_branch.h"
 
 namespace {
@@ -12,18 +13,7 @@ ChartResults ChartOf(int year, int month, int day, int hour) {
     ChartResults r{};
     r.Pillars = {static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
                  static_cast<int16_t>(hour)};
-    const int dayStem = PillarStem(day);
-    const int monthElement = BranchElement(PillarBranch(month));
-    for (size_t i = 0; i < 4; ++i) {
-        const int s = PillarStem(r.Pillars[i]);
-        const int b = PillarBranch(r.Pillars[i]);
-        r.Stems[i].TenGod = i == 2 ? -1 : static_cast<int16_t>(TenGodOf(dayStem, s));
-        r.Stems[i].Group = i == 2 ? -1 : static_cast<int16_t>(r.Stems[i].TenGod / 2);
-        if (i != 2) ++r.StemGroupCounts[static_cast<size_t>(r.Stems[i].Group)];
-        r.Stems[i].Season = static_cast<uint8_t>(SeasonStateOf(StemElement(s), monthElement));
-        r.Branches[i].TenGod = static_cast<int16_t>(TenGodOf(dayStem, MainQiStem(b)));
-        r.Branches[i].Group = static_cast<int16_t>(r.Branches[i].TenGod / 2);
-    }
+    FillPillarRecords(r);
     return r;
 }
 

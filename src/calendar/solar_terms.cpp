@@ -39,53 +39,49 @@ int BranchOfJie(int d)
     return (c / 30 + 2) % 12;
 }
 
+// The solar month holding the Julian day j of a date in the given year: the
+// angle offset d of its jie and the moments a (that jie) and b (the next jie),
+// with a <= j < b.
+struct SolarMonth {
+    int d;
+    double a;
+    double b;
+};
+
+SolarMonth SolarMonthOf(int year, int month, double j)
+{
+    int d = 30 * month - 105;
+    double a = MYiDateEx::TermMoment(year, d);
+    double b = MYiDateEx::TermMoment(year, d + 30);
+    for (;;) {
+        if (j < a) {
+            d -= 30;
+            b = a;
+            a = MYiDateEx::TermMoment(year, d);
+        } else if (b <= j) {
+            d += 30;
+            a = b;
+            b = MYiDateEx::TermMoment(year, d + 30);
+        } else {
+            return {d, a, b};
+        }
+    }
+}
+
 }  // namespace
 
 int MYiDateEx::MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms)
 {
-    const double j = DateToJD(date);
-    int d = 30 * date.Month - 105;
-    double a = TermMoment(date.Year, d);
-    double b = TermMoment(date.Year, d + 30);
-    for (;;) {
-        if (j < a) {
-            d -= 30;
-            b = a;
-            a = TermMoment(date.Year, d);
-        } else if (b <= j) {
-            d += 30;
-            a = b;
-            b = TermMoment(date.Year, d + 30);
-        } else {
-            break;
-        }
-    }
-    JDToDate(a, terms[0]);
-    JDToDate(TermMoment(date.Year, d + 15), terms[1]);
-    JDToDate(b, terms[2]);
-    return BranchOfJie(d);
+    const SolarMonth m = SolarMonthOf(date.Year, date.Month, DateToJD(date));
+    JDToDate(m.a, terms[0]);
+    JDToDate(TermMoment(date.Year, m.d + 15), terms[1]);
+    JDToDate(m.b, terms[2]);
+    return BranchOfJie(m.d);
 }
 
 int MYiDateEx::MonthBranchOf(const TShortDate& date)
 {
-    const double j = DateToJD(date);
-    int d = 30 * date.Month - 105;
-    double a = TermMoment(date.Year, d);
-    double b = TermMoment(date.Year, d + 30);
-    for (;;) {
-        if (j < a) {
-            d -= 30;
-            b = a;
-            a = TermMoment(date.Year, d);
-        } else if (b <= j) {
-            d += 30;
-            a = b;
-            b = TermMoment(date.Year, d + 30);
-        } else {
-            break;
-        }
-    }
-    return BranchOfJie(d);
+    return BranchOfJie(SolarMonthOf(date.Year, date.Month, DateToJD(date)).d);
 }
 
 std::vector<TTermRow> MYiDateEx::TermsOfYear(int year)

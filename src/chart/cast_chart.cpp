@@ -6,6 +6,8 @@
 #include "chart/chart_tables.h"
 #include "chart/stem_branch.h"
 #include "chart/vorn_ex.h"
+
+#include "chart/pillar_records.h"
 #include "platform/num_util.h"
 #include "platform/rich_text_sink.h"
 
@@ -194,46 +196,7 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     add(PalaceLineText());
 
     // 19. Stem and branch records and their counts.
-    Results.StemTenGodCounts = {};
-    Results.StemGroupCounts = {};
-    Results.MainQiTenGodCounts = {};
-    Results.HiddenTenGodCounts = {};
-    Results.MainQiGroupCounts = {};
-    Results.HiddenGroupCounts = {};
-    const int monthElement = BranchElement(monthPillar);
-    for (int p = 0; p < 4; ++p) {
-        const int pillar = Results.Pillars[p];
-        StemRecord& s = Results.Stems[p];
-        if (p == PillarPos::Day) {
-            s.TenGod = -1;
-            s.Group = -1;
-        } else {
-            s.TenGod = static_cast<int16_t>(TenGodOf(dayPillar, pillar));
-            s.Group = static_cast<int16_t>(s.TenGod / 2);
-            ++Results.StemTenGodCounts[s.TenGod];
-            ++Results.StemGroupCounts[s.Group];
-        }
-        s.Phase = static_cast<uint8_t>(GrowthPhaseOf(pillar, pillar));
-        s.Season = static_cast<uint8_t>(SeasonStateOf(StemElement(pillar), monthElement));
-        s.Element = static_cast<uint8_t>(StemElement(pillar));
-
-        BranchRecord& b = Results.Branches[p];
-        b.TenGod = static_cast<int16_t>(TenGodOf(dayPillar, MainQiStem(pillar)));
-        b.Group = static_cast<int16_t>(b.TenGod / 2);
-        ++Results.MainQiTenGodCounts[b.TenGod];
-        ++Results.MainQiGroupCounts[b.Group];
-        b.Season = static_cast<uint8_t>(SeasonStateOf(BranchElement(pillar), monthElement));
-        b.HiddenTenGods = {-1, -1, -1};
-        b.HiddenGroups = {-1, -1, -1};
-        for (int i = 0; i < HiddenStemCount(pillar); ++i) {
-            const int god = TenGodOf(dayPillar, HiddenStem(pillar, i));
-            b.HiddenTenGods[i] = static_cast<int16_t>(god);
-            b.HiddenGroups[i] = static_cast<int16_t>(god / 2);
-            ++Results.HiddenTenGodCounts[god];
-            ++Results.HiddenGroupCounts[god / 2];
-        }
-        b.Element = static_cast<uint8_t>(BranchElement(pillar));
-    }
+    FillPillarRecords(Results);
 
     // 20. The chart details end with the relation marks and their summary;
     // 21. the judgement driver begins with the force scores (fresh input only:

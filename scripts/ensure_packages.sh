@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
   libsqlite3-dev liblua5.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-lunardate

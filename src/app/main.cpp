@@ -2,6 +2,10 @@
 // window and the event loop.
 #include <exception>
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "app/qorvel_application.h"
 #include "mainwindow/font_setup.h"
 #include "mainwindow/frm_main.h"
@@ -13,6 +17,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("7.6"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kProgramTitle));
     qorvel::InstallFontSubstitutions();
+    // Qt's own texts (context menus, standard buttons) in Chinese when the
+    // translations are installed; English otherwise.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     try {
         MainServices services;  // freed after the window, in reverse order
         qorvel::QtPrompts prompts;

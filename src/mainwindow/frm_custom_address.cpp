@@ -61,8 +61,7 @@ TFrmCustomAddress::TFrmCustomAddress(Prompts& prompts, qorvel::UsualPlace& usual
     fields->addWidget(EdtLong, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("纬度"), this), 2, 0);
     fields->addWidget(EdtLat, 2, 1);
-    auto* hint = new QLabel(QStringLiteral("度与分之间用空格、点或逗号分开，如：120 30；西经、南纬为负。"), this);
-    hint->setWordWrap(true);
+    auto* hint = new QLabel(QStringLiteral("度与分之间用空格、点或逗号分开，如：120 30\n西经、南纬用负数。"), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);

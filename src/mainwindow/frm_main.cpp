@@ -417,6 +417,12 @@ void TFrmMain::buildInputPanel() {
     connect(BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
     connect(BtoNew, &QPushButton::clicked, this, [this] { BtoNewClick(); });
     UpYear->clicked = [this](TUpDown::Button) { UpYearClick(); };
+    // The arrows go on from a typed year, not from the one shown before.
+    connect(EdtYear, &QLineEdit::textEdited, this, [this](const QString& text) {
+        int shown = 0;
+        if (qorvel::ParseIntStrict(utf8(text), shown) && shown >= kMinYear && shown <= kMaxYear && shown != 0)
+            UpYear->SetPosition(StoredYear(shown));
+    });
     UpDownHour->changing = [this](TUpDown::Button b) { return UpDownHourChangingEx(b); };
     connect(CboProv, qOverload<int>(&QComboBox::activated), this, [this](int) { CboProvClick(); });
     connect(CboCity, qOverload<int>(&QComboBox::activated), this, [this](int) { CboCityClick(); });
@@ -526,13 +532,15 @@ void TFrmMain::LoadMainSettings() {
     // 5..7. The last place.
     settings_ = qorvel::LoadMainSettings(*gMainIni);
     TMlInfo& info = currentCase.info;
-    info.Province = static_cast<int16_t>(settings_.province);
-    info.City = static_cast<int16_t>(settings_.city);
     placeSetByProgram = 1;
     CboProv->setCurrentIndex(settings_.province);
     CboProvClick();
     CboCity->setCurrentIndex(settings_.city < CboCity->count() ? settings_.city : 0);
     placeSetByProgram = 0;
+    // The stored indexes, also when the lists lack them (the city handler
+    // above has set the indexes of the list's first city).
+    info.Province = static_cast<int16_t>(settings_.province);
+    info.City = static_cast<int16_t>(settings_.city);
     info.Place = settings_.placeName;
     info.Longitude = settings_.longitude;
     info.Latitude = settings_.latitude;
@@ -816,6 +824,8 @@ void TFrmMain::CboProvClick() {
                 info.Place = place.place;
                 info.Longitude = place.longitude;
                 info.Latitude = place.latitude;
+                info.Province = static_cast<int16_t>(prov);
+                info.City = 0;
                 currentCase.addrExtra.fill(-1);
             }
         }
@@ -838,6 +848,10 @@ void TFrmMain::CboCityClick() {
     if (prov < 0 || prov == CboProv->count() - 1 || city < 0) return;
     if (city >= static_cast<int>(cityLongitudes.size())) return;
     TMlInfo& info = currentCase.info;
+    // The indexes go with the place, so that the place kept at the close
+    // matches the lists even when no chart was cast after the choice.
+    info.Province = static_cast<int16_t>(prov);
+    info.City = static_cast<int16_t>(city);
     info.Longitude = cityLongitudes[city];
     info.Latitude = cityLatitudes[city];
     info.Place = qorvel::truncGbk(utf8(CboProv->currentText()) + "-" + utf8(CboCity->currentText()),

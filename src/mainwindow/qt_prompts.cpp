@@ -1,5 +1,6 @@
 #include "mainwindow/qt_prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -28,6 +29,13 @@ int runBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, 
                     q(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
+    // The buttons speak the interface's language whatever translations are installed.
+    static const struct {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } kCaptions[] = {{QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    for (const auto& c : kCaptions)
+        if (QAbstractButton* b = box.button(c.button)) b->setText(QString::fromUtf8(c.text));
     return box.exec();
 }
 
@@ -47,10 +55,15 @@ bool QtPrompts::Ask(const std::string& text, const std::string& caption, Icon ic
 }
 
 bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    QString text = QInputDialog::getText(parent_, q(caption), q(prompt), QLineEdit::Normal, q(value), &ok);
-    if (ok) value = text.toStdString();
-    return ok;
+    QInputDialog dlg(parent_);
+    dlg.setWindowTitle(q(caption));
+    dlg.setLabelText(q(prompt));
+    dlg.setTextValue(q(value));
+    dlg.setOkButtonText(QString::fromUtf8("确定"));
+    dlg.setCancelButtonText(QString::fromUtf8("取消"));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    value = dlg.textValue().toStdString();
+    return true;
 }
 
 std::string QtPrompts::OpenFile(const FileRequest& r) {

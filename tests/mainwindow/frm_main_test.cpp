@@ -8,11 +8,14 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "chart/app_space.h"
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
+#include "mainwindow/frm_custom_address.h"
 #include "platform/ini_file.h"
 
 using Kind = qorvel::RecordingPrompts::Kind;
@@ -259,6 +262,9 @@ TEST_F(MainWindowTest, PlacesFollowTheProvinceAndCityLists) {
     prompts.inputs.push_back(std::string("没有这个地方"));
     f.SpeedButton1Click();
     EXPECT_EQ(f.CboCity->currentIndex(), 1);
+    // The indexes follow the chosen place, so a close without a cast keeps both together.
+    EXPECT_EQ(f.currentCase.info.Province, 1);
+    EXPECT_EQ(f.currentCase.info.City, 1);
 
     // "未知地" set by code opens no dialog and keeps the place.
     f.placeSetByProgram = 1;
@@ -414,4 +420,56 @@ TEST_F(MainWindowTest, FontStepScalesTheFormButNotTheChartPane) {
     // The engine is told the window's own size.
     ASSERT_NE(gVornEx, nullptr);
     EXPECT_EQ(gVornEx->FontSize, f.FormFontSize());
+}
+
+TEST_F(MainWindowTest, UnknownPlaceTakesTheUsualPlaceFromItsDialog) {
+    TFrmMain& f = start();
+    f.CboProv->setCurrentIndex(1);
+    f.CboProvClick();
+    // The dialog shows the usual place; 确定 with a new place puts it into the birth block.
+    QString shownLong;
+    QTimer::singleShot(0, [&shownLong] {
+        ASSERT_NE(FrmCustomAddress, nullptr);
+        shownLong = FrmCustomAddress->EdtLong->text();
+        FrmCustomAddress->EdtAddress->setText(QString::fromUtf8(" 某县 "));
+        FrmCustomAddress->EdtLong->setText(QStringLiteral("87 36"));
+        FrmCustomAddress->EdtLat->setText(QStringLiteral("43,48"));
+        FrmCustomAddress->BitBtn1->click();
+    });
+    f.CboProv->setCurrentIndex(34);
+    f.CboProvClick();
+    EXPECT_EQ(shownLong, QStringLiteral("120 0"));
+    EXPECT_EQ(f.CboCity->currentText().toStdString(), "未知地");
+    EXPECT_EQ(f.currentCase.info.Place, "某县");
+    EXPECT_FLOAT_EQ(f.currentCase.info.Longitude, 87.6f);
+    EXPECT_FLOAT_EQ(f.currentCase.info.Latitude, 43.8f);
+    EXPECT_EQ(f.currentCase.info.Province, 34);
+    EXPECT_EQ(gAppTools.Place, "某县");
+
+    // Cancelled: the lists show "未知地", the birth block keeps the place before.
+    f.CboProv->setCurrentIndex(1);
+    f.CboProvClick();
+    const std::string beijing = f.currentCase.info.Place;
+    QTimer::singleShot(0, [] { FrmCustomAddress->BitBtn2->click(); });
+    f.CboProv->setCurrentIndex(34);
+    f.CboProvClick();
+    EXPECT_EQ(f.currentCase.info.Place, beijing);
+    EXPECT_EQ(f.currentCase.info.Province, 1);
+    gAppTools.SetPlace("未知地", 120.0f, 30.0f);
+}
+
+TEST_F(MainWindowTest, YearArrowsGoOnFromATypedYear) {
+    TFrmMain& f = start();
+    f.EdtYear->clear();
+    QTest::keyClicks(f.EdtYear, QStringLiteral("-1"));
+    f.UpYear->Press(TUpDown::Button::Up);
+    EXPECT_EQ(f.EdtYear->text(), "1");
+    f.UpYear->Press(TUpDown::Button::Down);
+    f.UpYear->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.EdtYear->text(), "-2");
+    // A text that is no year leaves the arrows where they were.
+    f.EdtYear->clear();
+    QTest::keyClicks(f.EdtYear, QStringLiteral("0"));
+    f.UpYear->Press(TUpDown::Button::Up);
+    EXPECT_EQ(f.EdtYear->text(), "-1");
 }

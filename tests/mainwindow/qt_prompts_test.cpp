@@ -31,7 +31,7 @@ void whenShown(std::function<void(Box*)> act) {
 
 TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
     QtPrompts prompts;
-    QString caption, text;
+    QString caption, text, yes, no;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool noIsDefault = false;
     whenShown<QMessageBox>([&](QMessageBox* box) {
@@ -39,6 +39,8 @@ TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
         text = box->text();
         icon = box->icon();
         noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_TRUE(prompts.Ask("确定要关闭软件吗？", "关闭", Prompts::Icon::Warning, true));
@@ -46,6 +48,8 @@ TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
     EXPECT_EQ(text, QStringLiteral("确定要关闭软件吗？"));
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(noIsDefault);
+    EXPECT_EQ(yes, QStringLiteral("是(&Y)"));
+    EXPECT_EQ(no, QStringLiteral("否(&N)"));
 
     whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(prompts.Ask("<b>x</b>", "提示", Prompts::Icon::Question));
@@ -53,13 +57,16 @@ TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
 
 TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
     QtPrompts prompts;
-    whenShown<QInputDialog>([](QInputDialog* d) {
+    QString okText;
+    whenShown<QInputDialog>([&okText](QInputDialog* d) {
+        okText = d->okButtonText();
         d->setTextValue(QStringLiteral("宁乡"));
         d->accept();
     });
     std::string value;
     EXPECT_TRUE(prompts.Input("输入", "输入县、市、区名：", value));
     EXPECT_EQ(value, "宁乡");
+    EXPECT_EQ(okText, QStringLiteral("确定"));
 
     whenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
     value = "原样";

@@ -145,4 +145,47 @@ TEST(Relations, Summary) {
     EXPECT_EQ(c.Branches[2].IsVoid, 0);
 }
 
+TEST(Relations, EveryParagraphForm) {
+    struct Case {
+        const char *y, *m, *d, *h;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"甲寅", "丁卯", "戊辰", "庚子",
+         "※天干无合。地支有卯辰月日相害，卯子月时无礼之刑，辰子日时半三合水局，寅卯辰年月日三会东方木。\r\n\r\n"},
+        {"甲寅", "己巳", "壬申", "丙午",
+         "※天干有甲己年月中正之合。地支有寅巳年月相害，寅申年日相冲，寅午年时半三合火局，巳申月日六合，"
+         "寅巳申年月日无恩之刑。\r\n\r\n"},
+        {"戊子", "癸亥", "乙丑", "庚辰",
+         "※天干有戊癸年月无情之合，乙庚日时仁义之合。地支有子丑年日六合，子辰年时半三合水局，"
+         "子亥丑年月日三会北方水。\r\n\r\n"},
+        {"丙午", "辛未", "丁巳", "壬寅",
+         "※天干有丙辛年月威制之合，丁壬日时淫匿之合。地支有午未年月六合，午寅年时半三合火局，巳寅日时相害，"
+         "午未巳年月日三会南方火。\r\n\r\n"},
+        {"乙亥", "己卯", "辛未", "丁酉",
+         "※天干无合。地支有亥卯年月半三合木局，卯未月日半三合木局，卯酉月时相冲，亥卯未年月日三合木局。\r\n\r\n"},
+        {"己巳", "癸酉", "辛丑", "丙申",
+         "※天干有辛丙日时威制之合。地支有巳酉年月半三合金局，巳申年时六合，酉丑月日半三合金局，"
+         "巳酉丑年月日三合金局。\r\n\r\n"},
+        {"庚申", "乙酉", "甲戌", "丙子",
+         "※天干有庚乙年月仁义之合。地支有申子年时半三合水局，酉戌月日相害，申酉戌年月日三会西方金。\r\n\r\n"},
+        {"丙寅", "甲午", "壬戌", "辛亥",
+         "※天干有丙辛年时威制之合。地支有寅午年月半三合火局，寅亥年时六合，午戌月日半三合火局，"
+         "寅午戌年月日三合火局。\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::array<int16_t, 4> pillars{static_cast<int16_t>(P(c.y)), static_cast<int16_t>(P(c.m)),
+                                             static_cast<int16_t>(P(c.d)), static_cast<int16_t>(P(c.h))};
+        EXPECT_EQ(forces::RelationsText(pillars), c.text) << c.y << c.m << c.d << c.h;
+    }
+    // The codes of two of them: 寅巳申 and 子卯; 寅卯辰 and 子辰.
+    ChartResults r = ChartOfPillars(P("甲寅"), P("己巳"), P("壬申"), P("丙午"));
+    EXPECT_EQ(r.Branches[0].Relations, (Codes{3, N, 3, N, N, 20, N, 3}));
+    EXPECT_EQ(r.Branches[1].Relations, (Codes{N, N, 3, 6, N, N, N, 3}));
+    EXPECT_EQ(r.Branches[3].Relations, (Codes{N, N, N, N, N, 20, N, N}));
+    r = ChartOfPillars(P("甲寅"), P("丁卯"), P("戊辰"), P("庚子"));
+    EXPECT_EQ(r.Branches[1].Relations, (Codes{N, 1, 4, N, N, N, 1, N}));
+    EXPECT_EQ(r.Branches[3].Relations, (Codes{N, 1, N, N, N, 5, N, N}));
+}
+
 }  // namespace

@@ -191,6 +191,11 @@ TEST_F(EngineServices, FlowPillarsOfMoment) {
     EXPECT_EQ(out[3], of.DayPillar);
     EXPECT_EQ(out[4], of.HourPillar);
     EXPECT_EQ(out[5], of.QuarterPillar);
+    // 丁卯 day, 甲辰 double hour; 08:25 lies in its ninth ten minutes (申),
+    // the stem counted from the hour stem 甲: 壬申.
+    EXPECT_EQ(PillarName(out[3]), "丁卯");
+    EXPECT_EQ(PillarName(out[4]), "甲辰");
+    EXPECT_EQ(PillarName(out[5]), "壬申");
 }
 
 TEST_F(EngineServices, InputDatePlusHours) {

@@ -257,4 +257,53 @@ TEST(StrengthRating, SpecialPatterns) {
     EXPECT_EQ(el, (Roles{2, 1, 0, 4, 3}));
 }
 
+TEST(StrengthRating, EverySpecialPatternAndItsRoles) {
+    // Facts set by hand on a chart of the given month, day and hour pillars
+    // (year 甲子); a relation is put on the hour branch unless said otherwise.
+    struct Case {
+        int expected;
+        const char *month, *day, *hour;
+        std::array<uint8_t, 5> elementCounts;
+        int season, monthGroup;
+        std::array<uint8_t, 5> groupCounts, stemGroupCounts;
+        int relationPlace, relationValue, relationPillar;
+        Roles roles;
+    };
+    constexpr int H = PillarPos::Hour, M = PillarPos::Month;
+    constexpr int Harm3 = BranchRelation::ThreeHarmony, Meet = BranchRelation::Directional;
+    const Case cases[] = {
+        {0, "丙寅", "甲子", "甲子", {1, 4, 1, 2, 0}, 0, 0, {}, {}, Meet, 1, H, {1, 0, 4, 3, 2}},
+        {1, "庚午", "丙寅", "甲子", {0, 2, 4, 1, 1}, 0, 0, {}, {}, Harm3, 2, H, {2, 1, 0, 4, 3}},
+        {2, "丙辰", "戊辰", "甲子", {1, 0, 2, 4, 1}, 0, 0, {}, {}, Meet, 3, H, {3, 2, 1, 0, 4}},
+        {3, "丙申", "庚申", "甲子", {1, 1, 0, 2, 4}, 0, 0, {}, {}, Harm3, 4, H, {4, 3, 2, 1, 0}},
+        {4, "丙子", "壬子", "甲子", {4, 2, 1, 0, 1}, 0, 0, {}, {}, Meet, 0, H, {0, 4, 3, 2, 1}},
+        // The follow patterns of a 甲 (wood) day; t is the month branch's frame.
+        {5, "丙辰", "甲子", "甲子", {1, 1, 1, 4, 1}, 2, 2, {0, 1, 4, 0, 1}, {0, 1, 2, 0, 0}, -1, 0, 0, {3, 2, 1, 0, 4}},
+        {6, "丙申", "甲子", "甲子", {1, 1, 1, 1, 4}, 3, 3, {1, 0, 1, 2, 0}, {0, 0, 1, 2, 0}, Harm3, 4, M, {4, 3, 1, 0, 2}},
+        {7, "丙午", "甲子", "甲子", {1, 1, 4, 1, 1}, 4, 1, {1, 2, 0, 0, 1}, {1, 2, 0, 0, 0}, Meet, 2, M, {2, 1, 0, 4, 3}},
+        {8, "丙子", "甲子", "甲子", {3, 3, 1, 1, 0}, 1, 4, {3, 1, 1, 0, 3}, {}, -1, 0, 0, {0, 1, 3, 4, 2}},
+        {9, "丙寅", "甲子", "甲子", {2, 5, 1, 0, 0}, 0, 0, {6, 1, 0, 0, 1}, {}, -1, 0, 0, {1, 0, 4, 3, 2}},
+        {10, "丙寅", "甲子", "甲子", {0, 4, 0, 4, 0}, 0, 0, {}, {}, -1, 0, 0, {1, 3, 0, 2, 4}},
+        {11, "丙寅", "甲子", "甲子", {3, 5, 0, 0, 0}, 0, 0, {}, {}, -1, 0, 0, {1, 0, 4, 3, 2}},
+        {12, "己未", "甲子", "甲子", {1, 0, 2, 4, 1}, 0, 0, {}, {}, -1, 0, 0, {3, 2, 1, 0, 4}},
+        {13, "乙酉", "庚子", "甲子", {2, 1, 0, 1, 4}, 0, 0, {}, {}, -1, 0, 0, {4, 3, 2, 1, 0}},
+        {14, "丙子", "辛亥", "丙子", {4, 1, 2, 0, 1}, 0, 0, {}, {}, -1, 0, 0, {0, 4, 3, 2, 1}},
+        {15, "丁卯", "壬子", "甲子", {2, 3, 2, 1, 0}, 0, 0, {}, {}, -1, 0, 0, {1, 0, 4, 3, 2}},
+        {16, "戊午", "癸亥", "甲子", {0, 2, 4, 1, 1}, 0, 0, {}, {}, -1, 0, 0, {2, 1, 0, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        ChartResults r = PatternChart(c.month, c.day, c.hour, c.elementCounts);
+        r.Stems[PillarPos::Day].Season = static_cast<uint8_t>(c.season);
+        r.Branches[PillarPos::Month].Group = static_cast<int16_t>(c.monthGroup);
+        r.GroupCounts = c.groupCounts;
+        r.StemGroupCounts = c.stemGroupCounts;
+        if (c.relationPlace >= 0)
+            r.Branches[static_cast<size_t>(c.relationPillar)].Relations[static_cast<size_t>(c.relationPlace)] =
+                static_cast<int16_t>(c.relationValue);
+        std::array<uint8_t, 5> el{};
+        EXPECT_EQ(forces::FindSpecialPattern(r, el), c.expected) << "pattern " << c.expected;
+        EXPECT_EQ(el, c.roles) << "pattern " << c.expected;
+    }
+}
+
 }  // namespace

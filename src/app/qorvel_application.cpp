@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
 
@@ -20,5 +21,7 @@ bool QorvelApplication::notify(QObject* receiver, QEvent* event) {
 
 void ShowException(const char* message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromUtf8(message), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }

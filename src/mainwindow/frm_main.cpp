@@ -415,6 +415,11 @@ void TFrmMain::buildInputPanel() {
     PanInputScroll->setMaximumWidth(330);
 
     connect(BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
+    // Enter in the year or name field casts, as the default button of the panel.
+    for (QLineEdit* e : {EdtYear, EdtName})
+        connect(e, &QLineEdit::returnPressed, this, [this] {
+            if (BtnPai->isEnabled()) BtnPai->click();
+        });
     connect(BtoNew, &QPushButton::clicked, this, [this] { BtoNewClick(); });
     UpYear->clicked = [this](TUpDown::Button) { UpYearClick(); };
     // The arrows go on from a typed year, not from the one shown before.

@@ -472,4 +472,7 @@ TEST_F(MainWindowTest, YearArrowsGoOnFromATypedYear) {
     QTest::keyClicks(f.EdtYear, QStringLiteral("0"));
     f.UpYear->Press(TUpDown::Button::Up);
     EXPECT_EQ(f.EdtYear->text(), "-1");
+    // Enter in the year field casts.
+    QTest::keyClick(f.EdtYear, Qt::Key_Return);
+    EXPECT_TRUE(f.chartCast);
 }

@@ -247,6 +247,30 @@ TEST_F(EngineServices, DefaultFlowMonthAndAge) {
     EXPECT_EQ(engine->GetCurrentAge(), 0);
 }
 
+TEST_F(EngineServices, LunarTextsOfALeapMonthAndTheFirstMonth) {
+    Settings("");
+    struct Case {
+        TShortDate birth;
+        const char *palace, *dateText;
+    };
+    const Case cases[] = {
+        {{2023, 3, 25, 12, 0}, "二○二三年闰二月初四日午时", "2023-3-25 12:0,闰二月初四"},
+        {{2023, 1, 25, 8, 5}, "二○二三年正月初四日辰时", "2023-1-25 8:5,正月初四"},
+        // At 23 o'clock the lunar date is that of the next day.
+        {{2023, 2, 1, 23, 30}, "二○二三年正月十二日子时", "2023-2-1 23:30,正月十二"},
+    };
+    for (const Case& c : cases) {
+        const TShortDate& b = c.birth;
+        ASSERT_TRUE(Cast(Birth(b.Year, b.Month, b.Day, b.Hour, b.Minute)));
+        PalaceChartData palace;
+        engine->GetPalaceChartData(palace);
+        EXPECT_EQ(palace.LunarText, c.palace);
+        ChartResults copy;
+        uint8_t sex = 0;
+        EXPECT_EQ(engine->GetResultsAndDateText(copy, sex), c.dateText);
+    }
+}
+
 TEST(AppTools, UsualPlace) {
     MAppSpace::MAppTools tools;
     EXPECT_EQ(tools.Place, "未知地");

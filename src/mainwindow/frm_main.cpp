@@ -463,6 +463,9 @@ void TFrmMain::FormShow() {
     if (gRecordBase) {
         const std::string path = gProgramFolder + "dat/" + gDbName + ".db";
         if (gRecordBase->OpenDatabase(path, true) != 0) prompts_.Notice(gRecordBase->lastError);
+        // Converting an old case file moves [classes] out of bzinit.ini on disk;
+        // read the file again so that the close does not write the section back.
+        gMainIni->reload();
     }
     // 11. Input panel.
     menu_PanInput->setChecked(gMainIni->ReadBool("window", "inputVisible", true));

@@ -2,6 +2,7 @@
 // checks, the panel's small commands and the settings kept across a restart.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_custom_address.h"
+#include "records/old_case_file.h"
 #include "platform/ini_file.h"
 
 using Kind = qorvel::RecordingPrompts::Kind;
@@ -475,4 +477,21 @@ TEST_F(MainWindowTest, YearArrowsGoOnFromATypedYear) {
     // Enter in the year field casts.
     QTest::keyClick(f.EdtYear, Qt::Key_Return);
     EXPECT_TRUE(f.chartCast);
+}
+
+TEST_F(MainWindowTest, OldCaseFileConversionKeepsItsCategoriesOutOfTheSettings) {
+    {
+        qorvel::IniFile ini(settingsPath());
+        ASSERT_TRUE(ini.WriteString("classes", "c1", "同事"));
+    }
+    OldCaseRecord::Bytes deleted{};
+    deleted[OldCaseRecord::kDeleted] = 1;
+    std::ofstream(home.path() + "dat/Vorn.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(deleted.data()), deleted.size());
+
+    start();
+    closeWindow();
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "dat/Vorn.dat"));
+    EXPECT_FALSE(qorvel::IniFile(settingsPath()).SectionExists("classes"));
+    EXPECT_TRUE(qorvel::IniFile(settingsPath()).ValueExists("window", "width"));
 }

@@ -154,7 +154,7 @@ public:
     std::string GetResultsAndDateText(ChartResults& results, uint8_t& isMale) const;
 
     // ---- element forces, strength, pattern and useful elements ----------------
-    // (element_scores.cpp, day_master_rating.cpp, special_pattern.cpp; the
+    // (element_scores.cpp, day_master_rating.cpp, biange_patterns.cpp; the
     // computations themselves are in forces.h, usable without an engine)
     // Counts and force scores of the chart; run on a fresh cast only.
     void ScoreElements();

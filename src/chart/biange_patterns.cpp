@@ -1,4 +1,4 @@
-// The special patterns (变格) of a chart and their five role elements.
+// The 变格 patterns of a chart (outside the ordinary strength classes) and their five role elements.
 #include <algorithm>
 
 #include "chart/chart_tables.h"

@@ -73,6 +73,7 @@ MainSettings LoadMainSettings(const IniFile& ini) {
 }
 
 bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
+    ini.BeginUpdate();  // one write of the file for all the keys
     Writer w(ini);
     if (s.state == kWindowNormal) {
         w.num("window", "left", s.left);
@@ -106,7 +107,8 @@ bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
     w.num("tree", "sort", s.treeSort);
 
     w.num("music", "back", s.musicMenuChecked ? 1 : 0);
-    return w.ok();
+    const bool written = ini.EndUpdate();
+    return w.ok() && written;
 }
 
 int TreeSortMenuEntry(int treeSort) { return treeSort == 0 ? 5 : treeSort; }

@@ -175,7 +175,20 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
     return d;
 }
 
-bool IniFile::changed() { return autoSave_ ? UpdateFile() : true; }
+bool IniFile::changed() {
+    if (deferDepth_ > 0) {
+        deferredChange_ = true;
+        return true;
+    }
+    return autoSave_ ? UpdateFile() : true;
+}
+
+bool IniFile::EndUpdate() {
+    if (deferDepth_ > 0) --deferDepth_;
+    if (deferDepth_ > 0 || !deferredChange_) return true;
+    deferredChange_ = false;
+    return autoSave_ ? UpdateFile() : true;
+}
 
 namespace {
 // A line break inside a name or value would split it into other lines of the file.

@@ -48,6 +48,12 @@ public:
 
     // Writes the whole file now (needed only with autoSave off).
     bool UpdateFile();
+
+    // Between BeginUpdate and EndUpdate the writes of an autoSave file stay in
+    // memory; EndUpdate writes the file once when anything changed and reports
+    // whether that write succeeded. Pairs may nest.
+    void BeginUpdate() { ++deferDepth_; }
+    bool EndUpdate();
     const std::string& lastError() const { return error_; }
 
 private:
@@ -70,6 +76,8 @@ private:
     bool autoSave_;
     bool loaded_ = false;
     bool unreadable_ = false;  // the file exists but could not be read
+    int deferDepth_ = 0;
+    bool deferredChange_ = false;
     std::vector<Line> head_;  // lines before the first section
     std::vector<Section> sections_;
     std::string error_;

@@ -145,3 +145,22 @@ TEST(IniFile, AnUnreadableFileIsNeverReplaced) {
     EXPECT_FALSE(ini.lastError().empty());
     EXPECT_TRUE(std::filesystem::is_directory(p));
 }
+
+TEST(IniFile, DeferredWritesReachTheFileOnceAtTheEnd) {
+    TempDir dir;
+    std::string p = dir.path() + "u.ini";
+    IniFile ini(p);
+    ini.BeginUpdate();
+    ASSERT_TRUE(ini.WriteInteger("window", "left", 10));
+    ASSERT_TRUE(ini.WriteInteger("window", "top", 20));
+    EXPECT_FALSE(std::filesystem::exists(p));
+    ASSERT_TRUE(ini.EndUpdate());
+    IniFile again(p);
+    EXPECT_EQ(again.ReadInteger("window", "left", 0), 10);
+    EXPECT_EQ(again.ReadInteger("window", "top", 0), 20);
+
+    IniFile broken("/nonexistent-folder-qorvel/u.ini");
+    broken.BeginUpdate();
+    EXPECT_TRUE(broken.WriteInteger("set", "a", 1));
+    EXPECT_FALSE(broken.EndUpdate());
+}

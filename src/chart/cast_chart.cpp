@@ -44,6 +44,11 @@ int32_t CVornEx::CurrentAgeOf() {
     return age;
 }
 
+bool CVornEx::CastNewChart(const TMlInfo& info) {
+    FreshInput = 1;
+    return CastChart(&info);
+}
+
 bool CVornEx::CastChart(const TMlInfo* info) {
     // 1. Settings, for the engine and its sentence collector.
     LoadChartSettings();

@@ -86,6 +86,8 @@ public:
     // ignored otherwise). False, with ErrorText, when the date check fails;
     // then the engine's input, dates, chart and text are left as they were.
     bool CastChart(const TMlInfo* info);
+    // Casts a new birth block: FreshInput set to 1, then CastChart(&info).
+    bool CastNewChart(const TMlInfo& info);
     // Nominal age now by the engine's clock; 0 before birth or beyond the luck range.
     int32_t CurrentAgeOf();
     // The clock the engine reads "now" from (the system clock by default).

@@ -710,9 +710,8 @@ void TFrmMain::BtnPaiClick() {
     info.Name = utf8(EdtName->text().trimmed());
     info.FitLimits();
     // 7..9. Cast.
-    gVornEx->FreshInput = 1;
     BtnPai->setEnabled(false);
-    const bool ok = gVornEx->CastChart(&info);
+    const bool ok = gVornEx->CastNewChart(info);
     BtnPai->setEnabled(true);
     if (ok) {
         chartCast = 1;

@@ -1,10 +1,11 @@
 // Element forces, day-master rating and relation marks of one chart.
 #include <benchmark/benchmark.h>
 
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/pillar_records.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/pillar_records.h"
+#include "chartdata/stem_branch.h"
+#include "judgement/relation_paragraph.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ BENCHMARK(BM_ScoreRateAndMarkManyCharts);
 
 void BM_RelationParagraph(benchmark::State& state) {
     const std::array<int16_t, 4> pillars{1, 26, 31, 56};  // 甲子 己丑 甲午 己未
-    for (auto _ : state) benchmark::DoNotOptimize(forces::RelationsText(pillars));
+    for (auto _ : state) benchmark::DoNotOptimize(qorvel::judgement::RelationsText(pillars));
 }
 BENCHMARK(BM_RelationParagraph);
 

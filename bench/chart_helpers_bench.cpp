@@ -2,7 +2,7 @@
 // The "per_call" counter gives the time of one call.
 #include <benchmark/benchmark.h>
 
-#include "chart/stem_branch.h"
+#include "chartdata/stem_branch.h"
 
 namespace {
 

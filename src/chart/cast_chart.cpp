@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "chart/chart_tables.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/stem_branch.h"
 #include "chart/vorn_ex.h"
 
-#include "chart/pillar_records.h"
+#include "chartdata/pillar_records.h"
 #include "platform/num_util.h"
 #include "platform/rich_text_sink.h"
 

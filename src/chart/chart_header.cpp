@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "chart/chart_tables.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/stem_branch.h"
 #include "chart/vorn_ex.h"
 #include "platform/encoding.h"
 #include "platform/num_util.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/chart_settings.h"
+#include "chartdata/chart_settings.h"
 
 // Collects the sentences of one judgement section as neutral, favourable or
 // unfavourable and gives them back as one text: all neutral lines first, then

@@ -29,8 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "chart/app_space.h"
-#include "chart/chart_tables.h"
+#include "chartdata/app_space.h"
+#include "chartdata/chart_tables.h"
 #include "chart/vorn_ex.h"
 #include "mainwindow/degree_text.h"
 #include "mainwindow/font_setup.h"

@@ -1,11 +1,10 @@
 #include "pictures/extra_rows.h"
 
-#include "pictures/pillar_names.h"
+#include "chartdata/chart_tables.h"
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 
 using qorvel::floorMod;
-using namespace pictures_names;
 
 namespace {
 
@@ -28,7 +27,7 @@ std::string ExtraPillarRowsText(const PictureChartFacts& chart) {
     }
     if (chart.ZhuMoreDi) {
         text += "自坐  ";
-        for (int i = 0; i < 4; ++i) text += qorvel::padGbk(PhaseName(chart.PillarOwnPhase[i]), 12);
+        for (int i = 0; i < 4; ++i) text += qorvel::padGbk(GrowthPhaseName(chart.PillarOwnPhase[i]), 12);
         text += "\r\n";
     }
     if (chart.ZhuMoreKong) {

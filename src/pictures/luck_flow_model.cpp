@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "calendar/my_idate_ex.h"
-#include "pictures/five_pillars.h"
-#include "pictures/pillar_names.h"
+#include "chartdata/five_pillars.h"
+#include "chartdata/chart_tables.h"
 #include "platform/clock.h"
 #include "platform/num_util.h"
 
 using qorvel::floorMod;
-using namespace pictures_names;
 
 namespace {
 
@@ -90,7 +89,7 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
         FlowCell& c = row.Cells[n++];
         c = FlowCell{};
         c.Kind = FlowCell::KindLuck;
-        c.Label = Concat(kOrdinals[i], "运");
+        c.Label = Concat(kOrdinalNames[i], "运");
         c.Pillar = static_cast<int16_t>(floorMod(chart.Direction * (i + 1) + chart.MonthPillar() + 60, 60));
         const int a = startAge + 10 * i;
         c.FirstAge = static_cast<int16_t>(a);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/ml_info.h"
+#include "chartdata/ml_info.h"
 
 // A stored case: the birth block followed by its row id, category and comment.
 // Texts are UTF-8 in memory; the database keeps them as UTF-8 too.

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/ml_info.h"
+#include "chartdata/ml_info.h"
 
 // Comment files live in one folder and are named by a base name that the
 // database keeps. A base name is used as part of a path only when it is plain:

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cast_fixture.h"
-#include "chart/app_space.h"
-#include "chart/chart_tables.h"
+#include "chartdata/app_space.h"
+#include "chartdata/chart_tables.h"
 #include "platform/encoding.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "chart/app_space.h"
+#include "chartdata/app_space.h"
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_custom_address.h"

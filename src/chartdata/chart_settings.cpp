@@ -1,4 +1,4 @@
-#include "chart/chart_settings.h"
+#include "chartdata/chart_settings.h"
 
 #include "platform/encoding.h"
 #include "platform/ini_file.h"

@@ -64,6 +64,9 @@ inline constexpr std::array<int8_t, 5> kSeasonState{0, 1, 4, 3, 2};
 
 inline constexpr std::string_view StemName(int s) { return kStemNames[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
 inline constexpr std::string_view BranchName(int b) { return kBranchNames[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
+inline constexpr std::string_view GrowthPhaseName(int g) {
+    return kGrowthPhaseNames[static_cast<size_t>(qorvel::floorMod(g, 12))];
+}
 inline constexpr std::string_view PillarName(int p) { return kPillarNames[static_cast<size_t>(qorvel::floorMod(p, 60))]; }
 inline constexpr int StemElement(int s) { return kStemElement[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
 inline constexpr int BranchElement(int b) { return kBranchElement[static_cast<size_t>(qorvel::floorMod(b, 12))]; }

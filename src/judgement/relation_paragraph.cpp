@@ -1,14 +1,25 @@
 // The relation paragraph of the element-balance section: stem combinations,
 // then branch relations.
+#include "judgement/relation_paragraph.h"
+
 #include <string>
 
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/relation_kinds.h"
-#include "chart/vorn_ex.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/relation_kinds.h"
 
-namespace forces {
+namespace qorvel::judgement {
 namespace {
+
+using forces::AreFourTombs;
+using forces::ClassifyBranchPair;
+using forces::ClassifyBranchTriple;
+using forces::kPillarPairs;
+using forces::kPillarTriples;
+using forces::PairKind;
+using forces::PairRelation;
+using forces::StemPairCode;
+using forces::TripleKind;
+using forces::TripleRelation;
 
 constexpr std::array<std::string_view, 4> kPillarPlaceNames{"年", "月", "日", "时"};
 
@@ -105,6 +116,6 @@ std::string RelationsText(const std::array<int16_t, 4>& pillars) {
     return stemText + branchText;
 }
 
-}  // namespace forces
+void WriteRelations(const ChartContext& chart, SectionOutput& out) { out.Text += RelationsText(chart.Results.Pillars); }
 
-void CVornEx::WriteRelations() { WorkText += forces::RelationsText(Results.Pillars); }
+}  // namespace qorvel::judgement

@@ -1,7 +1,7 @@
-#include "chart/pillar_records.h"
+#include "chartdata/pillar_records.h"
 
-#include "chart/chart_tables.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/stem_branch.h"
 
 void FillPillarRecords(ChartResults& r) {
     r.StemTenGodCounts = {};

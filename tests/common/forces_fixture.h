@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chart/chart_results.h"
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/pillar_records.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_results.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/pillar_records.h"
+#include "chartdata/stem_branch.h"
 
 inline ChartResults ChartOfPillars(int year, int month, int day, int hour) {
     ChartResults r{};

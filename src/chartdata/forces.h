@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/chart_results.h"
+#include "chartdata/chart_results.h"
 
 // Element forces, day-master strength and the relations of the four pillars,
 // computed on a ChartResults alone. The chart engine runs them on its own
@@ -88,10 +88,6 @@ std::array<uint8_t, N> SelectionRanking(const std::array<int16_t, N>& scores) {
 // Stores the stem five-combination codes and the eight branch relation codes
 // of the four pillars (every place -1 first).
 void MarkRelations(ChartResults& r);
-
-// The relation paragraph of the four pillars: the stem text ("※天干..."),
-// then the branch text ("地支...", ending in CR LF CR LF).
-std::string RelationsText(const std::array<int16_t, 4>& pillars);
 
 // Relation counts, stem and branch numbers, void branches and their flags, and
 // the hidden groups of the tomb branches; after MarkRelations.

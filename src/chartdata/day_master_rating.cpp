@@ -1,9 +1,8 @@
 // Day-master strength, month-order pattern, special pattern and the five role
 // elements, from the force scores of the chart.
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/stem_branch.h"
-#include "chart/vorn_ex.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/stem_branch.h"
 
 namespace forces {
 namespace {
@@ -171,19 +170,3 @@ void RateDayMaster(ChartResults& r, const RatingOptions& o) {
 }
 
 }  // namespace forces
-
-void CVornEx::RateDayMaster() {
-    forces::RatingOptions o;
-    o.freshInput = FreshInput != 0;
-    o.congGe = Settings.congGe;
-    o.biange = Settings.biange;
-    o.userStrengthClass = UserUseful.StrengthClass;
-    forces::RateDayMaster(Results, o);
-}
-
-void CVornEx::GradeScores() { forces::GradeScores(Results); }
-void CVornEx::CompleteRoles() { forces::CompleteRoles(Results); }
-void CVornEx::RankScores() { forces::RankScores(Results); }
-int CVornEx::FindSpecialPattern(std::array<uint8_t, 5>& elements) const {
-    return forces::FindSpecialPattern(Results, elements);
-}

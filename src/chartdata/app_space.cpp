@@ -1,4 +1,4 @@
-#include "chart/app_space.h"
+#include "chartdata/app_space.h"
 
 #include "platform/encoding.h"
 

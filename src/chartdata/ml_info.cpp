@@ -1,4 +1,4 @@
-#include "chart/ml_info.h"
+#include "chartdata/ml_info.h"
 
 #include "platform/encoding.h"
 

@@ -1,10 +1,10 @@
 // Stem-pair, branch-pair and branch-triple relations by their tables.
-#include "chart/relation_kinds.h"
+#include "chartdata/relation_kinds.h"
 
 #include <algorithm>
 
-#include "chart/chart_results.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_results.h"
+#include "chartdata/stem_branch.h"
 
 namespace forces {
 namespace {

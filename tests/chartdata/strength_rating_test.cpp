@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "forces_fixture.h"
+#include "common/forces_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "chart/chart_results.h"
+#include "chartdata/chart_results.h"
 
 // Fills the stem and branch records of the four pillars in r.Pillars (ten gods,
 // groups, growth phases, season states, hidden ten gods, elements) and their

@@ -1,4 +1,4 @@
-#include "pictures/five_pillars.h"
+#include "chartdata/five_pillars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "chart/chart_tables.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/stem_branch.h"
 
 // Numbering: stems 0 癸 1 甲 .. 9 壬; branches 0 亥 1 子 .. 11 戌.
 

@@ -1,9 +1,8 @@
 // Relation summary of a cast chart: counts of the relations, stem and branch
 // numbers, the void branches and the hidden groups of the tomb branches.
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/relation_kinds.h"
-#include "chart/vorn_ex.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/relation_kinds.h"
 
 namespace forces {
 namespace {
@@ -44,5 +43,3 @@ void SummariseRelations(ChartResults& r) {
 }
 
 }  // namespace forces
-
-void CVornEx::SummariseRelations() { forces::SummariseRelations(Results); }

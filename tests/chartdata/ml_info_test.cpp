@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chart/ml_info.h"
+#include "chartdata/ml_info.h"
 #include "platform/encoding.h"
 
 TEST(MlInfo, FitLimitsCutsOnCharacterBoundary) {

@@ -1,9 +1,8 @@
 // Relation codes of the four pillars: stem five-combinations and branch
 // clashes, punishments, harms, combinations, frames and meetings.
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/relation_kinds.h"
-#include "chart/vorn_ex.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/relation_kinds.h"
 
 namespace forces {
 
@@ -46,8 +45,3 @@ void MarkRelations(ChartResults& r) {
 }
 
 }  // namespace forces
-
-int CVornEx::MarkRelations() {
-    forces::MarkRelations(Results);
-    return 0;
-}

@@ -1,9 +1,9 @@
 // The 变格 patterns of a chart (outside the ordinary strength classes) and their five role elements.
 #include <algorithm>
 
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/stem_branch.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/stem_branch.h"
 
 namespace forces {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chart/chart_settings.h"
+#include "chartdata/chart_settings.h"
 #include "common/temp_dir.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"

@@ -3,11 +3,10 @@
 // master's seasonal support.
 #include <algorithm>
 
-#include "chart/chart_tables.h"
-#include "chart/forces.h"
-#include "chart/relation_kinds.h"
-#include "chart/stem_branch.h"
-#include "chart/vorn_ex.h"
+#include "chartdata/chart_tables.h"
+#include "chartdata/forces.h"
+#include "chartdata/relation_kinds.h"
+#include "chartdata/stem_branch.h"
 
 namespace forces {
 namespace {
@@ -176,5 +175,3 @@ void ScoreElements(ChartResults& r) {
 }
 
 }  // namespace forces
-
-void CVornEx::ScoreElements() { forces::ScoreElements(Results); }

@@ -1,0 +1,35 @@
+#include "chart/engine_context.h"
+
+#include "chart/vorn_ex.h"
+
+namespace qorvel {
+namespace {
+
+EngineFacts FactsOf(const CVornEx& e) {
+    EngineFacts f;
+    f.CalcDate = e.CalcDate;
+    f.LunarDate = e.LunarDate;
+    f.StandardDate = e.StandardDate;
+    f.InputDate = e.InputDate;
+    f.BirthJD = e.BirthJD;
+    f.StartAgeYears = e.StartAgeYears;
+    f.BirthPillarYear = e.BirthPillarYear;
+    f.CurrentAge = e.CurrentAge;
+    f.LunarMonthDays = e.LunarMonthDays;
+    f.TenGodShortNames = e.TenGodShortNames;
+    f.LinePrefix = e.LinePrefix;
+    return f;
+}
+
+}  // namespace
+
+EngineContext::EngineContext(CVornEx& engine)
+    : engine_(engine),
+      facts_(FactsOf(engine)),
+      context_{engine.Results, engine.Input, engine.Settings, engine.LuckTable, facts_, this} {}
+
+void EngineContext::FourPillarsOfDate(const TShortDate& date, std::array<int16_t, 6>& out) const {
+    engine_.FourPillarsOfDate(date, out);
+}
+
+}  // namespace qorvel

@@ -2,6 +2,7 @@
 
 #include "chartdata/relation_kinds.h"
 #include "judgement/relation_paragraph.h"
+#include "common/context_fixture.h"
 #include "common/forces_fixture.h"
 
 namespace {
@@ -106,12 +107,6 @@ TEST(Relations, EveryParagraphForm) {
     EXPECT_EQ(r.Branches[1].Relations, (Codes{N, 1, 4, N, N, N, 1, N}));
     EXPECT_EQ(r.Branches[3].Relations, (Codes{N, 1, N, N, N, 5, N, N}));
 }
-
-}  // namespace
-
-#include "common/context_fixture.h"
-
-namespace {
 
 TEST(RelationSection, AppendsToTheComposedTextOnly) {
     ContextFixture chart(P("甲子"), P("乙巳"), P("丙戌"), P("丁巳"));

@@ -1,0 +1,2 @@
+#pragma once
+#include "chart/vorn_ex.h"

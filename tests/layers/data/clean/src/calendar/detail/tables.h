@@ -1,0 +1,3 @@
+#pragma once
+#include "../my_date.h"
+#include "calendar/my_date.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/encoding.h"
+#include "detail/tables.h"

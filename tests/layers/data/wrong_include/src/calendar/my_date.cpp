@@ -1,0 +1,3 @@
+#include "platform/encoding.h"
+#include <QString>
+#include <cmath>

@@ -1,0 +1,3 @@
+#pragma once
+#include "../stem_branch.h"
+#include "../../mainwindow/frm_main.h"

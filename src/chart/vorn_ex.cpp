@@ -8,7 +8,7 @@ ImagePlusHooks gImagePlusHooks;
 
 void SetImagePlusHooks(ImagePlusHooks hooks) { gImagePlusHooks = hooks; }
 
-CVornEx::CVornEx(qorvel::RichTextSink* outEdit, QImage* diagramImage)
+CVornEx::CVornEx(qorvel::RichTextSink* outEdit, qorvel::DiagramCanvas* diagramImage)
     : OutEdit(outEdit), DiagramImage(diagramImage) {
     if (gImagePlusHooks.create) ImagePlus = gImagePlusHooks.create();
 }

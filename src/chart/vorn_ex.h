@@ -13,6 +13,7 @@
 #include "chartdata/luck_year_table.h"
 #include "chartdata/ml_info.h"
 #include "chartdata/useful_god_input.h"
+#include "chart/drawing_port.h"
 #include "chart/vorn_picture_state.h"
 #include "judgement/explain_filter.h"
 #include "chartdata/five_pillars.h"
@@ -22,17 +23,6 @@
 namespace qorvel {
 class RichTextSink;
 }
-class QImage;      // the diagram picture (owned by the main window)
-class MImagePlus;  // drawing facade of the pictures (owned by the engine)
-
-// The drawing facade is made by the pictures library; the engine creates and
-// frees its own through these hooks so the chart code needs no drawing code.
-// Without hooks (or when create returns null) the engine's pointer stays null.
-struct ImagePlusHooks {
-    MImagePlus* (*create)() = nullptr;
-    void (*destroy)(MImagePlus*) = nullptr;
-};
-void SetImagePlusHooks(ImagePlusHooks hooks);
 
 // The chart engine: one object for the whole run. It holds the birth block of
 // the current case, the settings, the dates derived from the birth moment, the
@@ -44,7 +34,7 @@ public:
     // ---- construction -------------------------------------------------------
     // Binds the engine to the main rich edit and the diagram picture (neither
     // is owned). Nothing is read from disk here.
-    CVornEx(qorvel::RichTextSink* outEdit, QImage* diagramImage);
+    CVornEx(qorvel::RichTextSink* outEdit, qorvel::DiagramCanvas* diagramImage);
     virtual ~CVornEx();
     CVornEx(const CVornEx&) = delete;
     CVornEx& operator=(const CVornEx&) = delete;
@@ -218,7 +208,7 @@ public:
     int32_t CurrentAge = 0;                        // nominal age at the cast, 0 outside the luck range
     int32_t FontSize = 0;                          // font size of the main window's text
     qorvel::RichTextSink* OutEdit = nullptr;       // the main rich edit
-    QImage* DiagramImage = nullptr;                // where the distribution diagrams are drawn
+    qorvel::DiagramCanvas* DiagramImage = nullptr; // where the distribution diagrams are drawn
     TMlInfo Input;                                 // birth block of the last fresh cast
     ChartSettings Settings;                        // read at every cast
     ChartResults Results;                          // the computed chart

@@ -166,8 +166,6 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     setCentralWidget(SplitMain);
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
-    ImgVorn = QImage(640, 480, QImage::Format_ARGB32_Premultiplied);
-    ImgVorn.fill(Qt::white);
 
     currentCase.addrExtra.fill(-1);
     FrmMain = this;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include "drawing/image_canvas.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/usual_place.h"
 #include "records/record_data.h"
@@ -183,7 +184,7 @@ private:
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
     std::unique_ptr<qorvel::QtRichText> redtSink_;
-    QImage ImgVorn;                   // the engine's diagram picture (no page shows it yet)
+    qorvel::ImageCanvas ImgVorn{640, 480};    // the engine's diagram picture (no page shows it yet)
     qorvel::MainSettings settings_;   // what dat/bzinit.ini held at start
     bool shown_ = false;
     bool closed_ = false;

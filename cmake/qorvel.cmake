@@ -1,4 +1,5 @@
 # Helpers shared by every folder's CMakeLists.
+include(GoogleTest)
 
 # qorvel_library(<name> [DEPS libs...]): static library qorvel_<name> from every
 # .cpp in the calling folder; the src/ root is its public include path.
@@ -13,7 +14,7 @@ function(qorvel_library name)
 endfunction()
 
 # qorvel_test(<name> [DEPS libs...]): one GoogleTest executable test_<name> from
-# every .cpp in the calling folder, registered with CTest. Tests find their
+# every .cpp in the calling folder; CTest lists each of its tests as <name>.<Suite>.<Test>. Tests find their
 # fixtures through QORVEL_TEST_DATA and the data template through
 # QORVEL_RESOURCES.
 function(qorvel_test name)
@@ -26,8 +27,10 @@ function(qorvel_test name)
     QORVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     QORVEL_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
     QORVEL_BUILD_DIR="${PROJECT_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  gtest_discover_tests(test_${name}
+    TEST_PREFIX "${name}."
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # qorvel_bench(<name> <source> [DEPS libs...])

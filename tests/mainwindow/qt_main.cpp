@@ -5,6 +5,8 @@
 #include "mainwindow/font_setup.h"
 
 int main(int argc, char** argv) {
+    // Listing and running the tests needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qorvel::InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);

@@ -27,10 +27,10 @@ std::array<uint8_t, 5> GroupRow(const std::array<int, 5>& groups, int dayElement
 // one-element and the transformation patterns.
 bool MonthOfElement(int month, int e) {
     switch (e) {
-        case Wood: return month == 3 || month == 4;                    // 寅 卯
-        case Fire: return month == 6 || month == 7;                    // 巳 午
-        case Earth: return month == 2 || month == 5 || month == 8 || month == 11;  // 丑 辰 未 戌
-        case Metal: return month == 9 || month == 10;                  // 申 酉
+        case Element::Wood: return month == 3 || month == 4;                    // 寅 卯
+        case Element::Fire: return month == 6 || month == 7;                    // 巳 午
+        case Element::Earth: return month == 2 || month == 5 || month == 8 || month == 11;  // 丑 辰 未 戌
+        case Element::Metal: return month == 9 || month == 10;                  // 申 酉
         default: return month == 0 || month == 1;                      // 亥 子
     }
 }
@@ -42,7 +42,7 @@ int ControllerOf(int e) { return (e + 3) % 5; }
 struct OneElementPattern {
     int number, element;
 };
-constexpr std::array<OneElementPattern, 5> kOneElement{{{0, Wood}, {1, Fire}, {2, Earth}, {3, Metal}, {4, Water}}};
+constexpr std::array<OneElementPattern, 5> kOneElement{{{0, Element::Wood}, {1, Element::Fire}, {2, Element::Earth}, {3, Element::Metal}, {4, Element::Water}}};
 
 // The transformation patterns: stem pair by the sum and product of the stems
 // counted 1..10 (癸 = 10), and the element it becomes.
@@ -50,11 +50,11 @@ struct Transformation {
     int number, sum, product, element;
 };
 constexpr std::array<Transformation, 5> kTransformations{{
-    {12, 7, 6, Earth},    // 甲己
-    {13, 9, 14, Metal},   // 乙庚
-    {14, 11, 24, Water},  // 丙辛
-    {15, 13, 36, Wood},   // 丁壬
-    {16, 15, 50, Fire},   // 戊癸
+    {12, 7, 6, Element::Earth},    // 甲己
+    {13, 9, 14, Element::Metal},   // 乙庚
+    {14, 11, 24, Element::Water},  // 丙辛
+    {15, 13, 36, Element::Wood},   // 丁壬
+    {16, 15, 50, Element::Fire},   // 戊癸
 }};
 
 int StemNumber(int p) {

@@ -9,8 +9,10 @@
 // number modulo 10 (0 = 癸), of branches by the branch number modulo 12
 // (0 = 亥), of pillars by the pillar number modulo 60 (0 = 癸亥).
 
-// Element codes.
-enum Element : int { Water = 0, Wood = 1, Fire = 2, Earth = 3, Metal = 4 };
+// Element codes (they index every table by element).
+namespace Element {
+enum : int { Water = 0, Wood = 1, Fire = 2, Earth = 3, Metal = 4 };
+}
 
 inline constexpr std::array<std::string_view, 10> kStemNames{"癸", "甲", "乙", "丙", "丁",
                                                             "戊", "己", "庚", "辛", "壬"};

@@ -80,7 +80,7 @@ void AddFrames(ChartResults& r, const std::array<int, 4>& branches, int m) {
         }
     }
     if (AreFourTombs(branches[0], branches[1], branches[2], branches[3])) {
-        element = Earth;
+        element = Element::Earth;
         base = kFourTombsBase;
     }
     if (element >= 0) {

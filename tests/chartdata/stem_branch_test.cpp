@@ -230,9 +230,9 @@ TEST(ChartTables, ElementsPolarityAndHiddenStems) {
     EXPECT_EQ(HiddenStem(2, 0), 0);    // 丑: 癸 辛 己
     EXPECT_EQ(HiddenStem(2, 2), 6);
     // Season states: same element 旺, generated 相, generating 休, controlling 囚, controlled 死.
-    EXPECT_EQ(SeasonStateOf(Wood, Wood), 0);
-    EXPECT_EQ(SeasonStateOf(Fire, Wood), 1);
-    EXPECT_EQ(SeasonStateOf(Water, Wood), 2);
-    EXPECT_EQ(SeasonStateOf(Metal, Wood), 3);
-    EXPECT_EQ(SeasonStateOf(Earth, Wood), 4);
+    EXPECT_EQ(SeasonStateOf(Element::Wood, Element::Wood), 0);
+    EXPECT_EQ(SeasonStateOf(Element::Fire, Element::Wood), 1);
+    EXPECT_EQ(SeasonStateOf(Element::Water, Element::Wood), 2);
+    EXPECT_EQ(SeasonStateOf(Element::Metal, Element::Wood), 3);
+    EXPECT_EQ(SeasonStateOf(Element::Earth, Element::Wood), 4);
 }

@@ -32,12 +32,9 @@
 #include "chart/app_space.h"
 #include "chart/chart_tables.h"
 #include "chart/vorn_ex.h"
-#include "mainwindow/degree_text.h"
 #include "mainwindow/font_setup.h"
 #include "mainwindow/frm_custom_address.h"
 #include "mainwindow/frm_di_li.h"
-#include "mainwindow/place_book.h"
-#include "mainwindow/prompts.h"
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/ui_font.h"
 #include "platform/clock.h"
@@ -46,6 +43,9 @@
 #include "platform/program_folder.h"
 #include "records/case_name.h"
 #include "records/record_base.h"
+#include "windowmodels/degree_text.h"
+#include "windowmodels/place_book.h"
+#include "windowmodels/prompts.h"
 
 using qorvel::Prompts;
 

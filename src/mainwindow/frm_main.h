@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QMainWindow>
 
-#include "mainwindow/main_settings.h"
-#include "mainwindow/usual_place.h"
 #include "records/record_data.h"
+#include "windowmodels/main_settings.h"
+#include "windowmodels/usual_place.h"
 
 class QAction;
 class QCheckBox;

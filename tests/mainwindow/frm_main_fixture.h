@@ -14,9 +14,9 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "common/recording_prompts.h"
 #include "common/temp_dir.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/recording_prompts.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 

@@ -7,8 +7,10 @@
 #include <QTranslator>
 
 #include "app/qorvel_application.h"
+#include "mainwindow/app_services.h"
 #include "mainwindow/font_setup.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/messages.h"
 #include "mainwindow/qt_prompts.h"
 
 int main(int argc, char** argv) {

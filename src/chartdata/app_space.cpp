@@ -1,10 +1,11 @@
 #include "chartdata/app_space.h"
 
+#include "chartdata/shared_labels.h"
 #include "platform/encoding.h"
 
 namespace MAppSpace {
 
-MAppTools::MAppTools() : Place("未知地") {}
+MAppTools::MAppTools() : Place(qorvel::kUnknownPlace) {}
 
 void MAppTools::SetPlace(const std::string& name, float longitude, float latitude) {
     Place = qorvel::truncGbk(name, kPlaceField - 1);

@@ -17,7 +17,7 @@ public:
     // on a character boundary.
     void SetPlace(const std::string& name, float longitude, float latitude);
 
-    std::string Place;  // "未知地" until the main window sets it
+    std::string Place;  // kUnknownPlace until the main window sets it
     float Longitude = 120.0f;
     float Latitude = 30.0f;
     MYiDateEx Calendar;

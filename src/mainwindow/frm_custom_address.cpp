@@ -8,10 +8,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "mainwindow/degree_text.h"
-#include "mainwindow/prompts.h"
 #include "mainwindow/ui_font.h"
 #include "platform/ini_file.h"
+#include "windowmodels/degree_text.h"
+#include "windowmodels/prompts.h"
 
 TFrmCustomAddress* FrmCustomAddress = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "mainwindow/usual_place.h"
+#include "windowmodels/usual_place.h"
 
 class QLineEdit;
 class QPushButton;

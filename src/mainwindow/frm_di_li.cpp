@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/place_book.h"
-#include "mainwindow/prompts.h"
 #include "mainwindow/ui_font.h"
+#include "windowmodels/place_book.h"
+#include "windowmodels/prompts.h"
 
 TFrmDiLi* FrmDiLi = nullptr;
 

@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "mainwindow/prompts.h"
+#include "windowmodels/prompts.h"
 
 namespace qorvel {
 

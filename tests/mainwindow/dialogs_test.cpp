@@ -8,10 +8,10 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include "common/recording_prompts.h"
 #include "common/temp_dir.h"
 #include "mainwindow/frm_custom_address.h"
 #include "mainwindow/frm_di_li.h"
-#include "mainwindow/recording_prompts.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 

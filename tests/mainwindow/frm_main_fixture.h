@@ -14,9 +14,12 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "common/recording_prompts.h"
 #include "common/temp_dir.h"
+#include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/recording_prompts.h"
+#include "mainwindow/input_panel.h"
+#include "mainwindow/messages.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 
@@ -55,13 +58,13 @@ protected:
 
     // Types a Gregorian birth moment into the input panel.
     void typeBirth(const char* year, int month, int day, int hour, int minute, bool male = true) {
-        form->EdtYear->setText(QString::fromUtf8(year));
-        form->CboM->setCurrentIndex(month - 1);
-        form->CboD->setCurrentIndex(day - 1);
-        form->CboH->setCurrentIndex(hour);
-        form->CboMinute->setCurrentIndex(minute);
-        form->RdoGong->setChecked(true);
-        (male ? form->RdoMan : form->RdoWoman)->setChecked(true);
+        form->PanInput->EdtYear->setText(QString::fromUtf8(year));
+        form->PanInput->CboM->setCurrentIndex(month - 1);
+        form->PanInput->CboD->setCurrentIndex(day - 1);
+        form->PanInput->CboH->setCurrentIndex(hour);
+        form->PanInput->CboMinute->setCurrentIndex(minute);
+        form->PanInput->RdoGong->setChecked(true);
+        (male ? form->PanInput->RdoMan : form->PanInput->RdoWoman)->setChecked(true);
     }
 
     std::string chartText() const { return form->Redt->toPlainText().toStdString(); }

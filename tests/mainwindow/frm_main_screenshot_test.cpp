@@ -11,11 +11,11 @@
 TEST_F(MainWindowTest, ScreenshotsAfterACast) {
     TFrmMain& f = start();
     f.showNormal();
-    f.CboProv->setCurrentIndex(17);  // 湖南省
-    f.CboProvClick();
+    f.PanInput->CboProv->setCurrentIndex(17);  // 湖南省
+    f.PanInput->CboProvClick();
     typeBirth("1984", 8, 21, 6, 45);
-    f.EdtName->setText(QString::fromUtf8("李明"));
-    f.BtnPai->click();
+    f.PanInput->EdtName->setText(QString::fromUtf8("李明"));
+    f.PanInput->BtnPai->click();
     ASSERT_TRUE(f.chartCast) << prompts.lastText();
 
     struct Size {

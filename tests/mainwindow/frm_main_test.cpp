@@ -25,36 +25,36 @@ using Kind = qorvel::RecordingPrompts::Kind;
 TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
     TFrmMain& f = start();
     EXPECT_EQ(f.windowTitle().toStdString(), "Qorvel 7.6");
-    EXPECT_EQ(f.EdtYear->text(), "2024");
-    EXPECT_EQ(f.UpYear->Position(), 2024);
-    EXPECT_EQ(f.CboM->currentText().toStdString(), "3月");
-    EXPECT_EQ(f.CboD->currentText().toStdString(), "9日");
-    EXPECT_EQ(f.CboH->currentText().toStdString(), "14时未");
-    EXPECT_EQ(f.CboMinute->currentText().toStdString(), "25分");
-    EXPECT_TRUE(f.RdoGong->isChecked());
-    EXPECT_TRUE(f.RdoMan->isChecked());
-    EXPECT_EQ(f.EdtName->text().toStdString(), "某人");
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "2024");
+    EXPECT_EQ(f.PanInput->UpYear->Position(), 2024);
+    EXPECT_EQ(f.PanInput->CboM->currentText().toStdString(), "3月");
+    EXPECT_EQ(f.PanInput->CboD->currentText().toStdString(), "9日");
+    EXPECT_EQ(f.PanInput->CboH->currentText().toStdString(), "14时未");
+    EXPECT_EQ(f.PanInput->CboMinute->currentText().toStdString(), "25分");
+    EXPECT_TRUE(f.PanInput->RdoGong->isChecked());
+    EXPECT_TRUE(f.PanInput->RdoMan->isChecked());
+    EXPECT_EQ(f.PanInput->EdtName->text().toStdString(), "某人");
 
     // The hour list names the branch of each clock hour: 23 and 0 are 子.
-    ASSERT_EQ(f.CboH->count(), 24);
-    EXPECT_EQ(f.CboH->itemText(0).toStdString(), "0时子");
-    EXPECT_EQ(f.CboH->itemText(1).toStdString(), "1时丑");
-    EXPECT_EQ(f.CboH->itemText(2).toStdString(), "2时丑");
-    EXPECT_EQ(f.CboH->itemText(22).toStdString(), "22时亥");
-    EXPECT_EQ(f.CboH->itemText(23).toStdString(), "23时子");
-    EXPECT_EQ(f.CboMinute->count(), 60);
-    EXPECT_EQ(f.CboD->count(), 31);
-    ASSERT_EQ(f.CboWatch->count(), 31);
-    EXPECT_EQ(f.CboWatch->itemText(9).toStdString(), " ");
-    EXPECT_EQ(f.CboWatch->itemText(30).toStdString(), "第十步大运");
-    EXPECT_EQ(f.CboOther->count(), 8);
-    ASSERT_EQ(f.CboProv->count(), 35);
-    EXPECT_EQ(f.CboProv->itemText(0).toStdString(), "福建省");
-    EXPECT_EQ(f.CboProv->itemText(34).toStdString(), "未知地");
+    ASSERT_EQ(f.PanInput->CboH->count(), 24);
+    EXPECT_EQ(f.PanInput->CboH->itemText(0).toStdString(), "0时子");
+    EXPECT_EQ(f.PanInput->CboH->itemText(1).toStdString(), "1时丑");
+    EXPECT_EQ(f.PanInput->CboH->itemText(2).toStdString(), "2时丑");
+    EXPECT_EQ(f.PanInput->CboH->itemText(22).toStdString(), "22时亥");
+    EXPECT_EQ(f.PanInput->CboH->itemText(23).toStdString(), "23时子");
+    EXPECT_EQ(f.PanInput->CboMinute->count(), 60);
+    EXPECT_EQ(f.PanInput->CboD->count(), 31);
+    ASSERT_EQ(f.PanInput->CboWatch->count(), 31);
+    EXPECT_EQ(f.PanInput->CboWatch->itemText(9).toStdString(), " ");
+    EXPECT_EQ(f.PanInput->CboWatch->itemText(30).toStdString(), "第十步大运");
+    EXPECT_EQ(f.PanInput->CboOther->count(), 8);
+    ASSERT_EQ(f.PanInput->CboProv->count(), 35);
+    EXPECT_EQ(f.PanInput->CboProv->itemText(0).toStdString(), "福建省");
+    EXPECT_EQ(f.PanInput->CboProv->itemText(34).toStdString(), "未知地");
 
     // No settings file: the place "未知地" without opening the usual-place dialog.
-    EXPECT_EQ(f.CboProv->currentIndex(), 34);
-    EXPECT_EQ(f.CboCity->currentText().toStdString(), "未知地");
+    EXPECT_EQ(f.PanInput->CboProv->currentIndex(), 34);
+    EXPECT_EQ(f.PanInput->CboCity->currentText().toStdString(), "未知地");
     EXPECT_EQ(f.currentCase.info.Place, "未知地");
     EXPECT_FLOAT_EQ(f.currentCase.info.Longitude, 120.0f);
     EXPECT_TRUE(prompts.calls.empty());
@@ -67,11 +67,11 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
 TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
     TFrmMain& f = start();
     typeBirth("1990", 5, 15, 10, 30);
-    f.BtnPai->click();
+    f.PanInput->BtnPai->click();
 
     ASSERT_TRUE(prompts.calls.empty()) << prompts.lastText();
     EXPECT_TRUE(f.chartCast);
-    EXPECT_TRUE(f.BtnPai->isEnabled());
+    EXPECT_TRUE(f.PanInput->BtnPai->isEnabled());
     const std::string text = chartText();
     EXPECT_NE(text.find("出生公历：1990年5月15日10时30分(北京时间)"), std::string::npos) << text.substr(0, 400);
     // 1990 is a 庚午 year; 15 May lies in the 辛巳 month.
@@ -91,33 +91,33 @@ TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
 
     // A woman's chart.
     typeBirth("1990", 5, 15, 10, 30, false);
-    f.BtnPai->click();
+    f.PanInput->BtnPai->click();
     EXPECT_EQ(f.windowTitle().toStdString().rfind("坤造：", 0), 0u);
 }
 
 TEST_F(MainWindowTest, RefusedYearShowsItsMessageAndFocusesTheYear) {
     TFrmMain& f = start();
     typeBirth("1990", 5, 15, 10, 30);
-    f.BtnPai->click();
+    f.PanInput->BtnPai->click();
     const std::string castText = chartText();
     const QString castCaption = f.windowTitle();
 
     for (const char* year : {"0", "-4714", "10000", "abc", ""}) {
         SCOPED_TRACE(year);
         prompts.clear();
-        f.EdtName->setFocus();
-        f.EdtYear->setText(QString::fromUtf8(year));
-        f.BtnPai->click();
+        f.PanInput->EdtName->setFocus();
+        f.PanInput->EdtYear->setText(QString::fromUtf8(year));
+        f.PanInput->BtnPai->click();
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].kind, Kind::Message);
         EXPECT_EQ(prompts.calls[0].text, kYearErrorMessage);
         EXPECT_EQ(prompts.calls[0].caption, "年份错误");
         EXPECT_EQ(prompts.calls[0].icon, qorvel::Prompts::Icon::Warning);
-        EXPECT_EQ(f.focusWidget(), f.EdtYear);
+        EXPECT_EQ(f.focusWidget(), f.PanInput->EdtYear);
         // Nothing else changes, except that the chart is no longer counted as cast.
         EXPECT_EQ(chartText(), castText);
         EXPECT_EQ(f.windowTitle(), castCaption);
-        EXPECT_EQ(f.UpYear->Position(), 1990);
+        EXPECT_EQ(f.PanInput->UpYear->Position(), 1990);
     }
     EXPECT_EQ(std::string(kYearErrorMessage),
               "年份必须在-4713到9999年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-120");
@@ -133,21 +133,21 @@ TEST_F(MainWindowTest, ShownYearsAreStoredAstronomically) {
         SCOPED_TRACE(c.shown);
         prompts.clear();
         typeBirth(c.shown, 6, 1, 12, 0);
-        f.BtnPai->click();
-        EXPECT_EQ(f.UpYear->Position(), c.stored);
+        f.PanInput->BtnPai->click();
+        EXPECT_EQ(f.PanInput->UpYear->Position(), c.stored);
         EXPECT_EQ(f.currentCase.info.Date.Year, c.stored);
     }
     // The up-down shows its position in the shown convention.
     for (auto [position, shown] : {std::pair{0, "-1"}, {-4712, "-4713"}, {1, "1"}, {2024, "2024"}}) {
-        f.UpYear->SetPosition(position);
-        f.UpYearClick();
-        EXPECT_EQ(f.EdtYear->text().toStdString(), shown);
+        f.PanInput->UpYear->SetPosition(position);
+        f.PanInput->UpYearClick();
+        EXPECT_EQ(f.PanInput->EdtYear->text().toStdString(), shown);
     }
     // The arrows move the position and show it.
-    f.UpYear->SetPosition(1);
-    f.UpYear->Press(TUpDown::Button::Down);
-    EXPECT_EQ(f.UpYear->Position(), 0);
-    EXPECT_EQ(f.EdtYear->text().toStdString(), "-1");
+    f.PanInput->UpYear->SetPosition(1);
+    f.PanInput->UpYear->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.PanInput->UpYear->Position(), 0);
+    EXPECT_EQ(f.PanInput->EdtYear->text().toStdString(), "-1");
 }
 
 TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
@@ -163,15 +163,15 @@ TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
         SCOPED_TRACE(c.typed);
         prompts.clear();
         typeBirth("1990", 5, 15, 10, 30);
-        f.EdtName->setText(QString::fromUtf8(c.typed));
-        f.BtnPai->click();
+        f.PanInput->EdtName->setText(QString::fromUtf8(c.typed));
+        f.PanInput->BtnPai->click();
         const bool shown = !prompts.calls.empty() && prompts.calls[0].kind == Kind::Notice;
         EXPECT_EQ(shown, c.message);
         if (shown) {
             EXPECT_EQ(prompts.calls[0].text, kNameCleanedMessage);
         }
         if (c.message) {
-            EXPECT_EQ(f.EdtName->text().toStdString(), c.cleaned);
+            EXPECT_EQ(f.PanInput->EdtName->text().toStdString(), c.cleaned);
         }
         EXPECT_EQ(f.currentCase.info.Name, c.cleaned);
         EXPECT_TRUE(f.chartCast);
@@ -181,52 +181,52 @@ TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
 TEST_F(MainWindowTest, EngineRefusalIsShownAsError) {
     TFrmMain& f = start();
     typeBirth("2024", 1, 1, 10, 0);  // 2024 has no leap first month
-    f.RdoNong->setChecked(true);
-    f.ChkRun->setChecked(true);
-    f.BtnPai->click();
+    f.PanInput->RdoNong->setChecked(true);
+    f.PanInput->ChkRun->setChecked(true);
+    f.PanInput->BtnPai->click();
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].caption, "错误");
     EXPECT_EQ(prompts.calls[0].icon, qorvel::Prompts::Icon::Error);
     EXPECT_FALSE(prompts.calls[0].text.empty());
     EXPECT_FALSE(f.chartCast);
-    EXPECT_TRUE(f.BtnPai->isEnabled());
+    EXPECT_TRUE(f.PanInput->BtnPai->isEnabled());
 }
 
 TEST_F(MainWindowTest, HourUpDownMovesTheBirthTwoHoursAndCastsAgain) {
     TFrmMain& f = start();
     // Before a cast the arrows do nothing.
     typeBirth("1990", 12, 31, 23, 30);
-    f.UpDownHour->Press(TUpDown::Button::Down);
-    EXPECT_EQ(f.CboH->currentIndex(), 23);
+    f.PanInput->UpDownHour->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.PanInput->CboH->currentIndex(), 23);
     EXPECT_FALSE(f.chartCast);
 
-    f.BtnPai->click();
+    f.PanInput->BtnPai->click();
     ASSERT_TRUE(f.chartCast);
-    f.UpDownHour->Press(TUpDown::Button::Down);
-    EXPECT_EQ(f.UpDownHour->Position(), 0);
-    EXPECT_EQ(f.EdtYear->text(), "1991");
-    EXPECT_EQ(f.UpYear->Position(), 1991);
-    EXPECT_EQ(f.CboM->currentIndex(), 0);
-    EXPECT_EQ(f.CboD->currentIndex(), 0);
-    EXPECT_EQ(f.CboH->currentIndex(), 1);
-    EXPECT_EQ(f.CboMinute->currentIndex(), 30);
+    f.PanInput->UpDownHour->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.PanInput->UpDownHour->Position(), 0);
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "1991");
+    EXPECT_EQ(f.PanInput->UpYear->Position(), 1991);
+    EXPECT_EQ(f.PanInput->CboM->currentIndex(), 0);
+    EXPECT_EQ(f.PanInput->CboD->currentIndex(), 0);
+    EXPECT_EQ(f.PanInput->CboH->currentIndex(), 1);
+    EXPECT_EQ(f.PanInput->CboMinute->currentIndex(), 30);
     EXPECT_TRUE(f.chartCast);
     EXPECT_NE(chartText().find("出生公历：1991年1月1日1时30分"), std::string::npos);
 
-    f.UpDownHour->Press(TUpDown::Button::Up);
-    EXPECT_EQ(f.CboH->currentIndex(), 23);
-    EXPECT_EQ(f.CboD->currentIndex(), 30);
-    EXPECT_EQ(f.EdtYear->text(), "1990");
+    f.PanInput->UpDownHour->Press(TUpDown::Button::Up);
+    EXPECT_EQ(f.PanInput->CboH->currentIndex(), 23);
+    EXPECT_EQ(f.PanInput->CboD->currentIndex(), 30);
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "1990");
 }
 
 TEST_F(MainWindowTest, NewCaseAsksThenClears) {
     TFrmMain& f = start();
     typeBirth("1990", 5, 15, 10, 30);
-    f.BtnPai->click();
+    f.PanInput->BtnPai->click();
     f.RedtPingYu->setPlainText("评语");
     const std::string text = chartText();
 
-    f.BtoNew->click();  // answered No
+    f.PanInput->BtoNew->click();  // answered No
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, "确定要开始建立一个新命例吗?这将清除现有评语！");
     EXPECT_EQ(prompts.calls[0].caption, "新建");
@@ -234,50 +234,50 @@ TEST_F(MainWindowTest, NewCaseAsksThenClears) {
     EXPECT_TRUE(f.chartCast);
 
     prompts.answers.push_back(true);
-    f.BtoNew->click();
+    f.PanInput->BtoNew->click();
     EXPECT_TRUE(f.Redt->toPlainText().isEmpty());
     EXPECT_FALSE(f.chartCast);
     EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "输入自己的评语：");
     EXPECT_FALSE(f.RedtPingYu->document()->isModified());
-    EXPECT_EQ(f.BtoSave->text().toStdString(), "存新");
-    EXPECT_EQ(f.EdtYear->text(), "1990");  // the input stays
+    EXPECT_EQ(f.PanInput->BtoSave->text().toStdString(), "存新");
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "1990");  // the input stays
 }
 
 TEST_F(MainWindowTest, PlacesFollowTheProvinceAndCityLists) {
     TFrmMain& f = start();
-    f.CboProv->setCurrentIndex(1);  // 北京市
-    f.CboProvClick();
-    ASSERT_GT(f.CboCity->count(), 1);
-    EXPECT_EQ(f.cityLongitudes.size(), static_cast<size_t>(f.CboCity->count()));
-    EXPECT_EQ(f.CboCity->currentIndex(), 0);
-    const std::string first = f.CboCity->itemText(0).toStdString();
+    f.PanInput->CboProv->setCurrentIndex(1);  // 北京市
+    f.PanInput->CboProvClick();
+    ASSERT_GT(f.PanInput->CboCity->count(), 1);
+    EXPECT_EQ(f.PanInput->cityLongitudes.size(), static_cast<size_t>(f.PanInput->CboCity->count()));
+    EXPECT_EQ(f.PanInput->CboCity->currentIndex(), 0);
+    const std::string first = f.PanInput->CboCity->itemText(0).toStdString();
     EXPECT_EQ(f.currentCase.info.Place, "北京市-" + first);
     EXPECT_NEAR(f.currentCase.info.Longitude, 116.4, 0.3);
     EXPECT_NEAR(f.currentCase.info.Latitude, 39.9, 0.3);
 
     // Finding a city by typing part of its name.
-    const std::string second = f.CboCity->itemText(1).toStdString();
+    const std::string second = f.PanInput->CboCity->itemText(1).toStdString();
     prompts.inputs.push_back(second);
-    f.SpeedButton1Click();
-    EXPECT_EQ(f.CboCity->currentIndex(), 1);
+    f.PanInput->SpeedButton1Click();
+    EXPECT_EQ(f.PanInput->CboCity->currentIndex(), 1);
     EXPECT_EQ(f.currentCase.info.Place, "北京市-" + second);
     prompts.inputs.push_back(std::string("没有这个地方"));
-    f.SpeedButton1Click();
-    EXPECT_EQ(f.CboCity->currentIndex(), 1);
+    f.PanInput->SpeedButton1Click();
+    EXPECT_EQ(f.PanInput->CboCity->currentIndex(), 1);
     // The indexes follow the chosen place, so a close without a cast keeps both together.
     EXPECT_EQ(f.currentCase.info.Province, 1);
     EXPECT_EQ(f.currentCase.info.City, 1);
 
     // "未知地" set by code opens no dialog and keeps the place.
-    f.placeSetByProgram = 1;
-    f.CboProv->setCurrentIndex(34);
-    f.CboProvClick();
-    f.placeSetByProgram = 0;
-    EXPECT_EQ(f.CboCity->count(), 1);
+    f.PanInput->placeSetByProgram = 1;
+    f.PanInput->CboProv->setCurrentIndex(34);
+    f.PanInput->CboProvClick();
+    f.PanInput->placeSetByProgram = 0;
+    EXPECT_EQ(f.PanInput->CboCity->count(), 1);
     EXPECT_EQ(f.currentCase.info.Place, "北京市-" + second);
-    ASSERT_EQ(f.cityLongitudes.size(), 1u);
-    EXPECT_FLOAT_EQ(f.cityLongitudes[0], 120.0f);
-    EXPECT_FLOAT_EQ(f.cityLatitudes[0], 30.0f);
+    ASSERT_EQ(f.PanInput->cityLongitudes.size(), 1u);
+    EXPECT_FLOAT_EQ(f.PanInput->cityLongitudes[0], 120.0f);
+    EXPECT_FLOAT_EQ(f.PanInput->cityLatitudes[0], 30.0f);
 }
 
 TEST_F(MainWindowTest, PanelTogglesShowAndHide) {
@@ -312,12 +312,12 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
         f.showNormal();
         f.move(33, 44);
         f.resize(700, 500);  // within the offscreen screen
-        f.CboProv->setCurrentIndex(1);  // 北京市
-        f.CboProvClick();
-        f.CboCity->setCurrentIndex(2);
-        f.CboCityClick();
+        f.PanInput->CboProv->setCurrentIndex(1);  // 北京市
+        f.PanInput->CboProvClick();
+        f.PanInput->CboCity->setCurrentIndex(2);
+        f.PanInput->CboCityClick();
         typeBirth("1990", 5, 15, 10, 30);
-        f.BtnPai->click();  // the current case takes the province and city
+        f.PanInput->BtnPai->click();  // the current case takes the province and city
         QFont font = f.Redt->font();
         font.setPointSize(15);
         f.Redt->setFont(font);
@@ -336,9 +336,9 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
     TFrmMain& f = start();
     EXPECT_EQ(f.pos(), QPoint(33, 44));
     EXPECT_EQ(f.size(), QSize(700, 500));
-    EXPECT_EQ(f.CboProv->currentIndex(), 1);
-    EXPECT_EQ(f.CboCity->currentIndex(), 2);
-    EXPECT_EQ(f.currentCase.info.Place, "北京市-" + f.CboCity->itemText(2).toStdString());
+    EXPECT_EQ(f.PanInput->CboProv->currentIndex(), 1);
+    EXPECT_EQ(f.PanInput->CboCity->currentIndex(), 2);
+    EXPECT_EQ(f.currentCase.info.Place, "北京市-" + f.PanInput->CboCity->itemText(2).toStdString());
     EXPECT_EQ(f.Redt->font().pointSize(), 15);
     EXPECT_EQ(f.Redt->font().family().toStdString(), "Noto Sans Mono CJK SC");
     EXPECT_FALSE(f.menu_Remark->isChecked());
@@ -380,7 +380,7 @@ TEST_F(MainWindowTest, UsualPlaceAtStart) {
         EXPECT_EQ(gAppTools.Place, "某地");
         EXPECT_FLOAT_EQ(gAppTools.Longitude, 100.5f);
         EXPECT_EQ(f.currentCase.info.Place, "某地");
-        EXPECT_EQ(f.CboProv->currentIndex(), 34);
+        EXPECT_EQ(f.PanInput->CboProv->currentIndex(), 34);
         closeWindow();
     }
     qorvel::IniFile again(settingsPath());
@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedIsReportedAndStartGoesOn) {
     ASSERT_NE(gVornEx, nullptr);
     prompts.clear();
     typeBirth("1990", 5, 15, 10, 30);
-    f.BtnPai->click();
+    f.PanInput->BtnPai->click();
     EXPECT_TRUE(f.chartCast);
 }
 
@@ -416,8 +416,8 @@ TEST_F(MainWindowTest, FontStepScalesTheFormButNotTheChartPane) {
     ini.WriteInteger("minggao", "fsize", 11);
     services = std::make_unique<MainServices>();
     TFrmMain& f = start();
-    EXPECT_EQ(f.EdtYear->font().pointSize(), 13);
-    EXPECT_EQ(f.BtnPai->font().pointSize(), 13);
+    EXPECT_EQ(f.PanInput->EdtYear->font().pointSize(), 13);
+    EXPECT_EQ(f.PanInput->BtnPai->font().pointSize(), 13);
     EXPECT_EQ(f.Redt->font().pointSize(), 11);
     // The engine is told the window's own size.
     ASSERT_NE(gVornEx, nullptr);
@@ -426,8 +426,8 @@ TEST_F(MainWindowTest, FontStepScalesTheFormButNotTheChartPane) {
 
 TEST_F(MainWindowTest, UnknownPlaceTakesTheUsualPlaceFromItsDialog) {
     TFrmMain& f = start();
-    f.CboProv->setCurrentIndex(1);
-    f.CboProvClick();
+    f.PanInput->CboProv->setCurrentIndex(1);
+    f.PanInput->CboProvClick();
     // The dialog shows the usual place; 确定 with a new place puts it into the birth block.
     QString shownLong;
     QTimer::singleShot(0, [&shownLong] {
@@ -438,10 +438,10 @@ TEST_F(MainWindowTest, UnknownPlaceTakesTheUsualPlaceFromItsDialog) {
         FrmCustomAddress->EdtLat->setText(QStringLiteral("43,48"));
         FrmCustomAddress->BitBtn1->click();
     });
-    f.CboProv->setCurrentIndex(34);
-    f.CboProvClick();
+    f.PanInput->CboProv->setCurrentIndex(34);
+    f.PanInput->CboProvClick();
     EXPECT_EQ(shownLong, QStringLiteral("120 0"));
-    EXPECT_EQ(f.CboCity->currentText().toStdString(), "未知地");
+    EXPECT_EQ(f.PanInput->CboCity->currentText().toStdString(), "未知地");
     EXPECT_EQ(f.currentCase.info.Place, "某县");
     EXPECT_FLOAT_EQ(f.currentCase.info.Longitude, 87.6f);
     EXPECT_FLOAT_EQ(f.currentCase.info.Latitude, 43.8f);
@@ -449,12 +449,12 @@ TEST_F(MainWindowTest, UnknownPlaceTakesTheUsualPlaceFromItsDialog) {
     EXPECT_EQ(gAppTools.Place, "某县");
 
     // Cancelled: the lists show "未知地", the birth block keeps the place before.
-    f.CboProv->setCurrentIndex(1);
-    f.CboProvClick();
+    f.PanInput->CboProv->setCurrentIndex(1);
+    f.PanInput->CboProvClick();
     const std::string beijing = f.currentCase.info.Place;
     QTimer::singleShot(0, [] { FrmCustomAddress->BitBtn2->click(); });
-    f.CboProv->setCurrentIndex(34);
-    f.CboProvClick();
+    f.PanInput->CboProv->setCurrentIndex(34);
+    f.PanInput->CboProvClick();
     EXPECT_EQ(f.currentCase.info.Place, beijing);
     EXPECT_EQ(f.currentCase.info.Province, 1);
     gAppTools.SetPlace("未知地", 120.0f, 30.0f);
@@ -462,20 +462,20 @@ TEST_F(MainWindowTest, UnknownPlaceTakesTheUsualPlaceFromItsDialog) {
 
 TEST_F(MainWindowTest, YearArrowsGoOnFromATypedYear) {
     TFrmMain& f = start();
-    f.EdtYear->clear();
-    QTest::keyClicks(f.EdtYear, QStringLiteral("-1"));
-    f.UpYear->Press(TUpDown::Button::Up);
-    EXPECT_EQ(f.EdtYear->text(), "1");
-    f.UpYear->Press(TUpDown::Button::Down);
-    f.UpYear->Press(TUpDown::Button::Down);
-    EXPECT_EQ(f.EdtYear->text(), "-2");
+    f.PanInput->EdtYear->clear();
+    QTest::keyClicks(f.PanInput->EdtYear, QStringLiteral("-1"));
+    f.PanInput->UpYear->Press(TUpDown::Button::Up);
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "1");
+    f.PanInput->UpYear->Press(TUpDown::Button::Down);
+    f.PanInput->UpYear->Press(TUpDown::Button::Down);
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "-2");
     // A text that is no year leaves the arrows where they were.
-    f.EdtYear->clear();
-    QTest::keyClicks(f.EdtYear, QStringLiteral("0"));
-    f.UpYear->Press(TUpDown::Button::Up);
-    EXPECT_EQ(f.EdtYear->text(), "-1");
+    f.PanInput->EdtYear->clear();
+    QTest::keyClicks(f.PanInput->EdtYear, QStringLiteral("0"));
+    f.PanInput->UpYear->Press(TUpDown::Button::Up);
+    EXPECT_EQ(f.PanInput->EdtYear->text(), "-1");
     // Enter in the year field casts.
-    QTest::keyClick(f.EdtYear, Qt::Key_Return);
+    QTest::keyClick(f.PanInput->EdtYear, Qt::Key_Return);
     EXPECT_TRUE(f.chartCast);
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/main_settings.h"
+#include "windowmodels/main_settings.h"
 
 #include <fstream>
 

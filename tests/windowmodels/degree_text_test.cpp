@@ -1,4 +1,4 @@
-#include "mainwindow/degree_text.h"
+#include "windowmodels/degree_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "mainwindow/place_book.h"
+#include "chartdata/shared_labels.h"
+#include "windowmodels/place_book.h"
 
 namespace qorvel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/prompts.h"
+#include "windowmodels/prompts.h"
 
 namespace qorvel {
 

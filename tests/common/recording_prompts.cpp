@@ -1,4 +1,4 @@
-#include "mainwindow/recording_prompts.h"
+#include "common/recording_prompts.h"
 
 namespace qorvel {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/usual_place.h"
+#include "windowmodels/usual_place.h"
 
 #include <fstream>
 

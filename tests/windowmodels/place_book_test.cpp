@@ -1,11 +1,11 @@
-#include "mainwindow/place_book.h"
+#include "windowmodels/place_book.h"
 
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "common/recording_prompts.h"
 #include "common/temp_dir.h"
-#include "mainwindow/recording_prompts.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chartdata/shared_labels.h"
+
 namespace qorvel {
 
 class IniFile;
@@ -13,7 +15,6 @@ class IniFile;
 inline constexpr int kProvinceCount = 34;
 inline constexpr int kUnknownProvince = 34;
 extern const std::array<std::string_view, kProvinceCount> kProvinceNames;
-inline constexpr std::string_view kUnknownPlace = "未知地";
 
 inline constexpr float kDefaultLongitude = 120.0f;
 inline constexpr float kDefaultLatitude = 30.0f;

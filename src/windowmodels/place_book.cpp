@@ -1,12 +1,12 @@
-#include "mainwindow/place_book.h"
+#include "windowmodels/place_book.h"
 
 #include <cstdio>
 
-#include "mainwindow/degree_text.h"
-#include "mainwindow/prompts.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "windowmodels/degree_text.h"
+#include "windowmodels/prompts.h"
 
 namespace qorvel {
 

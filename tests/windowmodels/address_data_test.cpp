@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/place_book.h"
 #include "platform/ini_file.h"
+#include "windowmodels/place_book.h"
 
 using namespace qorvel;
 

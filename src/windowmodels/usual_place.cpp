@@ -1,8 +1,8 @@
-#include "mainwindow/usual_place.h"
+#include "windowmodels/usual_place.h"
 
-#include "mainwindow/degree_text.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
+#include "windowmodels/degree_text.h"
 
 namespace qorvel {
 namespace {
@@ -58,7 +58,7 @@ UsualPlaceCheck ValidateCustomPlace(const UsualPlaceTexts& texts, UsualPlace& ou
 bool HasSavedUsualPlace(const IniFile& settings) { return settings.SectionExists(kSection); }
 
 UsualPlaceTexts ReadSavedUsualPlace(const IniFile& settings) {
-    return {settings.ReadString(kSection, "name", "未知地"), settings.ReadString(kSection, "long", "120 0"),
+    return {settings.ReadString(kSection, "name", kUnknownPlace), settings.ReadString(kSection, "long", "120 0"),
             settings.ReadString(kSection, "lat", "30 0")};
 }
 

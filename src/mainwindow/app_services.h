@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CVornEx;
+class MRecordBase;
+
+namespace qorvel {
+class IniFile;
+}
+
+// The global services of the run. The service objects are made by
+// MainServices, in this order, right after the application object, and freed
+// in reverse; the usual place lives in the application tools (gAppTools,
+// chart/app_space.h).
+extern std::string gProgramFolder;  // ends in "/"; set by TFrmMain::FormCreate
+extern MRecordBase* gRecordBase;    // the case database
+extern CVornEx* gVornEx;            // the chart engine, from the main window's first show to its close
+extern qorvel::IniFile* gMainIni;   // dat/bzinit.ini, from the main window's first show to its close
+extern uint8_t gCaseStored;         // the current case is stored in the database
+
+// Makes the case database and the font scaling at the start of the run and
+// frees them at its end.
+class MainServices {
+public:
+    MainServices();
+    ~MainServices();
+    MainServices(const MainServices&) = delete;
+    MainServices& operator=(const MainServices&) = delete;
+};

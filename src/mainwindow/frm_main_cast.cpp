@@ -1,0 +1,111 @@
+// The main window: casting a chart from the input panel and showing it.
+#include "mainwindow/frm_main.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "chart/vorn_ex.h"
+#include "mainwindow/app_services.h"
+#include "mainwindow/input_panel.h"
+#include "mainwindow/messages.h"
+#include "mainwindow/qt_rich_text.h"
+#include "records/case_name.h"
+#include "windowmodels/prompts.h"
+
+using qorvel::Prompts;
+
+namespace {
+
+constexpr int kNameMaxChars = 10;
+
+}  // namespace
+
+void TFrmMain::BtnPaiClick() {
+    if (!gVornEx) return;
+    // 1. Nothing counts as cast until the cast succeeds.
+    chartCast = 0;
+    // 2. The name.
+    std::string name = PanInput->TypedName();
+    if (SanitizeCaseName(name, kNameMaxChars)) {
+        prompts_.Notice(kNameCleanedMessage);
+        PanInput->EdtName->setText(QString::fromStdString(name));
+    }
+    // 3. The year.
+    int year = 0;
+    if (!PanInput->TypedYear(&year)) {
+        prompts_.Message(kYearErrorMessage, kYearErrorCaption, Prompts::Icon::Warning);
+        PanInput->EdtYear->setFocus();
+        return;
+    }
+    // 4. The pane shows that the cast runs.
+    qorvel::QtRichText& pane = *redtSink_;
+    pane.Clear();
+    pane.SetDefaultAttributes(Redt->font().pointSizeF(), qorvel::clBlack, false);
+    pane.AddLines(kCastingText);
+    // 5. The birth block.
+    TMlInfo& info = currentCase.info;
+    PanInput->ReadBirth(year, info);
+    info.FitLimits();
+    // 6. Cast.
+    PanInput->BtnPai->setEnabled(false);
+    const bool ok = gVornEx->CastNewChart(info);
+    PanInput->BtnPai->setEnabled(true);
+    if (ok) {
+        chartCast = 1;
+        ShowChartResult();
+    } else {
+        prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
+    }
+}
+
+void TFrmMain::ShowChartResult() {
+    // The pillars.
+    gVornEx->GetPillars(pillars);
+    // The month of the flow controls.
+    gVornEx->DefaultFlowMonth(flowYear, flowMonth);
+    // The caption.
+    setWindowTitle(QString::fromStdString(gVornEx->PillarSummaryLine()));
+    // Show the chart from its first line.
+    Redt->moveCursor(QTextCursor::Start);
+    Redt->ensureCursorVisible();
+}
+
+bool TFrmMain::UpDownHourChangingEx(TUpDown::Button button) {
+    ShiftBirthHour(button == TUpDown::Button::Up ? -2 : 2);
+    return false;  // the up-down stays at 0
+}
+
+void TFrmMain::ShiftBirthHour(int hours) {
+    if (!chartCast || !gVornEx) return;
+    TMlInfo moved = currentCase.info;
+    gVornEx->InputDatePlusHours(moved, hours);
+    PanInput->ShowDate(moved.Date, moved.IsLeap != 0);
+    BtnPaiClick();
+}
+
+void TFrmMain::CboWatchChange() {
+    PageControl->setCurrentIndex(0);
+    const int item = PanInput->CboWatch->currentIndex();
+    if (item < 0) return;
+    const QString text = PanInput->CboWatch->currentText();
+    if (text.size() <= 1) return;
+    int position = 0;
+    if (item > 0) {
+        const QTextCursor found = Redt->document()->find(text, 0);
+        if (found.isNull()) return;
+        position = found.selectionStart();
+    }
+    Redt->setFocus();
+    QTextCursor c = Redt->textCursor();
+    c.movePosition(QTextCursor::End);
+    Redt->setTextCursor(c);
+    Redt->ensureCursorVisible();
+    c.setPosition(position);
+    Redt->setTextCursor(c);
+    Redt->ensureCursorVisible();
+}

@@ -1,0 +1,376 @@
+#include "mainwindow/input_panel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "chartdata/chart_tables.h"
+#include "chartdata/shared_labels.h"
+#include "mainwindow/app_services.h"
+#include "platform/clock.h"
+#include "platform/encoding.h"
+#include "windowmodels/degree_text.h"
+#include "windowmodels/prompts.h"
+
+namespace qorvel {
+namespace {
+
+constexpr int kMinYear = -4713;
+constexpr int kMaxYear = 9999;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// A shown year (no year 0) and the astronomical count the birth block holds.
+int StoredYear(int shown) { return shown < 0 ? shown + 1 : shown; }
+int ShownYear(int stored) { return stored <= 0 ? stored - 1 : stored; }
+
+// A typed year as shown; false when it is no year of the range.
+bool ParseShownYear(const QString& text, int* shown) {
+    int value = 0;
+    if (!ParseIntStrict(utf8(text), value)) return false;
+    if (value < kMinYear || value > kMaxYear || value == 0) return false;
+    *shown = value;
+    return true;
+}
+
+}  // namespace
+
+InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+    setObjectName("PanInput");
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(6, 6, 6, 6);
+    box->setSpacing(6);
+
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(name);
+        return w;
+    };
+
+    // New and save.
+    auto* caseRow = new QHBoxLayout;
+    BtoNew = new QPushButton(QStringLiteral("新建"));
+    named(BtoNew, "BtoNew");
+    BtoSave = new QPushButton(QStringLiteral("存新"));
+    named(BtoSave, "BtoSave");
+    BtoSave->setVisible(false);  // shown once the current case can be stored
+    caseRow->addWidget(BtoNew);
+    caseRow->addWidget(BtoSave);
+    box->addLayout(caseRow);
+
+    // Birth moment.
+    auto* timeBox = new QGroupBox(QStringLiteral("出生时间"));
+    timeBox->setObjectName("GrpTime");
+    auto* grid = new QGridLayout(timeBox);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(4);
+
+    EdtYear = new QLineEdit;
+    named(EdtYear, "EdtYear");
+    EdtYear->setMaxLength(5);
+    UpYear = new TUpDown;
+    named(UpYear, "UpYear");
+    UpYear->SetRange(-4712, 9999);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->setSpacing(0);
+    yearRow->addWidget(EdtYear, 1);
+    yearRow->addWidget(UpYear);
+    grid->addLayout(yearRow, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("年")), 0, 1);
+
+    CboM = new QComboBox;
+    named(CboM, "CboM");
+    CboD = new QComboBox;
+    named(CboD, "CboD");
+    auto* mdRow = new QHBoxLayout;
+    mdRow->addWidget(CboM, 1);
+    mdRow->addWidget(CboD, 1);
+    grid->addLayout(mdRow, 1, 0, 1, 2);
+
+    CboH = new QComboBox;
+    named(CboH, "CboH");
+    UpDownHour = new TUpDown;
+    named(UpDownHour, "UpDownHour");
+    UpDownHour->setToolTip(QStringLiteral("定时"));
+    UpDownHour->SetRange(-1, 1);
+    CboMinute = new QComboBox;
+    named(CboMinute, "CboMinute");
+    auto* hmRow = new QHBoxLayout;
+    hmRow->setSpacing(2);
+    hmRow->addWidget(CboH, 1);
+    hmRow->addWidget(UpDownHour);
+    hmRow->addSpacing(4);
+    hmRow->addWidget(CboMinute, 1);
+    grid->addLayout(hmRow, 2, 0, 1, 2);
+
+    RdoGong = new QRadioButton(QStringLiteral("公历"));
+    named(RdoGong, "RdoGong");
+    RdoNong = new QRadioButton(QStringLiteral("农历"));
+    named(RdoNong, "RdoNong");
+    auto* calendarGroup = new QButtonGroup(timeBox);
+    calendarGroup->addButton(RdoGong);
+    calendarGroup->addButton(RdoNong);
+    RdoGong->setChecked(true);
+    ChkRun = new QCheckBox(QStringLiteral("农历闰月"));
+    named(ChkRun, "ChkRun");
+    auto* calRow = new QHBoxLayout;
+    calRow->addWidget(RdoGong);
+    calRow->addWidget(RdoNong);
+    calRow->addStretch(1);
+    grid->addLayout(calRow, 3, 0, 1, 2);
+    grid->addWidget(ChkRun, 4, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    box->addWidget(timeBox);
+
+    // Person.
+    auto* personBox = new QGroupBox(QStringLiteral("命主"));
+    personBox->setObjectName("GrpPerson");
+    auto* pgrid = new QGridLayout(personBox);
+    pgrid->setVerticalSpacing(4);
+    RdoMan = new QRadioButton(QStringLiteral("男"));
+    named(RdoMan, "RdoMan");
+    RdoWoman = new QRadioButton(QStringLiteral("女"));
+    named(RdoWoman, "RdoWoman");
+    auto* sexGroup = new QButtonGroup(personBox);
+    sexGroup->addButton(RdoMan);
+    sexGroup->addButton(RdoWoman);
+    RdoMan->setChecked(true);
+    auto* sexRow = new QHBoxLayout;
+    sexRow->addWidget(RdoMan);
+    sexRow->addWidget(RdoWoman);
+    sexRow->addStretch(1);
+    pgrid->addLayout(sexRow, 0, 0, 1, 2);
+    pgrid->addWidget(new QLabel(QStringLiteral("姓名")), 1, 0);
+    EdtName = new QLineEdit(QStringLiteral("某人"));
+    named(EdtName, "EdtName");
+    EdtName->setMaxLength(20);
+    pgrid->addWidget(EdtName, 1, 1);
+    box->addWidget(personBox);
+
+    // Birthplace.
+    auto* placeBox = new QGroupBox(QStringLiteral("出生地"));
+    placeBox->setObjectName("GrpPlace");
+    auto* plBox = new QVBoxLayout(placeBox);
+    plBox->setSpacing(4);
+    CboProv = new QComboBox;
+    named(CboProv, "CboProv");
+    CboProv->setMaxVisibleItems(18);
+    CboCity = new QComboBox;
+    named(CboCity, "CboCity");
+    CboCity->setMaxVisibleItems(18);
+    SpeedButton1 = new QToolButton;
+    named(SpeedButton1, "SpeedButton1");
+    SpeedButton1->setText(QStringLiteral(">"));
+    SpeedButton1->setToolTip(QStringLiteral("输入县市名"));
+    plBox->addWidget(CboProv);
+    auto* cityRow = new QHBoxLayout;
+    cityRow->setSpacing(2);
+    cityRow->addWidget(CboCity, 1);
+    cityRow->addWidget(SpeedButton1);
+    plBox->addLayout(cityRow);
+    box->addWidget(placeBox);
+
+    // Cast.
+    BtnPai = new QPushButton(QStringLiteral("排八字"));
+    named(BtnPai, "BtnPai");
+    BtnPai->setDefault(true);
+    BtnPai->setMinimumHeight(34);
+    QFont castFont = BtnPai->font();
+    castFont.setBold(true);
+    BtnPai->setFont(castFont);
+    box->addWidget(BtnPai);
+
+    box->addWidget(new QLabel(QStringLiteral("快速查看")));
+    CboWatch = new QComboBox;
+    named(CboWatch, "CboWatch");
+    CboWatch->setMaxVisibleItems(20);
+    box->addWidget(CboWatch);
+
+    // The report list stays hidden until its reports are wired in.
+    LabOther = new QLabel(QStringLiteral("更多信息"));
+    LabOther->setObjectName("LabOther");
+    CboOther = new QComboBox;
+    named(CboOther, "CboOther");
+    LabOther->setVisible(false);
+    CboOther->setVisible(false);
+    box->addWidget(LabOther);
+    box->addWidget(CboOther);
+    box->addStretch(1);
+
+    // Enter in the year or name field casts, as the default button of the panel.
+    for (QLineEdit* e : {EdtYear, EdtName})
+        connect(e, &QLineEdit::returnPressed, this, [this] {
+            if (BtnPai->isEnabled()) BtnPai->click();
+        });
+    UpYear->clicked = [this](TUpDown::Button) { UpYearClick(); };
+    // The arrows go on from a typed year, not from the one shown before.
+    connect(EdtYear, &QLineEdit::textEdited, this, [this](const QString& text) {
+        int shown = 0;
+        if (ParseShownYear(text, &shown)) UpYear->SetPosition(StoredYear(shown));
+    });
+    connect(CboProv, qOverload<int>(&QComboBox::activated), this, [this](int) { CboProvClick(); });
+    connect(CboCity, qOverload<int>(&QComboBox::activated), this, [this](int) { CboCityClick(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
+
+// ---- filling and showing ------------------------------------------------------------
+
+void InputPanel::FillLists() {
+    CboOther->clear();
+    for (const char* item : {"年月日时断命", "两头钳断法", "六十甲子性格断", "小儿关煞", "四柱五行量化", "其他四柱量化",
+                             "一柱论命", "盲派串宫压运"})
+        CboOther->addItem(QString::fromUtf8(item));
+    CboOther->setCurrentIndex(0);
+
+    CboWatch->clear();
+    for (const char* item : {"八字命盘", "终身卦", "吉神凶煞", "命局生克制化", "三命通会论断", "穷通宝鉴-调侯用神参考",
+                             "十神定位论断", "八字重量", "命宫寓意", " ", "性格特征", "职业财运", "功名官运", "婚姻择偶",
+                             "祖业遗产", "家庭子女", "体质健康", "有利选择", "金口直断", " ", "未交大运前的运势"})
+        CboWatch->addItem(QString::fromUtf8(item));
+    static constexpr const char* kNumerals[10] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    for (const char* n : kNumerals) CboWatch->addItem(QStringLiteral("第%1步大运").arg(QString::fromUtf8(n)));
+    CboWatch->setCurrentIndex(0);
+
+    CboM->clear();
+    for (int m = 1; m <= 12; ++m) CboM->addItem(QStringLiteral("%1月").arg(m));
+    CboD->clear();
+    for (int d = 1; d <= 31; ++d) CboD->addItem(QStringLiteral("%1日").arg(d));
+    CboH->clear();
+    for (int h = 0; h < 24; ++h) {
+        const int branch = ((h % 2 == 1 ? (h + 1) % 24 : h) / 2 + 1) % 12;
+        CboH->addItem(QStringLiteral("%1时").arg(h) + qs(kBranchNames[branch]));
+    }
+    CboMinute->clear();
+    for (int m = 0; m < 60; ++m) CboMinute->addItem(QStringLiteral("%1分").arg(m));
+
+    CboProv->clear();
+    for (std::string_view p : kProvinceNames) CboProv->addItem(qs(p));
+    CboProv->addItem(qs(kUnknownPlace));
+    CboCity->clear();
+    CboCity->addItem(qs(kUnknownPlace));
+}
+
+void InputPanel::ShowToday(const ClockTime& now) {
+    int year = now.Year;
+    if (year < kMinYear || year > kMaxYear) year = 2000;
+    EdtYear->setText(QString::number(year));
+    UpYear->SetPosition(StoredYear(year));
+    CboM->setCurrentIndex(now.Month - 1);
+    CboD->setCurrentIndex(now.Day - 1);
+    CboH->setCurrentIndex(now.Hour);
+    CboMinute->setCurrentIndex(now.Minute);
+}
+
+void InputPanel::ShowDate(const TShortDate& date, bool leap) {
+    UpYear->SetPosition(date.Year);
+    EdtYear->setText(QString::number(ShownYear(date.Year)));
+    CboM->setCurrentIndex(date.Month - 1);
+    CboD->setCurrentIndex(date.Day - 1);
+    CboH->setCurrentIndex(date.Hour);
+    CboMinute->setCurrentIndex(date.Minute);
+    ChkRun->setChecked(leap);
+}
+
+void InputPanel::ShowPlace(int province, int city) {
+    // One city until a province is chosen.
+    cityLongitudes.assign(1, kDefaultLongitude);
+    cityLatitudes.assign(1, kDefaultLatitude);
+    placeSetByProgram = 1;
+    CboProv->setCurrentIndex(province);
+    CboProvClick();
+    CboCity->setCurrentIndex(city < CboCity->count() ? city : 0);
+    placeSetByProgram = 0;
+}
+
+void InputPanel::ClearCityCoordinates() {
+    cityLongitudes.clear();
+    cityLatitudes.clear();
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+bool InputPanel::TypedYear(int* year) const {
+    int shown = 0;
+    if (!ParseShownYear(EdtYear->text(), &shown)) return false;
+    *year = StoredYear(shown);
+    return true;
+}
+
+std::string InputPanel::TypedName() const { return utf8(EdtName->text().trimmed()); }
+
+void InputPanel::ReadBirth(int year, TMlInfo& info) {
+    UpYear->SetPosition(year);
+    info.Date.Year = static_cast<int16_t>(year);
+    info.Date.Month = static_cast<int16_t>(CboM->currentIndex() + 1);
+    info.Date.Day = static_cast<int16_t>(CboD->currentIndex() + 1);
+    info.Date.Hour = static_cast<int16_t>(CboH->currentIndex());
+    info.Date.Minute = static_cast<int16_t>(CboMinute->currentIndex());
+    info.IsLunar = RdoNong->isChecked() ? 1 : 0;
+    info.IsLeap = ChkRun->isChecked() ? 1 : 0;
+    info.IsMale = RdoMan->isChecked() ? 1 : 0;
+    info.Province = static_cast<int16_t>(CboProv->currentIndex());
+    info.City = static_cast<int16_t>(CboCity->currentIndex());
+    info.Name = TypedName();
+}
+
+// ---- handlers -----------------------------------------------------------------------
+
+void InputPanel::UpYearClick() { EdtYear->setText(QString::number(ShownYear(UpYear->Position()))); }
+
+void InputPanel::CboProvClick() {
+    const int prov = CboProv->currentIndex();
+    if (prov < 0) return;
+    cityLongitudes.clear();
+    cityLatitudes.clear();
+    CboCity->clear();
+    if (prov == CboProv->count() - 1) {
+        CboCity->addItem(qs(kUnknownPlace));
+        CboCity->setCurrentIndex(0);
+        cityLongitudes.assign(1, kDefaultLongitude);
+        cityLatitudes.assign(1, kDefaultLatitude);
+        if (!placeSetByProgram) emit usualPlaceWanted(prov);
+        return;
+    }
+    const PlaceBook book(gProgramFolder + "dat/address.ini");
+    const CityList cities = book.CitiesOf(utf8(CboProv->currentText()));
+    for (int i = 0; i < cities.size(); ++i) {
+        CboCity->addItem(qs(cities.names[i]));
+        cityLongitudes.push_back(cities.longitudes[i]);
+        cityLatitudes.push_back(cities.latitudes[i]);
+    }
+    if (CboCity->count() > 0) CboCity->setCurrentIndex(0);
+    CboCityClick();
+}
+
+void InputPanel::CboCityClick() {
+    const int prov = CboProv->currentIndex();
+    const int city = CboCity->currentIndex();
+    if (prov < 0 || prov == CboProv->count() - 1 || city < 0) return;
+    if (city >= static_cast<int>(cityLongitudes.size())) return;
+    const PlaceChoice place{cityLongitudes[city], cityLatitudes[city],
+                            truncGbk(utf8(CboProv->currentText()) + "-" + utf8(CboCity->currentText()),
+                                     kPlaceNameBytes)};
+    emit placeChosen(prov, city, place);
+}
+
+void InputPanel::SpeedButton1Click() {
+    std::string typed;
+    if (!prompts_.Input("输入", "输入县、市、区名：", typed) || typed.empty()) return;
+    std::vector<std::string> names;
+    for (int i = 0; i < CboCity->count(); ++i) names.push_back(utf8(CboCity->itemText(i)));
+    const int found = FindCityByTyping(names, typed);
+    if (found < 0) return;
+    CboCity->setCurrentIndex(found);
+    CboCityClick();
+}
+
+}  // namespace qorvel

@@ -12,7 +12,7 @@ class IniFile;
 // The global services of the run. The service objects are made by
 // MainServices, in this order, right after the application object, and freed
 // in reverse; the usual place lives in the application tools (gAppTools,
-// chart/app_space.h).
+// chartdata/app_space.h).
 extern std::string gProgramFolder;  // ends in "/"; set by TFrmMain::FormCreate
 extern MRecordBase* gRecordBase;    // the case database
 extern CVornEx* gVornEx;            // the chart engine, from the main window's first show to its close

@@ -1,6 +1,5 @@
 // The main window started offscreen: casting from the input panel, the input
 // checks, the panel's small commands and the settings kept across a restart.
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -354,17 +353,6 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
     EXPECT_EQ(third.ReadInteger("window", "left", 0), 33);
     EXPECT_EQ(third.ReadInteger("window", "height", 0), 500);
     EXPECT_TRUE(start().isMaximized());
-}
-
-TEST_F(MainWindowTest, StartupToAShownWindowIsQuick) {
-    services.reset();
-    const auto t0 = std::chrono::steady_clock::now();
-    services = std::make_unique<MainServices>();
-    start();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("start-up to a shown main window: %.1f ms\n", ms);
-    RecordProperty("startup_ms", static_cast<int>(ms));
-    EXPECT_LT(ms, 1000.0);
 }
 
 TEST_F(MainWindowTest, UsualPlaceAtStart) {

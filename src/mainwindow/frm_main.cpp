@@ -199,9 +199,9 @@ void TFrmMain::FormShow() {
     menu_Remark->setChecked(gMainIni->ReadBool("window", "remarkVisible", true));
     RedtPingYu->setVisible(menu_Remark->isChecked());
     // 8. The window state read with the settings.
-    if (savedWindowState == qorvel::kWindowMaximised)
+    if (savedWindowState == qorvel::WindowState::kMaximised)
         setWindowState(windowState() | Qt::WindowMaximized);
-    else if (savedWindowState == qorvel::kWindowMinimised)
+    else if (savedWindowState == qorvel::WindowState::kMinimised)
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 

@@ -114,12 +114,12 @@ void TFrmMain::SaveMainSettings() {
     if (!gMainIni) return;
     qorvel::MainSettings& s = settings_;
     if (isMaximized())
-        s.state = qorvel::kWindowMaximised;
+        s.state = qorvel::WindowState::kMaximised;
     else if (isMinimized())
-        s.state = qorvel::kWindowMinimised;
+        s.state = qorvel::WindowState::kMinimised;
     else
-        s.state = qorvel::kWindowNormal;
-    if (s.state == qorvel::kWindowNormal) {
+        s.state = qorvel::WindowState::kNormal;
+    if (s.state == qorvel::WindowState::kNormal) {
         s.left = x();
         s.top = y();
         s.width = width();

@@ -75,7 +75,7 @@ MainSettings LoadMainSettings(const IniFile& ini) {
 bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
     ini.BeginUpdate();  // one write of the file for all the keys
     Writer w(ini);
-    if (s.state == kWindowNormal) {
+    if (s.state == WindowState::kNormal) {
         w.num("window", "left", s.left);
         w.num("window", "top", s.top);
         w.num("window", "width", s.width);

@@ -10,7 +10,9 @@ namespace qorvel {
 class IniFile;
 
 // Window states as the settings file stores them.
-enum WindowState { kWindowNormal = 0, kWindowMinimised = 1, kWindowMaximised = 2 };
+namespace WindowState {
+enum : int { kNormal = 0, kMinimised = 1, kMaximised = 2 };
+}
 
 // Everything dat/bzinit.ini keeps for the main window, with the defaults a
 // missing file or key gives.
@@ -26,7 +28,7 @@ struct MainSettings {
     // [window]
     int left = 10, top = 10;
     int width = 400, height = 400;  // client size
-    int state = kWindowNormal;
+    int state = WindowState::kNormal;
     int treeWidth = 180;   // treewid; read as at least 30
     int remarkHeight = 80; // pinghei; read as at least 20
     std::string treeFontName{"宋体"};

@@ -111,7 +111,7 @@ TEST(MainSettings, AMaximisedWindowKeepsItsLastNormalGeometry) {
     writeGbk(path, "[window]\r\nleft=50\r\ntop=60\r\nwidth=900\r\nheight=650\r\n");
     IniFile ini(path);
     MainSettings s = LoadMainSettings(ini);
-    s.state = kWindowMaximised;
+    s.state = WindowState::kMaximised;
     s.left = 0;
     s.top = 0;
     s.width = 1920;

@@ -1,5 +1,5 @@
 #pragma once
-// Declarations of the compiled-in texts a piece of code reads, and the checks
+// Declarations of the compiled-in texts that code reads, and the checks
 // a completeness test runs over them: every declared string id, resource line
 // and resource section exists and is not blank.
 //
@@ -7,22 +7,23 @@
 // program:
 //
 //   QORVEL_TEXT_USES(kJudgementTexts,
-//                    qorvel::StringIds(901, 912),
+//                    qorvel::StringIds(text_id::TipElementBalance, text_id::TipClosingAdvice),
 //                    qorvel::ResourceLines("SANMING", 1, 840),
 //                    qorvel::ResourceSections("YIZHU", qorvel::NumberedKeys(0, 59),
 //                                             {qorvel::SectionRules::Trim::Right}));
 //
 // The declaration registers itself when its translation unit is part of the
 // program. In a header, every test that includes the header registers it; in
-// a .cpp, the test must link that object file (use something from it).
-// A completeness test then expects CheckAllTextUses() to be empty, or checks
-// one list with CheckTextUses(kJudgementTexts).
+// a .cpp, the test must link that object file (use something from it, or link
+// the library whole). The completeness test in tests/texts links the readers'
+// libraries whole and expects CheckAllTextUses() to be empty; one list is
+// checked with CheckTextUses(kJudgementTexts).
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/text_resource.h"
+#include "texts/text_resource.h"
 
 namespace qorvel {
 
@@ -47,7 +48,9 @@ std::vector<std::string> MakeKeys(int first, int last, const std::function<std::
 
 class TextUseList {
  public:
+  // Registers the list; the destructor takes it out again.
   TextUseList(std::string name, std::initializer_list<TextUse> uses);
+  ~TextUseList();
   TextUseList(const TextUseList&) = delete;
   TextUseList& operator=(const TextUseList&) = delete;
   const std::string& Name() const { return name_; }

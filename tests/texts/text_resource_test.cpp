@@ -1,10 +1,12 @@
-#include "platform/text_resource.h"
+#include "texts/text_resource.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "texts/embedded_files.h"
 
 namespace qorvel {
 namespace {

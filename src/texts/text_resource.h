@@ -2,24 +2,12 @@
 // Compiled-in text resources (resources/texts/<NAME>.txt, UTF-8): whole texts
 // read as lines, line-addressed resources and sections opened by a key line
 // such as "[12]" and closed by "[end]".
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qorvel {
-
-namespace embedded {
-// One compiled-in file; the lists end with an entry whose name is null.
-struct EmbeddedFile {
-  const char* name;  // file name without extension
-  const unsigned char* data;
-  std::size_t size;
-};
-const EmbeddedFile* StringFiles();  // resources/strings/*.txt
-const EmbeddedFile* TextFiles();    // resources/texts/*.txt
-}  // namespace embedded
 
 // How a section reader compares and keeps lines. The usual readers:
 // - exact lines (climate texts): the default rules;

@@ -1,8 +1,8 @@
-#include "platform/string_table.h"
+#include "texts/string_table.h"
 
 #include <charconv>
 
-#include "platform/text_resource.h"
+#include "texts/embedded_files.h"
 
 namespace qorvel {
 
@@ -27,6 +27,15 @@ std::string Unescape(std::string_view s) {
   return out;
 }
 
+// A PascalCase identifier: an ASCII capital, then ASCII letters and digits.
+bool IsEntryName(std::string_view s) {
+  auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  if (s.empty() || s.front() < 'A' || s.front() > 'Z') return false;
+  for (char c : s)
+    if (!alnum(c)) return false;
+  return true;
+}
+
 }  // namespace
 
 void StringTable::AddFile(std::string_view fileText, std::string_view fileName) {
@@ -43,14 +52,24 @@ void StringTable::AddFile(std::string_view fileText, std::string_view fileName) 
 
     auto where = [&] { return std::string(fileName) + ":" + std::to_string(lineNo) + ": "; };
     size_t tab = line.find('\t');
+    size_t nameTab = tab == line.npos ? line.npos : line.find('\t', tab + 1);
     int id = 0;
     auto [ptr, ec] = std::from_chars(line.data(), line.data() + (tab == line.npos ? line.size() : tab), id);
-    if (tab == line.npos || ec != std::errc() || ptr != line.data() + tab) {
-      faults_.push_back(where() + "expected \"id<TAB>text\"");
+    if (nameTab == line.npos || ec != std::errc() || ptr != line.data() + tab ||
+        !IsEntryName(line.substr(tab + 1, nameTab - tab - 1))) {
+      faults_.push_back(where() + "expected \"id<TAB>Name<TAB>text\" with a PascalCase Name");
       continue;
     }
-    if (!texts_.emplace(id, Unescape(line.substr(tab + 1))).second)
+    std::string name(line.substr(tab + 1, nameTab - tab - 1));
+    if (texts_.count(id)) {
       faults_.push_back(where() + "id " + std::to_string(id) + " given twice");
+      continue;
+    }
+    if (auto [it, added] = names_.emplace(name, id); !added) {
+      faults_.push_back(where() + "name " + name + " given twice (first for id " + std::to_string(it->second) + ")");
+      continue;
+    }
+    texts_.emplace(id, Unescape(line.substr(nameTab + 1)));
   }
 }
 

@@ -1,6 +1,8 @@
-#include "platform/text_completeness.h"
+#include "texts/text_completeness.h"
 
-#include "platform/string_table.h"
+#include <algorithm>
+
+#include "texts/string_table.h"
 
 namespace qorvel {
 
@@ -56,6 +58,11 @@ std::vector<std::string> MakeKeys(int first, int last, const std::function<std::
 TextUseList::TextUseList(std::string name, std::initializer_list<TextUse> uses)
     : name_(std::move(name)), uses_(uses) {
   Registry().push_back(this);
+}
+
+TextUseList::~TextUseList() {
+  auto& lists = Registry();
+  lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
 }
 
 const std::vector<const TextUseList*>& RegisteredTextUses() { return Registry(); }

@@ -1,6 +1,8 @@
-#include "platform/text_resource.h"
+#include "texts/text_resource.h"
 
 #include <map>
+
+#include "texts/embedded_files.h"
 
 namespace qorvel {
 

@@ -7,11 +7,9 @@
 #include "calendar/astro_model.h"
 #include "calendar/my_idate_ex.h"
 
-namespace {
+namespace qorvel {
 
-using qorvel::AstroModel;
-using qorvel::kCalPi;
-using qorvel::kCalPi2;
+namespace {
 
 void BM_DateToJD(benchmark::State& state)
 {
@@ -190,3 +188,5 @@ void BM_LunarToSolarWorstCase(benchmark::State& state)
 BENCHMARK(BM_LunarToSolarWorstCase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace qorvel

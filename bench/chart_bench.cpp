@@ -11,6 +11,8 @@
 #include "platform/memory_rich_text.h"
 #include "platform/program_folder.h"
 
+namespace qorvel {
+
 namespace {
 
 // A program folder with an empty dat/pan.ini (all defaults, the years before
@@ -49,3 +51,5 @@ void BM_CastToHeader(benchmark::State& state) {
 BENCHMARK(BM_CastToHeader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace qorvel

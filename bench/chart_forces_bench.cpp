@@ -7,6 +7,8 @@
 #include "chartdata/stem_branch.h"
 #include "judgement/relation_paragraph.h"
 
+namespace qorvel {
+
 namespace {
 
 // The stem and branch records a cast fills before the analysis.
@@ -52,3 +54,5 @@ void BM_RelationParagraph(benchmark::State& state) {
 BENCHMARK(BM_RelationParagraph);
 
 }  // namespace
+
+}  // namespace qorvel

@@ -4,15 +4,17 @@
 
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 namespace {
 
-void perCall(benchmark::State& state, int callsPerIteration) {
+void PerCall(benchmark::State& state, int callsPerIteration) {
     state.counters["per_call"] = benchmark::Counter(
         callsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <typename F>
-void sweepStemBranch(benchmark::State& state, F f) {
+void SweepStemBranch(benchmark::State& state, F f) {
     for (auto _ : state) {
         int acc = 0;
         for (int s = 0; s < 10; ++s)
@@ -24,11 +26,11 @@ void sweepStemBranch(benchmark::State& state, F f) {
             }
         benchmark::DoNotOptimize(acc);
     }
-    perCall(state, 120);
+    PerCall(state, 120);
 }
 
 template <typename F>
-void sweepPairs(benchmark::State& state, int n, F f) {
+void SweepPairs(benchmark::State& state, int n, F f) {
     for (auto _ : state) {
         int acc = 0;
         for (int a = 0; a < n; ++a)
@@ -40,19 +42,19 @@ void sweepPairs(benchmark::State& state, int n, F f) {
             }
         benchmark::DoNotOptimize(acc);
     }
-    perCall(state, n * n);
+    PerCall(state, n * n);
 }
 
-void BM_GrowthPhaseOf(benchmark::State& s) { sweepStemBranch(s, [](int a, int b) { return GrowthPhaseOf(a, b); }); }
-void BM_TenGodOf(benchmark::State& s) { sweepPairs(s, 10, [](int a, int b) { return TenGodOf(a, b); }); }
-void BM_StemOfTenGod(benchmark::State& s) { sweepPairs(s, 10, [](int a, int b) { return int(StemOfTenGod(a, b)); }); }
-void BM_SixCombination(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return SixCombination(a, b); }); }
-void BM_SixHarm(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return SixHarm(a, b); }); }
-void BM_SixDestruction(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return SixDestruction(a, b); }); }
-void BM_BranchClash(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return BranchClash(a, b); }); }
-void BM_BranchPunishment(benchmark::State& s) { sweepPairs(s, 12, [](int a, int b) { return BranchPunishment(a, b); }); }
-void BM_StemCombination(benchmark::State& s) { sweepPairs(s, 10, [](int a, int b) { return StemCombination(a, b); }); }
-void BM_PillarClash(benchmark::State& s) { sweepPairs(s, 60, [](int a, int b) { return int(PillarClash(a, b)); }); }
+void BM_GrowthPhaseOf(benchmark::State& s) { SweepStemBranch(s, [](int a, int b) { return GrowthPhaseOf(a, b); }); }
+void BM_TenGodOf(benchmark::State& s) { SweepPairs(s, 10, [](int a, int b) { return TenGodOf(a, b); }); }
+void BM_StemOfTenGod(benchmark::State& s) { SweepPairs(s, 10, [](int a, int b) { return int(StemOfTenGod(a, b)); }); }
+void BM_SixCombination(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return SixCombination(a, b); }); }
+void BM_SixHarm(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return SixHarm(a, b); }); }
+void BM_SixDestruction(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return SixDestruction(a, b); }); }
+void BM_BranchClash(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return BranchClash(a, b); }); }
+void BM_BranchPunishment(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return BranchPunishment(a, b); }); }
+void BM_StemCombination(benchmark::State& s) { SweepPairs(s, 10, [](int a, int b) { return StemCombination(a, b); }); }
+void BM_PillarClash(benchmark::State& s) { SweepPairs(s, 60, [](int a, int b) { return int(PillarClash(a, b)); }); }
 
 void BM_ThreeHarmonyFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -68,7 +70,7 @@ void BM_ThreeHarmonyFrame(benchmark::State& state) {
                 }
         benchmark::DoNotOptimize(acc);
     }
-    perCall(state, 12 * 12 * 12);
+    PerCall(state, 12 * 12 * 12);
 }
 
 void BM_NayinElement(benchmark::State& state) {
@@ -81,7 +83,7 @@ void BM_NayinElement(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(acc);
     }
-    perCall(state, 60);
+    PerCall(state, 60);
 }
 
 }  // namespace
@@ -98,3 +100,5 @@ BENCHMARK(BM_BranchPunishment);
 BENCHMARK(BM_ThreeHarmonyFrame);
 BENCHMARK(BM_StemCombination);
 BENCHMARK(BM_NayinElement);
+
+}  // namespace qorvel

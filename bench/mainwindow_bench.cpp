@@ -36,8 +36,8 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     qorvel::ResetProgramFolder();
     SilentPrompts prompts;
     for (auto _ : state) {
-        auto services = std::make_unique<MainServices>();
-        auto form = std::make_unique<TFrmMain>(prompts);
+        auto services = std::make_unique<qorvel::MainServices>();
+        auto form = std::make_unique<qorvel::TFrmMain>(prompts);
         form->show();
         QApplication::processEvents();
         state.PauseTiming();

@@ -9,6 +9,8 @@
 #include "platform/program_folder.h"
 #include "records/record_base.h"
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,7 +32,7 @@ struct BenchFolder {
     std::string path;
 };
 
-TRecordData benchCase(int i) {
+TRecordData BenchCase(int i) {
     TRecordData rec;
     rec.info.Name = "测试" + std::to_string(i % 1000);
     rec.info.Date = {int16_t(1900 + i % 120), int16_t(1 + i % 12), int16_t(1 + i % 28), int16_t(i % 24),
@@ -50,7 +52,7 @@ TRecordData benchCase(int i) {
 void fill(MRecordBase& base, int count) {
     base.OpenDb();
     for (int i = 0; i < count; ++i) {
-        TRecordData rec = benchCase(i);
+        TRecordData rec = BenchCase(i);
         base.InsertCaseInOpenDb(rec);
     }
     base.CloseDb();
@@ -94,3 +96,5 @@ void BM_ReadTree100k(benchmark::State& state) {
 BENCHMARK(BM_ReadTree100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+}  // namespace qorvel

@@ -9,6 +9,8 @@
 #include "texts/string_table.h"
 #include "texts/text_resource.h"
 
+namespace qorvel {
+
 namespace {
 
 void BM_LoadStrOneId(benchmark::State& state) {
@@ -27,3 +29,5 @@ void BM_TextResourceNamed(benchmark::State& state) {
 BENCHMARK(BM_TextResourceNamed);
 
 }  // namespace
+
+}  // namespace qorvel

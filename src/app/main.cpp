@@ -14,6 +14,7 @@
 #include "mainwindow/qt_prompts.h"
 
 int main(int argc, char** argv) {
+    using namespace qorvel;
     QorvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qorvel"));
     QApplication::setApplicationVersion(QStringLiteral("7.6"));

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+namespace qorvel {
+
 QorvelApplication::QorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool QorvelApplication::notify(QObject* receiver, QEvent* event) {
@@ -25,3 +27,5 @@ void ShowException(const char* message) {
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
+
+}  // namespace qorvel

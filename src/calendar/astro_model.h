@@ -1,4 +1,7 @@
 #pragma once
+
+namespace qorvel {
+
 // Astronomical model of the calendar: delta T, obliquity, nutation, the
 // truncated VSOP87D Earth-longitude series, the truncated lunar longitude
 // series, aberration, the speeds of Sun and Moon, the moment finders and the
@@ -6,8 +9,6 @@
 // of Terrestrial Time from J2000. The model carries no data of its own: every
 // operation is a static function, and the one shared object exists only so
 // that a calendar can hold a reference to it.
-
-namespace qorvel {
 
 // The calendar's own value of pi (not the full-precision constant).
 inline constexpr double kCalPi = 3.14159265;

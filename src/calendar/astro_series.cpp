@@ -2,7 +2,9 @@
 // ELP/MPP02 (Moon). Do not edit by hand; run the generator again instead.
 #include "calendar/astro_series.h"
 
-namespace qorvel::astro_series {
+namespace qorvel {
+
+namespace astro_series {
 
 const double kEarthLongitude[1136] = {
     1e10,  // scale
@@ -1030,4 +1032,6 @@ const double kMoonLongitude3[12] = {
 const double* const kMoonLongitude[4] = {kMoonLongitude0, kMoonLongitude1, kMoonLongitude2, kMoonLongitude3};
 const int kMoonLongitudeCount[4] = {2652, 894, 204, 12};
 
-}  // namespace qorvel::astro_series
+}  // namespace astro_series
+
+}  // namespace qorvel

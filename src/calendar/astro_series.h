@@ -1,8 +1,11 @@
 #pragma once
+
+namespace qorvel {
+
 // Coefficient tables of the astronomical model (generated into astro_series.cpp
 // by tools/astro_tables/generate.mjs).
 
-namespace qorvel::astro_series {
+namespace astro_series {
 
 // Earth heliocentric longitude, VSOP87D series L0..L5 truncated. Layout:
 // [0] scale 1e10; [1..7] first position of L0..L5 and the end position;
@@ -16,4 +19,6 @@ extern const int kEarthLongitudeSize;
 extern const double* const kMoonLongitude[4];
 extern const int kMoonLongitudeCount[4];  // numbers per series (6 per term)
 
-}  // namespace qorvel::astro_series
+}  // namespace astro_series
+
+}  // namespace qorvel

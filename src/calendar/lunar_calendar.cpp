@@ -8,11 +8,9 @@
 #include "calendar/my_idate_ex.h"
 #include "platform/num_util.h"
 
-namespace {
+namespace qorvel {
 
-using qorvel::AstroModel;
-using qorvel::kCalPi;
-using qorvel::kCalPi2;
+namespace {
 
 constexpr double kJ2000 = 2451545;
 constexpr double kTropicalYear = 365.2422;
@@ -310,7 +308,7 @@ void MYiDateEx::ComputeLunarYear(double x)
                 }
             }
             const int f = static_cast<int>(std::floor((NewMoons[i] - s->Day + 15) / kSynodicMonth));
-            MonthNumbers[i] = f < 12 ? kMonthNumberOfCount[qorvel::floorMod(f + s->Offset, 12)] : s->Extra;
+            MonthNumbers[i] = f < 12 ? kMonthNumberOfCount[qorvel::FloorMod(f + s->Offset, 12)] : s->Extra;
         }
     } else {
         // A year of thirteen months leaps at its first month without a mid-term.
@@ -328,13 +326,13 @@ void MYiDateEx::ComputeLunarYear(double x)
         for (std::size_t i = 0; i < MonthNumbers.size(); ++i) {
             const double dm = NewMoons[i] + kJ2000;
             const int v = count[i];
-            int number = kMonthNumberOfCount[qorvel::floorMod(v, 12)];
+            int number = kMonthNumberOfCount[qorvel::FloorMod(v, 12)];
             if ((dm >= 1724360 && dm <= 1729794) || (dm >= 1807724 && dm <= 1808699))
-                number = kMonthNumberOfCount[qorvel::floorMod(v + 1, 12)];  // the 丑 month opens the year
+                number = kMonthNumberOfCount[qorvel::FloorMod(v + 1, 12)];  // the 丑 month opens the year
             else if (dm >= 1999349 && dm <= 1999467)
-                number = kMonthNumberOfCount[qorvel::floorMod(v + 2, 12)];  // the 子 month opens the year
+                number = kMonthNumberOfCount[qorvel::FloorMod(v + 2, 12)];  // the 子 month opens the year
             else if (dm >= 1973067 && dm <= 1977052)
-                number = (qorvel::floorMod(v, 12) == 0 || v == 2) ? 1 : kMonthNumberOfCount[qorvel::floorMod(v, 12)];
+                number = (qorvel::FloorMod(v, 12) == 0 || v == 2) ? 1 : kMonthNumberOfCount[qorvel::FloorMod(v, 12)];
             if (dm == 1729794 || dm == 1808699)
                 number = 12;
             MonthNumbers[i] = number;
@@ -432,3 +430,5 @@ bool MYiDateEx::LunarToSolar(const TShortDate& lunar, TShortDate& solar, bool le
     message = kNoSuchLunarDate;
     return false;
 }
+
+}  // namespace qorvel

@@ -6,6 +6,8 @@
 
 #include "platform/num_util.h"
 
+namespace qorvel {
+
 namespace {
 
 // floor() for the magnitudes of Julian days and their parts, without the
@@ -142,14 +144,14 @@ int MYiDateEx::WeekdayOf(const TShortDate& date)
 {
     WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
     const auto n = static_cast<long long>(std::floor(WorkDateJD()));
-    return static_cast<int>(qorvel::floorMod(n + 1, 7LL));
+    return static_cast<int>(qorvel::FloorMod(n + 1, 7LL));
 }
 
 int MYiDateEx::DayCycleNumber(const TShortDate& date)
 {
     WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
     const auto n = static_cast<long long>(std::floor(WorkDateJD()));
-    return static_cast<int>(qorvel::floorMod(n + 50, 60LL));
+    return static_cast<int>(qorvel::FloorMod(n + 50, 60LL));
 }
 
 int16_t MYiDateEx::CycleNumber(int16_t stem, int16_t branch)
@@ -201,3 +203,5 @@ std::string MYiDateEx::ChineseNumeral(int16_t n)
         text += kDigits[(value / scale) % 10];
     return text;
 }
+
+}  // namespace qorvel

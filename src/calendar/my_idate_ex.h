@@ -13,6 +13,8 @@
 #include "calendar/astro_model.h"
 #include "calendar/short_date.h"
 
+namespace qorvel {
+
 // One solar-term moment: the moment rounded to the minute, a spare field that
 // is never written, and the term number 0 (小寒) .. 23 (冬至). A list of rows
 // ends with a row whose year is kTermListEnd.
@@ -142,3 +144,5 @@ double AccurateTermMoment(double w);
 double AccurateNewMoonMoment(double w);
 double LowTermMoment(double w);
 double LowNewMoonMoment(double w);
+
+}  // namespace qorvel

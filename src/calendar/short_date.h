@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace qorvel {
+
 // A date and time of day as five 16-bit integers. The year is counted
 // astronomically (0 is 1 BC); displays show a year y <= 0 as y - 1.
 struct TShortDate {
@@ -12,3 +14,5 @@ struct TShortDate {
 
     friend bool operator==(const TShortDate&, const TShortDate&) = default;
 };
+
+}  // namespace qorvel

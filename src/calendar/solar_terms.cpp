@@ -4,7 +4,7 @@
 #include "calendar/my_idate_ex.h"
 #include "platform/num_util.h"
 
-using qorvel::AstroModel;
+namespace qorvel {
 
 namespace {
 
@@ -99,7 +99,7 @@ std::vector<TTermRow> MYiDateEx::TermsOfYear(int year)
         JDToDate(TermMoment(year, d), when);
         if (when.Year != year || when.Year > 9999)
             break;
-        int c = qorvel::floorMod(d + 36000, 360) - 285;
+        int c = qorvel::FloorMod(d + 36000, 360) - 285;
         if (c < 0)
             c += 360;
         TTermRow row;
@@ -138,3 +138,5 @@ int MYiDateEx::ToTrueSolarTime(float longitude, TShortDate& date, int mode)
     JDToDate(j + (e - LongitudeCorrectionSeconds(longitude)) / 86400.0, date);
     return e;
 }
+
+}  // namespace qorvel

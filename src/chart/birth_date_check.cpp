@@ -4,6 +4,8 @@
 
 #include "chart/vorn_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 const char* const kLunarOutOfRange = "时间越界，年份在-4713到9999之间";
@@ -99,3 +101,5 @@ bool CVornEx::CheckBirthDate() {
     Input.IsLeap = dates.IsLeap;
     return true;
 }
+
+}  // namespace qorvel

@@ -11,7 +11,7 @@
 #include "platform/num_util.h"
 #include "platform/rich_text_sink.h"
 
-using qorvel::floorMod;
+namespace qorvel {
 
 namespace {
 
@@ -97,7 +97,7 @@ bool CVornEx::CastChart(const TMlInfo* info) {
         Calendar.SolarTermMoment(StandardDate.Year, 2, 1, lichun);
         BirthPillarYear = BirthJD < Calendar.DateToJD(lichun) ? StandardDate.Year - 1 : StandardDate.Year;
     }
-    const int yearPillar = floorMod(BirthPillarYear + 6897, 60);
+    const int yearPillar = FloorMod(BirthPillarYear + 6897, 60);
 
     // 7. Lunar line; block 1 is complete.
     WorkText += LunarLineText();
@@ -215,3 +215,5 @@ bool CVornEx::CastChart(const TMlInfo* info) {
 
     return true;
 }
+
+}  // namespace qorvel

@@ -11,8 +11,7 @@
 #include "platform/num_util.h"
 #include "platform/rich_text_sink.h"
 
-using qorvel::floorMod;
-using qorvel::padGbk;
+namespace qorvel {
 
 namespace {
 
@@ -100,9 +99,9 @@ std::string CVornEx::TenGodLineText() {
 
 std::string CVornEx::PillarLineText() {
     const int day = Results.Pillars[PillarPos::Day];
-    int n = floorMod(day, 60);
+    int n = FloorMod(day, 60);
     if (n == 0) n = 60;
-    const int v = floorMod(11 - 2 * ((n - 1) / 10) + 12, 12);
+    const int v = FloorMod(11 - 2 * ((n - 1) / 10) + 12, 12);
     const std::string voidText =
         " (日空" + std::string(BranchName(v)) + "、" + std::string(BranchName((v + 1) % 12)) + ")";
     std::string s = Input.IsMale ? "乾造  " : "坤造  ";
@@ -122,21 +121,21 @@ std::string CVornEx::PillarRowsText() {
     std::string gods = "      ";
     for (int p = 0; p < 4; ++p) {
         std::string n, g;
-        for (char digit : HiddenStemOrder[floorMod(Results.Pillars[p], 12)]) {
+        for (char digit : HiddenStemOrder[FloorMod(Results.Pillars[p], 12)]) {
             const int stem = digit - '0';
             n += StemName(stem);
             g += TenGodShortNames[TenGodOf(day, stem)];
         }
-        names += padGbk(n, 12);
-        gods += padGbk(g, 12);
+        names += PadGbk(n, 12);
+        gods += PadGbk(g, 12);
     }
     std::string s = names + "\r\n" + gods;
     s += "\r\n地势  ";
-    for (int p = 0; p < 4; ++p) s += padGbk(kGrowthPhaseNames[GrowthPhaseOf(day, Results.Pillars[p])], 12);
+    for (int p = 0; p < 4; ++p) s += PadGbk(kGrowthPhaseNames[GrowthPhaseOf(day, Results.Pillars[p])], 12);
     s += "\r\n";
     s += ExtraPillarRowsText();
     s += "纳音  ";
-    for (int p = 0; p < 4; ++p) s += padGbk(kNayinNames[NayinIndex(Results.Pillars[p])], 12);
+    for (int p = 0; p < 4; ++p) s += PadGbk(kNayinNames[NayinIndex(Results.Pillars[p])], 12);
     s += "\r\n\r\n";
     return s;
 }
@@ -173,7 +172,7 @@ void CVornEx::WriteLuckRows() {
     const int day = Results.Pillars[PillarPos::Day];
     int luck[10];
     for (int i = 1; i <= 10; ++i)
-        luck[i - 1] = floorMod(Results.Pillars[PillarPos::Month] + i * Results.Direction, 60);
+        luck[i - 1] = FloorMod(Results.Pillars[PillarPos::Month] + i * Results.Direction, 60);
 
     edit->SetSelColor(qorvel::clBlue);
     edit->SetSelBold(true);
@@ -189,7 +188,7 @@ void CVornEx::WriteLuckRows() {
     edit->AddLines(pillars);
 
     std::string phases = "     ";
-    for (int p : luck) phases += padGbk(kGrowthPhaseNames[GrowthPhaseOf(day, p)], 6);
+    for (int p : luck) phases += PadGbk(kGrowthPhaseNames[GrowthPhaseOf(day, p)], 6);
     edit->AddLines(phases);
 
     const std::string extra = ExtraLuckRowsText();
@@ -198,8 +197,8 @@ void CVornEx::WriteLuckRows() {
     std::string ages = "岁数 ";
     std::string years = "年份 ";
     for (int i = 0; i < 10; ++i) {
-        ages += padGbk(Num(StartAgeYears + 10 * i), 6);
-        years += padGbk(Num(DisplayYear(Results.PillarYear + StartAgeYears - 1 + 10 * i)), 6);
+        ages += PadGbk(Num(StartAgeYears + 10 * i), 6);
+        years += PadGbk(Num(DisplayYear(Results.PillarYear + StartAgeYears - 1 + 10 * i)), 6);
     }
     edit->AddLines(ages);
     edit->AddLines(years);
@@ -216,11 +215,11 @@ void CVornEx::WriteAnnualTable() {
     std::string s;
     for (int line = 0; line < 10; ++line) {
         s += line == 0 ? "始于 " : Num(line) + "    ";
-        for (int j = 0; j < 10; ++j) s += Pillar(floorMod(first + line + 10 * j + 6897, 60)) + "  ";
+        for (int j = 0; j < 10; ++j) s += Pillar(FloorMod(first + line + 10 * j + 6897, 60)) + "  ";
         s += "\r\n";
     }
     s += "止于 ";
-    for (int j = 0; j < 10; ++j) s += padGbk(Num(DisplayYear(first + 9 + 10 * j)), 6);
+    for (int j = 0; j < 10; ++j) s += PadGbk(Num(DisplayYear(first + 9 + 10 * j)), 6);
     s += "\r\n\r\n";
     edit->AddLines(s);
 }
@@ -234,10 +233,10 @@ void CVornEx::WritePreLuckTable() {
 
     std::string small = "小运　", annual = "流年　", ages = "岁数　", years = "年份　";
     for (int i = 1; i < StartAgeYears; ++i) {
-        small += Pillar(floorMod(Results.Pillars[PillarPos::Hour] + i * Results.Direction, 60)) + "　";
-        annual += Pillar(floorMod(Results.Pillars[PillarPos::Year] + i - 1, 60)) + "　";
-        ages += padGbk(Num(i), 2) + "　　";
-        years += padGbk(Num(DisplayYear(Results.PillarYear + i - 1)), 6);
+        small += Pillar(FloorMod(Results.Pillars[PillarPos::Hour] + i * Results.Direction, 60)) + "　";
+        annual += Pillar(FloorMod(Results.Pillars[PillarPos::Year] + i - 1, 60)) + "　";
+        ages += PadGbk(Num(i), 2) + "　　";
+        years += PadGbk(Num(DisplayYear(Results.PillarYear + i - 1)), 6);
     }
     edit->AddLines(small + "\r\n" + annual + "\r\n" + ages + "\r\n" + years + "\r\n");
 }
@@ -255,3 +254,5 @@ std::string CVornEx::NameLinePrefix() {
     if (CurrentAge > 0) s += "(" + Num(CurrentAge) + "岁)";
     return s + "，";
 }
+
+}  // namespace qorvel

@@ -1,10 +1,11 @@
 #pragma once
+
+namespace qorvel {
+
 // What the engine knows of drawing. The drawing library implements these and
 // the program installs them at start; the engine itself never sees Qt.
 
 class MImagePlus;  // drawing facade of the pictures (owned by the engine)
-
-namespace qorvel {
 
 // The picture the engine draws its distribution diagrams on (owned by the
 // main window); the drawing library derives its image-backed canvas from it.
@@ -12,8 +13,6 @@ class DiagramCanvas {
 public:
     virtual ~DiagramCanvas() = default;
 };
-
-}  // namespace qorvel
 
 // The drawing facade is made by the drawing library; the engine creates and
 // frees its own through these hooks. Without hooks (or when create returns
@@ -23,3 +22,5 @@ struct ImagePlusHooks {
     void (*destroy)(MImagePlus*) = nullptr;
 };
 void SetImagePlusHooks(ImagePlusHooks hooks);
+
+}  // namespace qorvel

@@ -3,6 +3,7 @@
 #include "chart/vorn_ex.h"
 
 namespace qorvel {
+
 namespace {
 
 EngineFacts FactsOf(const CVornEx& e) {

@@ -2,9 +2,9 @@
 // The read-only view the engine hands to its judgement sections.
 #include "judgement/chart_context.h"
 
-class CVornEx;
-
 namespace qorvel {
+
+class CVornEx;
 
 // Built on the engine for one section call: copies the derived values, binds
 // the chart, the input, the settings and the luck table, and serves the

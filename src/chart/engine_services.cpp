@@ -10,7 +10,7 @@
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 
-using qorvel::floorMod;
+namespace qorvel {
 
 namespace {
 
@@ -35,7 +35,7 @@ int MonthPillarOf(MYiDateEx& calendar, const TShortDate& moment, int yearPillar)
     const int monthBranch = calendar.MonthTermsOf(moment, terms);
     int k = monthBranch - 3;
     if (k < 0) k += 12;
-    int y = floorMod(yearPillar, 10);
+    int y = FloorMod(yearPillar, 10);
     if (y == 0) y = 10;
     const int first = ((y < 6 ? y : y - 5) * 2 + 1) % 10;
     return MYiDateEx::CycleNumber(static_cast<int16_t>((first + k) % 10), static_cast<int16_t>((k + 3) % 12));
@@ -57,7 +57,7 @@ bool CVornEx::ApplyUsefulGods(const UsefulGodInput& u) {
     const int dayElement = StemElement(day);
     for (size_t r = 0; r < 5; ++r) {
         Results.RoleGroups[r] = static_cast<uint8_t>(u.RoleGroups[r] & 0xFF);
-        Results.RoleElements[r] = static_cast<uint8_t>(floorMod(dayElement + u.RoleGroups[r], 5));
+        Results.RoleElements[r] = static_cast<uint8_t>(FloorMod(dayElement + u.RoleGroups[r], 5));
     }
     for (int g = 0; g < 10; ++g) {
         Results.TenGodScores[static_cast<size_t>(g)] = u.TenGodScores[static_cast<size_t>(g)];
@@ -91,7 +91,7 @@ void CVornEx::GetPalaceChartData(PalaceChartData& out) const {
     const std::string text = MYiDateEx::ChineseNumeral(static_cast<int16_t>(DisplayYearOf(LunarDate.Year))) + "年" +
                              LunarMonthText(LunarDate.Month, Input.IsLeap != 0) + LunarDayText(LunarDate.Day) + "日" +
                              std::string(BranchName(Results.Pillars[PillarPos::Hour])) + "时";
-    out.LunarText = qorvel::truncGbk(text, PalaceChartData::kLunarTextField - 1);
+    out.LunarText = qorvel::TruncGbk(text, PalaceChartData::kLunarTextField - 1);
     out.i12GongShenSha = Settings.i12GongShenSha;
     out.bOldBk = Settings.bOldBk;
     out.bkcolor = Settings.bkcolor;
@@ -148,14 +148,14 @@ int CVornEx::FlowPillarsOfMoment(const TShortDate& p, const TShortDate& q, std::
     const int direction = Results.Direction;
     const int startAge = Results.StartAge;
     if (age < startAge)
-        out[0] = static_cast<int16_t>(floorMod(Results.Pillars[PillarPos::Hour] + age * direction, 60) + 100);
+        out[0] = static_cast<int16_t>(FloorMod(Results.Pillars[PillarPos::Hour] + age * direction, 60) + 100);
     else
         out[0] = static_cast<int16_t>(
-            floorMod(Results.Pillars[PillarPos::Month] + direction * ((age - startAge) / 10 + 1), 60));
-    out[1] = static_cast<int16_t>(floorMod(pillarYear + 6897, 60));
+            FloorMod(Results.Pillars[PillarPos::Month] + direction * ((age - startAge) / 10 + 1), 60));
+    out[1] = static_cast<int16_t>(FloorMod(pillarYear + 6897, 60));
     out[2] = static_cast<int16_t>(MonthPillarOf(Calendar, p, out[1]));
     FivePillars of;
-    ::FivePillarsOfDate(Calendar, Settings.zishi, q, of);
+    qorvel::FivePillarsOfDate(Calendar, Settings.zishi, q, of);
     out[3] = of.DayPillar;
     out[4] = of.HourPillar;
     out[5] = of.QuarterPillar;
@@ -164,10 +164,10 @@ int CVornEx::FlowPillarsOfMoment(const TShortDate& p, const TShortDate& q, std::
 
 void CVornEx::FourPillarsOfDate(const TShortDate& d, std::array<int16_t, 6>& out) {
     const int pillarYear = PillarYearOf(d);
-    out[0] = static_cast<int16_t>(floorMod(pillarYear + 6897, 60));
+    out[0] = static_cast<int16_t>(FloorMod(pillarYear + 6897, 60));
     out[1] = static_cast<int16_t>(MonthPillarOf(Calendar, d, out[0]));
     FivePillars of;
-    ::FivePillarsOfDate(Calendar, Settings.zishi, d, of);
+    qorvel::FivePillarsOfDate(Calendar, Settings.zishi, d, of);
     out[2] = of.DayPillar;
     out[3] = of.HourPillar;
     out[5] = static_cast<int16_t>(pillarYear);
@@ -197,3 +197,5 @@ std::string CVornEx::GetResultsAndDateText(ChartResults& results, uint8_t& isMal
                   CalcDate.Hour, CalcDate.Minute);
     return head + LunarMonthText(LunarDate.Month, Input.IsLeap != 0) + LunarDayText(LunarDate.Day);
 }
+
+}  // namespace qorvel

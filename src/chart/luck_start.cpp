@@ -6,6 +6,8 @@
 #include "chart/vorn_ex.h"
 #include "platform/num_util.h"
 
+namespace qorvel {
+
 namespace {
 
 void SetChangeDate(ChartResults& r, const TShortDate& d) { r.ChangeDate = {d.Year, d.Month, d.Day}; }
@@ -27,7 +29,7 @@ void CVornEx::ComputeLuckStart(int32_t m) {
     const int mo = (m - 4320 * y) / 360;
     const int d = (m - 4320 * y - 360 * mo) / 12;
 
-    auto setAge = [this](const TShortDate& change) {
+    auto SetAge = [this](const TShortDate& change) {
         const int p = std::max(PillarYearOf(change), BirthPillarYear);
         StartAgeYears = static_cast<int16_t>(p - Results.PillarYear + 1);
         Results.StartAge = static_cast<uint8_t>(StartAgeYears);
@@ -45,7 +47,7 @@ void CVornEx::ComputeLuckStart(int32_t m) {
             // A day past the end of its month runs on into the next month.
             const TShortDate change = Calendar.JDToDate(Calendar.DateToJD(t) + d);
             SetChangeDate(Results, change);
-            setAge(change);
+            SetAge(change);
             break;
         }
         case 1: {  // lunar
@@ -66,7 +68,7 @@ void CVornEx::ComputeLuckStart(int32_t m) {
             TShortDate changeLunar;
             Calendar.SolarToLunar(change, changeLunar);
             SetChangeDate(Results, changeLunar);
-            setAge(change);
+            SetAge(change);
             break;
         }
         default:
@@ -77,7 +79,7 @@ void CVornEx::ComputeLuckStart(int32_t m) {
 
 void CVornEx::LuckStartByMode(double nextJieJD, double prevJieJD) {
     const int yearPillar = Results.Pillars[PillarPos::Year];
-    const bool odd = qorvel::floorMod(yearPillar, 2) == 1;
+    const bool odd = qorvel::FloorMod(yearPillar, 2) == 1;
     const bool forward = (Input.IsMale && odd) || (!Input.IsMale && !odd);
 
     // Whole calendar days between the birth day and the jie day.
@@ -135,3 +137,5 @@ void CVornEx::LuckStartByMode(double nextJieJD, double prevJieJD) {
     StartAgeYears = static_cast<int16_t>(PillarYearOf(change) - Results.PillarYear + 1);
     Results.StartAge = static_cast<uint8_t>(StartAgeYears);
 }
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 
 #include "platform/rich_text_sink.h"
 
+namespace qorvel {
+
 namespace {
 ImagePlusHooks gImagePlusHooks;
 }
@@ -24,3 +26,5 @@ void CVornEx::SetDisplayMetrics(int boardImageHeight, int fontSize) {
     FontSize = fontSize;
     PictureState.BoardHeight = boardImageHeight;
 }
+
+}  // namespace qorvel

@@ -21,8 +21,8 @@
 #include "platform/clock.h"
 
 namespace qorvel {
+
 class RichTextSink;
-}
 
 // The chart engine: one object for the whole run. It holds the birth block of
 // the current case, the settings, the dates derived from the birth moment, the
@@ -223,3 +223,5 @@ public:
     uint8_t FreshInput = 0;                        // 1: the next cast takes a new birth block
     MYiDateEx Calendar;                            // the engine's own calendar
 };
+
+}  // namespace qorvel

@@ -4,6 +4,8 @@
 #include "chart/vorn_ex.h"
 #include "chartdata/forces.h"
 
+namespace qorvel {
+
 void CVornEx::ScoreElements() { forces::ScoreElements(Results); }
 
 void CVornEx::RateDayMaster() {
@@ -28,3 +30,5 @@ int CVornEx::MarkRelations() {
 }
 
 void CVornEx::SummariseRelations() { forces::SummariseRelations(Results); }
+
+}  // namespace qorvel

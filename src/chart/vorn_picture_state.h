@@ -3,6 +3,8 @@
 
 #include "pictures/luck_flow_model.h"
 
+namespace qorvel {
+
 // Picture state the chart engine keeps for the board and diagram pictures.
 // The pictures add what they need; the engine itself sets only the board
 // height (SetDisplayMetrics).
@@ -11,3 +13,5 @@ struct VornPictureState {
     int32_t BoardHeight = 0;  // height of the board image in pixels
     LuckFlowModel Flow;       // luck periods and the flow moment of the flow chart
 };
+
+}  // namespace qorvel

@@ -7,6 +7,8 @@
 #include "pictures/extra_rows.h"
 #include "pictures/luck_flow_model.h"
 
+namespace qorvel {
+
 PictureChartFacts CVornEx::PictureFacts() const {
     PictureChartFacts f;
     f.Pillars = Results.Pillars;
@@ -32,7 +34,7 @@ PictureChartFacts CVornEx::PictureFacts() const {
 }
 
 void CVornEx::FivePillarsOfDate(const TShortDate& date, FivePillars& out) {
-    ::FivePillarsOfDate(Calendar, Settings.zishi, date, out);
+    qorvel::FivePillarsOfDate(Calendar, Settings.zishi, date, out);
 }
 
 void CVornEx::BuildLuckPeriods() { PictureState.Flow.BuildLuckPeriods(Calendar, Settings.zishi, PictureFacts()); }
@@ -57,11 +59,13 @@ int CVornEx::ClickFlowGrid(int x, int y) {
     return result;
 }
 
-std::string CVornEx::ExtraPillarRowsText() { return ::ExtraPillarRowsText(PictureFacts()); }
+std::string CVornEx::ExtraPillarRowsText() { return qorvel::ExtraPillarRowsText(PictureFacts()); }
 
-std::string CVornEx::ExtraLuckRowsText() { return ::ExtraLuckRowsText(PictureFacts()); }
+std::string CVornEx::ExtraLuckRowsText() { return qorvel::ExtraLuckRowsText(PictureFacts()); }
 
 void CVornEx::FindCriticalAges() {
     const PictureChartFacts facts = PictureFacts();
     CriticalAges = CriticalAgeFinder(facts).FindCriticalAges();
 }
+
+}  // namespace qorvel

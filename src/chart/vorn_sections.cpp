@@ -4,8 +4,12 @@
 #include "chart/vorn_ex.h"
 #include "judgement/relation_paragraph.h"
 
+namespace qorvel {
+
 void CVornEx::WriteRelations() {
     const qorvel::EngineContext context(*this);
     qorvel::SectionOutput out{WorkText, Explain};
     qorvel::judgement::WriteRelations(context.Get(), out);
 }
+
+}  // namespace qorvel

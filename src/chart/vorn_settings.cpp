@@ -1,5 +1,7 @@
 #include "chart/vorn_ex.h"
 
+namespace qorvel {
+
 void CVornEx::LoadChartSettings() {
     Settings = ReadChartSettings(ChartSettingsPath());
     LinePrefix = Settings.bPreSymbol ? "●" : "";
@@ -10,3 +12,5 @@ bool CVornEx::SavePanelFont(const std::string& fontName) {
     Settings.cPanelFont = WritePanelFont(ChartSettingsPath(), fontName, &ok);
     return ok;
 }
+
+}  // namespace qorvel

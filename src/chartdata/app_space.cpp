@@ -3,12 +3,14 @@
 #include "chartdata/shared_labels.h"
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 namespace MAppSpace {
 
 MAppTools::MAppTools() : Place(qorvel::kUnknownPlace) {}
 
 void MAppTools::SetPlace(const std::string& name, float longitude, float latitude) {
-    Place = qorvel::truncGbk(name, kPlaceField - 1);
+    Place = qorvel::TruncGbk(name, kPlaceField - 1);
     Longitude = longitude;
     Latitude = latitude;
 }
@@ -16,3 +18,5 @@ void MAppTools::SetPlace(const std::string& name, float longitude, float latitud
 }  // namespace MAppSpace
 
 MAppSpace::MAppTools gAppTools;
+
+}  // namespace qorvel

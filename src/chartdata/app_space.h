@@ -3,6 +3,8 @@
 
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace MAppSpace {
 
 // The application tools: the usual birthplace of the run and a calendar of
@@ -26,3 +28,5 @@ public:
 }  // namespace MAppSpace
 
 extern MAppSpace::MAppTools gAppTools;
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 #include "chartdata/forces.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 namespace forces {
 namespace {
 
@@ -79,9 +81,9 @@ int FindSpecialPattern(const ChartResults& r, std::array<uint8_t, 5>& elements) 
         if (b.Relations[BranchRelation::ThreeHarmony] >= 0) A = b.Relations[BranchRelation::ThreeHarmony];
         if (b.Relations[BranchRelation::Directional] >= 0) B = b.Relations[BranchRelation::Directional];
     }
-    const auto groupOf = [D](int e) { return e >= 0 ? qorvel::floorMod(e - D, 5) : -1; };
-    const int t = groupOf(r.Branches[PillarPos::Month].Relations[BranchRelation::ThreeHarmony]);
-    const int v = groupOf(r.Branches[PillarPos::Month].Relations[BranchRelation::Directional]);
+    const auto GroupOf = [D](int e) { return e >= 0 ? qorvel::FloorMod(e - D, 5) : -1; };
+    const int t = GroupOf(r.Branches[PillarPos::Month].Relations[BranchRelation::ThreeHarmony]);
+    const int v = GroupOf(r.Branches[PillarPos::Month].Relations[BranchRelation::Directional]);
 
     for (const OneElementPattern& p : kOneElement)
         if (D == p.element && MonthOfElement(month, p.element) && (A == p.element || B == p.element) &&
@@ -134,7 +136,7 @@ int FindSpecialPattern(const ChartResults& r, std::array<uint8_t, 5>& elements) 
         int lower = -1, higher = -1;
         for (int e = 0; e < 5; ++e)
             if (ec[static_cast<size_t>(e)] > 0) (lower < 0 ? lower : higher) = e;
-        const int gap = qorvel::floorMod(lower - higher, 5);
+        const int gap = qorvel::FloorMod(lower - higher, 5);
         if (gap == 1 || gap == 4) {
             elements = GroupRow({kPeer, kResource, kPower, kWealth, kOutput}, D);
             return 11;
@@ -156,3 +158,5 @@ int FindSpecialPattern(const ChartResults& r, std::array<uint8_t, 5>& elements) 
 }
 
 }  // namespace forces
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 
 #include "calendar/short_date.h"
 
+namespace qorvel {
+
 // The chart as the fortune-curve window reads it.
 struct FortuneChartData {
     TShortDate StandardDate;                 // birth moment in standard time
@@ -32,3 +34,5 @@ struct PalaceChartData {
 
     friend bool operator==(const PalaceChartData&, const PalaceChartData&) = default;
 };
+
+}  // namespace qorvel

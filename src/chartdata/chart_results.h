@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace qorvel {
+
 // The computed chart of a cast. The whole block is copied out as one unit (for
 // scripts, the extended search and the palace-passing luck window) and cleared
 // to zero by a fresh cast: value-initialise it with ChartResults{}.
@@ -142,3 +144,5 @@ enum : int { Year = 0, Month = 1, Day = 2, Hour = 3 };
 namespace RolePos {
 enum : int { Useful = 0, Favourable = 1, Unfavourable = 2, Enemy = 3, Idle = 4 };
 }
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qorvel {
+
 // The chart options of dat/pan.ini, section "set". Every field bears the name
 // of its key. Integer keys are stored as read (their low byte): each reader
 // decides what an unlisted value means. Booleans are 0 or 1.
@@ -82,3 +84,5 @@ std::string ChartSettingsPath();
 // positions from the left; missing positions count as on, surplus characters
 // are ignored.
 std::string BuildSectionFlags(const std::string& jp1, const std::string& jp2, const std::string& jp3);
+
+}  // namespace qorvel

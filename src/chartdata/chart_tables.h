@@ -5,6 +5,8 @@
 
 #include "platform/num_util.h"
 
+namespace qorvel {
+
 // Number and name tables of the chart. Tables of stems are indexed by the stem
 // number modulo 10 (0 = 癸), of branches by the branch number modulo 12
 // (0 = 亥), of pillars by the pillar number modulo 60 (0 = 癸亥).
@@ -64,41 +66,43 @@ inline constexpr std::array<std::string_view, 12> kHiddenStemDigits{"19", "0",  
 // Season state by (element - month element) mod 5.
 inline constexpr std::array<int8_t, 5> kSeasonState{0, 1, 4, 3, 2};
 
-inline constexpr std::string_view StemName(int s) { return kStemNames[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
-inline constexpr std::string_view BranchName(int b) { return kBranchNames[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
+inline constexpr std::string_view StemName(int s) { return kStemNames[static_cast<size_t>(qorvel::FloorMod(s, 10))]; }
+inline constexpr std::string_view BranchName(int b) { return kBranchNames[static_cast<size_t>(qorvel::FloorMod(b, 12))]; }
 inline constexpr std::string_view GrowthPhaseName(int g) {
-    return kGrowthPhaseNames[static_cast<size_t>(qorvel::floorMod(g, 12))];
+    return kGrowthPhaseNames[static_cast<size_t>(qorvel::FloorMod(g, 12))];
 }
-inline constexpr std::string_view PillarName(int p) { return kPillarNames[static_cast<size_t>(qorvel::floorMod(p, 60))]; }
-inline constexpr int StemElement(int s) { return kStemElement[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
-inline constexpr int BranchElement(int b) { return kBranchElement[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
-inline constexpr int StemPolarity(int s) { return kStemPolarity[static_cast<size_t>(qorvel::floorMod(s, 10))]; }
-inline constexpr int BranchPolarity(int b) { return kBranchPolarity[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
-inline constexpr int MainQiStem(int b) { return kMainQiStem[static_cast<size_t>(qorvel::floorMod(b, 12))]; }
-inline constexpr bool IsYangStem(int s) { return (qorvel::floorMod(s, 10) & 1) != 0; }
+inline constexpr std::string_view PillarName(int p) { return kPillarNames[static_cast<size_t>(qorvel::FloorMod(p, 60))]; }
+inline constexpr int StemElement(int s) { return kStemElement[static_cast<size_t>(qorvel::FloorMod(s, 10))]; }
+inline constexpr int BranchElement(int b) { return kBranchElement[static_cast<size_t>(qorvel::FloorMod(b, 12))]; }
+inline constexpr int StemPolarity(int s) { return kStemPolarity[static_cast<size_t>(qorvel::FloorMod(s, 10))]; }
+inline constexpr int BranchPolarity(int b) { return kBranchPolarity[static_cast<size_t>(qorvel::FloorMod(b, 12))]; }
+inline constexpr int MainQiStem(int b) { return kMainQiStem[static_cast<size_t>(qorvel::FloorMod(b, 12))]; }
+inline constexpr bool IsYangStem(int s) { return (qorvel::FloorMod(s, 10) & 1) != 0; }
 
 // Number of hidden stems of branch b (1..3) and the stem at place i (-1 beyond).
 inline constexpr int HiddenStemCount(int b) {
-    return static_cast<int>(kHiddenStemDigits[static_cast<size_t>(qorvel::floorMod(b, 12))].size());
+    return static_cast<int>(kHiddenStemDigits[static_cast<size_t>(qorvel::FloorMod(b, 12))].size());
 }
 inline constexpr int HiddenStem(int b, int i) {
-    const std::string_view d = kHiddenStemDigits[static_cast<size_t>(qorvel::floorMod(b, 12))];
+    const std::string_view d = kHiddenStemDigits[static_cast<size_t>(qorvel::FloorMod(b, 12))];
     return i >= 0 && i < static_cast<int>(d.size()) ? d[static_cast<size_t>(i)] - '0' : -1;
 }
 
 // Season state 0..4 (旺 相 休 囚 死) of element x against month element m.
 inline constexpr int SeasonStateOf(int x, int m) {
-    return kSeasonState[static_cast<size_t>(qorvel::floorMod(x - m, 5))];
+    return kSeasonState[static_cast<size_t>(qorvel::FloorMod(x - m, 5))];
 }
 
 // Stem and branch of a pillar, and the pillar of a stem and branch of the same
 // polarity (the unique p in 0..59 with p mod 10 = s and p mod 12 = b).
-inline constexpr int PillarStem(int p) { return qorvel::floorMod(p, 10); }
-inline constexpr int PillarBranch(int p) { return qorvel::floorMod(p, 12); }
+inline constexpr int PillarStem(int p) { return qorvel::FloorMod(p, 10); }
+inline constexpr int PillarBranch(int p) { return qorvel::FloorMod(p, 12); }
 inline constexpr int PillarOf(int s, int b) {
     // p = s + 10k with (s + 10k) mod 12 = b; 10k mod 12 steps by 10, so k = ((b - s) mod 12) / 2 * 5 mod 6.
-    const int st = qorvel::floorMod(s, 10);
-    const int br = qorvel::floorMod(b, 12);
-    const int diff = qorvel::floorMod(br - st, 12);  // even for a matching pair
-    return qorvel::floorMod(st + 10 * ((diff / 2 * 5) % 6), 60);
+    const int st = qorvel::FloorMod(s, 10);
+    const int br = qorvel::FloorMod(b, 12);
+    const int diff = qorvel::FloorMod(br - st, 12);  // even for a matching pair
+    return qorvel::FloorMod(st + 10 * ((diff / 2 * 5) % 6), 60);
 }
+
+}  // namespace qorvel

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qorvel {
+
 // Clickable regions and selection state of the chart board. The engine owns
 // one (CVornEx::ClickData); the board pictures fill the rectangles and read
 // the pillar numbers that the judgement driver writes after Reset().
@@ -46,3 +48,5 @@ struct TClickVorn_Data {
         SelectedYear = -1;
     }
 };
+
+}  // namespace qorvel

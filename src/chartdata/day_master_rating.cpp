@@ -4,6 +4,8 @@
 #include "chartdata/forces.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 namespace forces {
 namespace {
 
@@ -153,12 +155,12 @@ void RateDayMaster(ChartResults& r, const RatingOptions& o) {
 
         const int useful = (dayElement + kUsefulOffset[s.cls]) % 5;
         r.RoleElements[0] = static_cast<uint8_t>(useful);
-        r.RoleGroups[0] = static_cast<uint8_t>(qorvel::floorMod(useful - dayElement, 5));
+        r.RoleGroups[0] = static_cast<uint8_t>(qorvel::FloorMod(useful - dayElement, 5));
         CompleteRoles(r);
         if (r.SpecialPattern >= 0 && o.biange) {
             for (size_t i = 0; i < 5; ++i) {
                 r.RoleElements[i] = patternElements[i];
-                r.RoleGroups[i] = static_cast<uint8_t>(qorvel::floorMod(patternElements[i] - dayElement, 5));
+                r.RoleGroups[i] = static_cast<uint8_t>(qorvel::FloorMod(patternElements[i] - dayElement, 5));
             }
         }
     } else {
@@ -170,3 +172,5 @@ void RateDayMaster(ChartResults& r, const RatingOptions& o) {
 }
 
 }  // namespace forces
+
+}  // namespace qorvel

@@ -8,6 +8,8 @@
 #include "chartdata/relation_kinds.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 namespace forces {
 namespace {
 
@@ -175,3 +177,5 @@ void ScoreElements(ChartResults& r) {
 }
 
 }  // namespace forces
+
+}  // namespace qorvel

@@ -5,7 +5,7 @@
 #include "calendar/my_idate_ex.h"
 #include "platform/num_util.h"
 
-using qorvel::floorMod;
+namespace qorvel {
 
 void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, FivePillars& out) {
     // Year: the pillar year begins at the minute of 立春.
@@ -14,7 +14,7 @@ void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, F
     calendar.SolarTermMoment(date.Year, 2, 1, lichun);
     const double lichunJd = calendar.DateToJD(lichun);
     out.PillarYear = static_cast<int16_t>(jd < lichunJd ? date.Year - 1 : date.Year);
-    out.YearPillar = static_cast<int16_t>(floorMod(out.PillarYear + 6897, 60));
+    out.YearPillar = static_cast<int16_t>(FloorMod(out.PillarYear + 6897, 60));
 
     // Month: a moment on the very minute of a jie already counts in the new month.
     TShortDate shifted;
@@ -40,7 +40,7 @@ void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, F
     if (ds == 0) ds = 5;
     int h = date.Hour;
     if (h % 2 == 1) h = (h + 1) % 24;
-    int hour = MYiDateEx::CycleNumber(static_cast<int16_t>(floorMod(2 * ds + h / 2 - 1, 10)),
+    int hour = MYiDateEx::CycleNumber(static_cast<int16_t>(FloorMod(2 * ds + h / 2 - 1, 10)),
                                       static_cast<int16_t>((h / 2 + 1) % 12));
     if (date.Hour == 23) {
         if (zishi == 1) hour = (hour + 48) % 60;
@@ -53,6 +53,8 @@ void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, F
     const int branch = q + 1;
     int hs = hour % 10;
     if (hs == 0) hs = 5;
-    out.QuarterPillar = static_cast<int16_t>(floorMod(
+    out.QuarterPillar = static_cast<int16_t>(FloorMod(
         MYiDateEx::CycleNumber(static_cast<int16_t>((branch + 2 * hs - 2) % 10), static_cast<int16_t>(branch)), 60));
 }
+
+}  // namespace qorvel

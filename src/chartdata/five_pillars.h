@@ -3,6 +3,8 @@
 
 #include "calendar/short_date.h"
 
+namespace qorvel {
+
 class MYiDateEx;
 
 // The sexagenary pillars of one moment (numbers 0..59, 0 = 癸亥) and the year
@@ -21,3 +23,5 @@ struct FivePillars {
 // Pillars of a Beijing-time moment. zishi is the 23-o'clock rule of the chart
 // settings (0, 1: the day changes at 23:00; 1 and 2 also shift the 子 hour).
 void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, FivePillars& out);
+
+}  // namespace qorvel

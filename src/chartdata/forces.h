@@ -5,6 +5,8 @@
 
 #include "chartdata/chart_results.h"
 
+namespace qorvel {
+
 // Element forces, day-master strength and the relations of the four pillars,
 // computed on a ChartResults alone. The chart engine runs them on its own
 // chart (CVornEx::ScoreElements and its neighbours); the case search runs them
@@ -94,3 +96,5 @@ void MarkRelations(ChartResults& r);
 void SummariseRelations(ChartResults& r);
 
 }  // namespace forces
+
+}  // namespace qorvel

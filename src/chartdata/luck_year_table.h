@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace qorvel {
+
 // The luck scores of a chart: every entry 3..97 around a neutral 50, 0 where
 // nothing was computed.
 struct LuckYearTable {
@@ -15,3 +17,5 @@ struct LuckYearTable {
 
     friend bool operator==(const LuckYearTable&, const LuckYearTable&) = default;
 };
+
+}  // namespace qorvel

@@ -2,12 +2,16 @@
 
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 void TMlInfo::FitLimits() {
-    Name = qorvel::truncGbk(Name, kNameMaxBytes);
-    Place = qorvel::truncGbk(Place, kPlaceMaxBytes);
+    Name = qorvel::TruncGbk(Name, kNameMaxBytes);
+    Place = qorvel::TruncGbk(Place, kPlaceMaxBytes);
 }
 
 TMlInfo FittedMlInfo(TMlInfo info) {
     info.FitLimits();
     return info;
 }
+
+}  // namespace qorvel

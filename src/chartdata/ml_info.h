@@ -4,6 +4,8 @@
 
 #include "calendar/short_date.h"
 
+namespace qorvel {
+
 // The birth block of a case: carried by the chart engine, the stored case, the
 // list of unsaved cases and the search candidates.
 //
@@ -37,3 +39,5 @@ struct TMlInfo {
 
 // A copy of the block with its text fields cut to the GBK byte limits.
 TMlInfo FittedMlInfo(TMlInfo info);
+
+}  // namespace qorvel

@@ -3,6 +3,8 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 void FillPillarRecords(ChartResults& r) {
     r.StemTenGodCounts = {};
     r.StemGroupCounts = {};
@@ -46,3 +48,5 @@ void FillPillarRecords(ChartResults& r) {
         b.Element = static_cast<uint8_t>(BranchElement(pillar));
     }
 }
+
+}  // namespace qorvel

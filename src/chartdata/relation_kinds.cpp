@@ -6,6 +6,8 @@
 #include "chartdata/chart_results.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 namespace forces {
 namespace {
 
@@ -46,7 +48,7 @@ constexpr std::array<Triple, 10> kTriples{{
 }};
 
 int TripleNumber(int b) {
-    const int x = qorvel::floorMod(b, 12);
+    const int x = qorvel::FloorMod(b, 12);
     return x == 0 ? 12 : x;
 }
 
@@ -55,8 +57,8 @@ int TripleNumber(int b) {
 int StemPairCode(int a, int b) { return StemCombination(a, b); }
 
 int HalfHarmonyElement(int b, int n) {
-    b = qorvel::floorMod(b, 12);
-    n = qorvel::floorMod(n, 12);
+    b = qorvel::FloorMod(b, 12);
+    n = qorvel::FloorMod(n, 12);
     for (const HarmonyGroup& g : kHarmonyGroups) {
         const auto& br = g.branches;
         const auto at = std::find(br.begin(), br.end(), b) - br.begin();
@@ -68,8 +70,8 @@ int HalfHarmonyElement(int b, int n) {
 }
 
 PairRelation ClassifyBranchPair(int t, int n) {
-    t = qorvel::floorMod(t, 12);
-    n = qorvel::floorMod(n, 12);
+    t = qorvel::FloorMod(t, 12);
+    n = qorvel::FloorMod(n, 12);
     const int smaller = std::min(t, n);
     if (n == t) {
         if (t == 0 || t == 5 || t == 7 || t == 10)  // 亥 辰 午 酉
@@ -97,9 +99,11 @@ TripleRelation ClassifyBranchTriple(int a, int b, int c) {
 }
 
 bool AreFourTombs(int a, int b, int c, int d) {
-    const int x = qorvel::floorMod(a, 12), y = qorvel::floorMod(b, 12);
-    const int z = qorvel::floorMod(c, 12), w = qorvel::floorMod(d, 12);
+    const int x = qorvel::FloorMod(a, 12), y = qorvel::FloorMod(b, 12);
+    const int z = qorvel::FloorMod(c, 12), w = qorvel::FloorMod(d, 12);
     return x * y * z * w == 880 && x + y + z + w == 26;
 }
 
 }  // namespace forces
+
+}  // namespace qorvel

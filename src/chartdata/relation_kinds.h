@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace qorvel {
+
 // Classification of stem pairs, branch pairs and branch triples of a chart,
 // shared by the relation codes and the relation paragraph. Stems are numbered
 // modulo 10 (0 = 癸), branches modulo 12 (0 = 亥).
@@ -52,3 +54,5 @@ inline constexpr bool IsTombBranch(int b) { return ((b % 12) + 12) % 12 % 3 == 2
 bool AreFourTombs(int a, int b, int c, int d);
 
 }  // namespace forces
+
+}  // namespace qorvel

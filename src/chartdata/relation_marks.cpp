@@ -4,6 +4,8 @@
 #include "chartdata/forces.h"
 #include "chartdata/relation_kinds.h"
 
+namespace qorvel {
+
 namespace forces {
 
 void MarkRelations(ChartResults& r) {
@@ -45,3 +47,5 @@ void MarkRelations(ChartResults& r) {
 }
 
 }  // namespace forces
+
+}  // namespace qorvel

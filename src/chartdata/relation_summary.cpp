@@ -4,6 +4,8 @@
 #include "chartdata/forces.h"
 #include "chartdata/relation_kinds.h"
 
+namespace qorvel {
+
 namespace forces {
 namespace {
 // Places in RelationCounts.
@@ -11,8 +13,8 @@ enum : size_t { kPunishments = 0, kClashes = 1, kHarms = 2, kCombinations = 3, k
 }  // namespace
 
 void SummariseRelations(ChartResults& r) {
-    const int p = qorvel::floorMod(r.Pillars[PillarPos::Day], 60);
-    const int v = qorvel::floorMod(11 - 2 * (((p == 0 ? 60 : p) - 1) / 10) + 12, 12);
+    const int p = qorvel::FloorMod(r.Pillars[PillarPos::Day], 60);
+    const int v = qorvel::FloorMod(11 - 2 * (((p == 0 ? 60 : p) - 1) / 10) + 12, 12);
     r.VoidBranches = {static_cast<uint8_t>(v), static_cast<uint8_t>((v + 1) % 12)};
 
     r.RelationCounts.fill(0);
@@ -43,3 +45,5 @@ void SummariseRelations(ChartResults& r) {
 }
 
 }  // namespace forces
+
+}  // namespace qorvel

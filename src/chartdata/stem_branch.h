@@ -4,6 +4,8 @@
 
 #include "platform/num_util.h"
 
+namespace qorvel {
+
 // Stem, branch and relation helpers shared by all chart code.
 //
 // Numbering: stems 甲 = 1 .. 癸 = 10 held modulo 10 (0 = 癸), branches
@@ -59,22 +61,22 @@ inline constexpr std::array<std::array<int8_t, 12>, 12> kPunishmentTable = [] {
 inline constexpr std::array<int8_t, 30> kNayin{0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1,
                                                0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1};
 
-constexpr size_t stemIx(int s) { return static_cast<size_t>(qorvel::floorMod(s, 10)); }
-constexpr size_t branchIx(int b) { return static_cast<size_t>(qorvel::floorMod(b, 12)); }
+constexpr size_t StemIx(int s) { return static_cast<size_t>(qorvel::FloorMod(s, 10)); }
+constexpr size_t BranchIx(int b) { return static_cast<size_t>(qorvel::FloorMod(b, 12)); }
 
 }  // namespace chartdetail
 
 namespace chartdetail {
 // Growth phase of stem s at branch b: yang stems run forward from their 长生
 // branch, yin stems (癸 included) backward.
-constexpr int growthPhaseRule(int s, int b) {
+constexpr int GrowthPhaseRule(int s, int b) {
     const int c = kBirthBranch[static_cast<size_t>(s)];
     int phase = (s & 1) ? b - c : c - b;
     if (phase < 0) phase += 12;
     return phase;
 }
 // Ten god of stem x against day stem d (both 0..9).
-constexpr int tenGodRule(int d, int x) {
+constexpr int TenGodRule(int d, int x) {
     if (d > x) x += 10;
     if ((d & 1) == 0 && ((x - d) & 1) != 0) x += 2;
     return (x - d) % 10;
@@ -82,13 +84,13 @@ constexpr int tenGodRule(int d, int x) {
 inline constexpr std::array<std::array<int8_t, 12>, 10> kGrowthPhase = [] {
     std::array<std::array<int8_t, 12>, 10> t{};
     for (int s = 0; s < 10; ++s)
-        for (int b = 0; b < 12; ++b) t[static_cast<size_t>(s)][static_cast<size_t>(b)] = static_cast<int8_t>(growthPhaseRule(s, b));
+        for (int b = 0; b < 12; ++b) t[static_cast<size_t>(s)][static_cast<size_t>(b)] = static_cast<int8_t>(GrowthPhaseRule(s, b));
     return t;
 }();
 inline constexpr std::array<std::array<int8_t, 10>, 10> kTenGod = [] {
     std::array<std::array<int8_t, 10>, 10> t{};
     for (int d = 0; d < 10; ++d)
-        for (int x = 0; x < 10; ++x) t[static_cast<size_t>(d)][static_cast<size_t>(x)] = static_cast<int8_t>(tenGodRule(d, x));
+        for (int x = 0; x < 10; ++x) t[static_cast<size_t>(d)][static_cast<size_t>(x)] = static_cast<int8_t>(TenGodRule(d, x));
     return t;
 }();
 // Clash result of every branch pair: the smaller branch, or -1.
@@ -104,16 +106,16 @@ inline constexpr std::array<std::array<int8_t, 12>, 12> kClash = [] {
 
 // Growth phase 0..11 of stem s at branch b.
 constexpr int GrowthPhaseOf(int s, int b) {
-    return chartdetail::kGrowthPhase[chartdetail::stemIx(s)][chartdetail::branchIx(b)];
+    return chartdetail::kGrowthPhase[chartdetail::StemIx(s)][chartdetail::BranchIx(b)];
 }
 
 // Ten god 0..9 of stem x against day stem d.
-constexpr int TenGodOf(int d, int x) { return chartdetail::kTenGod[chartdetail::stemIx(d)][chartdetail::stemIx(x)]; }
+constexpr int TenGodOf(int d, int x) { return chartdetail::kTenGod[chartdetail::StemIx(d)][chartdetail::StemIx(x)]; }
 
 // The stem that stands as ten god g (0..9) to day stem d; TenGodOf(d, result) == g.
 constexpr int16_t StemOfTenGod(int d, int g) {
-    const int ds = qorvel::floorMod(d, 10);
-    const int gd = qorvel::floorMod(g, 10);
+    const int ds = qorvel::FloorMod(d, 10);
+    const int gd = qorvel::FloorMod(g, 10);
     int r = (ds + gd) % 10;
     if ((ds & 1) == 0 && (gd & 1) != 0) {
         r -= 2;
@@ -127,24 +129,24 @@ constexpr int TenGodGroup(int g) { return g / 2; }
 
 // Element of the six-combination of branches a and b, or -1.
 constexpr int SixCombination(int a, int b) {
-    return chartdetail::kSixCombinationTable[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
+    return chartdetail::kSixCombinationTable[chartdetail::BranchIx(a)][chartdetail::BranchIx(b)];
 }
 
 // b when branches a and b harm each other, else -1.
 constexpr int SixHarm(int a, int b) {
-    const int br = qorvel::floorMod(b, 12);
-    return chartdetail::kHarmPartner[chartdetail::branchIx(a)] == br ? br : -1;
+    const int br = qorvel::FloorMod(b, 12);
+    return chartdetail::kHarmPartner[chartdetail::BranchIx(a)] == br ? br : -1;
 }
 
 // b when branches a and b destroy each other, else -1.
 constexpr int SixDestruction(int a, int b) {
-    const int br = qorvel::floorMod(b, 12);
-    return chartdetail::kDestructionPartner[chartdetail::branchIx(a)] == br ? br : -1;
+    const int br = qorvel::FloorMod(b, 12);
+    return chartdetail::kDestructionPartner[chartdetail::BranchIx(a)] == br ? br : -1;
 }
 
 // The smaller of branches a and b when they clash, else -1 (巳亥 gives 0).
 constexpr int BranchClash(int a, int b) {
-    return chartdetail::kClash[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
+    return chartdetail::kClash[chartdetail::BranchIx(a)][chartdetail::BranchIx(b)];
 }
 
 namespace chartdetail {
@@ -163,20 +165,20 @@ inline constexpr std::array<std::array<bool, 60>, 60> kPillarClash = [] {
 
 // True when the stems clash and the branches clash (天克地冲).
 constexpr bool PillarClash(int p, int q) {
-    return chartdetail::kPillarClash[static_cast<size_t>(qorvel::floorMod(p, 60))]
-                                    [static_cast<size_t>(qorvel::floorMod(q, 60))];
+    return chartdetail::kPillarClash[static_cast<size_t>(qorvel::FloorMod(p, 60))]
+                                    [static_cast<size_t>(qorvel::FloorMod(q, 60))];
 }
 
 // The first branch of the punishment pair when a punishes b, else -1.
 // 子卯 gives 1 in either order; 寅巳 gives 3 while 巳寅 gives -1.
 constexpr int BranchPunishment(int a, int b) {
-    return chartdetail::kPunishmentTable[chartdetail::branchIx(a)][chartdetail::branchIx(b)];
+    return chartdetail::kPunishmentTable[chartdetail::BranchIx(a)][chartdetail::BranchIx(b)];
 }
 
 namespace chartdetail {
 // Three-harmony rule on branches 1..12 (亥 counted as 12): the frames are known
 // by the product and the sum of their three branches.
-constexpr int threeHarmonyRule(int x, int y, int z) {
+constexpr int ThreeHarmonyRule(int x, int y, int z) {
     const int product = x * y * z;
     const int sum = x + y + z;
     if (product == 231 && sum == 21) return 2;  // 寅午戌 火
@@ -191,7 +193,7 @@ inline constexpr std::array<std::array<std::array<int8_t, 12>, 12>, 12> kThreeHa
         for (int b = 0; b < 12; ++b)
             for (int c = 0; c < 12; ++c)
                 t[static_cast<size_t>(a)][static_cast<size_t>(b)][static_cast<size_t>(c)] = static_cast<int8_t>(
-                    threeHarmonyRule(a == 0 ? 12 : a, b == 0 ? 12 : b, c == 0 ? 12 : c));
+                    ThreeHarmonyRule(a == 0 ? 12 : a, b == 0 ? 12 : b, c == 0 ? 12 : c));
     return t;
 }();
 }  // namespace chartdetail
@@ -199,23 +201,25 @@ inline constexpr std::array<std::array<std::array<int8_t, 12>, 12>, 12> kThreeHa
 // Element of the three-harmony frame of branches a, b, c in any order, or -1:
 // 申子辰 水, 亥卯未 木, 寅午戌 火, 巳酉丑 金.
 constexpr int ThreeHarmonyFrame(int a, int b, int c) {
-    return chartdetail::kThreeHarmony[chartdetail::branchIx(a)][chartdetail::branchIx(b)][chartdetail::branchIx(c)];
+    return chartdetail::kThreeHarmony[chartdetail::BranchIx(a)][chartdetail::BranchIx(b)][chartdetail::BranchIx(c)];
 }
 
 // The smaller of stems a and b when they combine, else -1:
 // 1 甲己, 2 乙庚, 3 丙辛, 4 丁壬, 0 戊癸.
 constexpr int StemCombination(int a, int b) {
-    const int x = qorvel::floorMod(a, 10);
-    const int y = qorvel::floorMod(b, 10);
+    const int x = qorvel::FloorMod(a, 10);
+    const int y = qorvel::FloorMod(b, 10);
     return (x - y + 10) % 10 == 5 ? (x < y ? x : y) : -1;
 }
 
 // Index 0..29 of the nayin of pillar p (the pair 壬戌 癸亥 is 0, 甲子 乙丑 is 1).
 constexpr int NayinIndex(int p) {
-    int q = qorvel::floorMod(p, 60);
+    int q = qorvel::FloorMod(p, 60);
     if (q & 1) q = (q + 1) % 60;
     return q / 2;
 }
 
 // Nayin element 0..4 of pillar p.
 constexpr int NayinElement(int p) { return chartdetail::kNayin[static_cast<size_t>(NayinIndex(p))]; }
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace qorvel {
+
 // The useful elements and strength class exchanged with the set-useful-god
 // dialog, and kept by the engine as the user's own choice.
 struct UsefulGodInput {
@@ -12,3 +14,5 @@ struct UsefulGodInput {
 
     friend bool operator==(const UsefulGodInput&, const UsefulGodInput&) = default;
 };
+
+}  // namespace qorvel

@@ -15,9 +15,9 @@
 #include "chartdata/luck_year_table.h"
 #include "chartdata/ml_info.h"
 
-class MExplainFilter;
-
 namespace qorvel {
+
+class MExplainFilter;
 
 // Values the engine derives from the birth block at every cast.
 struct EngineFacts {

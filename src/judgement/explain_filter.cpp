@@ -1,5 +1,7 @@
 #include "judgement/explain_filter.h"
 
+namespace qorvel {
+
 void MExplainFilter::Clear() {
     neutral_.clear();
     good_.clear();
@@ -37,3 +39,5 @@ std::string MExplainFilter::GetText() const {
     }
     return text;
 }
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 
 #include "chartdata/chart_settings.h"
 
+namespace qorvel {
+
 // Collects the sentences of one judgement section as neutral, favourable or
 // unfavourable and gives them back as one text: all neutral lines first, then
 // the favourable, then the unfavourable, each line followed by "\r\n".
@@ -46,3 +48,5 @@ private:
     std::vector<std::string> good_;
     std::vector<std::string> bad_;
 };
+
+}  // namespace qorvel

@@ -7,7 +7,9 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/relation_kinds.h"
 
-namespace qorvel::judgement {
+namespace qorvel {
+
+namespace judgement {
 namespace {
 
 using forces::AreFourTombs;
@@ -118,4 +120,6 @@ std::string RelationsText(const std::array<int16_t, 4>& pillars) {
 
 void WriteRelations(const ChartContext& chart, SectionOutput& out) { out.Text += RelationsText(chart.Results.Pillars); }
 
-}  // namespace qorvel::judgement
+}  // namespace judgement
+
+}  // namespace qorvel

@@ -7,7 +7,9 @@
 
 #include "judgement/chart_context.h"
 
-namespace qorvel::judgement {
+namespace qorvel {
+
+namespace judgement {
 
 // The paragraph for four pillar numbers (0..59, 0 = 癸亥), ending in a blank line.
 std::string RelationsText(const std::array<int16_t, 4>& pillars);
@@ -15,4 +17,6 @@ std::string RelationsText(const std::array<int16_t, 4>& pillars);
 // Appends the paragraph of the chart's pillars to the composed text.
 void WriteRelations(const ChartContext& chart, SectionOutput& out);
 
-}  // namespace qorvel::judgement
+}  // namespace judgement
+
+}  // namespace qorvel

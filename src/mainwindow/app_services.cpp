@@ -3,6 +3,8 @@
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
 
+namespace qorvel {
+
 std::string gProgramFolder;
 MRecordBase* gRecordBase = nullptr;
 CVornEx* gVornEx = nullptr;
@@ -21,3 +23,5 @@ MainServices::~MainServices() {
     delete gRecordBase;
     gRecordBase = nullptr;
 }
+
+}  // namespace qorvel

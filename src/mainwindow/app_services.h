@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <string>
 
+namespace qorvel {
+
 class CVornEx;
 class MRecordBase;
 
-namespace qorvel {
 class IniFile;
-}
 
 // The global services of the run. The service objects are made by
 // MainServices, in this order, right after the application object, and freed
@@ -28,3 +28,5 @@ public:
     MainServices(const MainServices&) = delete;
     MainServices& operator=(const MainServices&) = delete;
 };
+
+}  // namespace qorvel

@@ -13,9 +13,9 @@
 #include "windowmodels/degree_text.h"
 #include "windowmodels/prompts.h"
 
-TFrmCustomAddress* FrmCustomAddress = nullptr;
+namespace qorvel {
 
-using qorvel::Prompts;
+TFrmCustomAddress* FrmCustomAddress = nullptr;
 
 namespace {
 
@@ -139,3 +139,5 @@ void TFrmCustomAddress::BtoCommonlyClick() {
     EdtLong->setText(QString::fromStdString(t.longitude));
     EdtLat->setText(QString::fromStdString(t.latitude));
 }
+
+}  // namespace qorvel

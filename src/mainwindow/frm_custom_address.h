@@ -7,9 +7,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace qorvel {
+
 class IniFile;
 class Prompts;
-}  // namespace qorvel
 
 // "自定义地点、经纬度": edits the usual place, the place that "未知地" stands
 // for. OK makes the edited place the usual place of the run; "保存" stores the
@@ -53,3 +53,5 @@ private:
 };
 
 extern TFrmCustomAddress* FrmCustomAddress;
+
+}  // namespace qorvel

@@ -13,9 +13,9 @@
 #include "windowmodels/place_book.h"
 #include "windowmodels/prompts.h"
 
-TFrmDiLi* FrmDiLi = nullptr;
+namespace qorvel {
 
-using qorvel::Prompts;
+TFrmDiLi* FrmDiLi = nullptr;
 
 namespace {
 
@@ -149,3 +149,5 @@ void TFrmDiLi::BtoEditClick() {
     }
     prompts_.Notice("完成");
 }
+
+}  // namespace qorvel

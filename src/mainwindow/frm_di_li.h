@@ -11,8 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qorvel {
+
 class Prompts;
-}
 
 // "经纬度修改": edits the coordinates of one city of dat/address.ini. The file
 // stays open from the dialog's creation to its closing.
@@ -52,3 +52,5 @@ private:
 
 // Set by the command that opens the dialog while it is open.
 extern TFrmDiLi* FrmDiLi;
+
+}  // namespace qorvel

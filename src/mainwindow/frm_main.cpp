@@ -29,7 +29,7 @@
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
 
-using qorvel::Prompts;
+namespace qorvel {
 
 TFrmMain* FrmMain = nullptr;
 
@@ -39,13 +39,13 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     : QMainWindow(parent), prompts_(prompts), clock_(clock ? clock : &qorvel::DefaultClock()) {
     setObjectName("FrmMain");
     setWindowTitle(QString::fromUtf8(kProgramTitle));
-    QFont formFont(QStringLiteral("Noto Sans CJK SC"));
-    formFont.setPointSize(10);
-    setFont(formFont);
+    QFont FormFont(QStringLiteral("Noto Sans CJK SC"));
+    FormFont.setPointSize(10);
+    setFont(FormFont);
 
-    buildMenus();
-    buildPages();
-    buildInputPanel();
+    BuildMenus();
+    BuildPages();
+    BuildInputPanel();
 
     SplitMain = new QSplitter(Qt::Horizontal, this);
     SplitMain->setObjectName("SplitMain");
@@ -75,7 +75,7 @@ TFrmMain::~TFrmMain() {
 
 void TFrmMain::FormCreate() { gProgramFolder = qorvel::ProgramFolder(); }
 
-void TFrmMain::buildMenus() {
+void TFrmMain::BuildMenus() {
     MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     MenuFile->setObjectName("MenuFile");
     fnumclose = MenuFile->addAction(QStringLiteral("退出"));
@@ -102,7 +102,7 @@ void TFrmMain::buildMenus() {
     connect(menu_Remark, &QAction::triggered, this, [this] { menu_RemarkClick(); });
 }
 
-void TFrmMain::buildPages() {
+void TFrmMain::BuildPages() {
     SplitPages = new QSplitter(Qt::Vertical);
     SplitPages->setObjectName("SplitPages");
 
@@ -132,7 +132,7 @@ void TFrmMain::buildPages() {
     SplitPages->setCollapsible(0, false);
 }
 
-void TFrmMain::buildInputPanel() {
+void TFrmMain::BuildInputPanel() {
     PanInput = new qorvel::InputPanel(prompts_);
 
     // On a low screen the panel scrolls instead of forcing the window's height.
@@ -230,3 +230,5 @@ bool TFrmMain::FormClose() {
     gVornEx = nullptr;
     return true;
 }
+
+}  // namespace qorvel

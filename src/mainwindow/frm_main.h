@@ -20,12 +20,12 @@ class QTextEdit;
 class QWidget;
 
 namespace qorvel {
+
 class Clock;
 class InputPanel;
 class Prompts;
 class QtRichText;
 struct PlaceChoice;
-}  // namespace qorvel
 
 // The main window: the input panel on the right, the chart pages in the middle
 // with the remark box under them, and the menus. Its handlers are kept in one
@@ -110,10 +110,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildMenus();
-    void buildPages();
-    void buildInputPanel();
-    void applyChartFont();
+    void BuildMenus();
+    void BuildPages();
+    void BuildInputPanel();
+    void ApplyChartFont();
 
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
@@ -126,3 +126,5 @@ private:
 
 // The main window while it exists.
 extern TFrmMain* FrmMain;
+
+}  // namespace qorvel

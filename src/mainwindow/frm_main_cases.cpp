@@ -12,7 +12,7 @@
 #include "mainwindow/qt_rich_text.h"
 #include "windowmodels/prompts.h"
 
-using qorvel::Prompts;
+namespace qorvel {
 
 void TFrmMain::BtoNewClick() {
     if (!prompts_.Ask("确定要开始建立一个新命例吗?这将清除现有评语！", "新建", Prompts::Icon::Information)) return;
@@ -33,3 +33,5 @@ void TFrmMain::ClearCurrentCase() {
     PanInput->BtoSave->setPalette(p);
     currentCase.addrExtra.fill(-1);
 }
+
+}  // namespace qorvel

@@ -17,7 +17,7 @@
 #include "records/case_name.h"
 #include "windowmodels/prompts.h"
 
-using qorvel::Prompts;
+namespace qorvel {
 
 namespace {
 
@@ -109,3 +109,5 @@ void TFrmMain::CboWatchChange() {
     Redt->setTextCursor(c);
     Redt->ensureCursorVisible();
 }
+
+}  // namespace qorvel

@@ -8,6 +8,8 @@
 #include "windowmodels/place_book.h"
 #include "windowmodels/usual_place.h"
 
+namespace qorvel {
+
 void TFrmMain::PlaceChosen(int province, int city, const qorvel::PlaceChoice& place) {
     TMlInfo& info = currentCase.info;
     // The indexes go with the place, so that the place kept at the close
@@ -46,3 +48,5 @@ void TFrmMain::TmnuDiliClick() {
     dialog.exec();
     FrmDiLi = nullptr;
 }
+
+}  // namespace qorvel

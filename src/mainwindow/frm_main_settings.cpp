@@ -18,6 +18,8 @@
 #include "platform/ini_file.h"
 #include "windowmodels/usual_place.h"
 
+namespace qorvel {
+
 namespace {
 
 // The family the chart pane is drawn in. The settings keep "宋体"; the pane
@@ -90,14 +92,14 @@ void TFrmMain::LoadMainSettings() {
     }
 
     // 7. Fonts and colour of the chart pane.
-    applyChartFont();
+    ApplyChartFont();
 
     // 8. The case tree's style and order are kept for the tree.
     treeShowStyle = settings_.treeShowStyle;
     treeSort = settings_.treeSort;
 }
 
-void TFrmMain::applyChartFont() {
+void TFrmMain::ApplyChartFont() {
     QFont f(ChartPaneFamily(settings_.chartFontName));
     f.setPointSize(settings_.chartFontSize > 0 ? settings_.chartFontSize : 12);
     f.setStyleHint(QFont::Monospace);
@@ -142,3 +144,5 @@ void TFrmMain::SaveMainSettings() {
     s.treeSort = treeSort;
     qorvel::SaveMainSettings(*gMainIni, s);
 }
+
+}  // namespace qorvel

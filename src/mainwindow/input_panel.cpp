@@ -22,6 +22,7 @@
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
+
 namespace {
 
 constexpr int kMinYear = -4713;
@@ -357,7 +358,7 @@ void InputPanel::CboCityClick() {
     if (prov < 0 || prov == CboProv->count() - 1 || city < 0) return;
     if (city >= static_cast<int>(cityLongitudes.size())) return;
     const PlaceChoice place{cityLongitudes[city], cityLatitudes[city],
-                            truncGbk(utf8(CboProv->currentText()) + "-" + utf8(CboCity->currentText()),
+                            TruncGbk(utf8(CboProv->currentText()) + "-" + utf8(CboCity->currentText()),
                                      kPlaceNameBytes)};
     emit placeChosen(prov, city, place);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace qorvel {
+
 // The texts the main window shows.
 
 // The window caption before any cast.
@@ -19,3 +21,5 @@ inline constexpr const char* kRemarkPrompt = "输入自己的评语：";
 
 // The chart pane's text while a chart is cast.
 inline constexpr const char* kCastingText = "排八字运算中..............";
+
+}  // namespace qorvel

@@ -7,11 +7,12 @@
 #include <QMessageBox>
 
 namespace qorvel {
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QMessageBox::Icon boxIcon(Prompts::Icon icon) {
+QMessageBox::Icon BoxIcon(Prompts::Icon icon) {
     switch (icon) {
         case Prompts::Icon::Information: return QMessageBox::Information;
         case Prompts::Icon::Warning: return QMessageBox::Warning;
@@ -23,7 +24,7 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
 }
 
 // Texts go in as plain text, never as rich text.
-int runBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, const std::string& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, q(caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption),
                     q(text), buttons, parent);
@@ -42,15 +43,15 @@ int runBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, 
 }  // namespace
 
 void QtPrompts::Notice(const std::string& text) {
-    runBox(parent_, QMessageBox::NoIcon, {}, text, QMessageBox::Ok, QMessageBox::Ok);
+    RunBox(parent_, QMessageBox::NoIcon, {}, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::Message(const std::string& text, const std::string& caption, Icon icon) {
-    runBox(parent_, boxIcon(icon), caption, text, QMessageBox::Ok, QMessageBox::Ok);
+    RunBox(parent_, BoxIcon(icon), caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompts::Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo) {
-    return runBox(parent_, boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
+    return RunBox(parent_, BoxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
                   defaultNo ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 

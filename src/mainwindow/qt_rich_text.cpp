@@ -13,12 +13,13 @@
 #include "platform/memory_rich_text.h"
 
 namespace qorvel {
+
 namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
-QTextBlockFormat indentFormat(int pixels) {
+QTextBlockFormat IndentFormat(int pixels) {
     QTextBlockFormat f;
     f.setTextIndent(pixels);
     return f;
@@ -89,10 +90,10 @@ void QtRichText::AddLines(std::string_view text) {
     const auto pieces = SplitTextLines(text);
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i == 0 && empty) {
-            c.setBlockFormat(indentFormat(firstIndent_));
+            c.setBlockFormat(IndentFormat(firstIndent_));
             c.setBlockCharFormat(fmt);
         } else {
-            c.insertBlock(indentFormat(firstIndent_), fmt);
+            c.insertBlock(IndentFormat(firstIndent_), fmt);
         }
         c.insertText(qs(pieces[i]), fmt);
     }
@@ -186,10 +187,10 @@ void QtRichText::SetDocument(const RichDocument& document) {
     for (const RichLine& line : document.lines) {
         const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? default_ : line.runs.front().format);
         if (first) {
-            c.setBlockFormat(indentFormat(line.firstIndent));
+            c.setBlockFormat(IndentFormat(line.firstIndent));
             c.setBlockCharFormat(lineFormat);
         } else {
-            c.insertBlock(indentFormat(line.firstIndent), lineFormat);
+            c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
         }
         first = false;
         for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));

@@ -14,6 +14,8 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 
+namespace qorvel {
+
 MUiFont* gUiFont = nullptr;
 
 namespace {
@@ -22,14 +24,14 @@ constexpr int kMinSize = 3;
 constexpr int kMaxSize = 100;
 const QString kGlyph = QStringLiteral("国");
 
-QFont measuringFont(int size) {
+QFont MeasuringFont(int size) {
     QFont f(QStringLiteral("宋体"));
     f.setPointSize(size);
     return f;
 }
 
 // True when a layout of the parent (or one nested in it) places this widget.
-bool placedByLayout(const QWidget* c) {
+bool PlacedByLayout(const QWidget* c) {
     const QWidget* p = c->parentWidget();
     if (!p || !p->layout()) return false;
     QList<QLayout*> todo{p->layout()};
@@ -50,7 +52,7 @@ MUiFont::MUiFont() { LoadSettings(qorvel::ProgramFolder() + "dat/pan.ini"); }
 
 MUiFont::MUiFont(const std::string& panIniPath) { LoadSettings(panIniPath); }
 
-MUiFont::MUiFont(int step, bool changeMenuSize) : step_(step), menuSwitch_(changeMenuSize) {}
+MUiFont::MUiFont(int step, bool ChangeMenuSize) : step_(step), menuSwitch_(ChangeMenuSize) {}
 
 void MUiFont::LoadSettings(const std::string& panIniPath) {
     qorvel::IniFile ini(panIniPath, false);
@@ -61,11 +63,11 @@ void MUiFont::LoadSettings(const std::string& panIniPath) {
 bool MUiFont::MeasureGlyphRatio(int size, double& w, double& h) {
     qorvel::InstallFontSubstitutions();
     if (bitmap_.isNull()) bitmap_ = QImage(50, 50, QImage::Format_ARGB32_Premultiplied);
-    QFontMetrics m0(measuringFont(size), &bitmap_);
+    QFontMetrics m0(MeasuringFont(size), &bitmap_);
     int w0 = m0.horizontalAdvance(kGlyph), h0 = m0.height();
     int t = size + step_;
     if (t < kMinSize || t > kMaxSize || w0 <= 0 || h0 <= 0) return false;
-    QFontMetrics m1(measuringFont(t), &bitmap_);
+    QFontMetrics m1(MeasuringFont(t), &bitmap_);
     w = double(m1.horizontalAdvance(kGlyph)) / w0;
     h = double(m1.height()) / h0;
     return true;
@@ -74,7 +76,7 @@ bool MUiFont::MeasureGlyphRatio(int size, double& w, double& h) {
 int MUiFont::GlyphWidth(int size) {
     qorvel::InstallFontSubstitutions();
     if (bitmap_.isNull()) bitmap_ = QImage(50, 50, QImage::Format_ARGB32_Premultiplied);
-    return QFontMetrics(measuringFont(size), &bitmap_).horizontalAdvance(kGlyph);
+    return QFontMetrics(MeasuringFont(size), &bitmap_).horizontalAdvance(kGlyph);
 }
 
 bool MUiFont::ApplyFormFont(QWidget* form, const QStringList* skip) {
@@ -89,10 +91,10 @@ bool MUiFont::ApplyFormFont(QWidget* form, const QStringList* skip) {
     MeasureGlyphRatio(s, w, h);
     ScaleControl(form, w, h, s + step_);
 
-    QFont screenFont(QStringLiteral("宋体"));
-    screenFont.setPointSize(s + step_);
-    if (menuSwitch_) QApplication::setFont(screenFont, "QMenu");
-    QToolTip::setFont(screenFont);
+    QFont ScreenFont(QStringLiteral("宋体"));
+    ScreenFont.setPointSize(s + step_);
+    if (menuSwitch_) QApplication::setFont(ScreenFont, "QMenu");
+    QToolTip::setFont(ScreenFont);
     return true;
 }
 
@@ -121,7 +123,7 @@ void MUiFont::ScaleBounds(QWidget* c, double w, double h) {
         c->resize(int(c->width() * w), int(c->height() * h));
         return;
     }
-    if (placedByLayout(c)) return;
+    if (PlacedByLayout(c)) return;
     c->setGeometry(int(c->x() * w), int(c->y() * h), int(c->width() * w), int(c->height() * h));
 }
 
@@ -154,3 +156,5 @@ int MUiFont::RecommendedFontStep(int f, int screenWidth) {
     }
     return s - f - d;
 }
+
+}  // namespace qorvel

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace qorvel {
+
 // The font scaler: enlarges or shrinks a whole form by a number of font steps
 // (iFontSizeVar of dat/pan.ini [set]). Every widget's font grows by the step;
 // widgets that no layout places, and the form itself, grow in the proportion
@@ -16,10 +18,10 @@ public:
     // program folder.
     MUiFont();
     explicit MUiFont(const std::string& panIniPath);
-    MUiFont(int step, bool changeMenuSize);
+    MUiFont(int step, bool ChangeMenuSize);
 
     int step() const { return step_; }
-    bool changeMenuSize() const { return menuSwitch_; }
+    bool ChangeMenuSize() const { return menuSwitch_; }
 
     // Scales one form; widgets named in `skip` keep their own font and
     // geometry (their children are still scaled). False when nothing was done:
@@ -48,3 +50,5 @@ private:
 
 // The scaler of the run; set by the program entry, used by every form.
 extern MUiFont* gUiFont;
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace qorvel {
+
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -35,3 +37,5 @@ void TUpDown::Press(Button button) {
     SetPosition(position_ + (button == Button::Up ? 1 : -1));
     if (clicked) clicked(button);
 }
+
+}  // namespace qorvel

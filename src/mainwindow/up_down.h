@@ -5,6 +5,8 @@
 
 class QToolButton;
 
+namespace qorvel {
+
 // A small pair of arrow buttons holding a position between a minimum and a
 // maximum. Clicking an arrow asks `changing` (when set) whether the position
 // may move; a refused move leaves the position as it is. `clicked` runs after
@@ -37,3 +39,5 @@ private:
     int min_ = 0;
     int max_ = 100;
 };
+
+}  // namespace qorvel

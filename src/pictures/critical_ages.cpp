@@ -5,35 +5,35 @@
 
 #include "platform/num_util.h"
 
-using qorvel::floorMod;
+namespace qorvel {
 
 namespace {
 
 bool IsDeathTombCut(int phase) { return phase >= 7 && phase <= 9; }  // 死 墓 绝
-bool Clash(int a, int b) { return floorMod(a - b + 12, 12) == 6; }
+bool Clash(int a, int b) { return FloorMod(a - b + 12, 12) == 6; }
 
 }  // namespace
 
-int CriticalAgeFinder::AnnualPillar(int age) const { return floorMod(chart_.YearPillar() + age - 1, 60); }
+int CriticalAgeFinder::AnnualPillar(int age) const { return FloorMod(chart_.YearPillar() + age - 1, 60); }
 
 int CriticalAgeFinder::GoverningPillar(int a) const {
-    if (a < chart_.StartAge) return floorMod(chart_.HourPillar() + chart_.Direction * a + 60, 60);
-    return floorMod(chart_.MonthPillar() + chart_.Direction * ((a - chart_.StartAge) / 10 + 1) + 60, 60);
+    if (a < chart_.StartAge) return FloorMod(chart_.HourPillar() + chart_.Direction * a + 60, 60);
+    return FloorMod(chart_.MonthPillar() + chart_.Direction * ((a - chart_.StartAge) / 10 + 1) + 60, 60);
 }
 
 int CriticalAgeFinder::CriticalYearScore(int pillar, int annual) const {
-    const int y = floorMod(annual, 12);
+    const int y = FloorMod(annual, 12);
     int score = 0;
-    if (y == floorMod(pillar, 12)) score += 2;
+    if (y == FloorMod(pillar, 12)) score += 2;
     for (int16_t p : chart_.Pillars) {
-        if (floorMod(p, 12) == y) {
+        if (FloorMod(p, 12) == y) {
             score += 1;
             break;
         }
     }
     if (IsDeathTombCut(chart_.DayStemPhase[y])) score += 2;
     for (int16_t p : chart_.Pillars) {
-        const int b = floorMod(p, 12);
+        const int b = FloorMod(p, 12);
         const int phase = chart_.DayStemPhase[b];
         if ((phase == 0 || phase == 10 || phase == 11) && Clash(y, b)) {
             score += 2;
@@ -67,7 +67,7 @@ int CriticalAgeFinder::CriticalYearsOfPeriod(int age, int pillar) {
 std::vector<int16_t> CriticalAgeFinder::FindCriticalAges() {
     ages_.clear();
     std::array<int, 4> branches{};
-    for (int j = 0; j < 4; ++j) branches[j] = floorMod(chart_.Pillars[j], 12);
+    for (int j = 0; j < 4; ++j) branches[j] = FloorMod(chart_.Pillars[j], 12);
 
     int a = 1;
     while (a < 100) {
@@ -76,7 +76,7 @@ std::vector<int16_t> CriticalAgeFinder::FindCriticalAges() {
         const int natal = chart_.Pillars[std::min((a - 1) / 20, 3)];
 
         int next = a;
-        if (Clash(lb, floorMod(natal, 12))) next = CriticalYearsOfPeriod(a, l);
+        if (Clash(lb, FloorMod(natal, 12))) next = CriticalYearsOfPeriod(a, l);
         if (next <= a) {
             for (int j = 0; j < 4; ++j) {
                 if (branches[j] == lb && chart_.BranchFavour[j] == 0) {
@@ -112,3 +112,5 @@ std::vector<int16_t> CriticalAgeFinder::FindCriticalAges() {
             if (ages_[j] < ages_[i]) std::swap(ages_[i], ages_[j]);
     return ages_;
 }
+
+}  // namespace qorvel

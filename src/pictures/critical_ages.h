@@ -5,6 +5,8 @@
 
 #include "pictures/picture_chart_facts.h"
 
+namespace qorvel {
+
 // The critical years of life (人生关口) of a chart, as nominal ages.
 // Reads the pillars, the luck start and direction, the day stem's growth
 // phases and the favour classes of the branches (set before the search).
@@ -32,3 +34,5 @@ private:
     const PictureChartFacts& chart_;
     std::vector<int16_t> ages_;
 };
+
+}  // namespace qorvel

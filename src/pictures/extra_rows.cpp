@@ -4,13 +4,13 @@
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 
-using qorvel::floorMod;
+namespace qorvel {
 
 namespace {
 
 std::string_view MainTenGodName(const PictureChartFacts& chart, int pillar) {
-    const int tenGod = chart.BranchMainTenGod[floorMod(pillar, 12)];
-    return chart.TenGodShortNames[floorMod(tenGod, 10)];
+    const int tenGod = chart.BranchMainTenGod[FloorMod(pillar, 12)];
+    return chart.TenGodShortNames[FloorMod(tenGod, 10)];
 }
 
 }  // namespace
@@ -27,13 +27,13 @@ std::string ExtraPillarRowsText(const PictureChartFacts& chart) {
     }
     if (chart.ZhuMoreDi) {
         text += "自坐  ";
-        for (int i = 0; i < 4; ++i) text += qorvel::padGbk(GrowthPhaseName(chart.PillarOwnPhase[i]), 12);
+        for (int i = 0; i < 4; ++i) text += qorvel::PadGbk(GrowthPhaseName(chart.PillarOwnPhase[i]), 12);
         text += "\r\n";
     }
     if (chart.ZhuMoreKong) {
         text += "空亡  ";
         for (int16_t p : chart.Pillars) {
-            int n = floorMod(p, 60);
+            int n = FloorMod(p, 60);
             if (n == 0) n = 60;
             int k = 11 - (n - 1) / 10 * 2;
             if (k < 0) k += 12;
@@ -52,8 +52,10 @@ std::string ExtraLuckRowsText(const PictureChartFacts& chart) {
     const int direction = (chart.IsMale && odd) || (!chart.IsMale && !odd) ? 1 : -1;
     std::string text = "支亲 ";
     for (int i = 1; i <= 10; ++i) {
-        text += MainTenGodName(chart, floorMod(direction * i + chart.MonthPillar() + 60, 60));
+        text += MainTenGodName(chart, FloorMod(direction * i + chart.MonthPillar() + 60, 60));
         text += "    ";
     }
     return text;
 }
+
+}  // namespace qorvel

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/num_util.h"
 
-using qorvel::floorMod;
+namespace qorvel {
 
 namespace {
 
@@ -90,7 +90,7 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
         c = FlowCell{};
         c.Kind = FlowCell::KindLuck;
         c.Label = Concat(kOrdinalNames[i], "运");
-        c.Pillar = static_cast<int16_t>(floorMod(chart.Direction * (i + 1) + chart.MonthPillar() + 60, 60));
+        c.Pillar = static_cast<int16_t>(FloorMod(chart.Direction * (i + 1) + chart.MonthPillar() + 60, 60));
         const int a = startAge + 10 * i;
         c.FirstAge = static_cast<int16_t>(a);
         c.LastAge = static_cast<int16_t>(a + 9);
@@ -111,7 +111,7 @@ void LuckFlowModel::BuildYears(const FlowCell& p, FlowCellList& row) {
         c.Age = static_cast<int16_t>(p.FirstAge + i);
         c.Start = i == 0 ? p.Start : LichunJD(c.Year);
         c.End = LichunJD(c.Year + 1);
-        c.Pillar = static_cast<int16_t>(floorMod(c.Year + 6897, 60));
+        c.Pillar = static_cast<int16_t>(FloorMod(c.Year + 6897, 60));
         c.Label = std::to_string(c.Age) + "岁";
     }
 }
@@ -267,7 +267,7 @@ void LuckFlowModel::BuildQuarters(const FlowCell& hour, double bound, FlowCellLi
 
 void LuckFlowModel::BuildLowerFlowRows() {
     if (calendar_ == nullptr) return;
-    auto selectedOf = [this](int r) -> const FlowCell* {
+    auto SelectedOf = [this](int r) -> const FlowCell* {
         const FlowCellList& l = FlowLists[r];
         const int sel = FlowRows[r].Selected;
         return (sel >= 0 && sel < l.Count) ? &l.Cells[sel] : nullptr;
@@ -278,16 +278,16 @@ void LuckFlowModel::BuildLowerFlowRows() {
     };
 
     if (FlowCurrentRow == 0) {
-        if (const FlowCell* period = selectedOf(0)) BuildYears(*period, FlowLists[1]);
+        if (const FlowCell* period = SelectedOf(0)) BuildYears(*period, FlowLists[1]);
         else SetFlowCellCount(FlowLists[1], 0);
         reset(1);
     }
-    const FlowCell* yearCell = selectedOf(1);
+    const FlowCell* yearCell = SelectedOf(1);
     const double bound = yearCell ? yearCell->End : 0;
 
     for (int r = 2; r < kRows; ++r) {
         if (FlowCurrentRow >= r) continue;
-        const FlowCell* above = selectedOf(r - 1);
+        const FlowCell* above = SelectedOf(r - 1);
         FlowCellList& row = FlowLists[r];
         if (above == nullptr || yearCell == nullptr) {
             SetFlowCellCount(row, 0);
@@ -416,3 +416,5 @@ int LuckFlowModel::ClickFlowGrid(int x, int y) {
     FlowMoment = cell.Start + (minutes == 0 ? 25 * kSecond : minutes * kMinute);
     return 0;
 }
+
+}  // namespace qorvel

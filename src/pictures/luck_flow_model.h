@@ -6,8 +6,10 @@
 #include "calendar/short_date.h"
 #include "pictures/picture_chart_facts.h"
 
+namespace qorvel {
+
 class MYiDateEx;
-namespace qorvel { class Clock; }
+class Clock;
 
 // One cell of the flow grid. Fields a kind does not use are not read.
 struct FlowCell {
@@ -97,3 +99,5 @@ private:
     int zishi_ = 0;
     PictureChartFacts chart_{};
 };
+
+}  // namespace qorvel

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qorvel {
+
 // What the picture models read of a cast chart. The chart engine fills it
 // (with its own stem and branch helpers) and hands it over, so that these
 // models need nothing of the engine's headers.
@@ -39,3 +41,5 @@ struct PictureChartFacts {
     int16_t DayPillar() const { return Pillars[2]; }
     int16_t HourPillar() const { return Pillars[3]; }
 };
+
+}  // namespace qorvel

@@ -31,17 +31,17 @@ public:
         std::time_t t = std::time(nullptr);
         std::tm tm{};
         localtime_r(&t, &tm);
-        return fromTm(tm);
+        return FromTm(tm);
     }
     ClockTime UtcNow() const override {
         std::time_t t = std::time(nullptr);
         std::tm tm{};
         gmtime_r(&t, &tm);
-        return fromTm(tm);
+        return FromTm(tm);
     }
 
 private:
-    static ClockTime fromTm(const std::tm& tm) {
+    static ClockTime FromTm(const std::tm& tm) {
         return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     }
 };

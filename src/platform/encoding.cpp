@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace qorvel {
+
 namespace {
 
 // One iconv conversion descriptor per direction and thread.
@@ -39,17 +40,17 @@ private:
     iconv_t cd_;
 };
 
-Converter& toGbk() {
+Converter& ToGbk() {
     thread_local Converter c("GBK", "UTF-8");
     return c;
 }
-Converter& fromGbk() {
+Converter& FromGbk() {
     thread_local Converter c("UTF-8", "GBK");
     return c;
 }
 
 // Length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
-size_t seqLen(unsigned char b) {
+size_t SeqLen(unsigned char b) {
     if (b < 0x80) return 1;
     if ((b & 0xE0) == 0xC0) return 2;
     if ((b & 0xF0) == 0xE0) return 3;
@@ -58,10 +59,10 @@ size_t seqLen(unsigned char b) {
 }
 
 template <class F>
-void forEachChar(std::string_view s, F f) {
+void ForEachChar(std::string_view s, F f) {
     size_t i = 0;
     while (i < s.size()) {
-        size_t n = seqLen(static_cast<unsigned char>(s[i]));
+        size_t n = SeqLen(static_cast<unsigned char>(s[i]));
         if (i + n > s.size()) n = s.size() - i;
         f(s.substr(i, n));
         i += n;
@@ -69,23 +70,23 @@ void forEachChar(std::string_view s, F f) {
 }
 
 // GBK bytes of one UTF-8 character, or "?" when it has none.
-std::string gbkOf(std::string_view ch) {
+std::string GbkOf(std::string_view ch) {
     if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) return std::string(ch);
     std::string out;
-    if (toGbk().convert(ch, out) && !out.empty()) return out;
+    if (ToGbk().convert(ch, out) && !out.empty()) return out;
     return "?";
 }
 
 }  // namespace
 
-std::string utf8ToGbk(std::string_view utf8) {
+std::string Utf8ToGbk(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    forEachChar(utf8, [&](std::string_view ch) { out += gbkOf(ch); });
+    ForEachChar(utf8, [&](std::string_view ch) { out += GbkOf(ch); });
     return out;
 }
 
-std::string gbkToUtf8(std::string_view gbk) {
+std::string GbkToUtf8(std::string_view gbk) {
     std::string out;
     out.reserve(gbk.size() * 3 / 2);
     std::string one;
@@ -102,7 +103,7 @@ std::string gbkToUtf8(std::string_view gbk) {
             ++i;
             continue;
         }
-        if (i + 1 < gbk.size() && b != 0xFF && fromGbk().convert(gbk.substr(i, 2), one)) {
+        if (i + 1 < gbk.size() && b != 0xFF && FromGbk().convert(gbk.substr(i, 2), one)) {
             out += one;
             i += 2;
         } else {
@@ -113,29 +114,29 @@ std::string gbkToUtf8(std::string_view gbk) {
     return out;
 }
 
-bool hasGbkForm(std::string_view utf8) {
+bool HasGbkForm(std::string_view utf8) {
     bool ok = true;
-    forEachChar(utf8, [&](std::string_view ch) {
+    ForEachChar(utf8, [&](std::string_view ch) {
         if (ch.size() == 1) return;
         std::string out;
-        if (!toGbk().convert(ch, out) || out.empty()) ok = false;
+        if (!ToGbk().convert(ch, out) || out.empty()) ok = false;
     });
     return ok;
 }
 
-int gbkWidth(std::string_view utf8) {
+int GbkWidth(std::string_view utf8) {
     int w = 0;
-    forEachChar(utf8, [&](std::string_view ch) { w += static_cast<int>(gbkOf(ch).size()); });
+    ForEachChar(utf8, [&](std::string_view ch) { w += static_cast<int>(GbkOf(ch).size()); });
     return w;
 }
 
-std::string truncGbk(std::string_view utf8, int maxBytes) {
+std::string TruncGbk(std::string_view utf8, int maxBytes) {
     std::string out;
     int w = 0;
     bool full = false;
-    forEachChar(utf8, [&](std::string_view ch) {
+    ForEachChar(utf8, [&](std::string_view ch) {
         if (full) return;
-        int cw = static_cast<int>(gbkOf(ch).size());
+        int cw = static_cast<int>(GbkOf(ch).size());
         if (w + cw > maxBytes) {
             full = true;
             return;
@@ -146,16 +147,16 @@ std::string truncGbk(std::string_view utf8, int maxBytes) {
     return out;
 }
 
-std::string padGbk(std::string_view utf8, int width, bool alignRight) {
-    int w = gbkWidth(utf8);
+std::string PadGbk(std::string_view utf8, int width, bool alignRight) {
+    int w = GbkWidth(utf8);
     if (w >= width) return std::string(utf8);
     std::string pad(static_cast<size_t>(width - w), ' ');
     return alignRight ? pad + std::string(utf8) : std::string(utf8) + pad;
 }
 
-std::u32string utf8ToU32(std::string_view s) {
+std::u32string Utf8ToU32(std::string_view s) {
     std::u32string out;
-    forEachChar(s, [&](std::string_view ch) {
+    ForEachChar(s, [&](std::string_view ch) {
         unsigned char b0 = static_cast<unsigned char>(ch[0]);
         char32_t c = 0xFFFD;
         switch (ch.size()) {
@@ -171,7 +172,7 @@ std::u32string utf8ToU32(std::string_view s) {
     return out;
 }
 
-std::string u32ToUtf8(std::u32string_view text) {
+std::string U32ToUtf8(std::u32string_view text) {
     std::string out;
     for (char32_t c : text) {
         if (c < 0x80) {
@@ -193,9 +194,9 @@ std::string u32ToUtf8(std::u32string_view text) {
     return out;
 }
 
-int utf8Length(std::string_view utf8) {
+int Utf8Length(std::string_view utf8) {
     int n = 0;
-    forEachChar(utf8, [&](std::string_view) { ++n; });
+    ForEachChar(utf8, [&](std::string_view) { ++n; });
     return n;
 }
 

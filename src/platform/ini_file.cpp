@@ -13,6 +13,7 @@
 #include "platform/encoding.h"
 
 namespace qorvel {
+
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -25,14 +26,14 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 }  // namespace
 
-bool sameName(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
-bool readFileBytes(const std::string& path, std::string& out) {
+bool ReadFileBytes(const std::string& path, std::string& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +44,7 @@ bool readFileBytes(const std::string& path, std::string& out) {
     return true;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
@@ -73,12 +74,12 @@ bool IniFile::reload() {
     head_.clear();
     sections_.clear();
     std::string bytes;
-    loaded_ = readFileBytes(path_, bytes);
+    loaded_ = ReadFileBytes(path_, bytes);
     std::error_code ec;
     // A file that is there but cannot be read must not be replaced by a write.
     unreadable_ = !loaded_ && std::filesystem::exists(path_, ec);
     if (!loaded_) return false;
-    std::string text = gbkToUtf8(bytes);
+    std::string text = GbkToUtf8(bytes);
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
@@ -107,17 +108,17 @@ bool IniFile::reload() {
 
 IniFile::Section* IniFile::find(std::string_view section) {
     for (auto& s : sections_)
-        if (sameName(s.name, section)) return &s;
+        if (SameName(s.name, section)) return &s;
     return nullptr;
 }
 
 const IniFile::Section* IniFile::find(std::string_view section) const {
     for (const auto& s : sections_)
-        if (sameName(s.name, section)) return &s;
+        if (SameName(s.name, section)) return &s;
     return nullptr;
 }
 
-IniFile::Section& IniFile::findOrAdd(std::string_view section) {
+IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
     if (Section* s = find(section)) return *s;
     sections_.push_back(Section{std::string(section), {}});
     return sections_.back();
@@ -126,7 +127,7 @@ IniFile::Section& IniFile::findOrAdd(std::string_view section) {
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
     if (const Section* s = find(section))
         for (const auto& l : s->lines)
-            if (!l.key.empty() && sameName(l.key, key)) return l.value;
+            if (!l.key.empty() && SameName(l.key, key)) return l.value;
     return std::string(def);
 }
 
@@ -192,7 +193,7 @@ bool IniFile::EndUpdate() {
 
 namespace {
 // A line break inside a name or value would split it into other lines of the file.
-std::string oneLine(std::string_view text) {
+std::string OneLine(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c == '\r' || c == '\n') c = ' ';
@@ -201,10 +202,10 @@ std::string oneLine(std::string_view text) {
 }  // namespace
 
 bool IniFile::WriteString(std::string_view sectionIn, std::string_view keyIn, std::string_view valueIn) {
-    const std::string section = oneLine(sectionIn), key = oneLine(keyIn), value = oneLine(valueIn);
-    Section& s = findOrAdd(section);
+    const std::string section = OneLine(sectionIn), key = OneLine(keyIn), value = OneLine(valueIn);
+    Section& s = FindOrAdd(section);
     for (auto& l : s.lines) {
-        if (!l.key.empty() && sameName(l.key, key)) {
+        if (!l.key.empty() && SameName(l.key, key)) {
             l.value = std::string(value);
             l.raw = l.key + "=" + l.value;
             return changed();
@@ -238,7 +239,7 @@ bool IniFile::SectionExists(std::string_view section) const { return find(sectio
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
     if (const Section* s = find(section))
         for (const auto& l : s->lines)
-            if (!l.key.empty() && sameName(l.key, key)) return true;
+            if (!l.key.empty() && SameName(l.key, key)) return true;
     return false;
 }
 
@@ -273,7 +274,7 @@ std::vector<std::string> IniFile::ReadSectionLines(std::string_view section) con
 }
 
 bool IniFile::WriteSectionLines(std::string_view section, const std::vector<std::string>& lines) {
-    Section& s = findOrAdd(section);
+    Section& s = FindOrAdd(section);
     s.lines.clear();
     for (const auto& raw : lines) {
         Line line;
@@ -291,7 +292,7 @@ bool IniFile::WriteSectionLines(std::string_view section, const std::vector<std:
 
 bool IniFile::EraseSection(std::string_view section) {
     for (auto it = sections_.begin(); it != sections_.end(); ++it)
-        if (sameName(it->name, section)) {
+        if (SameName(it->name, section)) {
             sections_.erase(it);
             return changed();
         }
@@ -301,7 +302,7 @@ bool IniFile::EraseSection(std::string_view section) {
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
     if (Section* s = find(section))
         for (auto it = s->lines.begin(); it != s->lines.end(); ++it)
-            if (!it->key.empty() && sameName(it->key, key)) {
+            if (!it->key.empty() && SameName(it->key, key)) {
                 s->lines.erase(it);
                 return changed();
             }
@@ -320,7 +321,7 @@ bool IniFile::UpdateFile() {
         error_ = "cannot read " + path_ + "; not overwriting it";
         return false;
     }
-    if (!writeFileAtomic(path_, utf8ToGbk(text), &error_)) return false;
+    if (!WriteFileAtomic(path_, Utf8ToGbk(text), &error_)) return false;
     loaded_ = true;
     return true;
 }

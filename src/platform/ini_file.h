@@ -69,7 +69,7 @@ private:
 
     Section* find(std::string_view section);
     const Section* find(std::string_view section) const;
-    Section& findOrAdd(std::string_view section);
+    Section& FindOrAdd(std::string_view section);
     bool changed();
 
     std::string path_;
@@ -84,11 +84,11 @@ private:
 };
 
 // Compares two names without regard to Latin letter case.
-bool sameName(std::string_view a, std::string_view b);
+bool SameName(std::string_view a, std::string_view b);
 
 // Reads a whole file's bytes; false when it cannot be read.
-bool readFileBytes(const std::string& path, std::string& out);
+bool ReadFileBytes(const std::string& path, std::string& out);
 // Writes bytes through a temporary file in the same folder and a rename.
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace qorvel

@@ -3,12 +3,12 @@
 
 namespace qorvel {
 
-// Non-negative remainder: floorMod(-1, 12) == 11. m must be positive.
-constexpr int floorMod(int a, int m) {
+// Non-negative remainder: FloorMod(-1, 12) == 11. m must be positive.
+constexpr int FloorMod(int a, int m) {
     int r = a % m;
     return r < 0 ? r + m : r;
 }
-constexpr long long floorMod(long long a, long long m) {
+constexpr long long FloorMod(long long a, long long m) {
     long long r = a % m;
     return r < 0 ? r + m : r;
 }

@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <optional>
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 
-namespace qorvel {
 namespace {
 
 std::optional<std::string>& kept() {
@@ -16,34 +17,34 @@ std::optional<std::string>& kept() {
     return folder;
 }
 
-std::string withSlash(std::string p) {
+std::string WithSlash(std::string p) {
     if (p.empty() || p.back() != '/') p += '/';
     return p;
 }
 
-std::string executableFolder() {
+std::string ExecutableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    return withSlash(exe.parent_path().string());
+    return WithSlash(exe.parent_path().string());
 }
 
-bool writableDir(const std::string& p) { return fs::is_directory(p) && ::access(p.c_str(), W_OK) == 0; }
+bool WritableDir(const std::string& p) { return fs::is_directory(p) && ::access(p.c_str(), W_OK) == 0; }
 
 std::string resolve() {
     if (const char* home = std::getenv("QORVEL_HOME"); home && *home) {
-        std::string dir = withSlash(home);
+        std::string dir = WithSlash(home);
         std::error_code ec;
         fs::create_directories(dir, ec);
         return dir;
     }
-    std::string exeDir = executableFolder();
-    if (!exeDir.empty() && writableDir(exeDir + "dat")) return exeDir;
+    std::string exeDir = ExecutableFolder();
+    if (!exeDir.empty() && WritableDir(exeDir + "dat")) return exeDir;
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = withSlash(xdg);
+        base = WithSlash(xdg);
     else if (const char* h = std::getenv("HOME"); h && *h)
-        base = withSlash(h) + ".local/share/";
+        base = WithSlash(h) + ".local/share/";
     else
         base = "/tmp/";
     std::string dir = base + "qorvel/";
@@ -62,14 +63,14 @@ const std::string& ProgramFolder() {
 void ResetProgramFolder() { kept().reset(); }
 
 std::string TemplateFolder() {
-    if (const char* t = std::getenv("QORVEL_TEMPLATE"); t && *t) return withSlash(t);
-    std::string exeDir = executableFolder();
+    if (const char* t = std::getenv("QORVEL_TEMPLATE"); t && *t) return WithSlash(t);
+    std::string exeDir = ExecutableFolder();
     for (const char* rel : {"share/qorvel/", "../share/qorvel/"}) {
         std::string p = exeDir + rel;
         if (fs::is_directory(p + "dat")) return p;
     }
 #ifdef QORVEL_SOURCE_TEMPLATE
-    return withSlash(QORVEL_SOURCE_TEMPLATE);
+    return WithSlash(QORVEL_SOURCE_TEMPLATE);
 #else
     return {};
 #endif

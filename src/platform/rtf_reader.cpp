@@ -106,14 +106,14 @@ class Iconv {
 };
 
 std::string DecodeBytes(std::string_view bytes, int codePage) {
-  if (codePage == 936) return gbkToUtf8(bytes);
+  if (codePage == 936) return GbkToUtf8(bytes);
   thread_local std::map<int, std::unique_ptr<Iconv>> converters;
   auto& c = converters[codePage];
   if (!c) c = std::make_unique<Iconv>(codePage);
   return c->Decode(bytes);
 }
 
-std::string Utf8Of(char32_t cp) { return u32ToUtf8(std::u32string(1, cp)); }
+std::string Utf8Of(char32_t cp) { return U32ToUtf8(std::u32string(1, cp)); }
 
 // ---- parser -------------------------------------------------------------------
 

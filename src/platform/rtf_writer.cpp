@@ -26,7 +26,7 @@ void AppendRtfText(std::string& out, const std::string& utf8, bool& needSpace) {
     out += w;
     needSpace = true;
   };
-  for (char32_t cp : utf8ToU32(utf8)) {
+  for (char32_t cp : Utf8ToU32(utf8)) {
     if (cp < 0x80) {
       char c = char(cp);
       if (c == '\\' || c == '{' || c == '}') {
@@ -42,10 +42,10 @@ void AppendRtfText(std::string& out, const std::string& utf8, bool& needSpace) {
       }
       continue;
     }
-    std::string ch = u32ToUtf8(std::u32string(1, cp));
-    if (hasGbkForm(ch)) {
+    std::string ch = U32ToUtf8(std::u32string(1, cp));
+    if (HasGbkForm(ch)) {
       char buf[8];
-      for (unsigned char b : utf8ToGbk(ch)) {
+      for (unsigned char b : Utf8ToGbk(ch)) {
         std::snprintf(buf, sizeof buf, "\\'%02x", b);
         out += buf;
       }
@@ -93,12 +93,12 @@ std::string WriteRtf(const RichDocument& document) {
       document.defaultFormat.fontName.empty() ? kRtfDefaultFont : document.defaultFormat.fontName;
   std::vector<std::string> fonts{defaultFont};
   std::vector<Rgb> colors;
-  auto fontIndex = [&](const CharFormat& f) {
+  auto FontIndex = [&](const CharFormat& f) {
     return f.fontName.empty() ? 0 : IndexOf(fonts, f.fontName);
   };
   for (const auto& line : document.lines)
     for (const auto& run : line.runs) {
-      fontIndex(run.format);
+      FontIndex(run.format);
       IndexOf(colors, run.format.color);
     }
 
@@ -132,7 +132,7 @@ std::string WriteRtf(const RichDocument& document) {
     }
     for (const auto& run : line.runs) {
       const CharFormat& f = run.format;
-      if (int i = fontIndex(f); i != font) word("\\f" + std::to_string(font = i));
+      if (int i = FontIndex(f); i != font) word("\\f" + std::to_string(font = i));
       if (int h = HalfPoints(f.size); h != half) word("\\fs" + std::to_string(half = h));
       if (int c = IndexOf(colors, f.color) + 1; c != color) word("\\cf" + std::to_string(color = c));
       if (f.bold != bold) word((bold = f.bold) ? "\\b" : "\\b0");

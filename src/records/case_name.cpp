@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace qorvel {
+
 namespace {
 
 // Characters a case name may not hold. All are ASCII, and no byte of a UTF-8
@@ -33,3 +35,5 @@ bool SanitizeCaseName(std::string& text, int maxChars) {
     }
     return changed;
 }
+
+}  // namespace qorvel

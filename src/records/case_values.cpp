@@ -6,12 +6,14 @@
 
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 namespace case_values {
 namespace {
 
 // An integer that fits the field type T, or nullopt.
 template <class T>
-std::optional<T> fieldNumber(std::string_view text) {
+std::optional<T> FieldNumber(std::string_view text) {
     auto n = ParseInteger(text);
     if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max())
         return std::nullopt;
@@ -20,12 +22,12 @@ std::optional<T> fieldNumber(std::string_view text) {
 
 // A text cut to a GBK byte limit. A text of no more UTF-8 bytes than the limit
 // fits already: no character is wider in GBK than in UTF-8.
-std::string fitGbk(std::string_view text, int maxBytes) {
+std::string FitGbk(std::string_view text, int maxBytes) {
     if (text.size() <= static_cast<size_t>(maxBytes)) return std::string(text);
-    return qorvel::truncGbk(text, maxBytes);
+    return qorvel::TruncGbk(text, maxBytes);
 }
 
-std::string_view orEmpty(const std::optional<std::string_view>& v) {
+std::string_view OrEmpty(const std::optional<std::string_view>& v) {
     return v ? *v : std::string_view{};
 }
 
@@ -116,11 +118,11 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
                       TRecordData& rec) {
     TMlInfo& in = rec.info;
 
-    rec.id = fieldNumber<int32_t>(orEmpty(values[kId])).value_or(0);
+    rec.id = FieldNumber<int32_t>(OrEmpty(values[kId])).value_or(0);
 
-    in.Name = fitGbk(orEmpty(values[kName]), TMlInfo::kNameMaxBytes);
+    in.Name = FitGbk(OrEmpty(values[kName]), TMlInfo::kNameMaxBytes);
 
-    std::string_view sex = orEmpty(values[kSex]);
+    std::string_view sex = OrEmpty(values[kSex]);
     if (sex.empty()) {
         in.IsMale = 1;
     } else {
@@ -128,20 +130,20 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
         in.IsMale = !n || *n == 1 ? 1 : 0;
     }
 
-    std::string_view cls = orEmpty(values[kClassName]);
+    std::string_view cls = OrEmpty(values[kClassName]);
     rec.className = cls.empty() ? std::string(kDefaultCategory) : std::string(cls);
 
-    in.Date.Year = fieldNumber<int16_t>(orEmpty(values[kDateY])).value_or(1900);
+    in.Date.Year = FieldNumber<int16_t>(OrEmpty(values[kDateY])).value_or(1900);
 
     int16_t* dateParts[4] = {&in.Date.Month, &in.Date.Day, &in.Date.Hour, &in.Date.Minute};
     for (int16_t* part : dateParts) *part = 1;
-    auto dateItems = SplitFields(orEmpty(values[kDateNum]));
+    auto dateItems = SplitFields(OrEmpty(values[kDateNum]));
     for (size_t i = 0; i < dateItems.size() && i < 4; ++i)
-        *dateParts[i] = fieldNumber<int16_t>(dateItems[i]).value_or(1);
+        *dateParts[i] = FieldNumber<int16_t>(dateItems[i]).value_or(1);
 
     uint8_t* flags[2] = {&in.IsLunar, &in.IsLeap};
     for (uint8_t* flag : flags) *flag = 0;
-    auto styleItems = SplitFields(orEmpty(values[kDateStyle]));
+    auto styleItems = SplitFields(OrEmpty(values[kDateStyle]));
     for (size_t i = 0; i < styleItems.size() && i < 2; ++i) {
         auto n = ParseInteger(styleItems[i]);
         *flags[i] = !n || *n == 1 ? 1 : 0;
@@ -150,17 +152,17 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
     in.Province = 0;
     in.City = 0;
     rec.addrExtra.fill(-1);
-    auto addrItems = SplitFields(orEmpty(values[kAddrInd]));
-    if (addrItems.size() > 0) in.Province = fieldNumber<int16_t>(addrItems[0]).value_or(0);
-    if (addrItems.size() > 1) in.City = fieldNumber<int16_t>(addrItems[1]).value_or(0);
+    auto addrItems = SplitFields(OrEmpty(values[kAddrInd]));
+    if (addrItems.size() > 0) in.Province = FieldNumber<int16_t>(addrItems[0]).value_or(0);
+    if (addrItems.size() > 1) in.City = FieldNumber<int16_t>(addrItems[1]).value_or(0);
     for (size_t i = 2; i < addrItems.size() && i < 2 + rec.addrExtra.size(); ++i)
-        rec.addrExtra[i - 2] = fieldNumber<int32_t>(addrItems[i]).value_or(-1);
+        rec.addrExtra[i - 2] = FieldNumber<int32_t>(addrItems[i]).value_or(-1);
 
-    in.Place = fitGbk(orEmpty(values[kAddrName]), TMlInfo::kPlaceMaxBytes);
+    in.Place = FitGbk(OrEmpty(values[kAddrName]), TMlInfo::kPlaceMaxBytes);
 
     in.Longitude = 120.0f;
     in.Latitude = 30.0f;
-    auto numItems = SplitFields(orEmpty(values[kAddrNum]));
+    auto numItems = SplitFields(OrEmpty(values[kAddrNum]));
     auto toFloat = [](const std::string& item, float def) {
         auto v = ParseReal(item);
         if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return def;
@@ -169,11 +171,13 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
     if (numItems.size() > 0) in.Longitude = toFloat(numItems[0], 120.0f);
     if (numItems.size() > 1) in.Latitude = toFloat(numItems[1], 30.0f);
 
-    std::string_view file = orEmpty(values[kRemarkFile]);
+    std::string_view file = OrEmpty(values[kRemarkFile]);
     rec.remarkFile = file.empty() ? std::string(kEmptyRemarkFile) : std::string(file);
 
-    std::string_view remark = orEmpty(values[kRemarkText]);
+    std::string_view remark = OrEmpty(values[kRemarkText]);
     rec.remarkText = remark.empty() ? std::string(kDefaultRemark) : std::string(remark);
 }
 
 }  // namespace case_values
+
+}  // namespace qorvel

@@ -8,6 +8,8 @@
 
 #include "records/record_data.h"
 
+namespace qorvel {
+
 // The row form of a case in the table case_data: fourteen columns in a fixed
 // order, three of them integers and the rest texts. Multi-value columns join
 // their items with one blank.
@@ -68,3 +70,5 @@ std::optional<double> ParseReal(std::string_view text);
 std::string FormatSixDecimals(double value);
 
 }  // namespace case_values
+
+}  // namespace qorvel

@@ -6,6 +6,8 @@
 #include "records/case_values.h"
 #include "records/record_base.h"
 
+namespace qorvel {
+
 namespace {
 
 constexpr const char* kCategoriesUnreadable = "无法读取案例类别！";
@@ -32,13 +34,13 @@ std::string JoinCategories(const std::vector<std::string>& names) {
 
 bool HasCategory(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return qorvel::sameName(n, name); });
+                       [&](const std::string& n) { return qorvel::SameName(n, name); });
 }
 
 bool MRecordBase::GetCategories(std::vector<std::string>& list) {
     list.clear();
     sqlite_db::Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     sqlite_db::Statement st(conn.get(), "select className from case_extra;");
     if (!st) {
         lastError = conn.errorText();
@@ -55,9 +57,9 @@ bool MRecordBase::GetCategories(std::vector<std::string>& list) {
 
 bool MRecordBase::SetCategories(const std::vector<std::string>& list) {
     sqlite_db::Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     sqlite_db::Statement st(conn.get(), "update case_extra set className=?;");
-    bool ok = st && st.bindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE &&
+    bool ok = st && st.BindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE &&
               sqlite3_changes(conn.get()) > 0;
     if (!ok) lastError = kCategoriesUnwritten;
     return ok;
@@ -74,3 +76,5 @@ bool MRecordBase::AddCategory(const std::string& name) {
     list.push_back(name);
     return SetCategories(list);
 }
+
+}  // namespace qorvel

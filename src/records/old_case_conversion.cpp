@@ -9,6 +9,8 @@
 #include "records/record_base.h"
 #include "records/remark_rtf.h"
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,12 +26,12 @@ struct PendingCase {
     std::string oldCommentPath;  // existing old comment file, or empty
 };
 
-std::string convertedMessage(int count) {
+std::string ConvertedMessage(int count) {
     return "已经把旧版数据库转换到新版，共转换 " + std::to_string(count) + " 个案例！";
 }
 
 // The first free name of the form "<path>.bak", "<path>.bak1", ...
-std::string backupPathOf(const std::string& path) {
+std::string BackupPathOf(const std::string& path) {
     std::error_code ec;
     std::string candidate = path + ".bak";
     for (int n = 1; fs::symlink_status(candidate, ec).type() != fs::file_type::not_found; ++n)
@@ -40,9 +42,9 @@ std::string backupPathOf(const std::string& path) {
 }  // namespace
 
 int MRecordBase::ConvertOldDatabase() {
-    const std::string oldPath = exeDir + "dat/" + gDbName + ".dat";
+    const std::string OldPath = exeDir + "dat/" + gDbName + ".dat";
     std::error_code ec;
-    if (!fs::exists(oldPath, ec)) return 0;
+    if (!fs::exists(OldPath, ec)) return 0;
 
     MDataBase old;
     old.Open(exeDir);
@@ -62,9 +64,9 @@ int MRecordBase::ConvertOldDatabase() {
         PendingCase pc;
         TRecordData& rec = pc.rec;
         rec = OldRecordToCase(bytes);
-        ::SanitizeCaseName(rec.info.Place, 150);
-        ::SanitizeCaseName(rec.className, 10);
-        pc.nameChanged = ::SanitizeCaseName(rec.info.Name, 10);
+        qorvel::SanitizeCaseName(rec.info.Place, 150);
+        qorvel::SanitizeCaseName(rec.className, 10);
+        pc.nameChanged = qorvel::SanitizeCaseName(rec.info.Name, 10);
         rec.info.FitLimits();
 
         // The old comment file counts only under a plain name inside the comment folder.
@@ -90,7 +92,7 @@ int MRecordBase::ConvertOldDatabase() {
         if (!pc.rec.remarkFile.empty()) taken.push_back(pc.rec.remarkFile);
     for (PendingCase& pc : cases) {
         if (!pc.rec.remarkFile.empty()) continue;
-        makeRemarkFileName(pc.rec, pc.rec.remarkFile, taken);
+        MakeRemarkFileName(pc.rec, pc.rec.remarkFile, taken);
         taken.push_back(pc.rec.remarkFile);
     }
 
@@ -132,15 +134,15 @@ int MRecordBase::ConvertOldDatabase() {
     std::string message;
     if (converted > 0) {
         WriteMissingRemarkFiles();
-        message = convertedMessage(converted);
+        message = ConvertedMessage(converted);
         result = 1;
     }
-    const std::string backup = backupPathOf(oldPath);
-    fs::rename(oldPath, backup, ec);
+    const std::string backup = BackupPathOf(OldPath);
+    fs::rename(OldPath, backup, ec);
     if (ec) {
         // Never leave the file to be converted a second time.
-        fs::remove(oldPath, ec);
-        if (fs::exists(oldPath)) message += (message.empty() ? "" : "\n") + std::string(kBackupFailed) + oldPath;
+        fs::remove(OldPath, ec);
+        if (fs::exists(OldPath)) message += (message.empty() ? "" : "\n") + std::string(kBackupFailed) + OldPath;
     }
     if (!message.empty()) {
         lastError = message;
@@ -148,3 +150,5 @@ int MRecordBase::ConvertOldDatabase() {
     }
     return result;
 }
+
+}  // namespace qorvel

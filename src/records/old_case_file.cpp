@@ -6,25 +6,27 @@
 
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 namespace {
 
 using Bytes = OldCaseRecord::Bytes;
 
-int16_t readInt16(const Bytes& b, int at) {
+int16_t ReadInt16(const Bytes& b, int at) {
     return static_cast<int16_t>(static_cast<uint16_t>(b[at] | (b[at + 1] << 8)));
 }
 
-float readFloat(const Bytes& b, int at) {
+float ReadFloatAt(const Bytes& b, int at) {
     uint32_t bits = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
     return std::bit_cast<float>(bits);
 }
 
 // A zero-ended GBK text of a fixed field, as UTF-8.
-std::string readText(const Bytes& b, int at, int size) {
+std::string ReadText(const Bytes& b, int at, int size) {
     const char* p = reinterpret_cast<const char*>(b.data() + at);
     size_t n = 0;
     while (n < static_cast<size_t>(size) && p[n] != '\0') ++n;
-    return qorvel::gbkToUtf8(std::string_view(p, n));
+    return qorvel::GbkToUtf8(std::string_view(p, n));
 }
 
 }  // namespace
@@ -33,23 +35,23 @@ TRecordData OldRecordToCase(const Bytes& b) {
     using R = OldCaseRecord;
     TRecordData rec;
     TMlInfo& in = rec.info;
-    in.Name = readText(b, R::kName, R::kNameSize);
-    in.Date.Year = readInt16(b, R::kDate);
-    in.Date.Month = readInt16(b, R::kDate + 2);
-    in.Date.Day = readInt16(b, R::kDate + 4);
-    in.Date.Hour = readInt16(b, R::kDate + 6);
-    in.Date.Minute = readInt16(b, R::kDate + 8);
+    in.Name = ReadText(b, R::kName, R::kNameSize);
+    in.Date.Year = ReadInt16(b, R::kDate);
+    in.Date.Month = ReadInt16(b, R::kDate + 2);
+    in.Date.Day = ReadInt16(b, R::kDate + 4);
+    in.Date.Hour = ReadInt16(b, R::kDate + 6);
+    in.Date.Minute = ReadInt16(b, R::kDate + 8);
     in.IsLunar = b[R::kLunar];
     in.IsLeap = b[R::kLeap];
     in.IsMale = b[R::kMale];
-    in.Province = readInt16(b, R::kProvince);
-    in.City = readInt16(b, R::kCity);
-    in.Longitude = readFloat(b, R::kLongitude);
-    in.Latitude = readFloat(b, R::kLatitude);
-    in.Place = readText(b, R::kPlace, R::kPlaceSize);
+    in.Province = ReadInt16(b, R::kProvince);
+    in.City = ReadInt16(b, R::kCity);
+    in.Longitude = ReadFloatAt(b, R::kLongitude);
+    in.Latitude = ReadFloatAt(b, R::kLatitude);
+    in.Place = ReadText(b, R::kPlace, R::kPlaceSize);
     rec.id = 0;
-    rec.className = readText(b, R::kClass, R::kClassSize);
-    rec.remarkFile = readText(b, R::kRemarkFile, R::kRemarkFileSize);
+    rec.className = ReadText(b, R::kClass, R::kClassSize);
+    rec.remarkFile = ReadText(b, R::kRemarkFile, R::kRemarkFileSize);
     rec.addrExtra.fill(-1);
     return rec;
 }
@@ -90,3 +92,5 @@ void MDataBase::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
 }
+
+}  // namespace qorvel

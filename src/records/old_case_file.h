@@ -6,6 +6,8 @@
 
 #include "records/record_data.h"
 
+namespace qorvel {
+
 // The case file of the earlier layout, dat/Vorn.dat: a plain sequence of
 // 152-byte records, little-endian, texts GBK and zero-ended within their field.
 struct OldCaseRecord {
@@ -52,3 +54,5 @@ private:
     std::FILE* file_ = nullptr;
     int count_ = 0;
 };
+
+}  // namespace qorvel

@@ -12,6 +12,8 @@
 #include "records/remark_file_name.h"
 #include "records/remark_rtf.h"
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 using sqlite_db::Connection;
 using sqlite_db::Statement;
@@ -34,13 +36,13 @@ constexpr const char* kBaseType = "birthData";
 constexpr int kPlatformId = 0;
 constexpr int kVerCode = 1000;
 
-std::string insertSql() {
+std::string InsertSql() {
     std::string sql = "insert into case_data values (";
     for (int i = 0; i < cv::kColumnCount; ++i) sql += i ? ",?" : "?";
     return sql + ");";
 }
 
-std::string updateSql() {
+std::string UpdateSql() {
     std::string sql = "update case_data set ";
     for (int i = cv::kName; i < cv::kColumnCount; ++i) {
         if (i != cv::kName) sql += ", ";
@@ -51,16 +53,16 @@ std::string updateSql() {
 }
 
 // Binds values [first, kColumnCount) of a row to parameters 1, 2, ...
-bool bindRow(Statement& st, const cv::Row& row, int first) {
+bool BindRow(Statement& st, const cv::Row& row, int first) {
     for (int i = first; i < cv::kColumnCount; ++i) {
         const cv::Value& v = row[i];
-        bool ok = v.isInteger ? st.bindInt(i - first + 1, v.number) : st.bindText(i - first + 1, v.text);
+        bool ok = v.isInteger ? st.BindInt(i - first + 1, v.number) : st.BindText(i - first + 1, v.text);
         if (!ok) return false;
     }
     return true;
 }
 
-bool pathTaken(const std::string& path) {
+bool PathTaken(const std::string& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
@@ -95,16 +97,16 @@ std::string MRecordBase::DefaultDatabasePath() {
 }
 
 bool MRecordBase::SanitizeCaseName(std::string& text, int maxChars) {
-    return ::SanitizeCaseName(text, maxChars);
+    return qorvel::SanitizeCaseName(text, maxChars);
 }
 
-bool MRecordBase::openSingle(Connection& conn, bool create) {
+bool MRecordBase::OpenSingle(Connection& conn, bool create) {
     if (conn.open(dbPath, create) == SQLITE_OK) return true;
     lastError = kOpenFailed;
     return false;
 }
 
-bool MRecordBase::batchReady() {
+bool MRecordBase::BatchReady() {
     if (db) return true;
     lastError = kOpenFailed;
     return false;
@@ -130,7 +132,7 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
             ready = false;
         } else {
             // Both tables and the extra row come into being together or not at all.
-            ready = conn.exec("begin") && createCaseTableOn(conn) && createExtraTableOn(conn);
+            ready = conn.exec("begin") && CreateCaseTableOn(conn) && CreateExtraTableOn(conn);
             if (ready) ready = conn.exec("commit");
             if (!ready) conn.exec("rollback");
         }
@@ -148,26 +150,26 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
 
 bool MRecordBase::TableExists(const std::string& table) {
     Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     Statement st(conn.get(), "select name from sqlite_master where type='table' and name=?;");
     if (!st) {
         lastError = conn.errorText();
         return false;
     }
-    st.bindText(1, table);
+    st.BindText(1, table);
     int rc = st.step();
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) lastError = conn.errorText();
     return false;
 }
 
-bool MRecordBase::createCaseTableOn(Connection& conn) {
+bool MRecordBase::CreateCaseTableOn(Connection& conn) {
     if (conn.exec(cv::CreateCaseTableSql().c_str())) return true;
     lastError = kCaseTableFailed;
     return false;
 }
 
-bool MRecordBase::createExtraTableOn(Connection& conn) {
+bool MRecordBase::CreateExtraTableOn(Connection& conn) {
     if (!conn.exec("savepoint extra_table")) {
         lastError = kExtraTableFailed;
         return false;
@@ -182,8 +184,8 @@ bool MRecordBase::createExtraTableOn(Connection& conn) {
         return fail(kExtraTableFailed);
     Statement st(conn.get(),
                  "insert into case_extra(PlatformId,verCode,primaryId,className,baseType) values (?, ?, ?, ?, ?);");
-    bool ok = st && st.bindInt(1, kPlatformId) && st.bindInt(2, kVerCode) && st.bindInt(3, primaryId) &&
-              st.bindText(4, JoinCategories(DefaultCategories())) && st.bindText(5, kBaseType) && st.run();
+    bool ok = st && st.BindInt(1, kPlatformId) && st.BindInt(2, kVerCode) && st.BindInt(3, primaryId) &&
+              st.BindText(4, JoinCategories(DefaultCategories())) && st.BindText(5, kBaseType) && st.run();
     if (!ok) return fail(kExtraRowFailed);
     if (!conn.exec("release extra_table")) return fail(kExtraRowFailed);
     return true;
@@ -191,19 +193,19 @@ bool MRecordBase::createExtraTableOn(Connection& conn) {
 
 bool MRecordBase::CreateCaseTable() {
     Connection conn;
-    if (!openSingle(conn, true)) return false;
-    return createCaseTableOn(conn);
+    if (!OpenSingle(conn, true)) return false;
+    return CreateCaseTableOn(conn);
 }
 
 bool MRecordBase::CreateExtraTable() {
     Connection conn;
-    if (!openSingle(conn, true)) return false;
-    return createExtraTableOn(conn);
+    if (!OpenSingle(conn, true)) return false;
+    return CreateExtraTableOn(conn);
 }
 
 int MRecordBase::ReadPrimaryId() {
     Connection conn;
-    if (!openSingle(conn)) return -1;
+    if (!OpenSingle(conn)) return -1;
     Statement st(conn.get(), "select primaryId from case_extra");
     if (!st) {
         lastError = conn.errorText();
@@ -222,7 +224,7 @@ int MRecordBase::ReadPrimaryId() {
 
 bool MRecordBase::CheckBaseType(const std::string& expected) {
     Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     Statement st(conn.get(), "select baseType from case_extra;");
     if (!st) {
         lastError = conn.errorText();
@@ -267,7 +269,7 @@ bool MRecordBase::CloseDb(bool commit) {
 
 // ---- cases ----
 
-int MRecordBase::insertOn(Connection& conn, CaseStatements& st, TRecordData& rec) {
+int MRecordBase::InsertOn(Connection& conn, CaseStatements& st, TRecordData& rec) {
     Statement& begin = st.get(st.savepoint, "savepoint case_insert");
     if (begin.step() != SQLITE_DONE) {
         lastError = kInsertFailed;
@@ -283,11 +285,11 @@ int MRecordBase::insertOn(Connection& conn, CaseStatements& st, TRecordData& rec
     const int newId = primaryId + 1;
     cv::Row row = cv::RecordToValues(rec);
     row[cv::kId].number = newId;
-    Statement& ins = st.get(st.insert, insertSql());
-    if (!ins || !bindRow(ins, row, cv::kId) || ins.step() != SQLITE_DONE) return fail(kInsertFailed);
+    Statement& ins = st.get(st.insert, InsertSql());
+    if (!ins || !BindRow(ins, row, cv::kId) || ins.step() != SQLITE_DONE) return fail(kInsertFailed);
 
     Statement& upd = st.get(st.updateId, "update case_extra set primaryId=?;");
-    if (!upd || !upd.bindInt(1, newId) || upd.step() != SQLITE_DONE || sqlite3_changes(conn.get()) == 0)
+    if (!upd || !upd.BindInt(1, newId) || upd.step() != SQLITE_DONE || sqlite3_changes(conn.get()) == 0)
         return fail(kPrimaryIdUnwritten);
 
     if (st.get(st.release, "release case_insert").step() != SQLITE_DONE) return fail(kInsertFailed);
@@ -298,54 +300,54 @@ int MRecordBase::insertOn(Connection& conn, CaseStatements& st, TRecordData& rec
 
 int MRecordBase::InsertCase(TRecordData& rec) {
     Connection conn;
-    if (!openSingle(conn)) return -1;
+    if (!OpenSingle(conn)) return -1;
     CaseStatements st(conn.get());
-    return insertOn(conn, st, rec);
+    return InsertOn(conn, st, rec);
 }
 
 int MRecordBase::InsertCaseInOpenDb(TRecordData& rec) {
-    if (!batchReady()) return -1;
-    return insertOn(db, *batch_, rec);
+    if (!BatchReady()) return -1;
+    return InsertOn(db, *batch_, rec);
 }
 
-bool MRecordBase::updateOn(CaseStatements& st, int id, const TRecordData& rec) {
-    Statement& upd = st.get(st.update, updateSql());
-    bool ok = upd && bindRow(upd, cv::RecordToValues(rec), cv::kName) &&
-              upd.bindInt(cv::kColumnCount, id) && upd.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
+bool MRecordBase::UpdateOn(CaseStatements& st, int id, const TRecordData& rec) {
+    Statement& upd = st.get(st.update, UpdateSql());
+    bool ok = upd && BindRow(upd, cv::RecordToValues(rec), cv::kName) &&
+              upd.BindInt(cv::kColumnCount, id) && upd.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
     if (!ok) lastError = kUpdateFailed;
     return ok;
 }
 
 bool MRecordBase::UpdateCase(int id, const TRecordData& rec) {
     Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     CaseStatements st(conn.get());
-    return updateOn(st, id, rec);
+    return UpdateOn(st, id, rec);
 }
 
 bool MRecordBase::UpdateCaseInOpenDb(int id, const TRecordData& rec) {
-    return batchReady() && updateOn(*batch_, id, rec);
+    return BatchReady() && UpdateOn(*batch_, id, rec);
 }
 
-bool MRecordBase::deleteOn(CaseStatements& st, int id) {
+bool MRecordBase::DeleteOn(CaseStatements& st, int id) {
     Statement& del = st.get(st.remove, "delete from case_data where id = ?;");
-    bool ok = del && del.bindInt(1, id) && del.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
+    bool ok = del && del.BindInt(1, id) && del.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
     if (!ok) lastError = kDeleteFailed;
     return ok;
 }
 
 bool MRecordBase::DeleteCase(int id) {
     Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     CaseStatements st(conn.get());
-    return deleteOn(st, id);
+    return DeleteOn(st, id);
 }
 
 bool MRecordBase::DeleteCaseInOpenDb(int id) {
-    return batchReady() && deleteOn(*batch_, id);
+    return BatchReady() && DeleteOn(*batch_, id);
 }
 
-bool MRecordBase::readOn(Connection& conn, CaseStatements& st, int id, TRecordData& rec) {
+bool MRecordBase::ReadOn(Connection& conn, CaseStatements& st, int id, TRecordData& rec) {
     Statement& read = st.get(st.read, "select * from case_data where id=?;");
     if (!read) {
         lastError = conn.errorText();
@@ -361,7 +363,7 @@ bool MRecordBase::readOn(Connection& conn, CaseStatements& st, int id, TRecordDa
         }
         st.readMapped = true;
     }
-    read.bindInt(1, id);
+    read.BindInt(1, id);
     int rc = read.step();
     if (rc == SQLITE_ROW) {
         std::array<std::optional<std::string_view>, cv::kColumnCount> values;
@@ -380,13 +382,13 @@ bool MRecordBase::readOn(Connection& conn, CaseStatements& st, int id, TRecordDa
 
 bool MRecordBase::ReadCase(int id, TRecordData& rec) {
     Connection conn;
-    if (!openSingle(conn)) return false;
+    if (!OpenSingle(conn)) return false;
     CaseStatements st(conn.get());
-    return readOn(conn, st, id, rec);
+    return ReadOn(conn, st, id, rec);
 }
 
 bool MRecordBase::ReadCaseInOpenDb(int id, TRecordData& rec) {
-    return batchReady() && readOn(db, *batch_, id, rec);
+    return BatchReady() && ReadOn(db, *batch_, id, rec);
 }
 
 // ---- comment files ----
@@ -400,13 +402,13 @@ std::string MRecordBase::RemarkFilePath(const std::string& remarkFile) const {
     return RemarkFolder() + remarkFile + ".rtf";
 }
 
-std::string MRecordBase::makeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
+std::string MRecordBase::MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
                                             const std::vector<std::string>& taken) const {
     const std::string base = RemarkBaseName(rec.info);
     std::string candidate = base;
     for (int n = 0;; ++n) {
         bool inUse = std::find(taken.begin(), taken.end(), candidate) != taken.end();
-        if (!inUse && !pathTaken(RemarkFilePath(candidate))) break;
+        if (!inUse && !PathTaken(RemarkFilePath(candidate))) break;
         candidate = base + "_" + std::to_string(n);
     }
     remarkFile = candidate;
@@ -414,7 +416,7 @@ std::string MRecordBase::makeRemarkFileName(const TRecordData& rec, std::string&
 }
 
 std::string MRecordBase::MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile) const {
-    return makeRemarkFileName(rec, remarkFile, {});
+    return MakeRemarkFileName(rec, remarkFile, {});
 }
 
 std::string MRecordBase::RemarkPathOfCase(TRecordData& rec) {
@@ -442,7 +444,7 @@ bool MRecordBase::WriteMissingRemarkFiles() {
             if (unwritten.empty()) unwritten = rec.info.Name;
             continue;
         }
-        if (pathTaken(path)) continue;
+        if (PathTaken(path)) continue;
         if (!WriteRemarkFile(path, rec.remarkText) && unwritten.empty()) unwritten = path;
     }
     bool committed = CloseDb();
@@ -452,3 +454,5 @@ bool MRecordBase::WriteMissingRemarkFiles() {
     }
     return committed;
 }
+
+}  // namespace qorvel

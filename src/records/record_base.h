@@ -6,6 +6,8 @@
 #include "records/record_data.h"
 #include "records/sqlite_connection.h"
 
+namespace qorvel {
+
 // The case database: one SQLite file with the table case_data (one row per
 // case) and the one-row table case_extra (kind, layout version, highest id
 // issued, category list), plus one comment file (RTF) per case in the comment
@@ -95,15 +97,15 @@ public:
 private:
     struct CaseStatements;
 
-    bool openSingle(sqlite_db::Connection& conn, bool create = false);
-    int insertOn(sqlite_db::Connection& conn, CaseStatements& st, TRecordData& rec);
-    bool updateOn(CaseStatements& st, int id, const TRecordData& rec);
-    bool deleteOn(CaseStatements& st, int id);
-    bool readOn(sqlite_db::Connection& conn, CaseStatements& st, int id, TRecordData& rec);
-    bool createCaseTableOn(sqlite_db::Connection& conn);
-    bool createExtraTableOn(sqlite_db::Connection& conn);
-    bool batchReady();
-    std::string makeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
+    bool OpenSingle(sqlite_db::Connection& conn, bool create = false);
+    int InsertOn(sqlite_db::Connection& conn, CaseStatements& st, TRecordData& rec);
+    bool UpdateOn(CaseStatements& st, int id, const TRecordData& rec);
+    bool DeleteOn(CaseStatements& st, int id);
+    bool ReadOn(sqlite_db::Connection& conn, CaseStatements& st, int id, TRecordData& rec);
+    bool CreateCaseTableOn(sqlite_db::Connection& conn);
+    bool CreateExtraTableOn(sqlite_db::Connection& conn);
+    bool BatchReady();
+    std::string MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
                                    const std::vector<std::string>& taken) const;
 
     std::string exeDir;   // program folder, ending in "/"
@@ -112,3 +114,5 @@ private:
     sqlite_db::Connection db;                 // connection of the open batch
     std::unique_ptr<CaseStatements> batch_;   // its prepared statements
 };
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 
 #include "chartdata/ml_info.h"
 
+namespace qorvel {
+
 // A stored case: the birth block followed by its row id, category and comment.
 // Texts are UTF-8 in memory; the database keeps them as UTF-8 too.
 struct TRecordData {
@@ -26,3 +28,5 @@ inline constexpr const char* gFieldSeparator = " ";
 // Base name of the database file, its comment folder, the old case file and the
 // compaction file.
 inline constexpr const char* gDbName = "Vorn";
+
+}  // namespace qorvel

@@ -5,12 +5,14 @@
 
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 namespace {
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // Well-formed UTF-8 (no stray continuation, no overlong or truncated sequence).
-bool validUtf8(std::string_view s) {
+bool ValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         unsigned char b = static_cast<unsigned char>(s[i]);
@@ -29,10 +31,10 @@ bool IsPlainRemarkFileName(std::string_view name) {
     if (name.find_first_not_of(' ') == std::string_view::npos) return false;
     if (name.find("..") != std::string_view::npos) return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c))) return false;
-    if (!validUtf8(name)) return false;
+        if (c == '/' || c == '\\' || IsControl(static_cast<unsigned char>(c))) return false;
+    if (!ValidUtf8(name)) return false;
     // No character is wider in GBK than in UTF-8.
-    return name.size() <= static_cast<size_t>(kRemarkFileMaxBytes) || qorvel::gbkWidth(name) <= kRemarkFileMaxBytes;
+    return name.size() <= static_cast<size_t>(kRemarkFileMaxBytes) || qorvel::GbkWidth(name) <= kRemarkFileMaxBytes;
 }
 
 std::string RemarkBaseName(const TMlInfo& info) {
@@ -40,17 +42,19 @@ std::string RemarkBaseName(const TMlInfo& info) {
     // are left out (a cleaned name has none, and stays as it is).
     std::string part;
     for (char c : info.Name) {
-        if (c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c))) continue;
+        if (c == '/' || c == '\\' || IsControl(static_cast<unsigned char>(c))) continue;
         if (c == '.' && !part.empty() && part.back() == '.') continue;
         part += c;
     }
-    if (!validUtf8(part)) part = qorvel::u32ToUtf8(qorvel::utf8ToU32(part));
+    if (!ValidUtf8(part)) part = qorvel::U32ToUtf8(qorvel::Utf8ToU32(part));
     char digits[64];
     int digitBytes = std::snprintf(digits, sizeof digits, "_%04d%02d%02d%02d%02d", info.Date.Year, info.Date.Month,
                                    info.Date.Day, info.Date.Hour, info.Date.Minute);
     // Date parts out of their ranges (a row made elsewhere) write longer; the
     // name part then gives way, so that the name with a "_n" suffix still fits.
     constexpr int kSuffixRoom = 6;
-    part = qorvel::truncGbk(part, std::min(TMlInfo::kNameMaxBytes, kRemarkFileMaxBytes - digitBytes - kSuffixRoom));
+    part = qorvel::TruncGbk(part, std::min(TMlInfo::kNameMaxBytes, kRemarkFileMaxBytes - digitBytes - kSuffixRoom));
     return part + digits;
 }
+
+}  // namespace qorvel

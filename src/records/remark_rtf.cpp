@@ -6,20 +6,22 @@
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
 
+namespace qorvel {
+
 bool WriteRemarkFile(const std::string& path, std::string_view text) {
     // As a rich edit does: the text set into an empty pane, saved as RTF.
     qorvel::MemoryRichText pane;
     pane.AddLines(text);
-    return qorvel::writeFileAtomic(path, qorvel::WriteRtf(pane.Document()));
+    return qorvel::WriteFileAtomic(path, qorvel::WriteRtf(pane.Document()));
 }
 
 bool ReadRemarkText(const std::string& path, std::string& text) {
     std::string bytes;
-    if (!qorvel::readFileBytes(path, bytes)) return false;
+    if (!qorvel::ReadFileBytes(path, bytes)) return false;
     qorvel::RichDocument doc;
     if (!qorvel::LooksLikeRtf(bytes) || !qorvel::ReadRtf(bytes, doc)) {
         // A rich edit shows a file that is not RTF as its plain (GBK) text.
-        text = qorvel::gbkToUtf8(bytes);
+        text = qorvel::GbkToUtf8(bytes);
         return true;
     }
     qorvel::MemoryRichText pane;
@@ -27,3 +29,5 @@ bool ReadRemarkText(const std::string& path, std::string& text) {
     text = pane.Text();
     return true;
 }
+
+}  // namespace qorvel

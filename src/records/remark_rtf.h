@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace qorvel {
+
 // Comment files: the case's comment as rich text (RTF, Chinese as GBK).
 // Plain text has its lines joined by "\r\n", as a rich edit gives them.
 
@@ -11,3 +13,5 @@ bool WriteRemarkFile(const std::string& path, std::string_view text);
 
 // The plain text of a comment file; false when it cannot be read.
 bool ReadRemarkText(const std::string& path, std::string& text);
+
+}  // namespace qorvel

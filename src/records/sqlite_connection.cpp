@@ -1,5 +1,7 @@
 #include "records/sqlite_connection.h"
 
+namespace qorvel {
+
 namespace sqlite_db {
 
 int Connection::open(const std::string& path, bool create) {
@@ -42,11 +44,11 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-bool Statement::bindInt(int index, long long value) {
+bool Statement::BindInt(int index, long long value) {
     return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
 }
 
-bool Statement::bindText(int index, std::string_view text) {
+bool Statement::BindText(int index, std::string_view text) {
     // SQLITE_TRANSIENT: SQLite keeps its own copy, so the caller's text may go.
     return sqlite3_bind_text64(stmt_, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
@@ -67,3 +69,5 @@ std::string_view Statement::text(int column) const {
 }
 
 }  // namespace sqlite_db
+
+}  // namespace qorvel

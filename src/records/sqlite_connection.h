@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace qorvel {
+
 // Small owners over the SQLite C API for the case database.
 namespace sqlite_db {
 
@@ -49,8 +51,8 @@ public:
 
     // Clears the previous run and its bindings.
     void reset();
-    bool bindInt(int index, long long value);
-    bool bindText(int index, std::string_view text);
+    bool BindInt(int index, long long value);
+    bool BindText(int index, std::string_view text);
     // Steps once: SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
     // Runs to the end; true when it finished without error.
@@ -66,3 +68,5 @@ private:
 };
 
 }  // namespace sqlite_db
+
+}  // namespace qorvel

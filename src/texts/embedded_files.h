@@ -5,7 +5,9 @@
 // (cmake/embed_texts.cmake).
 #include <cstddef>
 
-namespace qorvel::embedded {
+namespace qorvel {
+
+namespace embedded {
 
 // One compiled-in file; the lists end with an entry whose name is null.
 struct EmbeddedFile {
@@ -17,4 +19,6 @@ struct EmbeddedFile {
 const EmbeddedFile* StringFiles();  // resources/strings/*.txt, sorted by name
 const EmbeddedFile* TextFiles();    // resources/texts/*.txt, sorted by name
 
-}  // namespace qorvel::embedded
+}  // namespace embedded
+
+}  // namespace qorvel

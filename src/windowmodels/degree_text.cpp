@@ -5,15 +5,16 @@
 #include <cstdio>
 
 namespace qorvel {
+
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
+std::string_view TrimmedView(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
-int intOrZero(std::string_view text) {
+int IntOrZero(std::string_view text) {
     int v = 0;
     return ParseIntStrict(text, v) ? v : 0;
 }
@@ -21,7 +22,7 @@ int intOrZero(std::string_view text) {
 }  // namespace
 
 bool ParseIntStrict(std::string_view text, int& value) {
-    text = trimBlanks(text);
+    text = TrimmedView(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -46,10 +47,10 @@ float ParseDegMin(std::string_view input) {
         sep = text.size();
         text += " 0";
     }
-    int degrees = intOrZero(trimBlanks(std::string_view(text).substr(0, sep)));
+    int degrees = IntOrZero(TrimmedView(std::string_view(text).substr(0, sep)));
     int sign = degrees < 0 ? -1 : 1;
     degrees = std::abs(degrees);
-    int minutes = intOrZero(trimBlanks(std::string_view(text).substr(sep + 1))) % 60;
+    int minutes = IntOrZero(TrimmedView(std::string_view(text).substr(sep + 1))) % 60;
     return static_cast<float>((degrees + minutes * (1.0 / 60.0)) * sign);
 }
 

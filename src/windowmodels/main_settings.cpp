@@ -8,12 +8,13 @@
 #include "platform/ini_file.h"
 
 namespace qorvel {
+
 namespace {
 
-std::string indexKey(int i) { return "index" + std::to_string(i); }
+std::string IndexKey(int i) { return "index" + std::to_string(i); }
 
 // The shortest text that reads back as the same float.
-std::string floatText(float v) {
+std::string FloatText(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
@@ -25,7 +26,7 @@ public:
     explicit Writer(IniFile& ini) : ini_(ini) {}
     void str(std::string_view sec, std::string_view key, std::string_view v) { ok_ = ini_.WriteString(sec, key, v) && ok_; }
     void num(std::string_view sec, std::string_view key, int v) { ok_ = ini_.WriteInteger(sec, key, v) && ok_; }
-    void real(std::string_view sec, std::string_view key, float v) { str(sec, key, floatText(v)); }
+    void real(std::string_view sec, std::string_view key, float v) { str(sec, key, FloatText(v)); }
     bool ok() const { return ok_; }
 
 private:
@@ -39,10 +40,10 @@ MainSettings LoadMainSettings(const IniFile& ini) {
     MainSettings s;
     s.province = ini.ReadInteger("address", "iProv", s.province);
     s.city = ini.ReadInteger("address", "iCity", s.city);
-    s.placeName = truncGbk(ini.ReadString("address", "name", s.placeName), kPlaceNameBytes);
+    s.placeName = TruncGbk(ini.ReadString("address", "name", s.placeName), kPlaceNameBytes);
     s.longitude = static_cast<float>(ini.ReadFloat("address", "fLong", s.longitude));
     s.latitude = static_cast<float>(ini.ReadFloat("address", "fLat", s.latitude));
-    for (int i = 0; i < 5; ++i) s.addrExtra[i] = ini.ReadInteger("address", indexKey(i), -1);
+    for (int i = 0; i < 5; ++i) s.addrExtra[i] = ini.ReadInteger("address", IndexKey(i), -1);
 
     s.left = ini.ReadInteger("window", "left", s.left);
     s.top = ini.ReadInteger("window", "top", s.top);
@@ -94,10 +95,10 @@ bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
 
     w.num("address", "iProv", s.province);
     w.num("address", "iCity", s.city);
-    w.str("address", "name", truncGbk(s.placeName, kPlaceNameBytes));
+    w.str("address", "name", TruncGbk(s.placeName, kPlaceNameBytes));
     w.real("address", "fLong", s.longitude);
     w.real("address", "flat", s.latitude);
-    for (int i = 0; i < 5; ++i) w.num("address", indexKey(i), s.addrExtra[i]);
+    for (int i = 0; i < 5; ++i) w.num("address", IndexKey(i), s.addrExtra[i]);
 
     w.str("window", "tFontName", s.treeFontName);
     w.num("window", "tFontSize", s.treeFontSize);

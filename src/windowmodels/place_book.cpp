@@ -32,7 +32,7 @@ int ProvinceIndex(std::string_view name) {
 namespace {
 
 // Splits "a:b" at its first ':'; false when there is none.
-bool splitPair(std::string_view half, std::string_view& a, std::string_view& b) {
+bool SplitPair(std::string_view half, std::string_view& a, std::string_view& b) {
     size_t colon = half.find(':');
     if (colon == std::string_view::npos) return false;
     a = half.substr(0, colon);
@@ -48,7 +48,7 @@ bool ParseCityValue(std::string_view value, float& longitude, float& latitude) {
     size_t star = value.find('*');
     if (star == std::string_view::npos) return false;
     std::string_view a, b, c, d;
-    if (!splitPair(value.substr(0, star), a, b) || !splitPair(value.substr(star + 1), c, d)) return false;
+    if (!SplitPair(value.substr(0, star), a, b) || !SplitPair(value.substr(star + 1), c, d)) return false;
     int lonDeg, lonMin, latDeg, latMin;
     if (!ParseIntStrict(a, lonDeg) || !ParseIntStrict(b, lonMin) || !ParseIntStrict(c, latDeg) ||
         !ParseIntStrict(d, latMin))
@@ -70,13 +70,13 @@ CityValueTexts SplitCityValue(std::string_view value) {
     std::string_view lon = value.substr(0, star);
     std::string_view lat = star == std::string_view::npos ? std::string_view() : value.substr(star + 1);
     std::string_view a, b;
-    if (splitPair(lon, a, b)) {
+    if (SplitPair(lon, a, b)) {
         t.lonDeg = a;
         t.lonMin = b;
     } else {
         t.lonDeg = lon;
     }
-    if (splitPair(lat, a, b)) {
+    if (SplitPair(lat, a, b)) {
         t.latDeg = a;
         t.latMin = b;
     } else {
@@ -124,15 +124,15 @@ bool CityPlace(std::string_view provinceText, const CityList& cities, int city, 
     if (provinceText == kUnknownPlace || city < 0 || city >= cities.size()) return false;
     out.longitude = cities.longitudes[city];
     out.latitude = cities.latitudes[city];
-    out.place = truncGbk(std::string(provinceText) + "-" + cities.names[city], kPlaceNameBytes);
+    out.place = TruncGbk(std::string(provinceText) + "-" + cities.names[city], kPlaceNameBytes);
     return true;
 }
 
 int FindCityByTyping(const std::vector<std::string>& names, std::string_view typed) {
     if (typed.empty()) return -1;
-    int width = gbkWidth(typed);
+    int width = GbkWidth(typed);
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].find(typed) != std::string::npos && gbkWidth(names[i]) <= width + 2)
+        if (names[i].find(typed) != std::string::npos && GbkWidth(names[i]) <= width + 2)
             return static_cast<int>(i);
     return -1;
 }
@@ -145,7 +145,7 @@ int AskCityByTyping(Prompts& prompts, const std::vector<std::string>& names) {
 
 namespace {
 
-int intOr(std::string_view text, int fallback) {
+int IntOr(std::string_view text, int fallback) {
     int v;
     return ParseIntStrict(text, v) ? v : fallback;
 }
@@ -154,12 +154,12 @@ int intOr(std::string_view text, int fallback) {
 
 CoordinateError CheckCityCoordinates(std::string_view lonDeg, std::string_view lonMin, std::string_view latDeg,
                                      std::string_view latMin, CityCoordinates& out) {
-    out.lonDeg = intOr(lonDeg, -300);
-    out.lonMin = intOr(lonMin, -1);
+    out.lonDeg = IntOr(lonDeg, -300);
+    out.lonMin = IntOr(lonMin, -1);
     if (!(out.lonDeg > -180 && out.lonDeg < 180 && out.lonMin >= 0 && out.lonMin < 60))
         return CoordinateError::Longitude;
-    out.latDeg = intOr(latDeg, -300);
-    out.latMin = intOr(latMin, -1);
+    out.latDeg = IntOr(latDeg, -300);
+    out.latMin = IntOr(latMin, -1);
     if (!(out.latDeg > -90 && out.latDeg < 90 && out.latMin >= 0 && out.latMin < 60))
         return CoordinateError::Latitude;
     return CoordinateError::None;

@@ -5,6 +5,7 @@
 #include "windowmodels/degree_text.h"
 
 namespace qorvel {
+
 namespace {
 
 constexpr std::string_view kSection = "CommAddr";
@@ -22,11 +23,11 @@ UsualPlace UsualPlaceAtStart(const IniFile& settings, int lastProvince, const Pl
     UsualPlace usual;
     if (HasSavedUsualPlace(settings)) {
         UsualPlaceTexts t = ReadSavedUsualPlace(settings);
-        usual.name = truncGbk(t.name, kUsualNameBytes);
+        usual.name = TruncGbk(t.name, kUsualNameBytes);
         usual.longitude = ParseDegMin(t.longitude);
         usual.latitude = ParseDegMin(t.latitude);
     } else if (lastProvince == kUnknownProvince) {
-        usual.name = truncGbk(lastPlace.place, kUsualNameBytes);
+        usual.name = TruncGbk(lastPlace.place, kUsualNameBytes);
         usual.longitude = lastPlace.longitude;
         usual.latitude = lastPlace.latitude;
     }
@@ -37,7 +38,7 @@ PlaceChoice UsualPlaceChoice(const UsualPlace& usual) {
     PlaceChoice c;
     c.longitude = usual.longitude;
     c.latitude = usual.latitude;
-    c.place = truncGbk(usual.name, kPlaceNameBytes);
+    c.place = TruncGbk(usual.name, kPlaceNameBytes);
     return c;
 }
 
@@ -49,7 +50,7 @@ UsualPlaceCheck ValidateCustomPlace(const UsualPlaceTexts& texts, UsualPlace& ou
         return {UsualPlaceField::Longitude, "经度数据在-180到180之间！"};
     float latitude = ParseDegMin(trimmed(texts.latitude));
     if (!(latitude > -90.0f && latitude < 90.0f)) return {UsualPlaceField::Latitude, "纬度数据在-90到90之间！"};
-    out.name = truncGbk(name, kUsualNameBytes);
+    out.name = TruncGbk(name, kUsualNameBytes);
     out.longitude = longitude;
     out.latitude = latitude;
     return {};

@@ -6,10 +6,9 @@
 #include "calendar/astro_series.h"
 #include "calendar/my_idate_ex.h"
 
-namespace {
+namespace qorvel {
 
-using qorvel::AstroModel;
-using qorvel::kCalPi2;
+namespace {
 
 TShortDate D(int y, int m, int d, int h, int mi)
 {
@@ -170,3 +169,5 @@ TEST(Nutation, AmplitudeAndNode)
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 TEST(ChineseNumeral, ListedFormsAndDigitByDigit)
@@ -40,3 +42,5 @@ TEST(CycleNumber, StemAndBranchGiveThePillar)
 }
 
 }  // namespace
+
+}  // namespace qorvel

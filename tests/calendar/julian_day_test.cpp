@@ -4,6 +4,8 @@
 
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 constexpr double kSecond = 1.0 / 86400;
@@ -118,3 +120,5 @@ TEST_F(JulianDayTest, WeekdayAndSexagenaryDay)
 }
 
 }  // namespace
+
+}  // namespace qorvel

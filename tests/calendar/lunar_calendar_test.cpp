@@ -11,6 +11,8 @@
 #include "calendar/lunar_tables.h"
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 constexpr double kJ2000 = 2451545;
@@ -484,3 +486,5 @@ TEST(LunarCalendarProperty, MonthStartsAgreeWithLunardateTable)
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 TShortDate D(int y, int m, int d, int h = 0, int mi = 0)
@@ -156,3 +158,5 @@ TEST_F(SolarTermsTest, TrueSolarTimeAndLocalMeanTime)
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 
 #include "cast_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 using CastChartTest = CastFixture;
@@ -266,23 +268,25 @@ TEST_F(CastChartTest, PictureModelsSeeTheCastChart) {
 }
 
 TEST_F(CastChartTest, TableBeforeTheLuckPillars) {
-    auto hasTable = [this] {
+    auto HasTable = [this] {
         for (int i = 0; i < pane.LineCount(); ++i)
             if (pane.Line(i) == "大运前：") return true;
         return false;
     };
     Settings("");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // luck from age 10
-    EXPECT_TRUE(hasTable());
+    EXPECT_TRUE(HasTable());
     Settings("bYunBefore=0\r\n");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
-    EXPECT_FALSE(hasTable());
+    EXPECT_FALSE(HasTable());
     // Born hours before 惊蛰 (forward luck): the luck starts at age 1.
     Settings("");
     ASSERT_TRUE(Cast(Birth(2000, 3, 5, 8, 0)));
     EXPECT_EQ(engine->Results.StartAge, 1);
-    EXPECT_FALSE(hasTable());
+    EXPECT_FALSE(HasTable());
     EXPECT_EQ(pane.Line(pane.LineCount() - 2).substr(0, 12), "※胎元：");
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -16,6 +16,8 @@
 #include "platform/memory_rich_text.h"
 #include "platform/program_folder.h"
 
+namespace qorvel {
+
 class CastFixture : public ::testing::Test {
 protected:
     CastFixture() {
@@ -34,7 +36,7 @@ protected:
     // Writes dat/pan.ini with the given lines of section "set".
     void Settings(const std::string& lines) {
         std::ofstream out(home_.path() + "dat/pan.ini", std::ios::binary);
-        out << qorvel::utf8ToGbk("[set]\r\n" + lines);
+        out << qorvel::Utf8ToGbk("[set]\r\n" + lines);
     }
 
     static TMlInfo Birth(int y, int m, int d, int h, int mi, bool male = true) {
@@ -63,3 +65,5 @@ protected:
 private:
     TempDir home_;
 };
+
+}  // namespace qorvel

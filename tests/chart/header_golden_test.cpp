@@ -9,6 +9,8 @@
 
 #include "cast_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 struct HeaderCase {
@@ -91,3 +93,5 @@ INSTANTIATE_TEST_SUITE_P(Charts, HeaderGoldenTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace qorvel

@@ -1,5 +1,7 @@
 #include "cast_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 using LuckStartTest = CastFixture;
@@ -83,3 +85,5 @@ TEST_F(LuckStartTest, BlindSchoolMetalYearChangesOnChushu) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

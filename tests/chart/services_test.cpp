@@ -5,6 +5,8 @@
 #include "chartdata/chart_tables.h"
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 namespace {
 
 class EngineServices : public CastFixture {
@@ -277,9 +279,11 @@ TEST(AppTools, UsualPlace) {
     EXPECT_FLOAT_EQ(tools.Longitude, 120.0f);
     EXPECT_FLOAT_EQ(tools.Latitude, 30.0f);
     tools.SetPlace(std::string(140, 'a') + "北京北京北京", 116.4f, 39.9f);
-    EXPECT_LE(qorvel::gbkWidth(tools.Place), 151);
+    EXPECT_LE(qorvel::GbkWidth(tools.Place), 151);
     EXPECT_EQ(tools.Place.substr(tools.Place.size() - 3), "北");
     EXPECT_FLOAT_EQ(tools.Longitude, 116.4f);
 }
 
 }  // namespace
+
+}  // namespace qorvel

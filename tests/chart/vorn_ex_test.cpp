@@ -12,6 +12,8 @@
 #include "platform/memory_rich_text.h"
 #include "platform/program_folder.h"
 
+namespace qorvel {
+
 namespace {
 
 // A program folder of its own for each test, with dat/.
@@ -26,10 +28,10 @@ public:
         ::unsetenv("QORVEL_HOME");
         qorvel::ResetProgramFolder();
     }
-    std::string panIni() const { return dir_.path() + "dat/pan.ini"; }
-    void writePanIni(const std::string& utf8) const {
-        std::ofstream out(panIni(), std::ios::binary);
-        out << qorvel::utf8ToGbk(utf8);
+    std::string PanIni() const { return dir_.path() + "dat/pan.ini"; }
+    void WritePanIni(const std::string& utf8) const {
+        std::ofstream out(PanIni(), std::ios::binary);
+        out << qorvel::Utf8ToGbk(utf8);
     }
 
 private:
@@ -40,11 +42,11 @@ int gCreated = 0;
 int gDestroyed = 0;
 alignas(8) char gFacade[8];
 
-MImagePlus* fakeCreate() {
+MImagePlus* FakeCreate() {
     ++gCreated;
     return reinterpret_cast<MImagePlus*>(gFacade);
 }
-void fakeDestroy(MImagePlus* p) {
+void FakeDestroy(MImagePlus* p) {
     EXPECT_EQ(p, reinterpret_cast<MImagePlus*>(gFacade));
     ++gDestroyed;
 }
@@ -79,7 +81,7 @@ TEST(VornEx, ConstructionStartsEmptyAndDestructionClearsThePane) {
 
 TEST(VornEx, OwnsTheDrawingFacade) {
     gCreated = gDestroyed = 0;
-    SetImagePlusHooks({fakeCreate, fakeDestroy});
+    SetImagePlusHooks({FakeCreate, FakeDestroy});
     {
         CVornEx engine(nullptr, nullptr);  // no pane: destruction must not touch one
         EXPECT_NE(engine.ImagePlus, nullptr);
@@ -97,14 +99,14 @@ TEST(VornEx, SettingsAreReadAtEveryLoad) {
     EXPECT_EQ(engine.Settings, ChartSettings{});
     EXPECT_EQ(engine.LinePrefix, "●");
 
-    home.writePanIni("[set]\r\nbPreSymbol=0\r\nzishi=1\r\njp2=000000000\r\n");
+    home.WritePanIni("[set]\r\nbPreSymbol=0\r\nzishi=1\r\njp2=000000000\r\n");
     engine.LoadChartSettings();  // a changed file is seen by the next load
     EXPECT_EQ(engine.LinePrefix, "");
     EXPECT_EQ(engine.Settings.zishi, 1);
     EXPECT_FALSE(engine.Settings.SectionOn(SectionPos::Character));
     EXPECT_TRUE(engine.Settings.SectionOn(SectionPos::LifePalace));
 
-    home.writePanIni("");
+    home.WritePanIni("");
     engine.LoadChartSettings();
     EXPECT_EQ(engine.Settings, ChartSettings{});
     EXPECT_EQ(engine.LinePrefix, "●");
@@ -112,11 +114,11 @@ TEST(VornEx, SettingsAreReadAtEveryLoad) {
 
 TEST(VornEx, SavePanelFontWritesTheKeyAndTheBlock) {
     ProgramHome home;
-    home.writePanIni("[set]\r\nidate=1\r\n");
+    home.WritePanIni("[set]\r\nidate=1\r\n");
     CVornEx engine(nullptr, nullptr);
     EXPECT_TRUE(engine.SavePanelFont("微软雅黑"));
     EXPECT_EQ(engine.Settings.cPanelFont, "微软雅黑");
-    qorvel::IniFile ini(home.panIni(), false);
+    qorvel::IniFile ini(home.PanIni(), false);
     EXPECT_EQ(ini.ReadString("set", "cPanelFont"), "微软雅黑");
     EXPECT_EQ(ini.ReadInteger("set", "idate", 0), 1);
     engine.LoadChartSettings();
@@ -133,3 +135,5 @@ TEST_F(VornExCast, FreshInputKeepsNameAndPlaceWithinTheirGbkFields) {
     EXPECT_EQ(engine->Input.Name, "张三李四王五赵六钱七");
     EXPECT_EQ(engine->Input.Place, std::string(300, 'a') + "北");  // 京 would make 304
 }
+
+}  // namespace qorvel

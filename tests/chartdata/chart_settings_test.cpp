@@ -9,14 +9,16 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 
+namespace qorvel {
+
 namespace {
 
-void writeGbk(const std::string& path, const std::string& utf8) {
+void WriteGbk(const std::string& path, const std::string& utf8) {
     std::ofstream out(path, std::ios::binary);
-    out << qorvel::utf8ToGbk(utf8);
+    out << qorvel::Utf8ToGbk(utf8);
 }
 
-void expectDefaults(const ChartSettings& s) {
+void ExpectDefaults(const ChartSettings& s) {
     EXPECT_EQ(s.SectionFlags, std::string(28, '1'));
     for (int i = 0; i < 28; ++i) EXPECT_TRUE(s.SectionOn(i)) << i;
     EXPECT_EQ(s.bYunBefore, 1);
@@ -41,18 +43,18 @@ void expectDefaults(const ChartSettings& s) {
 
 TEST(ChartSettings, MissingOrEmptyFileGivesDefaults) {
     TempDir dir;
-    expectDefaults(ReadChartSettings(dir.path() + "absent.ini"));
-    writeGbk(dir.path() + "empty.ini", "");
-    expectDefaults(ReadChartSettings(dir.path() + "empty.ini"));
-    writeGbk(dir.path() + "other.ini", "[other]\r\nzishi=3\r\n");
-    expectDefaults(ReadChartSettings(dir.path() + "other.ini"));
+    ExpectDefaults(ReadChartSettings(dir.path() + "absent.ini"));
+    WriteGbk(dir.path() + "empty.ini", "");
+    ExpectDefaults(ReadChartSettings(dir.path() + "empty.ini"));
+    WriteGbk(dir.path() + "other.ini", "[other]\r\nzishi=3\r\n");
+    ExpectDefaults(ReadChartSettings(dir.path() + "other.ini"));
     EXPECT_EQ(ReadChartSettings(dir.path() + "absent.ini"), ChartSettings{});
 }
 
 TEST(ChartSettings, ReadsEveryKey) {
     TempDir dir;
     const std::string path = dir.path() + "pan.ini";
-    writeGbk(path,
+    WriteGbk(path,
              "[SET]\r\n"  // section and key names ignore Latin case
              "zishi=3\r\nbiange=0\r\nmgong=1\r\nendinfo=1\r\n"
              "jp1=10101010\r\njp2=010101010\r\njp3=00000000001\r\n"
@@ -94,7 +96,7 @@ TEST(ChartSettings, ReadsEveryKey) {
 TEST(ChartSettings, OddValuesAreStoredAsReadOrFallBack) {
     TempDir dir;
     const std::string path = dir.path() + "pan.ini";
-    writeGbk(path,
+    WriteGbk(path,
              "[set]\r\nzishi=abc\r\niYunLi=7\r\nidate=258\r\nbPreSymbol=5\r\nleftpos=x\r\n"
              "biange=no\r\nbkcolor=0x00FF00\r\n");
     const ChartSettings s = ReadChartSettings(path);
@@ -134,7 +136,7 @@ TEST(ChartSettings, SwitchKeysOfOtherLengths) {
         EXPECT_EQ(flags.size(), 28u);
     }
     TempDir dir;
-    writeGbk(dir.path() + "pan.ini", "[set]\r\njp1=\r\njp3=0\r\n");
+    WriteGbk(dir.path() + "pan.ini", "[set]\r\njp1=\r\njp3=0\r\n");
     EXPECT_EQ(ReadChartSettings(dir.path() + "pan.ini").SectionFlags,
               "11111111" "111111111" "01111111111");
 }
@@ -142,13 +144,13 @@ TEST(ChartSettings, SwitchKeysOfOtherLengths) {
 TEST(ChartSettings, PanelFontIsCutToFiftyGbkBytes) {
     TempDir dir;
     const std::string path = dir.path() + "pan.ini";
-    writeGbk(path, "[set]\r\nzishi=2\r\n");
+    WriteGbk(path, "[set]\r\nzishi=2\r\n");
     // 26 Chinese characters = 52 GBK bytes; the 26th would cross the limit.
     const std::string longName = "一二三四五六七八九十一二三四五六七八九十一二三四五六";
     bool ok = false;
     const std::string stored = WritePanelFont(path, longName, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(qorvel::gbkWidth(stored), 50);
+    EXPECT_EQ(qorvel::GbkWidth(stored), 50);
     EXPECT_EQ(stored, longName.substr(0, 25 * 3));
     const ChartSettings s = ReadChartSettings(path);
     EXPECT_EQ(s.cPanelFont, stored);
@@ -165,3 +167,5 @@ TEST(ChartSettings, PanelFontWriteFailureIsReported) {
     WritePanelFont(dir.path() + "no/such/folder/pan.ini", "宋体", &ok);
     EXPECT_FALSE(ok);
 }
+
+}  // namespace qorvel

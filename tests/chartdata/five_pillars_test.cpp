@@ -4,6 +4,8 @@
 
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 FivePillars PillarsAt(MYiDateEx& cal, int zishi, TShortDate d) {
@@ -72,3 +74,5 @@ TEST(FivePillarsTest, QuartersRunFromTheOddHour) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

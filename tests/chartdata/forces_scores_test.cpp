@@ -2,6 +2,8 @@
 
 #include "common/forces_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 using Scores = std::array<int16_t, 10>;
@@ -120,3 +122,5 @@ TEST(ElementScores, RepeatedRunsGiveTheSameScores) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

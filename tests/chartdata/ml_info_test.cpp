@@ -3,13 +3,15 @@
 #include "chartdata/ml_info.h"
 #include "platform/encoding.h"
 
+namespace qorvel {
+
 TEST(MlInfo, FitLimitsCutsOnCharacterBoundary) {
     TMlInfo info;
     info.Name = "张三李四王五赵六钱七孙八";  // 12 characters, 24 GBK bytes
     info.Place = std::string(310, 'a');
     info.FitLimits();
     EXPECT_EQ(info.Name, "张三李四王五赵六钱七");  // 20 bytes: an 11th character would need 22
-    EXPECT_EQ(qorvel::gbkWidth(info.Place), TMlInfo::kPlaceMaxBytes);
+    EXPECT_EQ(qorvel::GbkWidth(info.Place), TMlInfo::kPlaceMaxBytes);
 
     TMlInfo shortOne;
     shortOne.Name = "甲";
@@ -23,3 +25,5 @@ TEST(MlInfo, MixedWidthNameKeepsWholeCharacters) {
     info.FitLimits();
     EXPECT_EQ(info.Name, "abcdefghijklmnopqrst");
 }
+
+}  // namespace qorvel

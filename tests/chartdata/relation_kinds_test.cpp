@@ -5,6 +5,8 @@
 #include "chartdata/relation_kinds.h"
 #include "common/forces_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 using Codes = std::array<int16_t, 8>;
@@ -91,3 +93,5 @@ TEST(Relations, Summary) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

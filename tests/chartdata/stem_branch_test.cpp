@@ -3,6 +3,8 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 // Numbering: stems 0 癸 1 甲 .. 9 壬; branches 0 亥 1 子 .. 11 戌.
 
 TEST(StemBranch, GrowthPhases) {
@@ -236,3 +238,5 @@ TEST(ChartTables, ElementsPolarityAndHiddenStems) {
     EXPECT_EQ(SeasonStateOf(Element::Metal, Element::Wood), 3);
     EXPECT_EQ(SeasonStateOf(Element::Earth, Element::Wood), 4);
 }
+
+}  // namespace qorvel

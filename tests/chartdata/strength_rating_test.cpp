@@ -2,6 +2,8 @@
 
 #include "common/forces_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 using Roles = std::array<uint8_t, 5>;
@@ -307,3 +309,5 @@ TEST(StrengthRating, EverySpecialPatternAndItsRoles) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -8,6 +8,8 @@
 #include "judgement/chart_context.h"
 #include "judgement/explain_filter.h"
 
+namespace qorvel {
+
 struct ContextFixture {
     ChartResults Results;
     TMlInfo Input;
@@ -25,3 +27,5 @@ struct ContextFixture {
     qorvel::ChartContext Context() const { return {Results, Input, Settings, Luck, Facts, nullptr}; }
     qorvel::SectionOutput Output() { return {Text, Explain}; }
 };
+
+}  // namespace qorvel

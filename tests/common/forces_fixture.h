@@ -11,6 +11,8 @@
 #include "chartdata/pillar_records.h"
 #include "chartdata/stem_branch.h"
 
+namespace qorvel {
+
 inline ChartResults ChartOfPillars(int year, int month, int day, int hour) {
     ChartResults r{};
     r.Pillars = {static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
@@ -38,3 +40,5 @@ inline int P(std::string_view name) {
         if (kPillarNames[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
+
+}  // namespace qorvel

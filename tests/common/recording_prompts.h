@@ -37,7 +37,7 @@ public:
     std::string SaveFile(const FileRequest& request) override;
 
     // The text of the last call, empty when there was none.
-    std::string lastText() const { return calls.empty() ? std::string() : calls.back().text; }
+    std::string LastText() const { return calls.empty() ? std::string() : calls.back().text; }
     void clear() { calls.clear(); fileRequests.clear(); }
 };
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace qorvel {
+
 // A fresh temporary folder, removed at the end of its scope.
 class TempDir {
 public:
@@ -23,3 +25,5 @@ public:
 private:
     std::string path_;
 };
+
+}  // namespace qorvel

@@ -2,6 +2,8 @@
 
 #include "judgement/explain_filter.h"
 
+namespace qorvel {
+
 namespace {
 
 ChartSettings switches(bool symbol, bool neutral, bool good, bool bad) {
@@ -91,3 +93,5 @@ TEST(ExplainFilter, ClearEmptiesEveryClass) {
     f.AddGood("d");
     EXPECT_EQ(f.GetText(), "\u3000★d\r\n");
 }
+
+}  // namespace qorvel

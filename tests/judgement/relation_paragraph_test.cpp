@@ -5,6 +5,8 @@
 #include "common/context_fixture.h"
 #include "common/forces_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 using Codes = std::array<int16_t, 8>;
@@ -118,3 +120,5 @@ TEST(RelationSection, AppendsToTheComposedTextOnly) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace qorvel {
+
 namespace {
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
@@ -40,4 +41,5 @@ TEST(SectionTipTest, IndexOutsideTheSectionsGivesNothing) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

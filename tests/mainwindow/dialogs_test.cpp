@@ -15,7 +15,8 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 
-using namespace qorvel;
+namespace qorvel {
+
 using Kind = RecordingPrompts::Kind;
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 class FrmDiLiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(path, std::ios::binary) << utf8ToGbk(
+        std::ofstream(path, std::ios::binary) << Utf8ToGbk(
             "[福建省]\r\n福州市=119:18*26:5\r\n厦门市=118:5*24:30\r\n"
             "[北京市]\r\n东城区=116:25*39:55\r\n坏值=abc\r\n");
     }
@@ -166,7 +167,7 @@ TEST_F(CustomAddressTest, ARefusedFieldKeepsTheDialogOpenWithFocusOnIt) {
     TFrmCustomAddress dlg(prompts, usual, settings);
     dlg.EdtLat->setText("90 0");
     dlg.BitBtn1Click();
-    EXPECT_EQ(prompts.lastText(), "纬度数据在-90到90之间！");
+    EXPECT_EQ(prompts.LastText(), "纬度数据在-90到90之间！");
     EXPECT_EQ(dlg.focusWidget(), dlg.EdtLat);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(usual.name, "上海");
@@ -174,12 +175,12 @@ TEST_F(CustomAddressTest, ARefusedFieldKeepsTheDialogOpenWithFocusOnIt) {
 
     dlg.EdtLong->setText("180 0");
     dlg.BitBtn1Click();
-    EXPECT_EQ(prompts.lastText(), "经度数据在-180到180之间！");
+    EXPECT_EQ(prompts.LastText(), "经度数据在-180到180之间！");
     EXPECT_EQ(dlg.focusWidget(), dlg.EdtLong);
 
     dlg.EdtAddress->setText("");
     dlg.Button1Click();
-    EXPECT_EQ(prompts.lastText(), "请输入地名！");
+    EXPECT_EQ(prompts.LastText(), "请输入地名！");
     EXPECT_EQ(dlg.focusWidget(), dlg.EdtAddress);
     EXPECT_FALSE(HasSavedUsualPlace(settings));
 }
@@ -187,13 +188,13 @@ TEST_F(CustomAddressTest, ARefusedFieldKeepsTheDialogOpenWithFocusOnIt) {
 TEST_F(CustomAddressTest, SaveAndFetchTheSavedPlace) {
     TFrmCustomAddress dlg(prompts, usual, settings);
     dlg.BtoCommonlyClick();
-    EXPECT_EQ(prompts.lastText(), "没有常用地数据！");
+    EXPECT_EQ(prompts.LastText(), "没有常用地数据！");
 
     dlg.EdtAddress->setText(QStringLiteral("杭州 "));
     dlg.EdtLong->setText("120 10");
     dlg.EdtLat->setText("30 15");
     dlg.Button1Click();
-    EXPECT_EQ(prompts.lastText(), "已保存！");
+    EXPECT_EQ(prompts.LastText(), "已保存！");
     EXPECT_EQ(usual.name, "上海");  // the run's usual place is unchanged
     EXPECT_NE(dlg.result(), QDialog::Accepted);
 
@@ -217,8 +218,10 @@ TEST_F(CustomAddressTest, RendersOffscreen) {
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/screens/custom_address.png")));
 
     std::string address = dir.path() + "address.ini";
-    std::ofstream(address, std::ios::binary) << utf8ToGbk("[福建省]\r\n福州市=119:18*26:5\r\n");
-    TFrmDiLi diLi(prompts, nullptr, address);
-    diLi.show();
-    EXPECT_TRUE(diLi.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/screens/di_li.png")));
+    std::ofstream(address, std::ios::binary) << Utf8ToGbk("[福建省]\r\n福州市=119:18*26:5\r\n");
+    TFrmDiLi DiLi(prompts, nullptr, address);
+    DiLi.show();
+    EXPECT_TRUE(DiLi.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/screens/di_li.png")));
 }
+
+}  // namespace qorvel

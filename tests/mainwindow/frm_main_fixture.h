@@ -23,6 +23,8 @@
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 
+namespace qorvel {
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +36,7 @@ protected:
     }
 
     void TearDown() override {
-        closeWindow();
+        CloseWindow();
         services.reset();
         ::unsetenv("QORVEL_HOME");
         qorvel::ResetProgramFolder();
@@ -49,7 +51,7 @@ protected:
     }
 
     // Closes it, answering Yes to the close question.
-    void closeWindow() {
+    void CloseWindow() {
         if (!form) return;
         prompts.answers.push_back(true);
         form->close();
@@ -57,7 +59,7 @@ protected:
     }
 
     // Types a Gregorian birth moment into the input panel.
-    void typeBirth(const char* year, int month, int day, int hour, int minute, bool male = true) {
+    void TypeBirth(const char* year, int month, int day, int hour, int minute, bool male = true) {
         form->PanInput->EdtYear->setText(QString::fromUtf8(year));
         form->PanInput->CboM->setCurrentIndex(month - 1);
         form->PanInput->CboD->setCurrentIndex(day - 1);
@@ -67,8 +69,8 @@ protected:
         (male ? form->PanInput->RdoMan : form->PanInput->RdoWoman)->setChecked(true);
     }
 
-    std::string chartText() const { return form->Redt->toPlainText().toStdString(); }
-    std::string settingsPath() const { return home.path() + "dat/bzinit.ini"; }
+    std::string ChartText() const { return form->Redt->toPlainText().toStdString(); }
+    std::string SettingsPath() const { return home.path() + "dat/bzinit.ini"; }
 
     TempDir home;
     std::unique_ptr<MainServices> services;
@@ -76,3 +78,5 @@ protected:
     qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
     std::unique_ptr<TFrmMain> form;
 };
+
+}  // namespace qorvel

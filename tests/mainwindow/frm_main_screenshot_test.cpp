@@ -8,15 +8,17 @@
 
 #include "frm_main_fixture.h"
 
+namespace qorvel {
+
 TEST_F(MainWindowTest, ScreenshotsAfterACast) {
     TFrmMain& f = start();
     f.showNormal();
     f.PanInput->CboProv->setCurrentIndex(17);  // 湖南省
     f.PanInput->CboProvClick();
-    typeBirth("1984", 8, 21, 6, 45);
+    TypeBirth("1984", 8, 21, 6, 45);
     f.PanInput->EdtName->setText(QString::fromUtf8("李明"));
     f.PanInput->BtnPai->click();
-    ASSERT_TRUE(f.chartCast) << prompts.lastText();
+    ASSERT_TRUE(f.chartCast) << prompts.LastText();
 
     struct Size {
         int w, h;
@@ -35,3 +37,5 @@ TEST_F(MainWindowTest, ScreenshotsAfterACast) {
         EXPECT_LE(f.PanInputScroll->width(), 330);
     }
 }
+
+}  // namespace qorvel

@@ -19,6 +19,8 @@
 #include "records/old_case_file.h"
 #include "platform/ini_file.h"
 
+namespace qorvel {
+
 using Kind = qorvel::RecordingPrompts::Kind;
 
 TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
@@ -65,13 +67,13 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
 
 TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
     TFrmMain& f = start();
-    typeBirth("1990", 5, 15, 10, 30);
+    TypeBirth("1990", 5, 15, 10, 30);
     f.PanInput->BtnPai->click();
 
-    ASSERT_TRUE(prompts.calls.empty()) << prompts.lastText();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
     EXPECT_TRUE(f.chartCast);
     EXPECT_TRUE(f.PanInput->BtnPai->isEnabled());
-    const std::string text = chartText();
+    const std::string text = ChartText();
     EXPECT_NE(text.find("出生公历：1990年5月15日10时30分(北京时间)"), std::string::npos) << text.substr(0, 400);
     // 1990 is a 庚午 year; 15 May lies in the 辛巳 month.
     const std::string caption = f.windowTitle().toStdString();
@@ -89,16 +91,16 @@ TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
     EXPECT_EQ(info.Name, "某人");
 
     // A woman's chart.
-    typeBirth("1990", 5, 15, 10, 30, false);
+    TypeBirth("1990", 5, 15, 10, 30, false);
     f.PanInput->BtnPai->click();
     EXPECT_EQ(f.windowTitle().toStdString().rfind("坤造：", 0), 0u);
 }
 
 TEST_F(MainWindowTest, RefusedYearShowsItsMessageAndFocusesTheYear) {
     TFrmMain& f = start();
-    typeBirth("1990", 5, 15, 10, 30);
+    TypeBirth("1990", 5, 15, 10, 30);
     f.PanInput->BtnPai->click();
-    const std::string castText = chartText();
+    const std::string castText = ChartText();
     const QString castCaption = f.windowTitle();
 
     for (const char* year : {"0", "-4714", "10000", "abc", ""}) {
@@ -114,7 +116,7 @@ TEST_F(MainWindowTest, RefusedYearShowsItsMessageAndFocusesTheYear) {
         EXPECT_EQ(prompts.calls[0].icon, qorvel::Prompts::Icon::Warning);
         EXPECT_EQ(f.focusWidget(), f.PanInput->EdtYear);
         // Nothing else changes, except that the chart is no longer counted as cast.
-        EXPECT_EQ(chartText(), castText);
+        EXPECT_EQ(ChartText(), castText);
         EXPECT_EQ(f.windowTitle(), castCaption);
         EXPECT_EQ(f.PanInput->UpYear->Position(), 1990);
     }
@@ -131,7 +133,7 @@ TEST_F(MainWindowTest, ShownYearsAreStoredAstronomically) {
     for (const Case& c : {Case{"-1", 0}, Case{"-4713", -4712}, Case{"1", 1}, Case{"-120", -119}}) {
         SCOPED_TRACE(c.shown);
         prompts.clear();
-        typeBirth(c.shown, 6, 1, 12, 0);
+        TypeBirth(c.shown, 6, 1, 12, 0);
         f.PanInput->BtnPai->click();
         EXPECT_EQ(f.PanInput->UpYear->Position(), c.stored);
         EXPECT_EQ(f.currentCase.info.Date.Year, c.stored);
@@ -161,7 +163,7 @@ TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
                           Case{"王 五", "王五", true}}) {
         SCOPED_TRACE(c.typed);
         prompts.clear();
-        typeBirth("1990", 5, 15, 10, 30);
+        TypeBirth("1990", 5, 15, 10, 30);
         f.PanInput->EdtName->setText(QString::fromUtf8(c.typed));
         f.PanInput->BtnPai->click();
         const bool shown = !prompts.calls.empty() && prompts.calls[0].kind == Kind::Notice;
@@ -179,7 +181,7 @@ TEST_F(MainWindowTest, CleanedNameShowsItsMessage) {
 
 TEST_F(MainWindowTest, EngineRefusalIsShownAsError) {
     TFrmMain& f = start();
-    typeBirth("2024", 1, 1, 10, 0);  // 2024 has no leap first month
+    TypeBirth("2024", 1, 1, 10, 0);  // 2024 has no leap first month
     f.PanInput->RdoNong->setChecked(true);
     f.PanInput->ChkRun->setChecked(true);
     f.PanInput->BtnPai->click();
@@ -194,7 +196,7 @@ TEST_F(MainWindowTest, EngineRefusalIsShownAsError) {
 TEST_F(MainWindowTest, HourUpDownMovesTheBirthTwoHoursAndCastsAgain) {
     TFrmMain& f = start();
     // Before a cast the arrows do nothing.
-    typeBirth("1990", 12, 31, 23, 30);
+    TypeBirth("1990", 12, 31, 23, 30);
     f.PanInput->UpDownHour->Press(TUpDown::Button::Down);
     EXPECT_EQ(f.PanInput->CboH->currentIndex(), 23);
     EXPECT_FALSE(f.chartCast);
@@ -210,7 +212,7 @@ TEST_F(MainWindowTest, HourUpDownMovesTheBirthTwoHoursAndCastsAgain) {
     EXPECT_EQ(f.PanInput->CboH->currentIndex(), 1);
     EXPECT_EQ(f.PanInput->CboMinute->currentIndex(), 30);
     EXPECT_TRUE(f.chartCast);
-    EXPECT_NE(chartText().find("出生公历：1991年1月1日1时30分"), std::string::npos);
+    EXPECT_NE(ChartText().find("出生公历：1991年1月1日1时30分"), std::string::npos);
 
     f.PanInput->UpDownHour->Press(TUpDown::Button::Up);
     EXPECT_EQ(f.PanInput->CboH->currentIndex(), 23);
@@ -220,16 +222,16 @@ TEST_F(MainWindowTest, HourUpDownMovesTheBirthTwoHoursAndCastsAgain) {
 
 TEST_F(MainWindowTest, NewCaseAsksThenClears) {
     TFrmMain& f = start();
-    typeBirth("1990", 5, 15, 10, 30);
+    TypeBirth("1990", 5, 15, 10, 30);
     f.PanInput->BtnPai->click();
     f.RedtPingYu->setPlainText("评语");
-    const std::string text = chartText();
+    const std::string text = ChartText();
 
     f.PanInput->BtoNew->click();  // answered No
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, "确定要开始建立一个新命例吗?这将清除现有评语！");
     EXPECT_EQ(prompts.calls[0].caption, "新建");
-    EXPECT_EQ(chartText(), text);
+    EXPECT_EQ(ChartText(), text);
     EXPECT_TRUE(f.chartCast);
 
     prompts.answers.push_back(true);
@@ -293,7 +295,7 @@ TEST_F(MainWindowTest, PanelTogglesShowAndHide) {
 
 TEST_F(MainWindowTest, RefusedCloseKeepsTheWindowAndWritesNothing) {
     std::string before, after;
-    ASSERT_TRUE(qorvel::readFileBytes(settingsPath(), before));
+    ASSERT_TRUE(qorvel::ReadFileBytes(SettingsPath(), before));
     TFrmMain& f = start();
     f.close();  // answered No
     ASSERT_FALSE(prompts.calls.empty());
@@ -301,7 +303,7 @@ TEST_F(MainWindowTest, RefusedCloseKeepsTheWindowAndWritesNothing) {
     EXPECT_EQ(prompts.calls.back().caption, "关闭");
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(gVornEx, nullptr);
-    ASSERT_TRUE(qorvel::readFileBytes(settingsPath(), after));
+    ASSERT_TRUE(qorvel::ReadFileBytes(SettingsPath(), after));
     EXPECT_EQ(after, before);
 }
 
@@ -315,17 +317,17 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
         f.PanInput->CboProvClick();
         f.PanInput->CboCity->setCurrentIndex(2);
         f.PanInput->CboCityClick();
-        typeBirth("1990", 5, 15, 10, 30);
+        TypeBirth("1990", 5, 15, 10, 30);
         f.PanInput->BtnPai->click();  // the current case takes the province and city
         QFont font = f.Redt->font();
         font.setPointSize(15);
         f.Redt->setFont(font);
         f.menu_Remark->trigger();
-        closeWindow();
+        CloseWindow();
         EXPECT_EQ(gVornEx, nullptr);
         EXPECT_EQ(gMainIni, nullptr);
     }
-    qorvel::IniFile ini(settingsPath());
+    qorvel::IniFile ini(SettingsPath());
     EXPECT_EQ(ini.ReadInteger("window", "left", 0), 33);
     EXPECT_EQ(ini.ReadInteger("window", "width", 0), 700);
     EXPECT_EQ(ini.ReadInteger("address", "iProv", 0), 1);
@@ -347,8 +349,8 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
 
     // Closed maximised: the normal geometry stays as it was, the state is kept.
     f.showMaximized();
-    closeWindow();
-    qorvel::IniFile third(settingsPath());
+    CloseWindow();
+    qorvel::IniFile third(SettingsPath());
     EXPECT_EQ(third.ReadInteger("window", "state", 0), 2);
     EXPECT_EQ(third.ReadInteger("window", "left", 0), 33);
     EXPECT_EQ(third.ReadInteger("window", "height", 0), 500);
@@ -356,7 +358,7 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
 }
 
 TEST_F(MainWindowTest, UsualPlaceAtStart) {
-    qorvel::IniFile ini(settingsPath());
+    qorvel::IniFile ini(SettingsPath());
     ini.WriteInteger("address", "iProv", 34);
     ini.WriteString("address", "name", "某地");
     ini.WriteFloat("address", "fLong", 100.5);
@@ -369,9 +371,9 @@ TEST_F(MainWindowTest, UsualPlaceAtStart) {
         EXPECT_FLOAT_EQ(gAppTools.Longitude, 100.5f);
         EXPECT_EQ(f.currentCase.info.Place, "某地");
         EXPECT_EQ(f.PanInput->CboProv->currentIndex(), 34);
-        closeWindow();
+        CloseWindow();
     }
-    qorvel::IniFile again(settingsPath());
+    qorvel::IniFile again(SettingsPath());
     again.WriteString("CommAddr", "name", "常用地");
     again.WriteString("CommAddr", "long", "121 30");
     again.WriteString("CommAddr", "lat", "31 15");
@@ -391,7 +393,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedIsReportedAndStartGoesOn) {
     EXPECT_TRUE(f.isVisible());
     ASSERT_NE(gVornEx, nullptr);
     prompts.clear();
-    typeBirth("1990", 5, 15, 10, 30);
+    TypeBirth("1990", 5, 15, 10, 30);
     f.PanInput->BtnPai->click();
     EXPECT_TRUE(f.chartCast);
 }
@@ -400,7 +402,7 @@ TEST_F(MainWindowTest, FontStepScalesTheFormButNotTheChartPane) {
     services.reset();
     qorvel::IniFile pan(home.path() + "dat/pan.ini");
     pan.WriteInteger("set", "iFontSizeVar", 3);
-    qorvel::IniFile ini(settingsPath());
+    qorvel::IniFile ini(SettingsPath());
     ini.WriteInteger("minggao", "fsize", 11);
     services = std::make_unique<MainServices>();
     TFrmMain& f = start();
@@ -469,7 +471,7 @@ TEST_F(MainWindowTest, YearArrowsGoOnFromATypedYear) {
 
 TEST_F(MainWindowTest, OldCaseFileConversionKeepsItsCategoriesOutOfTheSettings) {
     {
-        qorvel::IniFile ini(settingsPath());
+        qorvel::IniFile ini(SettingsPath());
         ASSERT_TRUE(ini.WriteString("classes", "c1", "同事"));
     }
     OldCaseRecord::Bytes deleted{};
@@ -478,8 +480,10 @@ TEST_F(MainWindowTest, OldCaseFileConversionKeepsItsCategoriesOutOfTheSettings) 
         .write(reinterpret_cast<const char*>(deleted.data()), deleted.size());
 
     start();
-    closeWindow();
+    CloseWindow();
     EXPECT_FALSE(std::filesystem::exists(home.path() + "dat/Vorn.dat"));
-    EXPECT_FALSE(qorvel::IniFile(settingsPath()).SectionExists("classes"));
-    EXPECT_TRUE(qorvel::IniFile(settingsPath()).ValueExists("window", "width"));
+    EXPECT_FALSE(qorvel::IniFile(SettingsPath()).SectionExists("classes"));
+    EXPECT_TRUE(qorvel::IniFile(SettingsPath()).ValueExists("window", "width"));
 }
+
+}  // namespace qorvel

@@ -10,14 +10,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using qorvel::Prompts;
-using qorvel::QtPrompts;
+namespace qorvel {
 
 namespace {
 
 // Runs `act` on the first modal box once it is up.
 template <class Box>
-void whenShown(std::function<void(Box*)> act) {
+void WhenShown(std::function<void(Box*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<Box*>(w); box && box->isVisible()) {
@@ -34,7 +33,7 @@ TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
     QString caption, text, yes, no;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool noIsDefault = false;
-    whenShown<QMessageBox>([&](QMessageBox* box) {
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -51,14 +50,14 @@ TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
     EXPECT_EQ(yes, QStringLiteral("是(&Y)"));
     EXPECT_EQ(no, QStringLiteral("否(&N)"));
 
-    whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(prompts.Ask("<b>x</b>", "提示", Prompts::Icon::Question));
 }
 
 TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
     QtPrompts prompts;
     QString okText;
-    whenShown<QInputDialog>([&okText](QInputDialog* d) {
+    WhenShown<QInputDialog>([&okText](QInputDialog* d) {
         okText = d->okButtonText();
         d->setTextValue(QStringLiteral("宁乡"));
         d->accept();
@@ -68,8 +67,10 @@ TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
     EXPECT_EQ(value, "宁乡");
     EXPECT_EQ(okText, QStringLiteral("确定"));
 
-    whenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    WhenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
     value = "原样";
     EXPECT_FALSE(prompts.Input("输入", "输入县、市、区名：", value));
     EXPECT_EQ(value, "原样");
 }
+
+}  // namespace qorvel

@@ -9,13 +9,12 @@
 #include "mainwindow/qt_rich_text.h"
 #include "platform/memory_rich_text.h"
 
+namespace qorvel {
+
 namespace {
 
-using qorvel::CharFormat;
-using qorvel::RichTextSink;
-
 // Runs one script of writes on both panes and compares what they hold.
-void expectSame(const std::function<void(RichTextSink&)>& script) {
+void ExpectSame(const std::function<void(RichTextSink&)>& script) {
     QTextEdit edit;
     qorvel::QtRichText qt(&edit);
     qorvel::MemoryRichText memory;
@@ -34,11 +33,11 @@ void expectSame(const std::function<void(RichTextSink&)>& script) {
 
 TEST(QtRichText, WritesMatchTheInMemoryPane) {
     SCOPED_TRACE("empty");
-    expectSame([](RichTextSink&) {});
+    ExpectSame([](RichTextSink&) {});
     SCOPED_TRACE("lines with line ends of every kind and a trailing break");
-    expectSame([](RichTextSink& s) { s.AddLines("甲子\r\n乙丑\n丙寅\r丁卯\r\n"); });
+    ExpectSame([](RichTextSink& s) { s.AddLines("甲子\r\n乙丑\n丙寅\r丁卯\r\n"); });
     SCOPED_TRACE("formats per line and an empty line keeping its format");
-    expectSame([](RichTextSink& s) {
+    ExpectSame([](RichTextSink& s) {
         s.AddLines("乾造：庚午　辛巳");
         s.SetSelColor(qorvel::clRed);
         s.SetSelBold(true);
@@ -53,7 +52,7 @@ TEST(QtRichText, WritesMatchTheInMemoryPane) {
         s.AddLines("一行");
     });
     SCOPED_TRACE("replacing lines and clearing");
-    expectSame([](RichTextSink& s) {
+    ExpectSame([](RichTextSink& s) {
         s.AddLines("一\n二\n三");
         s.SetSelColor(qorvel::clBlue);
         s.ReplaceLine(1, "贰");
@@ -61,7 +60,7 @@ TEST(QtRichText, WritesMatchTheInMemoryPane) {
         s.SetSelStart(2);
         s.SetSelLength(100);
     });
-    expectSame([](RichTextSink& s) {
+    ExpectSame([](RichTextSink& s) {
         s.AddLines("旧的");
         s.Clear();
         s.AddLines("新的");
@@ -91,3 +90,5 @@ TEST(QtRichText, DocumentRoundTrip) {
     EXPECT_EQ(pane.Line(1), "红");
     EXPECT_EQ(pane.Line(9), "");
 }
+
+}  // namespace qorvel

@@ -12,6 +12,8 @@
 
 #include "common/temp_dir.h"
 
+namespace qorvel {
+
 namespace {
 
 // A form with a layout-placed edit, a widget the layout does not place, a
@@ -55,10 +57,10 @@ TEST(MUiFont, ReadsItsTwoKeysOnce) {
     std::ofstream(path) << "[set]\r\niFontSizeVar=-2\r\nbChangeMenuSize=1\r\n";
     MUiFont f(path);
     EXPECT_EQ(f.step(), -2);
-    EXPECT_TRUE(f.changeMenuSize());
+    EXPECT_TRUE(f.ChangeMenuSize());
     MUiFont none(dir.path() + "missing.ini");
     EXPECT_EQ(none.step(), 0);
-    EXPECT_FALSE(none.changeMenuSize());
+    EXPECT_FALSE(none.ChangeMenuSize());
 }
 
 TEST(MUiFont, StepZeroOrASizeBelowThreeLeavesTheFormAsDesigned) {
@@ -103,3 +105,5 @@ TEST(FontSetup, SongTiMapsToTheInstalledCjkSerif) {
     QFont f(QStringLiteral("宋体"));
     EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Noto Serif CJK SC"));
 }
+
+}  // namespace qorvel

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qorvel {
+
 namespace {
 
 // 己卯 丙子 戊午 戊午 (a man, backward luck from age 3); day stem 戊, whose
@@ -83,3 +85,5 @@ TEST(CriticalAgesTest, WorkedChart) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

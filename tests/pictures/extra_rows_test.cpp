@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qorvel {
+
 namespace {
 
 // The chart of 2000-01-01 12:00, a man: 己卯 丙子 戊午 戊午, day stem 戊.
@@ -58,3 +60,5 @@ TEST(ExtraRowsTest, LuckRowNeedsThePillarSwitch) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 #include "calendar/my_idate_ex.h"
 #include "platform/clock.h"
 
+namespace qorvel {
+
 namespace {
 
 constexpr double kMinute = 1.0 / 1440.0;
@@ -237,3 +239,5 @@ TEST_F(LuckFlowModelTest, AJieLateInTheEvening) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -9,9 +9,9 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 
-using namespace qorvel;
+namespace qorvel {
 
-static void writeRaw(const std::string& path, const std::string& bytes) {
+static void WriteRaw(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -38,14 +38,14 @@ TEST(IniFile, NamesCompareWithoutLatinCase) {
 TEST(IniFile, GbkOnDiskAndOrderKept) {
     TempDir dir;
     std::string p = dir.path() + "b.ini";
-    writeRaw(p, utf8ToGbk("; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n[set]\r\nzishi=2\r\n"));
+    WriteRaw(p, Utf8ToGbk("; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n[set]\r\nzishi=2\r\n"));
     IniFile ini(p);
     EXPECT_EQ(ini.ReadString("地址", "北京"), "116.4,39.9");
     ASSERT_TRUE(ini.WriteString("地址", "广州", "113.3,23.1"));
     ASSERT_TRUE(ini.WriteString("new", "k", "中文"));
     std::string bytes;
-    ASSERT_TRUE(readFileBytes(p, bytes));
-    EXPECT_EQ(gbkToUtf8(bytes),
+    ASSERT_TRUE(ReadFileBytes(p, bytes));
+    EXPECT_EQ(GbkToUtf8(bytes),
               "; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n广州=113.3,23.1\r\n"
               "[set]\r\nzishi=2\r\n[new]\r\nk=中文\r\n");
     auto lines = ini.ReadSectionLines("地址");
@@ -57,7 +57,7 @@ TEST(IniFile, GbkOnDiskAndOrderKept) {
 TEST(IniFile, MalformedContentReadsAsDefaults) {
     TempDir dir;
     std::string p = dir.path() + "c.ini";
-    writeRaw(p, "garbage without section\n[set\nx=\n[set]\nnum=12abc\nhex=0x1F\nneg=-5\n=novalue\nbig=99999999999\n\xFF\xFE\n");
+    WriteRaw(p, "garbage without section\n[set\nx=\n[set]\nnum=12abc\nhex=0x1F\nneg=-5\n=novalue\nbig=99999999999\n\xFF\xFE\n");
     IniFile ini(p);
     EXPECT_EQ(ini.ReadInteger("set", "num", 4), 4);
     EXPECT_EQ(ini.ReadInteger("set", "hex", 0), 31);
@@ -70,7 +70,7 @@ TEST(IniFile, MalformedContentReadsAsDefaults) {
 TEST(IniFile, WriteIntoReadOnlyFolderIsReported) {
     TempDir dir;
     std::string p = dir.path() + "ro.ini";
-    writeRaw(p, "[set]\na=1\n");
+    WriteRaw(p, "[set]\na=1\n");
     ::chmod(dir.path().c_str(), 0555);
     IniFile ini(p);
     ASSERT_TRUE(ini.loaded());
@@ -98,13 +98,13 @@ TEST(IniFile, WriteIntoReadOnlyFolderIsReported) {
 TEST(ProgramFolder, EnvironmentOverridesAndTemplateSeedsWithoutOverwriting) {
     TempDir home, tmpl;
     std::filesystem::create_directories(tmpl.path() + "dat");
-    writeRaw(tmpl.path() + "dat/pan.ini", "[set]\nzishi=1\n");
-    writeRaw(tmpl.path() + "dat/keep.ini", "template");
+    WriteRaw(tmpl.path() + "dat/pan.ini", "[set]\nzishi=1\n");
+    WriteRaw(tmpl.path() + "dat/keep.ini", "template");
     std::filesystem::create_directories(home.path() + "dat");
-    writeRaw(home.path() + "dat/keep.ini", "mine");
+    WriteRaw(home.path() + "dat/keep.ini", "mine");
     ASSERT_TRUE(SeedFromTemplate(tmpl.path(), home.path()));
     std::string bytes;
-    ASSERT_TRUE(readFileBytes(home.path() + "dat/keep.ini", bytes));
+    ASSERT_TRUE(ReadFileBytes(home.path() + "dat/keep.ini", bytes));
     EXPECT_EQ(bytes, "mine");
     EXPECT_TRUE(std::filesystem::exists(home.path() + "dat/pan.ini"));
 
@@ -164,3 +164,5 @@ TEST(IniFile, DeferredWritesReachTheFileOnceAtTheEnd) {
     EXPECT_TRUE(broken.WriteInteger("set", "a", 1));
     EXPECT_FALSE(broken.EndUpdate());
 }
+
+}  // namespace qorvel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace qorvel {
+
 namespace {
 
 TEST(MemoryRichTextTest, AddedLinesTakeTheSelectionFormatSetBeforeThem) {
@@ -107,4 +108,5 @@ TEST(MemoryRichTextTest, ColorRefConversion) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

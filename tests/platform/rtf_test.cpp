@@ -8,6 +8,7 @@
 #include "platform/rtf_writer.h"
 
 namespace qorvel {
+
 namespace {
 
 CharFormat Fmt(double size, Rgb color, bool bold = false, std::string font = {}) {
@@ -178,4 +179,5 @@ TEST(RtfTest, DeepNestingDoesNotExhaustMemory) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

@@ -1,6 +1,8 @@
 #include "records/categories.h"
 #include "records_fixture.h"
 
+namespace qorvel {
+
 TEST_F(RecordsTest, CategoriesOfANewDatabaseAreTheDefaults) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
@@ -47,3 +49,5 @@ TEST_F(RecordsTest, CategoryWritesFailWithoutTheExtraRow) {
     sql("drop trigger no_read; drop table case_extra; create table case_extra(x);");
     EXPECT_FALSE(base.AddCategory("同学"));
 }
+
+}  // namespace qorvel

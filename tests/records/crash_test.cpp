@@ -9,6 +9,8 @@
 
 #include "records_fixture.h"
 
+namespace qorvel {
+
 namespace {
 
 constexpr int kBatchSize = 20000;
@@ -16,7 +18,7 @@ constexpr int kBatchSize = 20000;
 // Child: one batch of kBatchSize inserts; reports on the pipe once half is in,
 // then goes on (and commits when it is not killed first). With hold set it
 // stops there and waits to be killed.
-[[noreturn]] void runBatch(const std::string& path, int reportFd, bool hold) {
+[[noreturn]] void RunBatch(const std::string& path, int reportFd, bool hold) {
     MRecordBase base;
     if (base.OpenDatabase(path, false) != 0) _exit(2);
     if (base.OpenDb() != SQLITE_OK) _exit(3);
@@ -44,7 +46,7 @@ TEST_F(RecordsTest, KilledBatchLeavesAllOrNone) {
     {
         MRecordBase base;
         ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-        TRecordData before = sampleCase();
+        TRecordData before = SampleCase();
         ASSERT_EQ(base.InsertCase(before), 1);  // a case stored before the batch
     }
     // The first run is killed while it holds at the half-way mark; the others
@@ -61,7 +63,7 @@ TEST_F(RecordsTest, KilledBatchLeavesAllOrNone) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            runBatch(dbPath(), fds[1], delay < 0);
+            RunBatch(dbPath(), fds[1], delay < 0);
         }
         close(fds[1]);
         char c = 0;
@@ -89,3 +91,5 @@ TEST_F(RecordsTest, KilledBatchLeavesAllOrNone) {
     RecordProperty("batches_lost", none);
     RecordProperty("batches_kept", all);
 }
+
+}  // namespace qorvel

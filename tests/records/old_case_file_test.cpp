@@ -10,6 +10,8 @@
 #include "records/remark_rtf.h"
 #include "records_fixture.h"
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,7 +29,7 @@ struct OldCase {
     std::string remarkFile;
 };
 
-OldCase oldCase(std::string name, std::string category, bool deleted = false, std::string remarkFile = "") {
+OldCase MakeOldCase(std::string name, std::string category, bool deleted = false, std::string remarkFile = "") {
     OldCase c;
     c.name = std::move(name);
     c.category = std::move(category);
@@ -42,7 +44,7 @@ OldCaseRecord::Bytes encode(const OldCase& c) {
     b[0] = 0xAB;  // unread bytes hold something
     b[OldCaseRecord::kDeleted] = c.deleted ? 1 : 0;
     auto text = [&](int at, int size, const std::string& utf8) {
-        std::string gbk = qorvel::utf8ToGbk(utf8);
+        std::string gbk = qorvel::Utf8ToGbk(utf8);
         std::memcpy(b.data() + at, gbk.data(), std::min<size_t>(gbk.size(), size));
     };
     auto i16 = [&](int at, int16_t v) {
@@ -74,17 +76,17 @@ OldCaseRecord::Bytes encode(const OldCase& c) {
 
 class OldCaseFileTest : public RecordsTest {
 protected:
-    std::string oldPath() const { return home.path() + "dat/Vorn.dat"; }
+    std::string OldPath() const { return home.path() + "dat/Vorn.dat"; }
 
-    void writeOldFile(const std::vector<OldCase>& cases, const std::string& tail = "") {
-        std::ofstream out(oldPath(), std::ios::binary);
+    void WriteOldFile(const std::vector<OldCase>& cases, const std::string& tail = "") {
+        std::ofstream out(OldPath(), std::ios::binary);
         for (const OldCase& c : cases) {
             auto b = encode(c);
             out.write(reinterpret_cast<const char*>(b.data()), b.size());
         }
         out << tail;
     }
-    void writeIni() {
+    void WriteIni() {
         std::ofstream(home.path() + "dat/bzinit.ini") << "[classes]\r\nA=1\r\n[set]\r\nx=1\r\n";
     }
     std::vector<std::string> categories(MRecordBase& base) {
@@ -97,7 +99,7 @@ protected:
 }  // namespace
 
 TEST_F(OldCaseFileTest, RecordFieldsAreReadFromTheirOffsets) {
-    OldCase c = oldCase("王小明", "同学");
+    OldCase c = MakeOldCase("王小明", "同学");
     c.date = {-100, 12, 31, 23, 59};
     c.lunar = 1;
     c.leap = 1;
@@ -118,20 +120,20 @@ TEST_F(OldCaseFileTest, RecordFieldsAreReadFromTheirOffsets) {
     EXPECT_EQ(rec.remarkFile, "王小明_old");
 
     // A name that fills its field has no terminator.
-    OldCase full = oldCase("一二三四五a", "c");
+    OldCase full = MakeOldCase("一二三四五a", "c");
     EXPECT_EQ(OldRecordToCase(encode(full)).info.Name, "一二三四五a");
 }
 
 TEST_F(OldCaseFileTest, ConvertsLiveRecordsAndKeepsABackup) {
-    writeOldFile({oldCase("甲一", "B"), oldCase("乙二", "A", true),
-                  oldCase("丙三", "A"), oldCase("丁四", "B")},
+    WriteOldFile({MakeOldCase("甲一", "B"), MakeOldCase("乙二", "A", true),
+                  MakeOldCase("丙三", "A"), MakeOldCase("丁四", "B")},
                  "short tail");
-    writeIni();
+    WriteIni();
     MRecordBase base;
     EXPECT_EQ(base.OpenDatabase(dbPath(), true), 1);
     EXPECT_EQ(base.lastError, "已经把旧版数据库转换到新版，共转换 3 个案例！");
-    EXPECT_FALSE(fs::exists(oldPath()));
-    EXPECT_TRUE(fs::exists(oldPath() + ".bak"));
+    EXPECT_FALSE(fs::exists(OldPath()));
+    EXPECT_TRUE(fs::exists(OldPath() + ".bak"));
     EXPECT_EQ(column("select name from case_data order by id"), (std::vector<std::string>{"甲一", "丙三", "丁四"}));
 
     std::vector<std::string> expected{"B", "A"};
@@ -157,22 +159,22 @@ TEST_F(OldCaseFileTest, ConvertsLiveRecordsAndKeepsABackup) {
 }
 
 TEST_F(OldCaseFileTest, AllDeletedConvertsNothingButStillRetiresTheFile) {
-    writeOldFile({oldCase("甲", "X", true)});
-    writeIni();
+    WriteOldFile({MakeOldCase("甲", "X", true)});
+    WriteIni();
     MRecordBase base;
     EXPECT_EQ(base.OpenDatabase(dbPath(), true), 0);
     EXPECT_EQ(base.lastError, "");
-    EXPECT_FALSE(fs::exists(oldPath()));
-    EXPECT_TRUE(fs::exists(oldPath() + ".bak"));
+    EXPECT_FALSE(fs::exists(OldPath()));
+    EXPECT_TRUE(fs::exists(OldPath() + ".bak"));
     EXPECT_EQ(categories(base), DefaultCategories());
     EXPECT_FALSE(qorvel::IniFile(home.path() + "dat/bzinit.ini").SectionExists("classes"));
 }
 
 TEST_F(OldCaseFileTest, CleanedNameKeepsTheUsersComment) {
-    fs::create_directories(remarkDir());
-    ASSERT_TRUE(WriteRemarkFile(remarkDir() + "张:三_old.rtf", "第一行\r\n第二行"));
-    writeOldFile({oldCase("张:三", "家人", false, "张:三_old"),
-                  oldCase("", "家人")});
+    fs::create_directories(RemarkDir());
+    ASSERT_TRUE(WriteRemarkFile(RemarkDir() + "张:三_old.rtf", "第一行\r\n第二行"));
+    WriteOldFile({MakeOldCase("张:三", "家人", false, "张:三_old"),
+                  MakeOldCase("", "家人")});
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), true), 1) << base.lastError;
 
@@ -181,7 +183,7 @@ TEST_F(OldCaseFileTest, CleanedNameKeepsTheUsersComment) {
     EXPECT_EQ(rec.info.Name, "张三");
     EXPECT_EQ(rec.remarkFile, "张三_198006070915");
     EXPECT_EQ(rec.remarkText, "第一行\r\n第二行");
-    EXPECT_FALSE(fs::exists(remarkDir() + "张:三_old.rtf"));
+    EXPECT_FALSE(fs::exists(RemarkDir() + "张:三_old.rtf"));
     std::string text;
     ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath(rec.remarkFile), text));
     EXPECT_EQ(text, "第一行\r\n第二行");
@@ -192,12 +194,12 @@ TEST_F(OldCaseFileTest, CleanedNameKeepsTheUsersComment) {
 }
 
 TEST_F(OldCaseFileTest, CommentQuotesAreDroppedAndItsFileKept) {
-    fs::create_directories(remarkDir());
-    const std::string file = remarkDir() + "李四_1.rtf";
+    fs::create_directories(RemarkDir());
+    const std::string file = RemarkDir() + "李四_1.rtf";
     ASSERT_TRUE(WriteRemarkFile(file, "他说'好'"));
     std::string before;
-    ASSERT_TRUE(qorvel::readFileBytes(file, before));
-    writeOldFile({oldCase("李四", "c", false, "李四_1")});
+    ASSERT_TRUE(qorvel::ReadFileBytes(file, before));
+    WriteOldFile({MakeOldCase("李四", "c", false, "李四_1")});
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), true), 1);
     TRecordData rec;
@@ -205,15 +207,15 @@ TEST_F(OldCaseFileTest, CommentQuotesAreDroppedAndItsFileKept) {
     EXPECT_EQ(rec.remarkText, "他说好");
     EXPECT_EQ(rec.remarkFile, "李四_1");
     std::string after;
-    ASSERT_TRUE(qorvel::readFileBytes(file, after));
+    ASSERT_TRUE(qorvel::ReadFileBytes(file, after));
     EXPECT_EQ(after, before);
 }
 
 TEST_F(OldCaseFileTest, UnsafeOldCommentNameIsNeverFollowed) {
     std::ofstream(home.path() + "dat/secret.rtf") << "{\\rtf1 secret}";
-    fs::create_directories(remarkDir());
-    writeOldFile({oldCase("周五", "c", false, "../dat/secret"),
-                  oldCase("周:五", "c", false, "../dat/secret")});
+    fs::create_directories(RemarkDir());
+    WriteOldFile({MakeOldCase("周五", "c", false, "../dat/secret"),
+                  MakeOldCase("周:五", "c", false, "../dat/secret")});
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), true), 1);
     EXPECT_TRUE(fs::exists(home.path() + "dat/secret.rtf"));
@@ -224,7 +226,7 @@ TEST_F(OldCaseFileTest, UnsafeOldCommentNameIsNeverFollowed) {
 }
 
 TEST_F(OldCaseFileTest, FailedStoreKeepsTheOldFileAndStoresNothing) {
-    writeOldFile({oldCase("甲一", "B"), oldCase("丙三", "A")});
+    WriteOldFile({MakeOldCase("甲一", "B"), MakeOldCase("丙三", "A")});
     {
         MRecordBase create;
         ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
@@ -234,8 +236,8 @@ TEST_F(OldCaseFileTest, FailedStoreKeepsTheOldFileAndStoresNothing) {
     MRecordBase base;
     EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
     EXPECT_NE(base.lastError.find("旧版数据库转换失败"), std::string::npos);
-    EXPECT_TRUE(fs::exists(oldPath()));
-    EXPECT_FALSE(fs::exists(oldPath() + ".bak"));
+    EXPECT_TRUE(fs::exists(OldPath()));
+    EXPECT_FALSE(fs::exists(OldPath() + ".bak"));
     EXPECT_EQ(value("select count(*) from case_data"), "0");
     EXPECT_EQ(value("select primaryId from case_extra"), "0");
     EXPECT_EQ(base.GetMaxId(), 0);
@@ -246,5 +248,7 @@ TEST_F(OldCaseFileTest, FailedStoreKeepsTheOldFileAndStoresNothing) {
     MRecordBase next;
     EXPECT_EQ(next.OpenDatabase(dbPath(), true), 1);
     EXPECT_EQ(value("select count(*) from case_data"), "2");
-    EXPECT_FALSE(fs::exists(oldPath()));
+    EXPECT_FALSE(fs::exists(OldPath()));
 }
+
+}  // namespace qorvel

@@ -5,6 +5,8 @@
 #include "records/remark_rtf.h"
 #include "records_fixture.h"
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,7 +23,7 @@ TEST_F(RecordsTest, NewDatabaseHasExactTablesAndExtraRow) {
     EXPECT_EQ(MRecordBase::DefaultDatabasePath(), dbPath());
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), true), 0) << base.lastError;  // no old case file: nothing to convert
-    EXPECT_TRUE(fs::is_directory(remarkDir()));
+    EXPECT_TRUE(fs::is_directory(RemarkDir()));
 
     // SQLite keeps the create statement as given (with its first two words upper-cased).
     EXPECT_EQ(value("select sql from sqlite_master where name='case_data'"), kCaseTableSql);
@@ -43,7 +45,7 @@ TEST_F(RecordsTest, NewDatabaseHasExactTablesAndExtraRow) {
     EXPECT_TRUE(base.CheckBaseType("birthData"));
     EXPECT_FALSE(base.CheckBaseType("birthdata"));
 
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     EXPECT_EQ(base.InsertCase(rec), 1);
     EXPECT_EQ(rec.id, 1);
     EXPECT_EQ(base.GetMaxId(), 1);
@@ -53,7 +55,7 @@ TEST_F(RecordsTest, NewDatabaseHasExactTablesAndExtraRow) {
 TEST_F(RecordsTest, ChineseCaseRoundTripsWithStoredEncodings) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     rec.addrExtra = {7, 12, -1, -1, -1};
     ASSERT_EQ(base.InsertCase(rec), 1);
 
@@ -76,13 +78,13 @@ TEST_F(RecordsTest, ChineseCaseRoundTripsWithStoredEncodings) {
 TEST_F(RecordsTest, QuotesSemicolonsAndCommentMarksAreStoredVerbatim) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     rec.info.Name = "O'Neil;--";
     rec.info.Place = "x'); drop table case_data; --";
     rec.className = "a'b";
     rec.remarkText = "'; delete from case_data where '1'='1";
     ASSERT_EQ(base.InsertCase(rec), 1);
-    TRecordData second = sampleCase();
+    TRecordData second = SampleCase();
     ASSERT_EQ(base.InsertCase(second), 2);
 
     TRecordData back;
@@ -109,7 +111,7 @@ TEST_F(RecordsTest, QuotesSemicolonsAndCommentMarksAreStoredVerbatim) {
 TEST_F(RecordsTest, UpdateAndDeleteOfMissingRowFail) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     ASSERT_EQ(base.InsertCase(rec), 1);
 
     EXPECT_FALSE(base.UpdateCase(5, rec));
@@ -127,7 +129,7 @@ TEST_F(RecordsTest, UpdateAndDeleteOfMissingRowFail) {
     EXPECT_FALSE(base.DeleteCase(1));
 
     // The high-water mark is never lowered.
-    TRecordData next = sampleCase();
+    TRecordData next = SampleCase();
     EXPECT_EQ(base.InsertCase(next), 2);
 }
 
@@ -136,7 +138,7 @@ TEST_F(RecordsTest, InsertAndItsIdUpdateAreOneTransaction) {
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
     sql("create trigger no_id before update on case_extra begin select raise(abort, 'refused'); end;");
 
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     EXPECT_EQ(base.InsertCase(rec), -1);
     EXPECT_EQ(base.lastError, "无法更新主键id！");
     EXPECT_EQ(value("select count(*) from case_data"), "0");
@@ -156,7 +158,7 @@ TEST_F(RecordsTest, BatchIsOneTransaction) {
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
     ASSERT_EQ(base.OpenDb(), SQLITE_OK);
     for (int i = 0; i < 3; ++i) {
-        TRecordData rec = sampleCase();
+        TRecordData rec = SampleCase();
         EXPECT_EQ(base.InsertCaseInOpenDb(rec), i + 1);
     }
     TRecordData back;
@@ -168,7 +170,7 @@ TEST_F(RecordsTest, BatchIsOneTransaction) {
     MRecordBase fresh;
     ASSERT_EQ(fresh.OpenDatabase(dbPath(), false), 0);
     ASSERT_EQ(fresh.OpenDb(), SQLITE_OK);
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     EXPECT_EQ(fresh.InsertCaseInOpenDb(rec), 1);
     EXPECT_TRUE(fresh.UpdateCaseInOpenDb(1, rec));
     EXPECT_FALSE(fresh.UpdateCaseInOpenDb(2, rec));
@@ -185,7 +187,7 @@ TEST_F(RecordsTest, FailedBatchOpenStopsTheBatchWithAnError) {
     EXPECT_NE(base.OpenDb(), SQLITE_OK);
     EXPECT_EQ(base.lastError, "无法创建或者打开数据库！");
     EXPECT_FALSE(base.InBatch());
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     base.lastError.clear();
     EXPECT_EQ(base.InsertCaseInOpenDb(rec), -1);
     EXPECT_EQ(base.lastError, "无法创建或者打开数据库！");
@@ -218,8 +220,8 @@ TEST_F(RecordsTest, OpeningFailsOrRepairsMissingTables) {
 TEST_F(RecordsTest, ExtraPlacesAreListedUpToTheFirstNone) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData none = sampleCase();
-    TRecordData two = sampleCase();
+    TRecordData none = SampleCase();
+    TRecordData two = SampleCase();
     two.addrExtra = {3, 4, -1, 9, 9};
     ASSERT_EQ(base.InsertCase(none), 1);
     ASSERT_EQ(base.InsertCase(two), 2);
@@ -328,3 +330,5 @@ TEST(CaseName, Cleaning) {
         EXPECT_EQ(s, c.out) << c.in;
     }
 }
+
+}  // namespace qorvel

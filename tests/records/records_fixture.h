@@ -11,6 +11,8 @@
 #include "platform/program_folder.h"
 #include "records/record_base.h"
 
+namespace qorvel {
+
 // A fresh program folder (with dat/) per test, and raw SQL on the database file
 // to look at what is stored or to plant rows made elsewhere.
 class RecordsTest : public ::testing::Test {
@@ -26,7 +28,7 @@ protected:
     }
 
     std::string dbPath() const { return home.path() + "dat/Vorn.db"; }
-    std::string remarkDir() const { return home.path() + "Vorn_f/"; }
+    std::string RemarkDir() const { return home.path() + "Vorn_f/"; }
 
     // Runs statements; fails the test on an error.
     void sql(const std::string& statements) {
@@ -60,7 +62,7 @@ protected:
         return rows.empty() ? "<no row>" : rows.front();
     }
 
-    static TRecordData sampleCase() {
+    static TRecordData SampleCase() {
         TRecordData rec;
         rec.info.Name = "张三丰";
         rec.info.Date = {1990, 4, 5, 8, 30};
@@ -80,3 +82,5 @@ protected:
 
     TempDir home;
 };
+
+}  // namespace qorvel

@@ -7,6 +7,8 @@
 #include "records/remark_rtf.h"
 #include "records_fixture.h"
 
+namespace qorvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,15 +68,15 @@ TEST(RemarkFileName, BaseNameFromNameAndDate) {
 TEST_F(RecordsTest, MakeRemarkFileNameSkipsExistingFiles) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     rec.info.Name = "张三";
     std::string name;
     std::string path = base.MakeRemarkFileName(rec, name);
     EXPECT_EQ(name, "张三_199004050830");
-    EXPECT_EQ(path, remarkDir() + "张三_199004050830.rtf");
+    EXPECT_EQ(path, RemarkDir() + "张三_199004050830.rtf");
     touch(path);
-    EXPECT_EQ(base.MakeRemarkFileName(rec, name), remarkDir() + "张三_199004050830_0.rtf");
-    touch(remarkDir() + "张三_199004050830_0.rtf");
+    EXPECT_EQ(base.MakeRemarkFileName(rec, name), RemarkDir() + "张三_199004050830_0.rtf");
+    touch(RemarkDir() + "张三_199004050830_0.rtf");
     base.MakeRemarkFileName(rec, name);
     EXPECT_EQ(name, "张三_199004050830_1");
 }
@@ -82,9 +84,9 @@ TEST_F(RecordsTest, MakeRemarkFileNameSkipsExistingFiles) {
 TEST_F(RecordsTest, UnsafeStoredCommentNameIsReplacedAndStored) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData rec = sampleCase();
+    TRecordData rec = SampleCase();
     ASSERT_EQ(base.InsertCase(rec), 1);
-    EXPECT_EQ(base.RemarkPathOfCase(rec), remarkDir() + "张三丰_199004050830.rtf");
+    EXPECT_EQ(base.RemarkPathOfCase(rec), RemarkDir() + "张三丰_199004050830.rtf");
 
     for (std::string bad : {"../../outside", " ", "a/b", "x\ty"}) {
         SCOPED_TRACE(bad);
@@ -92,7 +94,7 @@ TEST_F(RecordsTest, UnsafeStoredCommentNameIsReplacedAndStored) {
         TRecordData back;
         ASSERT_TRUE(base.ReadCase(1, back));
         std::string path = base.RemarkPathOfCase(back);
-        EXPECT_EQ(fs::path(path).parent_path().string() + "/", remarkDir());
+        EXPECT_EQ(fs::path(path).parent_path().string() + "/", RemarkDir());
         EXPECT_TRUE(IsPlainRemarkFileName(back.remarkFile));
         EXPECT_EQ(value("select remarkFile from case_data where id=1"), back.remarkFile);
     }
@@ -101,8 +103,8 @@ TEST_F(RecordsTest, UnsafeStoredCommentNameIsReplacedAndStored) {
 TEST_F(RecordsTest, WriteMissingRemarkFilesWritesOnlyInsideTheFolder) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-    TRecordData a = sampleCase();
-    TRecordData b = sampleCase();
+    TRecordData a = SampleCase();
+    TRecordData b = SampleCase();
     b.info.Name = "李四";
     b.remarkFile = "李四_kept";
     b.remarkText = "旧的评语";
@@ -117,7 +119,7 @@ TEST_F(RecordsTest, WriteMissingRemarkFilesWritesOnlyInsideTheFolder) {
     ASSERT_TRUE(base.ReadCase(1, back));
     EXPECT_EQ(back.remarkFile, "张三丰_199004050830");
     std::string text;
-    ASSERT_TRUE(ReadRemarkText(remarkDir() + "张三丰_199004050830.rtf", text));
+    ASSERT_TRUE(ReadRemarkText(RemarkDir() + "张三丰_199004050830.rtf", text));
     EXPECT_EQ(text, a.remarkText);
     ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath("李四_kept"), text));
     EXPECT_EQ(text, "已有的评语");  // an existing file is left alone
@@ -131,7 +133,7 @@ TEST_F(RecordsTest, CommentFilesAreChineseRtf) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(WriteRemarkFile(path, text));
         std::string bytes;
-        ASSERT_TRUE(qorvel::readFileBytes(path, bytes));
+        ASSERT_TRUE(qorvel::ReadFileBytes(path, bytes));
         EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
         EXPECT_NE(bytes.find("\\ansicpg936"), std::string::npos);
         std::string back;
@@ -140,13 +142,15 @@ TEST_F(RecordsTest, CommentFilesAreChineseRtf) {
     }
     std::string bytes;
     ASSERT_TRUE(WriteRemarkFile(path, "评语"));
-    ASSERT_TRUE(qorvel::readFileBytes(path, bytes));
+    ASSERT_TRUE(qorvel::ReadFileBytes(path, bytes));
     EXPECT_NE(bytes.find("\\'c6\\'c0\\'d3\\'ef"), std::string::npos);  // GBK bytes of 评语
 
     // A comment file that is not RTF reads as its GBK text.
-    ASSERT_TRUE(qorvel::writeFileAtomic(path, qorvel::utf8ToGbk("纯文本评语")));
+    ASSERT_TRUE(qorvel::WriteFileAtomic(path, qorvel::Utf8ToGbk("纯文本评语")));
     std::string back;
     ASSERT_TRUE(ReadRemarkText(path, back));
     EXPECT_EQ(back, "纯文本评语");
     EXPECT_FALSE(ReadRemarkText(home.path() + "missing.rtf", back));
 }
+
+}  // namespace qorvel

@@ -11,6 +11,7 @@
 #include "texts/text_completeness.h"
 
 namespace qorvel {
+
 namespace {
 
 bool HasList(const std::string& name) {
@@ -25,4 +26,5 @@ TEST(DeclaredTextsTest, EveryDeclaredTextExists) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

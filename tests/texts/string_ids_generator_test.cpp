@@ -11,6 +11,8 @@
 
 #include "common/temp_dir.h"
 
+namespace qorvel {
+
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -91,3 +93,5 @@ TEST(StringIdsGeneratorTest, RepeatedOrMalformedEntriesStopWithFileAndLine) {
 }
 
 }  // namespace
+
+}  // namespace qorvel

@@ -5,6 +5,7 @@
 #include "texts/string_ids.h"
 
 namespace qorvel {
+
 namespace {
 
 TEST(StringTableTest, ParsesIdsNamesEscapesCommentsAndReportsFaults) {
@@ -75,4 +76,5 @@ TEST(StringTableTest, GeneratedNamesGiveTheIdsOfTheirLines) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

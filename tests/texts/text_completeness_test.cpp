@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace qorvel {
+
 namespace {
 
 QORVEL_TEXT_USES(kTipTexts, StringIds(901, 912));
@@ -63,4 +64,5 @@ TEST(TextCompletenessTest, KeyMakers) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

@@ -9,6 +9,7 @@
 #include "texts/embedded_files.h"
 
 namespace qorvel {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -89,4 +90,5 @@ TEST(TextResourceTest, EmbeddedFilesMatchTheirSources) {
 }
 
 }  // namespace
+
 }  // namespace qorvel

@@ -8,7 +8,7 @@
 #include "platform/ini_file.h"
 #include "windowmodels/place_book.h"
 
-using namespace qorvel;
+namespace qorvel {
 
 namespace {
 
@@ -75,3 +75,5 @@ TEST(AddressData, CountyKeysForFreeText) {
     ASSERT_GE(ningxiang, 0);
     EXPECT_EQ(hunan.names[ningxiang], "宁乡市");
 }
+
+}  // namespace qorvel

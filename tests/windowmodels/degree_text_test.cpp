@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace qorvel;
+namespace qorvel {
 
 TEST(ParseDegMin, SeparatorsSignsAndMinutes) {
     struct Case {
@@ -46,3 +46,5 @@ TEST(ParseIntStrict, OnlyWholeIntegers) {
     EXPECT_EQ(v, 5);
     for (const char* bad : {"", "-", "1.5", "12a", "0x10", "99999999999"}) EXPECT_FALSE(ParseIntStrict(bad, v)) << bad;
 }
+
+}  // namespace qorvel

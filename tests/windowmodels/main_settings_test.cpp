@@ -8,12 +8,12 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 
-using namespace qorvel;
+namespace qorvel {
 
 namespace {
 
-void writeGbk(const std::string& path, const std::string& utf8) {
-    std::ofstream(path, std::ios::binary) << utf8ToGbk(utf8);
+void WriteGbk(const std::string& path, const std::string& utf8) {
+    std::ofstream(path, std::ios::binary) << Utf8ToGbk(utf8);
 }
 
 }  // namespace
@@ -100,15 +100,15 @@ TEST(MainSettings, ALayoutSurvivesCloseAndRestart) {
 
     // The file is GBK and holds the latitude under "flat".
     std::string bytes;
-    ASSERT_TRUE(readFileBytes(path, bytes));
-    EXPECT_NE(bytes.find(utf8ToGbk("name=湖南省-宁乡市")), std::string::npos);
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_NE(bytes.find(Utf8ToGbk("name=湖南省-宁乡市")), std::string::npos);
     EXPECT_NE(bytes.find("flat="), std::string::npos);
 }
 
 TEST(MainSettings, AMaximisedWindowKeepsItsLastNormalGeometry) {
     TempDir dir;
     std::string path = dir.path() + "bzinit.ini";
-    writeGbk(path, "[window]\r\nleft=50\r\ntop=60\r\nwidth=900\r\nheight=650\r\n");
+    WriteGbk(path, "[window]\r\nleft=50\r\ntop=60\r\nwidth=900\r\nheight=650\r\n");
     IniFile ini(path);
     MainSettings s = LoadMainSettings(ini);
     s.state = WindowState::kMaximised;
@@ -128,7 +128,7 @@ TEST(MainSettings, AMaximisedWindowKeepsItsLastNormalGeometry) {
 TEST(MainSettings, SmallPanelsAndUnreadableNumbers) {
     TempDir dir;
     std::string path = dir.path() + "bzinit.ini";
-    writeGbk(path,
+    WriteGbk(path,
              "[window]\r\ntreewid=25\r\npinghei=0\r\nleft=abc\r\n"
              "[address]\r\nfLong=东经\r\niCity=2.5\r\n"
              "[minggao]\r\nbcolor=$FF\r\n");
@@ -168,3 +168,5 @@ TEST(MainSettings, AFailedWriteIsReported) {
     IniFile ini(dir.path() + "no/such/folder/bzinit.ini");
     EXPECT_FALSE(SaveMainSettings(ini, MainSettings{}));
 }
+
+}  // namespace qorvel

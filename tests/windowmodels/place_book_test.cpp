@@ -9,18 +9,18 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 
-using namespace qorvel;
+namespace qorvel {
 
 namespace {
 
-void writeGbk(const std::string& path, const std::string& utf8) {
-    std::ofstream(path, std::ios::binary) << utf8ToGbk(utf8);
+void WriteGbk(const std::string& path, const std::string& utf8) {
+    std::ofstream(path, std::ios::binary) << Utf8ToGbk(utf8);
 }
 
 class PlaceBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeGbk(path,
+        WriteGbk(path,
                  "[福建省]\r\n"
                  "福州市=119:18*26:5\r\n"
                  "厦门市=118:5*24:30\r\n"
@@ -164,7 +164,9 @@ TEST_F(PlaceBookTest, WrittenCoordinatesShowAtTheNextProvinceChoice) {
     EXPECT_FLOAT_EQ(c.latitudes[1], 28.25f);
     // The file stays GBK with its other lines untouched.
     std::string bytes;
-    ASSERT_TRUE(readFileBytes(path, bytes));
-    EXPECT_NE(bytes.find(utf8ToGbk("宁乡市=112:36*28:15")), std::string::npos);
-    EXPECT_NE(bytes.find(utf8ToGbk("坏值=118:5")), std::string::npos);
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_NE(bytes.find(Utf8ToGbk("宁乡市=112:36*28:15")), std::string::npos);
+    EXPECT_NE(bytes.find(Utf8ToGbk("坏值=118:5")), std::string::npos);
 }
+
+}  // namespace qorvel

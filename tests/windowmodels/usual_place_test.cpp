@@ -8,7 +8,7 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 
-using namespace qorvel;
+namespace qorvel {
 
 TEST(ValidateCustomPlace, RefusesEachFieldWithItsMessage) {
     struct Case {
@@ -46,8 +46,8 @@ TEST(ValidateCustomPlace, FillsThePlace) {
     std::string longName(100, 'x');
     for (int i = 0; i < 60; ++i) longName += "地";
     ASSERT_TRUE(ValidateCustomPlace({longName, "1", "1"}, out).ok());
-    EXPECT_LE(gbkWidth(out.name), kUsualNameBytes);
-    EXPECT_EQ(gbkWidth(out.name), 150);
+    EXPECT_LE(GbkWidth(out.name), kUsualNameBytes);
+    EXPECT_EQ(GbkWidth(out.name), 150);
 }
 
 TEST(UsualPlace, AtStartFromSavedSectionOrLastUnknownPlace) {
@@ -78,3 +78,5 @@ TEST(UsualPlace, AtStartFromSavedSectionOrLastUnknownPlace) {
     EXPECT_EQ(c.place, "纽约");
     EXPECT_FLOAT_EQ(c.latitude, 40.75f);
 }
+
+}  // namespace qorvel

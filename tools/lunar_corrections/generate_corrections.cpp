@@ -25,6 +25,8 @@
 #include "calendar/lunar_tables.h"
 #include "calendar/my_idate_ex.h"
 
+namespace qorvel {
+
 namespace {
 
 constexpr double kJ2000 = 2451545;
@@ -276,8 +278,11 @@ bool ReplaceGenerated(const std::string& path, const std::string& text)
 
 }  // namespace
 
+}  // namespace qorvel
+
 int main(int argc, char** argv)
 {
+    using namespace qorvel;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <repository root> [--check-only]\n", argv[0]);
         return 2;

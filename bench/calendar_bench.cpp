@@ -11,8 +11,7 @@ namespace qorvel {
 
 namespace {
 
-void BM_DateToJD(benchmark::State& state)
-{
+void BM_DateToJD(benchmark::State& state) {
     MYiDateEx cal;
     TShortDate d{1987, 6, 15, 13, 45};
     for (auto _ : state) {
@@ -22,8 +21,7 @@ void BM_DateToJD(benchmark::State& state)
 }
 BENCHMARK(BM_DateToJD);
 
-void BM_JDToDate(benchmark::State& state)
-{
+void BM_JDToDate(benchmark::State& state) {
     MYiDateEx cal;
     double jd = 2446962.3;
     TShortDate out;
@@ -35,8 +33,7 @@ void BM_JDToDate(benchmark::State& state)
 }
 BENCHMARK(BM_JDToDate);
 
-void BM_DayCycleNumber(benchmark::State& state)
-{
+void BM_DayCycleNumber(benchmark::State& state) {
     MYiDateEx cal;
     TShortDate d{1987, 6, 15, 13, 45};
     for (auto _ : state) {
@@ -47,8 +44,7 @@ void BM_DayCycleNumber(benchmark::State& state)
 BENCHMARK(BM_DayCycleNumber);
 
 // Target angles step through successive terms / new moons so no result is reused.
-void BM_LongitudeMoment(benchmark::State& state)
-{
+void BM_LongitudeMoment(benchmark::State& state) {
     double w = kCalPi2 * 25;
     for (auto _ : state) {
         benchmark::DoNotOptimize(AstroModel::LongitudeMoment(w));
@@ -57,8 +53,7 @@ void BM_LongitudeMoment(benchmark::State& state)
 }
 BENCHMARK(BM_LongitudeMoment);
 
-void BM_LongitudeMomentFast(benchmark::State& state)
-{
+void BM_LongitudeMomentFast(benchmark::State& state) {
     double w = kCalPi2 * 25;
     for (auto _ : state) {
         benchmark::DoNotOptimize(AstroModel::LongitudeMomentFast(w));
@@ -67,8 +62,7 @@ void BM_LongitudeMomentFast(benchmark::State& state)
 }
 BENCHMARK(BM_LongitudeMomentFast);
 
-void BM_ElongationMoment(benchmark::State& state)
-{
+void BM_ElongationMoment(benchmark::State& state) {
     double w = kCalPi2 * 300;
     for (auto _ : state) {
         benchmark::DoNotOptimize(AstroModel::ElongationMoment(w));
@@ -77,8 +71,7 @@ void BM_ElongationMoment(benchmark::State& state)
 }
 BENCHMARK(BM_ElongationMoment);
 
-void BM_ElongationMomentFast(benchmark::State& state)
-{
+void BM_ElongationMomentFast(benchmark::State& state) {
     double w = kCalPi2 * 300;
     for (auto _ : state) {
         benchmark::DoNotOptimize(AstroModel::ElongationMomentFast(w));
@@ -87,8 +80,7 @@ void BM_ElongationMomentFast(benchmark::State& state)
 }
 BENCHMARK(BM_ElongationMomentFast);
 
-void BM_SolarTermMoment(benchmark::State& state)
-{
+void BM_SolarTermMoment(benchmark::State& state) {
     MYiDateEx cal;
     TShortDate out;
     int16_t year = 1950;
@@ -104,8 +96,7 @@ void BM_SolarTermMoment(benchmark::State& state)
 }
 BENCHMARK(BM_SolarTermMoment);
 
-void BM_MonthBranchOf(benchmark::State& state)
-{
+void BM_MonthBranchOf(benchmark::State& state) {
     MYiDateEx cal;
     TShortDate d{1987, 6, 15, 13, 45};
     for (auto _ : state) {
@@ -115,8 +106,7 @@ void BM_MonthBranchOf(benchmark::State& state)
 }
 BENCHMARK(BM_MonthBranchOf);
 
-void BM_TermsOfYear(benchmark::State& state)
-{
+void BM_TermsOfYear(benchmark::State& state) {
     MYiDateEx cal;
     int year = 1950;
     for (auto _ : state) {
@@ -126,8 +116,7 @@ void BM_TermsOfYear(benchmark::State& state)
 }
 BENCHMARK(BM_TermsOfYear);
 
-void BM_ToTrueSolarTime(benchmark::State& state)
-{
+void BM_ToTrueSolarTime(benchmark::State& state) {
     MYiDateEx cal;
     for (auto _ : state) {
         TShortDate d{1987, 6, 15, 13, 45};
@@ -138,8 +127,7 @@ BENCHMARK(BM_ToTrueSolarTime);
 
 // A lunar conversion of a random date 1900-2100 from a cold start (the lunar
 // years kept for reuse are forgotten first).
-void BM_SolarToLunarRandom(benchmark::State& state)
-{
+void BM_SolarToLunarRandom(benchmark::State& state) {
     MYiDateEx cal;
     std::uint32_t seed = 12345;
     TShortDate lunar;
@@ -154,8 +142,7 @@ void BM_SolarToLunarRandom(benchmark::State& state)
 BENCHMARK(BM_SolarToLunarRandom)->Unit(benchmark::kMicrosecond);
 
 // 365 consecutive days, one object (lunar years are reused between the days).
-void BM_SolarToLunar365Days(benchmark::State& state)
-{
+void BM_SolarToLunar365Days(benchmark::State& state) {
     MYiDateEx cal;
     TShortDate lunar;
     int year = 1950;
@@ -174,8 +161,7 @@ BENCHMARK(BM_SolarToLunar365Days)->Unit(benchmark::kMillisecond);
 // The worst case of the lunar-to-solar search: a date that does not exist
 // (2024 has no leap eleventh month), so all 181 days are tried, across the
 // winter solstice into a second lunar year, from a cold start.
-void BM_LunarToSolarWorstCase(benchmark::State& state)
-{
+void BM_LunarToSolarWorstCase(benchmark::State& state) {
     MYiDateEx cal;
     const TShortDate lunar{2024, 11, 1, 12, 0};
     TShortDate solar;

@@ -45,16 +45,36 @@ void SweepPairs(benchmark::State& state, int n, F f) {
     PerCall(state, n * n);
 }
 
-void BM_GrowthPhaseOf(benchmark::State& s) { SweepStemBranch(s, [](int a, int b) { return GrowthPhaseOf(a, b); }); }
-void BM_TenGodOf(benchmark::State& s) { SweepPairs(s, 10, [](int a, int b) { return TenGodOf(a, b); }); }
-void BM_StemOfTenGod(benchmark::State& s) { SweepPairs(s, 10, [](int a, int b) { return int(StemOfTenGod(a, b)); }); }
-void BM_SixCombination(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return SixCombination(a, b); }); }
-void BM_SixHarm(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return SixHarm(a, b); }); }
-void BM_SixDestruction(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return SixDestruction(a, b); }); }
-void BM_BranchClash(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return BranchClash(a, b); }); }
-void BM_BranchPunishment(benchmark::State& s) { SweepPairs(s, 12, [](int a, int b) { return BranchPunishment(a, b); }); }
-void BM_StemCombination(benchmark::State& s) { SweepPairs(s, 10, [](int a, int b) { return StemCombination(a, b); }); }
-void BM_PillarClash(benchmark::State& s) { SweepPairs(s, 60, [](int a, int b) { return int(PillarClash(a, b)); }); }
+void BM_GrowthPhaseOf(benchmark::State& s) {
+    SweepStemBranch(s, [](int a, int b) { return GrowthPhaseOf(a, b); });
+}
+void BM_TenGodOf(benchmark::State& s) {
+    SweepPairs(s, 10, [](int a, int b) { return TenGodOf(a, b); });
+}
+void BM_StemOfTenGod(benchmark::State& s) {
+    SweepPairs(s, 10, [](int a, int b) { return int(StemOfTenGod(a, b)); });
+}
+void BM_SixCombination(benchmark::State& s) {
+    SweepPairs(s, 12, [](int a, int b) { return SixCombination(a, b); });
+}
+void BM_SixHarm(benchmark::State& s) {
+    SweepPairs(s, 12, [](int a, int b) { return SixHarm(a, b); });
+}
+void BM_SixDestruction(benchmark::State& s) {
+    SweepPairs(s, 12, [](int a, int b) { return SixDestruction(a, b); });
+}
+void BM_BranchClash(benchmark::State& s) {
+    SweepPairs(s, 12, [](int a, int b) { return BranchClash(a, b); });
+}
+void BM_BranchPunishment(benchmark::State& s) {
+    SweepPairs(s, 12, [](int a, int b) { return BranchPunishment(a, b); });
+}
+void BM_StemCombination(benchmark::State& s) {
+    SweepPairs(s, 10, [](int a, int b) { return StemCombination(a, b); });
+}
+void BM_PillarClash(benchmark::State& s) {
+    SweepPairs(s, 60, [](int a, int b) { return int(PillarClash(a, b)); });
+}
 
 void BM_ThreeHarmonyFrame(benchmark::State& state) {
     for (auto _ : state) {

@@ -42,8 +42,7 @@ constexpr DeltaTRow kDeltaT[] = {
 };
 constexpr int kDeltaTRows = sizeof(kDeltaT) / sizeof(kDeltaT[0]) - 1;
 
-double DeltaTParabola(double y)
-{
+double DeltaTParabola(double y) {
     const double u = (y - 1820) / 100;
     return 31 * u * u - 20;
 }
@@ -71,42 +70,33 @@ constexpr double kMoonSunMeanRate = 7771.37714500204;
 
 }  // namespace
 
-const AstroModel& SharedAstroModel()
-{
+const AstroModel& SharedAstroModel() {
     static const AstroModel model;
     return model;
 }
 
-double AstroModel::DeltaT(double y)
-{
+double AstroModel::DeltaT(double y) {
     const double yEnd = kDeltaT[kDeltaTRows].y0;
     if (y >= yEnd) {
         const double p = DeltaTParabola(y);
-        if (y > yEnd + 100)
-            return p;
+        if (y > yEnd + 100) return p;
         return p - (yEnd + 100 - y) * (DeltaTParabola(yEnd) - kDeltaT[kDeltaTRows].a0) / 100;
     }
     int i = 0;
-    while (i + 1 < kDeltaTRows && kDeltaT[i + 1].y0 <= y)
-        ++i;
+    while (i + 1 < kDeltaTRows && kDeltaT[i + 1].y0 <= y) ++i;
     const DeltaTRow& r = kDeltaT[i];
     const double x = 10 * (y - r.y0) / (kDeltaT[i + 1].y0 - r.y0);
     return r.a0 + r.a1 * x + r.a2 * x * x + r.a3 * x * x * x;
 }
 
-double AstroModel::DeltaTDays(double d)
-{
-    return DeltaT(d / 365.2425 + 2000) / 86400;
-}
+double AstroModel::DeltaTDays(double d) { return DeltaT(d / 365.2425 + 2000) / 86400; }
 
-double AstroModel::MeanObliquity(double t)
-{
+double AstroModel::MeanObliquity(double t) {
     const double t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
     return (84381.406 - 46.836769 * t - 0.0001831 * t2 + 0.0020034 * t3 - 5.76e-7 * t4 - 4.34e-8 * t5) / kR;
 }
 
-double AstroModel::NutationInLongitude(double t)
-{
+double AstroModel::NutationInLongitude(double t) {
     const double t2 = t * t;
     double sum = 0;
     bool first = true;
@@ -118,8 +108,7 @@ double AstroModel::NutationInLongitude(double t)
     return sum * 0.01 / kR;
 }
 
-double AstroModel::EarthLongitude(double t, int n)
-{
+double AstroModel::EarthLongitude(double t, int n) {
     using astro_series::kEarthLongitude;
     const double tau = t / 10;
     const auto pos = [](int k) { return static_cast<int>(kEarthLongitude[1 + k]); };
@@ -129,15 +118,12 @@ double AstroModel::EarthLongitude(double t, int n)
     for (int k = 0; k < 6; ++k, tk *= tau) {
         const int s = pos(k);
         const int e = pos(k + 1);
-        if (s == e)
-            continue;
+        if (s == e) continue;
         int end = e;
         if (n >= 0) {
             end = s + static_cast<int>(std::floor(3.0 * n * (e - s) / n0 + 0.5));
-            if (k >= 1)
-                end += 3;
-            if (end > e)
-                end = e;
+            if (k >= 1) end += 3;
+            if (end > e) end = e;
         }
         double c = 0;
         for (int j = s; j < end; j += 3)
@@ -149,8 +135,7 @@ double AstroModel::EarthLongitude(double t, int n)
     return v + (-0.0728 - 2.7702 * tau - 1.1019 * tau2 - 0.0996 * tau2 * tau) / kR;
 }
 
-double AstroModel::MoonLongitude(double t, int n)
-{
+double AstroModel::MoonLongitude(double t, int n) {
     using astro_series::kMoonLongitude;
     using astro_series::kMoonLongitudeCount;
     const double t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
@@ -168,10 +153,8 @@ double AstroModel::MoonLongitude(double t, int n)
         const double* f = kMoonLongitude[k];
         const int ck = kMoonLongitudeCount[k];
         long end = (m * ck) / static_cast<long>(c0);
-        if (k >= 1)
-            end += 6;
-        if (end > ck)
-            end = ck;
+        if (k >= 1) end += 6;
+        if (end > ck) end = ck;
         double s = 0;
         for (long j = 0; j < end; j += 6)
             s += f[j] * std::cos(f[j + 1] + f[j + 2] * t + f[j + 3] * t2s + f[j + 4] * t3s + f[j + 5] * t4s);
@@ -180,37 +163,29 @@ double AstroModel::MoonLongitude(double t, int n)
     return v / kR;
 }
 
-double AstroModel::SunAberration(double t)
-{
+double AstroModel::SunAberration(double t) {
     const double v = -0.043126 + 628.301955 * t - 0.000002732 * t * t;
     const double e = 0.016708634 - 0.000042037 * t - 0.0000001267 * t * t;
     return -20.49552 * (1 + e * std::cos(v)) / kR;
 }
 
-double AstroModel::MoonAberration(double)
-{
-    return -3.4e-6;
-}
+double AstroModel::MoonAberration(double) { return -3.4e-6; }
 
-double AstroModel::SunApparentLongitude(double t, int n)
-{
+double AstroModel::SunApparentLongitude(double t, int n) {
     return EarthLongitude(t, n) + NutationInLongitude(t) + SunAberration(t) + kCalPi;
 }
 
-double AstroModel::MoonSunElongation(double t, int nMoon, int nEarth)
-{
+double AstroModel::MoonSunElongation(double t, int nMoon, int nEarth) {
     return MoonLongitude(t, nMoon) + MoonAberration(t) - (EarthLongitude(t, nEarth) + SunAberration(t) + kCalPi);
 }
 
-double AstroModel::EarthSpeed(double t)
-{
+double AstroModel::EarthSpeed(double t) {
     const double f = 628.307585 * t;
     return 628.332 + 21 * std::sin(1.527 + f) + 0.44 * std::sin(1.48 + 2 * f) + 0.129 * std::sin(5.82 + f) * t +
            0.00055 * std::sin(4.21 + f) * t * t;
 }
 
-double AstroModel::MoonSpeed(double t)
-{
+double AstroModel::MoonSpeed(double t) {
     return 8399.71 - 914 * std::sin(0.7848 + 8328.691425 * t + 0.0001523 * t * t) -
            (179 * std::sin(2.543 + 15542.7543 * t) + 160 * std::sin(0.1874 + 7214.0629 * t) +
             62 * std::sin(3.14 + 16657.3828 * t) + 34 * std::sin(4.827 + 16866.9323 * t) +
@@ -220,8 +195,7 @@ double AstroModel::MoonSpeed(double t)
             5 * std::sin(0.49 + 7771.3771 * t));
 }
 
-double AstroModel::LongitudeMoment(double w)
-{
+double AstroModel::LongitudeMoment(double w) {
     double t = (w - 1.75347 - kCalPi) / kEarthMeanRate;
     double v = EarthSpeed(t);
     t += (w - SunApparentLongitude(t, 10)) / v;
@@ -230,8 +204,7 @@ double AstroModel::LongitudeMoment(double w)
     return t;
 }
 
-double AstroModel::ElongationMoment(double w)
-{
+double AstroModel::ElongationMoment(double w) {
     double t = (w + 1.08472) / kMoonSunMeanRate;
     t += (w - MoonSunElongation(t, 3, 3)) / kMoonSunMeanRate;
     const double v = MoonSpeed(t) - EarthSpeed(t);
@@ -240,46 +213,39 @@ double AstroModel::ElongationMoment(double w)
     return t;
 }
 
-double AstroModel::LongitudeMomentFast(double w)
-{
+double AstroModel::LongitudeMomentFast(double w) {
     double t = (w - 1.75347 - kCalPi) / kEarthMeanRate;
     t -= (0.000005297 * t * t + 0.0334166 * std::cos(4.669257 + 628.307585 * t) +
           0.0002061 * std::cos(2.67823 + 628.307585 * t) * t) /
          kEarthMeanRate;
-    t += (w - EarthLongitude(t, 8) - kCalPi + (20.5 + 17.2 * std::sin(2.1824 - 33.75705 * t)) / kR) /
-         kEarthMeanRate;
+    t += (w - EarthLongitude(t, 8) - kCalPi + (20.5 + 17.2 * std::sin(2.1824 - 33.75705 * t)) / kR) / kEarthMeanRate;
     return t;
 }
 
-double AstroModel::ElongationMomentFast(double w)
-{
+double AstroModel::ElongationMomentFast(double w) {
     double t = (w + 1.08472) / kMoonSunMeanRate;
     const double t2 = t * t;
     t -= (-0.00003309 * t2 + 0.10976 * std::cos(0.784758 + 8328.6914246 * t + 0.000152292 * t2) +
           0.02224 * std::cos(0.1874 + 7214.0628654 * t - 0.00021848 * t2) -
           0.03342 * std::cos(4.669257 + 628.307585 * t)) /
          kMoonSunMeanRate;
-    const double l = MoonLongitude(t, 20) -
-                     (4.8950632 + 628.3319653318 * t + 0.000005297 * t * t +
-                      0.0334166 * std::cos(4.669257 + 628.307585 * t) +
-                      0.0002061 * std::cos(2.67823 + 628.307585 * t) * t +
-                      0.000349 * std::cos(4.6261 + 1256.61517 * t) - 20.5 / kR);
+    const double l =
+        MoonLongitude(t, 20) -
+        (4.8950632 + 628.3319653318 * t + 0.000005297 * t * t + 0.0334166 * std::cos(4.669257 + 628.307585 * t) +
+         0.0002061 * std::cos(2.67823 + 628.307585 * t) * t + 0.000349 * std::cos(4.6261 + 1256.61517 * t) - 20.5 / kR);
     const double v = 7771.38 - 914 * std::sin(0.7848 + 8328.691425 * t + 0.0001523 * t * t) -
                      179 * std::sin(2.543 + 15542.7543 * t) - 160 * std::sin(0.1874 + 7214.0629 * t);
     t += (w - l) / v;
     return t;
 }
 
-double AstroModel::NormalizeRad(double a)
-{
+double AstroModel::NormalizeRad(double a) {
     a -= kCalPi2 * std::trunc(a / kCalPi2);
-    if (a < 0)
-        a += kCalPi2;
+    if (a < 0) a += kCalPi2;
     return a;
 }
 
-double AstroModel::NormalizeRadSigned(double a)
-{
+double AstroModel::NormalizeRadSigned(double a) {
     a -= kCalPi2 * std::trunc(a / kCalPi2);
     if (a <= -kCalPi)
         a += kCalPi2;
@@ -288,20 +254,17 @@ double AstroModel::NormalizeRadSigned(double a)
     return a;
 }
 
-EquatorialCoord AstroModel::EclipticToEquatorial(double lon, double lat, double obl)
-{
+EquatorialCoord AstroModel::EclipticToEquatorial(double lon, double lat, double obl) {
     EquatorialCoord c;
-    c.RightAscension = NormalizeRad(
-        std::atan2(std::sin(lon) * std::cos(obl) - std::tan(lat) * std::sin(obl), std::cos(lon)));
+    c.RightAscension =
+        NormalizeRad(std::atan2(std::sin(lon) * std::cos(obl) - std::tan(lat) * std::sin(obl), std::cos(lon)));
     c.Declination = std::asin(std::cos(obl) * std::sin(lat) + std::sin(obl) * std::cos(lat) * std::sin(lon));
     return c;
 }
 
-double AstroModel::EquationOfTime(double t)
-{
+double AstroModel::EquationOfTime(double t) {
     const double t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
-    const double l = (1753470142 + 628331965331.8 * t + 5296.74 * t2 + 0.432 * t3 - 0.1124 * t4 - 0.00009 * t5) *
-                         1e-9 +
+    const double l = (1753470142 + 628331965331.8 * t + 5296.74 * t2 + 0.432 * t3 - 0.1124 * t4 - 0.00009 * t5) * 1e-9 +
                      kCalPi - 20.5 / kR;
     const double node = 2.1824 - 33.75705 * t;
     const double dL = -17.2 * std::sin(node) / kR;
@@ -316,8 +279,7 @@ double AstroModel::EquationOfTime(double t)
     return NormalizeRadSigned(l - alpha) / kCalPi2;
 }
 
-double BeijingDaysOfMoment(double t)
-{
+double BeijingDaysOfMoment(double t) {
     const double x = 36525 * t;
     return x + 1.0 / 3 - AstroModel::DeltaTDays(x);
 }

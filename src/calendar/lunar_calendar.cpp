@@ -22,87 +22,77 @@ constexpr int kMonthNumberOfCount[12] = {11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr const char* kNoSuchLunarDate = "不存在这个农历日期，无法转换到公历！";
 
 // What each run letter of a packed correction text stands for.
-const char* RunOfLetter(char c)
-{
+const char* RunOfLetter(char c) {
     switch (c) {
-    case 'J': return "00";
-    case 'I': return "000";
-    case 'H': return "0000";
-    case 'G': return "00000";
-    case 't': return "02";
-    case 's': return "002";
-    case 'r': return "0002";
-    case 'q': return "00002";
-    case 'p': return "000002";
-    case 'o': return "0000002";
-    case 'n': return "00000002";
-    case 'm': return "000000002";
-    case 'l': return "0000000002";
-    case 'k': return "01";
-    case 'j': return "0101";
-    case 'i': return "001";
-    case 'h': return "001001";
-    case 'g': return "0001";
-    case 'f': return "00001";
-    case 'e': return "000001";
-    case 'd': return "0000001";
-    case 'c': return "00000001";
-    case 'b': return "000000001";
-    case 'a': return "0000000001";
-    default: return nullptr;
+        case 'J': return "00";
+        case 'I': return "000";
+        case 'H': return "0000";
+        case 'G': return "00000";
+        case 't': return "02";
+        case 's': return "002";
+        case 'r': return "0002";
+        case 'q': return "00002";
+        case 'p': return "000002";
+        case 'o': return "0000002";
+        case 'n': return "00000002";
+        case 'm': return "000000002";
+        case 'l': return "0000000002";
+        case 'k': return "01";
+        case 'j': return "0101";
+        case 'i': return "001";
+        case 'h': return "001001";
+        case 'g': return "0001";
+        case 'f': return "00001";
+        case 'e': return "000001";
+        case 'd': return "0000001";
+        case 'c': return "00000001";
+        case 'b': return "000000001";
+        case 'a': return "0000000001";
+        default: return nullptr;
     }
 }
 
 // Length of a run of zeros the capitals A..F stand for, 0 for other letters.
-int ZeroRunOfLetter(char c)
-{
+int ZeroRunOfLetter(char c) {
     switch (c) {
-    case 'A': return 60;
-    case 'B': return 50;
-    case 'C': return 40;
-    case 'D': return 30;
-    case 'E': return 20;
-    case 'F': return 10;
-    default: return 0;
+        case 'A': return 60;
+        case 'B': return 50;
+        case 'C': return 40;
+        case 'D': return 30;
+        case 'E': return 20;
+        case 'F': return 10;
+        default: return 0;
     }
 }
 
 // Correction of the digit at index i: +1, -1 or 0. An index outside the
 // text, or any character but '1' and '2', keeps the computed day.
-int CorrectionAt(const std::string& digits, double index)
-{
-    if (!(index >= 0) || index >= static_cast<double>(digits.size()))
-        return 0;
+int CorrectionAt(const std::string& digits, double index) {
+    if (!(index >= 0) || index >= static_cast<double>(digits.size())) return 0;
     const char c = digits[static_cast<std::size_t>(index)];
     return c == '1' ? 1 : c == '2' ? -1 : 0;
 }
 
 // Beijing-time moment (days from J2000) from a model moment found by `fast`,
 // refined by `accurate` when it lies within `margin` seconds of midnight.
-double RefinedMoment(double w, double (*fast)(double), double (*accurate)(double), double margin)
-{
+double RefinedMoment(double w, double (*fast)(double), double (*accurate)(double), double margin) {
     const double x = 36525 * fast(w);
     double m = x - AstroModel::DeltaTDays(x) + 1.0 / 3;
     const double shifted = m + 0.5;
     const double s = (shifted - std::floor(shifted)) * 86400;
     // The refined moment takes delta T at the Beijing-time first estimate.
-    if (s < margin || s > 86400 - margin)
-        m = 36525 * accurate(w) - AstroModel::DeltaTDays(m) + 1.0 / 3;
+    if (s < margin || s > 86400 - margin) m = 36525 * accurate(w) - AstroModel::DeltaTDays(m) + 1.0 / 3;
     return m;
 }
 
 // Rough delta T in centuries of the low-precision formulas.
-double RoughDeltaTCenturies(double t)
-{
-    return (32 * (t + 1.8) * (t + 1.8) - 20) / 86400 / 36525;
-}
+double RoughDeltaTCenturies(double t) { return (32 * (t + 1.8) * (t + 1.8) - 20) / 86400 / 36525; }
 
 }  // namespace
 
 // ---- packed texts -------------------------------------------------------
 
-std::string ExpandPacked(std::string_view packed)
-{
+std::string ExpandPacked(std::string_view packed) {
     std::string out;
     out.reserve(packed.size() * 8);
     for (const char c : packed) {
@@ -116,8 +106,7 @@ std::string ExpandPacked(std::string_view packed)
     return out;
 }
 
-std::string ReplaceAll(std::string text, char pattern, std::string_view replacement)
-{
+std::string ReplaceAll(std::string text, char pattern, std::string_view replacement) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -131,18 +120,15 @@ std::string ReplaceAll(std::string text, char pattern, std::string_view replacem
 
 // ---- moments ------------------------------------------------------------
 
-double AccurateTermMoment(double w)
-{
+double AccurateTermMoment(double w) {
     return RefinedMoment(w, &AstroModel::LongitudeMomentFast, &AstroModel::LongitudeMoment, 1200);
 }
 
-double AccurateNewMoonMoment(double w)
-{
+double AccurateNewMoonMoment(double w) {
     return RefinedMoment(w, &AstroModel::ElongationMomentFast, &AstroModel::ElongationMoment, 1800);
 }
 
-double LowNewMoonMoment(double w)
-{
+double LowNewMoonMoment(double w) {
     const double v = 7771.37714500204;
     double t = (w + 1.08472) / v;
     t -= (-0.0000331 * t * t + 0.10976 * std::cos(0.785 + 8328.6914 * t) + 0.02224 * std::cos(0.187 + 7214.0629 * t) -
@@ -152,43 +138,36 @@ double LowNewMoonMoment(double w)
     return 36525 * t + 1.0 / 3;
 }
 
-double LowTermMoment(double w)
-{
+double LowTermMoment(double w) {
     const double v = 628.3319653318;
     double t = (w - 4.895062166) / v;
     t -= (53 * t * t + 334116 * std::cos(4.67 + 628.307585 * t) + 2061 * std::cos(2.678 + 628.3076 * t) * t) / v / 1e7;
     const double l = 48950621.66 + 6283319653.318 * t + 53 * t * t + 334166 * std::cos(4.669257 + 628.307585 * t) +
-                     3489 * std::cos(4.6261 + 1256.61517 * t) + 2060.6 * std::cos(2.67823 + 628.307585 * t) * t -
-                     994 - 834 * std::sin(2.1824 - 33.75705 * t);
+                     3489 * std::cos(4.6261 + 1256.61517 * t) + 2060.6 * std::cos(2.67823 + 628.307585 * t) * t - 994 -
+                     834 * std::sin(2.1824 - 33.75705 * t);
     t -= (l / 1e7 - w) / 628.332 + RoughDeltaTCenturies(t);
     return 36525 * t + 1.0 / 3;
 }
 
 // ---- the calendar object ------------------------------------------------
 
-MYiDateEx::MYiDateEx()
-{
-    UnpackCorrectionTables();
-}
+MYiDateEx::MYiDateEx() { UnpackCorrectionTables(); }
 
-void MYiDateEx::UnpackCorrectionTables()
-{
+void MYiDateEx::UnpackCorrectionTables() {
     NewMoonCorrections = ExpandPacked(qorvel::PackedNewMoonCorrections());
     TermCorrections = ExpandPacked(qorvel::PackedTermCorrections());
     Model = &qorvel::SharedAstroModel();
     ClearLunarYearCache();
 }
 
-void MYiDateEx::ClearLunarYearCache()
-{
+void MYiDateEx::ClearLunarYearCache() {
     LunarYearCache = {};
     SolsticeCache = {};
     LunarYearCacheNext = 0;
     SolsticeCacheNext = 0;
 }
 
-int32_t MYiDateEx::TermOrNewMoonDay(double d, std::string_view kind)
-{
+int32_t MYiDateEx::TermOrNewMoonDay(double d, std::string_view kind) {
     const bool term = kind == "气";
     const qorvel::FitTable& table = term ? qorvel::TermFitTable() : qorvel::NewMoonFitTable();
     const double j = d + kJ2000;
@@ -200,8 +179,8 @@ int32_t MYiDateEx::TermOrNewMoonDay(double d, std::string_view kind)
     if (j < f1 || j >= f3 || j >= f2) {
         // The event number counted from a day the Sun stood at 0 degrees
         // (1999-03-21) or from the new moon of 2000-01-07.
-        const double n = term ? std::floor((j + 7 - 2451259) / kTropicalYear * 24)
-                              : std::floor((j + 14 - 2451551) / kSynodicMonth);
+        const double n =
+            term ? std::floor((j + 7 - 2451259) / kTropicalYear * 24) : std::floor((j + 14 - 2451551) / kSynodicMonth);
         if (j < f1 || j >= f3) {
             const double m = term ? AccurateTermMoment(n * kCalPi / 12) : AccurateNewMoonMoment(kCalPi2 * n);
             return static_cast<int32_t>(std::floor(m + 0.5));
@@ -222,21 +201,17 @@ int32_t MYiDateEx::TermOrNewMoonDay(double d, std::string_view kind)
     // Mean events of the historical calendars.
     const qorvel::FitPair* pair = &table.Pairs.front();
     for (const qorvel::FitPair& candidate : table.Pairs) {
-        if (candidate.Epoch <= j + p)
-            pair = &candidate;
+        if (candidate.Epoch <= j + p) pair = &candidate;
     }
     double mean = pair->Epoch + pair->Period * std::floor((j + p - pair->Epoch) / pair->Period);
     mean = std::floor(mean + 0.5);
-    if (mean == 1683460)
-        mean = 1683461;
+    if (mean == 1683460) mean = 1683461;
     return static_cast<int32_t>(mean - kJ2000);
 }
 
-int32_t MYiDateEx::SolsticeDayOf(double w)
-{
+int32_t MYiDateEx::SolsticeDayOf(double w) {
     for (const SolsticeCacheEntry& e : SolsticeCache) {
-        if (e.Valid && e.W == w)
-            return e.Day;
+        if (e.Valid && e.W == w) return e.Day;
     }
     const int32_t day = TermOrNewMoonDay(w, "气");
     SolsticeCache[static_cast<std::size_t>(SolsticeCacheNext)] = {true, w, day};
@@ -244,12 +219,10 @@ int32_t MYiDateEx::SolsticeDayOf(double w)
     return day;
 }
 
-void MYiDateEx::ComputeLunarYear(double x)
-{
+void MYiDateEx::ComputeLunarYear(double x) {
     // 355 is the day of the December 2000 solstice.
     double w = std::floor((x - 355 + 183) / kTropicalYear) * kTropicalYear + 355;
-    if (SolsticeDayOf(w) > x)
-        w -= kTropicalYear;
+    if (SolsticeDayOf(w) > x) w -= kTropicalYear;
 
     for (const LunarYearCacheEntry& e : LunarYearCache) {
         if (e.Valid && e.W == w) {
@@ -266,8 +239,7 @@ void MYiDateEx::ComputeLunarYear(double x)
         Terms[i] = TermOrNewMoonDay(w + 15.2184 * static_cast<double>(i), "气");
 
     double nm = TermOrNewMoonDay(Terms[0], "朔");
-    if (nm > Terms[0])
-        nm -= 29.53;
+    if (nm > Terms[0]) nm -= 29.53;
     for (std::size_t i = 0; i < NewMoons.size(); ++i)
         NewMoons[i] = TermOrNewMoonDay(nm + kSynodicMonth * static_cast<double>(i), "朔");
 
@@ -291,8 +263,8 @@ void MYiDateEx::ComputeLunarYear(double x)
         YearStart starts[3];
         for (int k = 0; k < 3; ++k) {
             const double yy = year - 1 + k;
-            YearStart s{TermOrNewMoonDay(std::floor(0.342 + (yy + 721) * 12.368422) * kSynodicMonth - 993847, "朔"),
-                        13, 2};
+            YearStart s{TermOrNewMoonDay(std::floor(0.342 + (yy + 721) * 12.368422) * kSynodicMonth - 993847, "朔"), 13,
+                        2};
             if (yy >= -479)
                 s = {TermOrNewMoonDay(std::floor(0.5 + (yy + 479) * 12.368422) * kSynodicMonth - 905462, "朔"), 13, 2};
             if (yy >= -220)
@@ -314,13 +286,11 @@ void MYiDateEx::ComputeLunarYear(double x)
         // A year of thirteen months leaps at its first month without a mid-term.
         if (NewMoons[13] <= Terms[24]) {
             int i = 1;
-            while (NewMoons[static_cast<std::size_t>(i) + 1] > Terms[static_cast<std::size_t>(2 * i)] && i < 13)
-                ++i;
+            while (NewMoons[static_cast<std::size_t>(i) + 1] > Terms[static_cast<std::size_t>(2 * i)] && i < 13) ++i;
             LeapIndex = i;
             for (int j = i; j < 14; ++j) {
                 count[static_cast<std::size_t>(j)] -= 1;
-                if (count[static_cast<std::size_t>(j)] == 0)
-                    count[static_cast<std::size_t>(j)] = 12;
+                if (count[static_cast<std::size_t>(j)] == 0) count[static_cast<std::size_t>(j)] = 12;
             }
         }
         for (std::size_t i = 0; i < MonthNumbers.size(); ++i) {
@@ -333,8 +303,7 @@ void MYiDateEx::ComputeLunarYear(double x)
                 number = kMonthNumberOfCount[qorvel::FloorMod(v + 2, 12)];  // the 子 month opens the year
             else if (dm >= 1973067 && dm <= 1977052)
                 number = (qorvel::FloorMod(v, 12) == 0 || v == 2) ? 1 : kMonthNumberOfCount[qorvel::FloorMod(v, 12)];
-            if (dm == 1729794 || dm == 1808699)
-                number = 12;
+            if (dm == 1729794 || dm == 1808699) number = 12;
             MonthNumbers[i] = number;
         }
     }
@@ -344,31 +313,25 @@ void MYiDateEx::ComputeLunarYear(double x)
     LunarYearCacheNext = (LunarYearCacheNext + 1) % kLunarCacheSize;
 }
 
-bool MYiDateEx::LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length)
-{
+bool MYiDateEx::LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length) {
     ComputeLunarYear(CurrentDay);
 
     int b = static_cast<int>(std::floor((CurrentDay - NewMoons[0]) / 30.0));
-    if (b < 0)
-        b = 0;
-    if (b > 13)
-        b = 13;
-    if (b < 13 && NewMoons[static_cast<std::size_t>(b) + 1] <= CurrentDay)
-        ++b;
+    if (b < 0) b = 0;
+    if (b > 13) b = 13;
+    if (b < 13 && NewMoons[static_cast<std::size_t>(b) + 1] <= CurrentDay) ++b;
     const std::size_t month = static_cast<std::size_t>(b);
 
     const bool leap = LeapIndex != 0 && b == LeapIndex;
     lunar.Day = static_cast<int16_t>(CurrentDay - NewMoons[month] + 1);
     lunar.Month = static_cast<int16_t>(MonthNumbers[month]);
-    if (length)
-        *length = static_cast<int16_t>(MonthLengths[month]);
+    if (length) *length = static_cast<int16_t>(MonthLengths[month]);
 
     // The year begins at the latest month numbered 1 (not a leap month) on
     // or before the day; day -5810 is 1984-02-02, the first day of 1984.
     double start = NewMoons[2];
     for (std::size_t i = 0; i < MonthNumbers.size(); ++i) {
-        if (MonthNumbers[i] != 1 || (LeapIndex != 0 && static_cast<int>(i) == LeapIndex))
-            continue;
+        if (MonthNumbers[i] != 1 || (LeapIndex != 0 && static_cast<int>(i) == LeapIndex)) continue;
         start = NewMoons[i];
         if (CurrentDay < start) {
             start -= 365;
@@ -379,14 +342,12 @@ bool MYiDateEx::LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length)
     return leap;
 }
 
-bool MYiDateEx::SolarToLunar(const TShortDate& date, TShortDate& lunar)
-{
+bool MYiDateEx::SolarToLunar(const TShortDate& date, TShortDate& lunar) {
     int16_t length = 0;
     return SolarToLunarWithMonthLength(date, lunar, length);
 }
 
-bool MYiDateEx::SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& lunar, int16_t& length)
-{
+bool MYiDateEx::SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& lunar, int16_t& length) {
     WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
     CurrentDay = static_cast<int32_t>(std::floor(WorkDateJD()) - kJ2000);
     const int16_t hour = date.Hour;
@@ -397,13 +358,11 @@ bool MYiDateEx::SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& 
     return leap;
 }
 
-bool MYiDateEx::LunarToSolar(const TShortDate& lunar, TShortDate& solar, bool leap, std::string& message)
-{
+bool MYiDateEx::LunarToSolar(const TShortDate& lunar, TShortDate& solar, bool leap, std::string& message) {
     const TShortDate wanted = lunar;  // the output may alias the input
     // The lunar date read as a Gregorian one is a first guess.
     TShortDate guess = wanted;
-    if (guess.Month == 2 && guess.Day > 28)
-        guess.Day = 28;
+    if (guess.Month == 2 && guess.Day > 28) guess.Day = 28;
     WorkDate = {guess.Year, guess.Month, guess.Day, 12, 0, 1};
     double jd = WorkDateJD();
 

@@ -12,8 +12,7 @@ namespace {
 
 // floor() for the magnitudes of Julian days and their parts, without the
 // library call: a truncating conversion, one step down for negative values.
-inline double Floor(double x)
-{
+inline double Floor(double x) {
     const double r = static_cast<double>(static_cast<long long>(x));
     return r > x ? r - 1 : r;
 }
@@ -23,8 +22,7 @@ struct DateParts {
 };
 
 // Calendar date of a Julian day, seconds truncated (all floors toward -inf).
-DateParts SplitJulianDay(double jd)
-{
+DateParts SplitJulianDay(double jd) {
     const double z = Floor(jd + 0.5);
     const double f = jd + 0.5 - z;
     double a = z;
@@ -56,8 +54,7 @@ DateParts SplitJulianDay(double jd)
 
 }  // namespace
 
-double MYiDateEx::CalendarToJD(int year, int month, double d)
-{
+double MYiDateEx::CalendarToJD(int year, int month, double d) {
     const bool gregorian = 372.0 * year + 31.0 * month + Floor(d) >= 588829;
     double y = year;
     double m = month;
@@ -73,20 +70,17 @@ double MYiDateEx::CalendarToJD(int year, int month, double d)
     return Floor(365.25 * (y + 4716)) + Floor(30.6001 * (m + 1)) + d + b - 1524.5;
 }
 
-double MYiDateEx::WorkDateJD() const
-{
+double MYiDateEx::WorkDateJD() const {
     const double d = WorkDate[2] + ((WorkDate[5] / 60.0 + WorkDate[4]) / 60.0 + WorkDate[3]) / 24.0;
     return CalendarToJD(WorkDate[0], WorkDate[1], d);
 }
 
-double MYiDateEx::DateToJD(const TShortDate& date)
-{
+double MYiDateEx::DateToJD(const TShortDate& date) {
     WorkDate = {date.Year, date.Month, date.Day, date.Hour, date.Minute, 1};
     return WorkDateJD();
 }
 
-void MYiDateEx::JDToDate(double jd, TShortDate& out)
-{
+void MYiDateEx::JDToDate(double jd, TShortDate& out) {
     DateParts p = SplitJulianDay(jd);
     if (p.second > 30) {
         // Round up: the date five seconds into the next minute. Inside an
@@ -107,20 +101,16 @@ void MYiDateEx::JDToDate(double jd, TShortDate& out)
     out.Minute = static_cast<int16_t>(p.minute);
 }
 
-TShortDate MYiDateEx::JDToDate(double jd)
-{
+TShortDate MYiDateEx::JDToDate(double jd) {
     TShortDate d;
     JDToDate(jd, d);
     return d;
 }
 
-bool MYiDateEx::IsValidDate(const TShortDate& date)
-{
-    if (date.Month < 1 || date.Month > 12 || date.Day < 1)
-        return false;
+bool MYiDateEx::IsValidDate(const TShortDate& date) {
+    if (date.Month < 1 || date.Month > 12 || date.Day < 1) return false;
     const bool october1582 = date.Year == 1582 && date.Month == 10;
-    if (october1582 && date.Day >= 5 && date.Day <= 14)
-        return false;
+    if (october1582 && date.Day >= 5 && date.Day <= 14) return false;
     const int day = (october1582 && date.Day >= 15) ? date.Day - 10 : date.Day;
     TShortDate first{date.Year, date.Month, 1, 12, 1};
     TShortDate next = first;
@@ -135,35 +125,27 @@ bool MYiDateEx::IsValidDate(const TShortDate& date)
     return std::floor(j2 - j1) >= day;
 }
 
-void MYiDateEx::NextDay(TShortDate& date)
-{
-    JDToDate(DateToJD(date) + 1, date);
-}
+void MYiDateEx::NextDay(TShortDate& date) { JDToDate(DateToJD(date) + 1, date); }
 
-int MYiDateEx::WeekdayOf(const TShortDate& date)
-{
+int MYiDateEx::WeekdayOf(const TShortDate& date) {
     WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
     const auto n = static_cast<long long>(std::floor(WorkDateJD()));
     return static_cast<int>(qorvel::FloorMod(n + 1, 7LL));
 }
 
-int MYiDateEx::DayCycleNumber(const TShortDate& date)
-{
+int MYiDateEx::DayCycleNumber(const TShortDate& date) {
     WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
     const auto n = static_cast<long long>(std::floor(WorkDateJD()));
     return static_cast<int>(qorvel::FloorMod(n + 50, 60LL));
 }
 
-int16_t MYiDateEx::CycleNumber(int16_t stem, int16_t branch)
-{
+int16_t MYiDateEx::CycleNumber(int16_t stem, int16_t branch) {
     int c = stem - branch;
-    if (c < 0)
-        c += 12;
+    if (c < 0) c += 12;
     return static_cast<int16_t>(stem + 10 * (c / 2));
 }
 
-double MYiDateEx::RoundTo(double x, int n)
-{
+double MYiDateEx::RoundTo(double x, int n) {
     const double p = std::pow(10.0, n);
     const double y = x * p;
     const double up = std::ceil(y);
@@ -171,21 +153,14 @@ double MYiDateEx::RoundTo(double x, int n)
     return (up - y >= y - down) ? down / p : up / p;
 }
 
-std::string MYiDateEx::ChineseNumeral(int16_t n)
-{
+std::string MYiDateEx::ChineseNumeral(int16_t n) {
     static const char* const kDigits[10] = {"○", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    if (n >= 1 && n <= 9)
-        return kDigits[n];
-    if (n == 10)
-        return "十";
-    if (n == 20)
-        return "二十";
-    if (n == 30)
-        return "三十";
-    if (n >= 11 && n <= 19)
-        return std::string("十") + kDigits[n - 10];
-    if (n >= 21 && n <= 29)
-        return std::string("廿") + kDigits[n - 20];
+    if (n >= 1 && n <= 9) return kDigits[n];
+    if (n == 10) return "十";
+    if (n == 20) return "二十";
+    if (n == 30) return "三十";
+    if (n >= 11 && n <= 19) return std::string("十") + kDigits[n - 10];
+    if (n >= 21 && n <= 29) return std::string("廿") + kDigits[n - 20];
 
     std::string text = n < 0 ? "前" : "";
     const int value = std::abs(static_cast<int>(n));
@@ -193,14 +168,11 @@ std::string MYiDateEx::ChineseNumeral(int16_t n)
     int places = 4;
     if (value > 0) {
         places = 1;
-        for (int v = value; v >= 10; v /= 10)
-            ++places;
+        for (int v = value; v >= 10; v /= 10) ++places;
     }
     int scale = 1;
-    for (int i = 1; i < places; ++i)
-        scale *= 10;
-    for (; scale > 0; scale /= 10)
-        text += kDigits[(value / scale) % 10];
+    for (int i = 1; i < places; ++i) scale *= 10;
+    for (; scale > 0; scale /= 10) text += kDigits[(value / scale) % 10];
     return text;
 }
 

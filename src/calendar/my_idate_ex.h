@@ -29,16 +29,16 @@ inline constexpr int16_t kTermListEnd = -5000;
 class MYiDateEx {
 public:
     // ---- state ---------------------------------------------------------
-    std::string NewMoonCorrections;   // one digit '0'/'1'/'2' per synodic month
-    std::string TermCorrections;      // one digit per solar term
-    int32_t LeapIndex = 0;            // 1..13 into the month arrays, 0 = no leap month
+    std::string NewMoonCorrections;  // one digit '0'/'1'/'2' per synodic month
+    std::string TermCorrections;     // one digit per solar term
+    int32_t LeapIndex = 0;           // 1..13 into the month arrays, 0 = no leap month
     std::array<int32_t, 14> MonthNumbers{};
-    std::array<int32_t, 25> Terms{};      // day numbers, Terms[0] = opening winter solstice
-    std::array<int32_t, 15> NewMoons{};   // day numbers, NewMoons[0] on or before Terms[0]
+    std::array<int32_t, 25> Terms{};     // day numbers, Terms[0] = opening winter solstice
+    std::array<int32_t, 15> NewMoons{};  // day numbers, NewMoons[0] on or before Terms[0]
     std::array<int32_t, 14> MonthLengths{};
     const qorvel::AstroModel* Model = &qorvel::SharedAstroModel();
     std::array<int32_t, 6> WorkDate{2000, 1, 1, 12, 0, 0};  // y, m, d, h, min, s
-    int32_t CurrentDay = 0;           // day number of the date last converted to lunar
+    int32_t CurrentDay = 0;                                 // day number of the date last converted to lunar
 
     // ---- dates and Julian days -------------------------------------------
     // Julian day of the date's minute plus one second (sets WorkDate).
@@ -52,7 +52,7 @@ public:
     int WeekdayOf(const TShortDate& date);       // 0 = Sunday
     int DayCycleNumber(const TShortDate& date);  // 1 = 甲子 .. 59 = 壬戌, 0 = 癸亥
     static int16_t CycleNumber(int16_t stem, int16_t branch);
-    static double RoundTo(double x, int n);      // an exact half goes down
+    static double RoundTo(double x, int n);        // an exact half goes down
     static std::string ChineseNumeral(int16_t n);  // UTF-8
 
     // Julian day of WorkDate (year, month, day, hour, minute, second).

@@ -12,15 +12,13 @@ constexpr double kJ2000 = 2451545;
 
 }  // namespace
 
-double MYiDateEx::TermMoment(int year, int dDeg)
-{
+double MYiDateEx::TermMoment(int year, int dDeg) {
     const double w = qorvel::kCalPi2 * ((year - 2000) + 1 + dDeg / 360.0);
     const double x = 36525 * AstroModel::LongitudeMoment(w);
     return x + kJ2000 + 1.0 / 3 - AstroModel::DeltaTDays(x);
 }
 
-void MYiDateEx::SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out)
-{
+void MYiDateEx::SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out) {
     const int k = 2 * month - 2 + (jie ? 0 : 1);
     JDToDate(TermMoment(year, 15 * k - 75), out);
 }
@@ -29,13 +27,10 @@ namespace {
 
 // Month branch (1 = 子 .. 11 = 戌, 0 = 亥) of the solar month opened by the
 // jie at angle offset d.
-int BranchOfJie(int d)
-{
-    while (d < 0)
-        d += 360;
+int BranchOfJie(int d) {
+    while (d < 0) d += 360;
     int c = d - 285;
-    if (c < 0)
-        c += 360;
+    if (c < 0) c += 360;
     return (c / 30 + 2) % 12;
 }
 
@@ -48,8 +43,7 @@ struct SolarMonth {
     double b;
 };
 
-SolarMonth SolarMonthOf(int year, int month, double j)
-{
+SolarMonth SolarMonthOf(int year, int month, double j) {
     int d = 30 * month - 105;
     double a = MYiDateEx::TermMoment(year, d);
     double b = MYiDateEx::TermMoment(year, d + 30);
@@ -70,8 +64,7 @@ SolarMonth SolarMonthOf(int year, int month, double j)
 
 }  // namespace
 
-int MYiDateEx::MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms)
-{
+int MYiDateEx::MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms) {
     const SolarMonth m = SolarMonthOf(date.Year, date.Month, DateToJD(date));
     JDToDate(m.a, terms[0]);
     JDToDate(TermMoment(date.Year, m.d + 15), terms[1]);
@@ -79,13 +72,11 @@ int MYiDateEx::MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& t
     return BranchOfJie(m.d);
 }
 
-int MYiDateEx::MonthBranchOf(const TShortDate& date)
-{
+int MYiDateEx::MonthBranchOf(const TShortDate& date) {
     return BranchOfJie(SolarMonthOf(date.Year, date.Month, DateToJD(date)).d);
 }
 
-std::vector<TTermRow> MYiDateEx::TermsOfYear(int year)
-{
+std::vector<TTermRow> MYiDateEx::TermsOfYear(int year) {
     std::vector<TTermRow> rows;
     rows.reserve(26);
     int d = -60;
@@ -97,11 +88,9 @@ std::vector<TTermRow> MYiDateEx::TermsOfYear(int year)
     for (;;) {
         d += 15;
         JDToDate(TermMoment(year, d), when);
-        if (when.Year != year || when.Year > 9999)
-            break;
+        if (when.Year != year || when.Year > 9999) break;
         int c = qorvel::FloorMod(d + 36000, 360) - 285;
-        if (c < 0)
-            c += 360;
+        if (c < 0) c += 360;
         TTermRow row;
         row.Date = when;
         row.TermNumber = static_cast<int16_t>((c / 15) % 24);
@@ -113,26 +102,22 @@ std::vector<TTermRow> MYiDateEx::TermsOfYear(int year)
     return rows;
 }
 
-double MYiDateEx::EquationOfTimeSeconds(const TShortDate& date)
-{
+double MYiDateEx::EquationOfTimeSeconds(const TShortDate& date) {
     const double day = date.Day + (date.Hour + date.Minute / 60.0) / 24;
     const double x = CalendarToJD(date.Year, date.Month, day) - 1.0 / 3 - kJ2000;
     const double t = (x + AstroModel::DeltaTDays(x)) / 36525;
     return AstroModel::EquationOfTime(t) * 86400;
 }
 
-int MYiDateEx::LongitudeCorrectionSeconds(float longitude)
-{
+int MYiDateEx::LongitudeCorrectionSeconds(float longitude) {
     // The longitude arrives as a float; read it back as the decimal the user
     // entered (to 1e-4 degree) so that 116.4 gives 864 s, not 863.
     const double lon = std::round(static_cast<double>(longitude) * 1e4) / 1e4;
     return static_cast<int>(std::floor((120 - lon) * 240 + 1e-7));
 }
 
-int MYiDateEx::ToTrueSolarTime(float longitude, TShortDate& date, int mode)
-{
-    if (mode != 1 && mode != 2)
-        return 0;  // no other time base: the date stays as it is
+int MYiDateEx::ToTrueSolarTime(float longitude, TShortDate& date, int mode) {
+    if (mode != 1 && mode != 2) return 0;  // no other time base: the date stays as it is
     const double j = DateToJD(date);
     const int e = mode == 1 ? static_cast<int>(EquationOfTimeSeconds(date)) : 0;
     JDToDate(j + (e - LongitudeCorrectionSeconds(longitude)) / 86400.0, date);

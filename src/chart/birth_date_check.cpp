@@ -34,9 +34,12 @@ bool CVornEx::RemoveDaylightSaving(TShortDate& d) {
     if (d.Year < 1986 || d.Year > 1991 || d.Month < 4 || d.Month > 9) return false;
     const DaylightPeriod& p = kDaylightPeriods[static_cast<size_t>(d.Year - 1986)];
     bool inside = false;
-    if (d.Month > p.startMonth && d.Month < p.endMonth) inside = true;
-    else if (d.Month == p.startMonth && (d.Day > p.startDay || (d.Day == p.startDay && d.Hour > 2))) inside = true;
-    else if (d.Month == p.endMonth && (d.Day < p.endDay || (d.Day == p.endDay && d.Hour < 2))) inside = true;
+    if (d.Month > p.startMonth && d.Month < p.endMonth)
+        inside = true;
+    else if (d.Month == p.startMonth && (d.Day > p.startDay || (d.Day == p.startDay && d.Hour > 2)))
+        inside = true;
+    else if (d.Month == p.endMonth && (d.Day < p.endDay || (d.Day == p.endDay && d.Hour < 2)))
+        inside = true;
     if (!inside) return false;
     // Two extra seconds keep the rounding on the right minute.
     Calendar.JDToDate(Calendar.DateToJD(d) - 1.0 / 24.0 + 2.0 / 86400.0, d);

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
-#include "chart/vorn_ex.h"
 
 #include "chartdata/pillar_records.h"
 #include "platform/num_util.h"
@@ -113,7 +113,8 @@ bool CVornEx::CastChart(const TMlInfo* info) {
         int y = yearPillar % 10;
         if (y == 0) y = 10;
         const int first = ((y < 6 ? y : y - 5) * 2 + 1) % 10;
-        monthPillar = MYiDateEx::CycleNumber(static_cast<int16_t>((first + k) % 10), static_cast<int16_t>((k + 3) % 12));
+        monthPillar =
+            MYiDateEx::CycleNumber(static_cast<int16_t>((first + k) % 10), static_cast<int16_t>((k + 3) % 12));
         PrevJieJD = Calendar.DateToJD(terms[0]);
         MidTermJD = Calendar.DateToJD(terms[1]);
         NextJieJD = Calendar.DateToJD(terms[2]);
@@ -131,7 +132,8 @@ bool CVornEx::CastChart(const TMlInfo* info) {
         if (h % 2 == 1) h = (h + 1) % 24;
         int d = dayPillar % 10;
         if (d == 0) d = 5;
-        hourPillar = MYiDateEx::CycleNumber(static_cast<int16_t>((h / 2 + 2 * d - 1) % 10), static_cast<int16_t>((h / 2 + 1) % 12));
+        hourPillar = MYiDateEx::CycleNumber(static_cast<int16_t>((h / 2 + 2 * d - 1) % 10),
+                                            static_cast<int16_t>((h / 2 + 1) % 12));
         if (lateHour && Settings.zishi == 1) hourPillar = (hourPillar + 48) % 60;
         if (lateHour && Settings.zishi == 2) hourPillar = (hourPillar + 12) % 60;
     }
@@ -178,8 +180,8 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     {
         const int monthStem = monthPillar % 10;
         const int monthBr = monthPillar % 12;
-        Results.FetalOrigin = static_cast<uint8_t>(
-            MYiDateEx::CycleNumber(static_cast<int16_t>((monthStem + 1) % 10), static_cast<int16_t>((monthBr + 3) % 12)));
+        Results.FetalOrigin = static_cast<uint8_t>(MYiDateEx::CycleNumber(static_cast<int16_t>((monthStem + 1) % 10),
+                                                                          static_cast<int16_t>((monthBr + 3) % 12)));
         int branch = monthBr;
         if (Settings.mgong == 1 && BirthJD > MidTermJD) branch = (branch + 1) % 12;
         int m = branch - 2;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
-#include "chart/vorn_ex.h"
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 #include "platform/rich_text_sink.h"
@@ -15,13 +15,13 @@ namespace qorvel {
 
 namespace {
 
-constexpr std::array<std::string_view, 24> kTermNames{
-    "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
-    "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
+constexpr std::array<std::string_view, 24> kTermNames{"小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨",
+                                                      "立夏", "小满", "芒种", "夏至", "小暑", "大暑", "立秋", "处暑",
+                                                      "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
 constexpr std::array<std::string_view, 7> kWeekdayNames{"日", "一", "二", "三", "四", "五", "六"};
 // How the 盲派 change date is named, by the year pillar's nayin element.
-constexpr std::array<std::string_view, 5> kBlindRuleNames{
-    "(冬至前三天亥时)", "(大寒当日寅时)", "(清明前三天午时)", "(芒种后九天辰时)", "(处暑当日申时)"};
+constexpr std::array<std::string_view, 5> kBlindRuleNames{"(冬至前三天亥时)", "(大寒当日寅时)", "(清明前三天午时)",
+                                                          "(芒种后九天辰时)", "(处暑当日申时)"};
 
 std::string Pillar(int p) { return std::string(PillarName(p)); }
 std::string Num(int n) { return std::to_string(n); }
@@ -63,8 +63,10 @@ std::string CVornEx::PlaceAndDateText() {
     s += "。";
     if (Settings.idate == 1) s += "时差:" + Num(EquationSeconds) + "秒。";
     s += "\r\n出生公历：" + DateText(InputDate);
-    if (daylight) s += "(夏令时)\r\n出生公历：" + DateText(StandardDate) + "(北京时间)\r\n";
-    else s += "(北京时间)\r\n";
+    if (daylight)
+        s += "(夏令时)\r\n出生公历：" + DateText(StandardDate) + "(北京时间)\r\n";
+    else
+        s += "(北京时间)\r\n";
     s += "出生公历：" + DateText(CalcDate);
     s += Settings.idate == 1 ? "(真太阳时)，" : " (地方时)，";
     s += "星期" + std::string(kWeekdayNames[Calendar.WeekdayOf(CalcDate)]) + "。\r\n";
@@ -91,8 +93,10 @@ std::string CVornEx::TenGodLineText() {
     std::string s = "　　　";
     const int day = Results.Pillars[PillarPos::Day];
     for (int p = 0; p < 4; ++p) {
-        if (p == PillarPos::Day) s += "日元        ";
-        else s += TenGodShortNames[TenGodOf(day, Results.Pillars[p])] + "          ";
+        if (p == PillarPos::Day)
+            s += "日元        ";
+        else
+            s += TenGodShortNames[TenGodOf(day, Results.Pillars[p])] + "          ";
     }
     return s;
 }
@@ -160,8 +164,8 @@ std::string CVornEx::LuckStartText() {
         return "起大运周岁：" + Num(y) + "岁 " + Num(mo) + "个月 " + Num(d) + "天，" + "每一交大运年 " +
                Num(change[1]) + "月 " + Num(change[2]) + "日起运" + (method == 0 ? "(公历)。" : "(农历)。");
     }
-    std::string s = "起大运岁数：" + Num(Results.StartAge) + "岁，每一交运年" + Num(change[1]) + "月" +
-                    Num(change[2]) + "日";
+    std::string s =
+        "起大运岁数：" + Num(Results.StartAge) + "岁，每一交运年" + Num(change[1]) + "月" + Num(change[2]) + "日";
     if (method == 2) return s + "(立春)后开始起运。";
     return s + std::string(kBlindRuleNames[Results.NayinElements[PillarPos::Year] % 5]);
 }
@@ -171,8 +175,7 @@ void CVornEx::WriteLuckRows() {
     if (!edit) return;
     const int day = Results.Pillars[PillarPos::Day];
     int luck[10];
-    for (int i = 1; i <= 10; ++i)
-        luck[i - 1] = FloorMod(Results.Pillars[PillarPos::Month] + i * Results.Direction, 60);
+    for (int i = 1; i <= 10; ++i) luck[i - 1] = FloorMod(Results.Pillars[PillarPos::Month] + i * Results.Direction, 60);
 
     edit->SetSelColor(qorvel::clBlue);
     edit->SetSelBold(true);

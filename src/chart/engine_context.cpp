@@ -25,9 +25,8 @@ EngineFacts FactsOf(const CVornEx& e) {
 }  // namespace
 
 EngineContext::EngineContext(CVornEx& engine)
-    : engine_(engine),
-      facts_(FactsOf(engine)),
-      context_{engine.Results, engine.Input, engine.Settings, engine.LuckTable, facts_, this} {}
+    : engine_(engine), facts_(FactsOf(engine)), context_{engine.Results,   engine.Input, engine.Settings,
+                                                         engine.LuckTable, facts_,       this} {}
 
 void EngineContext::FourPillarsOfDate(const TShortDate& date, std::array<int16_t, 6>& out) const {
     engine_.FourPillarsOfDate(date, out);

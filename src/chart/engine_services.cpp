@@ -3,10 +3,10 @@
 // pillars of any moment, the entered moment shifted by hours and the age.
 #include <cstdio>
 
-#include "chartdata/chart_tables.h"
-#include "chartdata/stem_branch.h"
 #include "chart/vorn_ex.h"
+#include "chartdata/chart_tables.h"
 #include "chartdata/five_pillars.h"
+#include "chartdata/stem_branch.h"
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 

@@ -71,9 +71,7 @@ void CVornEx::ComputeLuckStart(int32_t m) {
             SetAge(change);
             break;
         }
-        default:
-            LuckStartByMode(NextJieJD, PrevJieJD);
-            break;
+        default: LuckStartByMode(NextJieJD, PrevJieJD); break;
     }
 }
 
@@ -91,10 +89,12 @@ void CVornEx::LuckStartByMode(double nextJieJD, double prevJieJD) {
     int days;
     if (forward) {
         const TShortDate jie = Calendar.JDToDate(nextJieJD);
-        days = static_cast<int>(std::floor(Calendar.DateToJD(at(jie, 12, 20)) - Calendar.DateToJD(at(StandardDate, 12, 10))));
+        days = static_cast<int>(
+            std::floor(Calendar.DateToJD(at(jie, 12, 20)) - Calendar.DateToJD(at(StandardDate, 12, 10))));
     } else {
         const TShortDate jie = Calendar.JDToDate(prevJieJD);
-        days = static_cast<int>(std::floor(Calendar.DateToJD(at(StandardDate, 12, 20)) - Calendar.DateToJD(at(jie, 12, 10))));
+        days = static_cast<int>(
+            std::floor(Calendar.DateToJD(at(StandardDate, 12, 20)) - Calendar.DateToJD(at(jie, 12, 10))));
     }
     const int e = days <= 4 ? 0 : (days - 5) / 3 + 1;
     StartAgeYears = static_cast<int16_t>(e + 1);

@@ -6,17 +6,17 @@
 
 #include "calendar/my_idate_ex.h"
 #include "calendar/short_date.h"
+#include "chart/drawing_port.h"
+#include "chart/vorn_picture_state.h"
 #include "chartdata/chart_data_blocks.h"
 #include "chartdata/chart_results.h"
 #include "chartdata/chart_settings.h"
 #include "chartdata/click_vorn_data.h"
+#include "chartdata/five_pillars.h"
 #include "chartdata/luck_year_table.h"
 #include "chartdata/ml_info.h"
 #include "chartdata/useful_god_input.h"
-#include "chart/drawing_port.h"
-#include "chart/vorn_picture_state.h"
 #include "judgement/explain_filter.h"
-#include "chartdata/five_pillars.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
 
@@ -187,41 +187,41 @@ public:
     // =========================================================================
     // Members, in their fixed order.
     std::array<std::string, 10> TenGodShortNames;  // 比 劫 食 伤 才 财 杀 官 枭 印 (才/财 swapped by iCaiName)
-    std::array<std::string, 12> HiddenStemOrder;   // per branch (亥 first): hidden stem digits in display order
-    std::vector<int16_t> CriticalAges;             // critical nominal ages, ascending
-    std::string WorkText;                          // text being composed for the rich edit
-    TShortDate CalcDate;                           // StandardDate shifted by the time base
-    TShortDate LunarDate;                          // lunar date of CalcDate (or of the next day at 23h)
-    TShortDate StandardDate;                       // Gregorian birth moment, standard time, daylight removed
-    TShortDate InputDate;                          // entered moment as a Gregorian date
-    uint8_t DaylightRemoved = 0;                   // 1 when moved back one hour for daylight saving
-    int16_t StartAgeYears = 0;                     // luck start age in nominal years
-    double BirthJD = 0;                            // Julian day of StandardDate
-    double MidTermJD = 0;                          // mid-term of the solar month of the birth
-    double PrevJieJD = 0;                          // jie on or before the birth
-    double NextJieJD = 0;                          // next jie
-    int32_t MinutesToJie = 0;                      // minutes between the birth and the luck jie
-    int32_t EquationSeconds = 0;                   // equation of time of the solar-time shift
-    std::array<std::string, 5> StarTexts;          // spirit-star texts: year, month, day, hour, further
-    int32_t BirthPillarYear = 0;                   // year whose 立春 begins the birth's pillar year
-    int16_t LunarMonthDays = 0;                    // 29 or 30
-    int32_t CurrentAge = 0;                        // nominal age at the cast, 0 outside the luck range
-    int32_t FontSize = 0;                          // font size of the main window's text
-    qorvel::RichTextSink* OutEdit = nullptr;       // the main rich edit
-    qorvel::DiagramCanvas* DiagramImage = nullptr; // where the distribution diagrams are drawn
-    TMlInfo Input;                                 // birth block of the last fresh cast
-    ChartSettings Settings;                        // read at every cast
-    ChartResults Results;                          // the computed chart
-    LuckYearTable LuckTable;                       // luck scores
-    UsefulGodInput UserUseful;                     // the user's useful elements and strength class
-    std::string LinePrefix;                        // "●" when bPreSymbol is on, else empty
-    MExplainFilter Explain;                        // sentence collector of the judgement sections
-    VornPictureState PictureState;                 // state of the pictures
-    TClickVorn_Data ClickData;                     // clickable regions of the chart board
-    MImagePlus* ImagePlus = nullptr;               // drawing facade, owned; null when not made
-    std::string ErrorText;                         // message of the last failed cast or check
-    uint8_t FreshInput = 0;                        // 1: the next cast takes a new birth block
-    MYiDateEx Calendar;                            // the engine's own calendar
+    std::array<std::string, 12> HiddenStemOrder;    // per branch (亥 first): hidden stem digits in display order
+    std::vector<int16_t> CriticalAges;              // critical nominal ages, ascending
+    std::string WorkText;                           // text being composed for the rich edit
+    TShortDate CalcDate;                            // StandardDate shifted by the time base
+    TShortDate LunarDate;                           // lunar date of CalcDate (or of the next day at 23h)
+    TShortDate StandardDate;                        // Gregorian birth moment, standard time, daylight removed
+    TShortDate InputDate;                           // entered moment as a Gregorian date
+    uint8_t DaylightRemoved = 0;                    // 1 when moved back one hour for daylight saving
+    int16_t StartAgeYears = 0;                      // luck start age in nominal years
+    double BirthJD = 0;                             // Julian day of StandardDate
+    double MidTermJD = 0;                           // mid-term of the solar month of the birth
+    double PrevJieJD = 0;                           // jie on or before the birth
+    double NextJieJD = 0;                           // next jie
+    int32_t MinutesToJie = 0;                       // minutes between the birth and the luck jie
+    int32_t EquationSeconds = 0;                    // equation of time of the solar-time shift
+    std::array<std::string, 5> StarTexts;           // spirit-star texts: year, month, day, hour, further
+    int32_t BirthPillarYear = 0;                    // year whose 立春 begins the birth's pillar year
+    int16_t LunarMonthDays = 0;                     // 29 or 30
+    int32_t CurrentAge = 0;                         // nominal age at the cast, 0 outside the luck range
+    int32_t FontSize = 0;                           // font size of the main window's text
+    qorvel::RichTextSink* OutEdit = nullptr;        // the main rich edit
+    qorvel::DiagramCanvas* DiagramImage = nullptr;  // where the distribution diagrams are drawn
+    TMlInfo Input;                                  // birth block of the last fresh cast
+    ChartSettings Settings;                         // read at every cast
+    ChartResults Results;                           // the computed chart
+    LuckYearTable LuckTable;                        // luck scores
+    UsefulGodInput UserUseful;                      // the user's useful elements and strength class
+    std::string LinePrefix;                         // "●" when bPreSymbol is on, else empty
+    MExplainFilter Explain;                         // sentence collector of the judgement sections
+    VornPictureState PictureState;                  // state of the pictures
+    TClickVorn_Data ClickData;                      // clickable regions of the chart board
+    MImagePlus* ImagePlus = nullptr;                // drawing facade, owned; null when not made
+    std::string ErrorText;                          // message of the last failed cast or check
+    uint8_t FreshInput = 0;                         // 1: the next cast takes a new birth block
+    MYiDateEx Calendar;                             // the engine's own calendar
 };
 
 }  // namespace qorvel

@@ -1,8 +1,8 @@
 // The engine's side of the picture models: what they read of the cast chart,
 // and the operations the cast, the judgement driver and the main window call.
+#include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
-#include "chart/vorn_ex.h"
 #include "pictures/critical_ages.h"
 #include "pictures/extra_rows.h"
 #include "pictures/luck_flow_model.h"

@@ -29,11 +29,11 @@ std::array<uint8_t, 5> GroupRow(const std::array<int, 5>& groups, int dayElement
 // one-element and the transformation patterns.
 bool MonthOfElement(int month, int e) {
     switch (e) {
-        case Element::Wood: return month == 3 || month == 4;                    // 寅 卯
-        case Element::Fire: return month == 6 || month == 7;                    // 巳 午
+        case Element::Wood: return month == 3 || month == 4;                                // 寅 卯
+        case Element::Fire: return month == 6 || month == 7;                                // 巳 午
         case Element::Earth: return month == 2 || month == 5 || month == 8 || month == 11;  // 丑 辰 未 戌
-        case Element::Metal: return month == 9 || month == 10;                  // 申 酉
-        default: return month == 0 || month == 1;                      // 亥 子
+        case Element::Metal: return month == 9 || month == 10;                              // 申 酉
+        default: return month == 0 || month == 1;                                           // 亥 子
     }
 }
 
@@ -44,7 +44,8 @@ int ControllerOf(int e) { return (e + 3) % 5; }
 struct OneElementPattern {
     int number, element;
 };
-constexpr std::array<OneElementPattern, 5> kOneElement{{{0, Element::Wood}, {1, Element::Fire}, {2, Element::Earth}, {3, Element::Metal}, {4, Element::Water}}};
+constexpr std::array<OneElementPattern, 5> kOneElement{
+    {{0, Element::Wood}, {1, Element::Fire}, {2, Element::Earth}, {3, Element::Metal}, {4, Element::Water}}};
 
 // The transformation patterns: stem pair by the sum and product of the stems
 // counted 1..10 (癸 = 10), and the element it becomes.

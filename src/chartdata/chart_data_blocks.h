@@ -9,9 +9,9 @@ namespace qorvel {
 
 // The chart as the fortune-curve window reads it.
 struct FortuneChartData {
-    TShortDate StandardDate;                 // birth moment in standard time
-    std::array<int16_t, 4> Pillars{};        // year, month, day, hour
-    std::array<uint8_t, 5> RoleElements{};   // useful, favourable, unfavourable, enemy, idle
+    TShortDate StandardDate;                // birth moment in standard time
+    std::array<int16_t, 4> Pillars{};       // year, month, day, hour
+    std::array<uint8_t, 5> RoleElements{};  // useful, favourable, unfavourable, enemy, idle
     std::array<uint8_t, 5> RoleGroups{};
 
     friend bool operator==(const FortuneChartData&, const FortuneChartData&) = default;
@@ -27,7 +27,7 @@ struct PalaceChartData {
     TShortDate BirthDate;          // year: the pillar year; then month, day, hour, minute of the standard moment
     TShortDate LunarDate;
     uint8_t IsLeap = 0;
-    std::string LunarText;         // e.g. "一九八八年闰五月初十日午时", at most 50 GBK bytes
+    std::string LunarText;  // e.g. "一九八八年闰五月初十日午时", at most 50 GBK bytes
     uint8_t i12GongShenSha = 0;
     uint8_t bOldBk = 0;
     int32_t bkcolor = 0;

@@ -68,8 +68,8 @@ ChartSettings ReadChartSettings(const std::string& iniPath) {
     s.bkcolor = ini.ReadInteger(kSection, "bkcolor", d.bkcolor);
     s.bOldBk = ReadFlag(ini, "bOldBk", d.bOldBk);
     s.bDaylight = ReadFlag(ini, "bDaylight", d.bDaylight);
-    s.cPanelFont = qorvel::TruncGbk(ini.ReadString(kSection, "cPanelFont", d.cPanelFont),
-                                    ChartSettings::kPanelFontMaxBytes);
+    s.cPanelFont =
+        qorvel::TruncGbk(ini.ReadString(kSection, "cPanelFont", d.cPanelFont), ChartSettings::kPanelFontMaxBytes);
     s.bZhuMoreZhi = ReadFlag(ini, "bZhuMoreZhi", d.bZhuMoreZhi);
     s.bZhuMoreDi = ReadFlag(ini, "bZhuMoreDi", d.bZhuMoreDi);
     s.bZhuMoreKong = ReadFlag(ini, "bZhuMoreKong", d.bZhuMoreKong);

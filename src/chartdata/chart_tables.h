@@ -17,32 +17,31 @@ enum : int { Water = 0, Wood = 1, Fire = 2, Earth = 3, Metal = 4 };
 }
 
 inline constexpr std::array<std::string_view, 10> kStemNames{"癸", "甲", "乙", "丙", "丁",
-                                                            "戊", "己", "庚", "辛", "壬"};
+                                                             "戊", "己", "庚", "辛", "壬"};
 inline constexpr std::array<std::string_view, 12> kBranchNames{"亥", "子", "丑", "寅", "卯", "辰",
-                                                              "巳", "午", "未", "申", "酉", "戌"};
+                                                               "巳", "午", "未", "申", "酉", "戌"};
 inline constexpr std::array<std::string_view, 60> kPillarNames{
-    "癸亥", "甲子", "乙丑", "丙寅", "丁卯", "戊辰", "己巳", "庚午", "辛未", "壬申",
-    "癸酉", "甲戌", "乙亥", "丙子", "丁丑", "戊寅", "己卯", "庚辰", "辛巳", "壬午",
-    "癸未", "甲申", "乙酉", "丙戌", "丁亥", "戊子", "己丑", "庚寅", "辛卯", "壬辰",
-    "癸巳", "甲午", "乙未", "丙申", "丁酉", "戊戌", "己亥", "庚子", "辛丑", "壬寅",
-    "癸卯", "甲辰", "乙巳", "丙午", "丁未", "戊申", "己酉", "庚戌", "辛亥", "壬子",
-    "癸丑", "甲寅", "乙卯", "丙辰", "丁巳", "戊午", "己未", "庚申", "辛酉", "壬戌",
+    "癸亥", "甲子", "乙丑", "丙寅", "丁卯", "戊辰", "己巳", "庚午", "辛未", "壬申", "癸酉", "甲戌",
+    "乙亥", "丙子", "丁丑", "戊寅", "己卯", "庚辰", "辛巳", "壬午", "癸未", "甲申", "乙酉", "丙戌",
+    "丁亥", "戊子", "己丑", "庚寅", "辛卯", "壬辰", "癸巳", "甲午", "乙未", "丙申", "丁酉", "戊戌",
+    "己亥", "庚子", "辛丑", "壬寅", "癸卯", "甲辰", "乙巳", "丙午", "丁未", "戊申", "己酉", "庚戌",
+    "辛亥", "壬子", "癸丑", "甲寅", "乙卯", "丙辰", "丁巳", "戊午", "己未", "庚申", "辛酉", "壬戌",
 };
 inline constexpr std::array<std::string_view, 5> kElementNames{"水", "木", "火", "土", "金"};
 inline constexpr std::array<std::string_view, 10> kTenGodNames{"比肩", "劫财", "食神", "伤官", "偏财",
-                                                              "正财", "七杀", "正官", "偏印", "正印"};
+                                                               "正财", "七杀", "正官", "偏印", "正印"};
 // One-character ten-god names with iCaiName 0 (偏财 才, 正财 财).
 inline constexpr std::array<std::string_view, 10> kTenGodShortNames{"比", "劫", "食", "伤", "才",
-                                                                   "财", "杀", "官", "枭", "印"};
+                                                                    "财", "杀", "官", "枭", "印"};
 inline constexpr std::array<std::string_view, 5> kTenGodGroupNames{"比劫", "食伤", "财", "官杀", "印"};
-inline constexpr std::array<std::string_view, 12> kGrowthPhaseNames{
-    "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
+inline constexpr std::array<std::string_view, 12> kGrowthPhaseNames{"长生", "沐浴", "冠带", "临官", "帝旺", "衰",
+                                                                    "病",   "死",   "墓",   "绝",   "胎",   "养"};
 inline constexpr std::array<std::string_view, 5> kSeasonStateNames{"旺", "相", "休", "囚", "死"};
 // Roles of the useful-element analysis: useful, favourable, unfavourable, enemy, idle.
 inline constexpr std::array<std::string_view, 5> kRoleNames{"用神", "喜神", "忌神", "仇神", "闲神"};
 // Strength classes 0..6.
 inline constexpr std::array<std::string_view, 7> kStrengthClassNames{"从旺", "太弱", "偏弱", "平和",
-                                                                    "偏旺", "太旺", "从弱"};
+                                                                     "偏旺", "太旺", "从弱"};
 // Nayin names by NayinIndex (the pair 壬戌 癸亥 first).
 inline constexpr std::array<std::string_view, 30> kNayinNames{
     "大海水", "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "涧下水", "城头土", "白腊金",
@@ -50,7 +49,7 @@ inline constexpr std::array<std::string_view, 30> kNayinNames{
     "金箔金", "覆灯火", "天河水", "大驿土", "钗钏金", "桑柘木", "大溪水", "沙中土", "天上火", "石榴木"};
 // Chinese ordinals 一 .. 十 (index 0 is 一).
 inline constexpr std::array<std::string_view, 10> kOrdinalNames{"一", "二", "三", "四", "五",
-                                                               "六", "七", "八", "九", "十"};
+                                                                "六", "七", "八", "九", "十"};
 
 // Element of each stem and each branch.
 inline constexpr std::array<int8_t, 10> kStemElement{0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
@@ -61,17 +60,21 @@ inline constexpr std::array<int8_t, 12> kBranchPolarity{0, 1, 6, 3, 2, 7, 4, 5, 
 // Main-qi stem of each branch.
 inline constexpr std::array<int8_t, 12> kMainQiStem{9, 0, 6, 1, 2, 5, 3, 4, 6, 7, 8, 5};
 // Hidden stems of each branch in their fixed order, as stem digits.
-inline constexpr std::array<std::string_view, 12> kHiddenStemDigits{"19", "0",   "086", "135", "2",   "250",
-                                                                   "735", "64", "264", "579", "8",   "845"};
+inline constexpr std::array<std::string_view, 12> kHiddenStemDigits{"19",  "0",  "086", "135", "2", "250",
+                                                                    "735", "64", "264", "579", "8", "845"};
 // Season state by (element - month element) mod 5.
 inline constexpr std::array<int8_t, 5> kSeasonState{0, 1, 4, 3, 2};
 
 inline constexpr std::string_view StemName(int s) { return kStemNames[static_cast<size_t>(qorvel::FloorMod(s, 10))]; }
-inline constexpr std::string_view BranchName(int b) { return kBranchNames[static_cast<size_t>(qorvel::FloorMod(b, 12))]; }
+inline constexpr std::string_view BranchName(int b) {
+    return kBranchNames[static_cast<size_t>(qorvel::FloorMod(b, 12))];
+}
 inline constexpr std::string_view GrowthPhaseName(int g) {
     return kGrowthPhaseNames[static_cast<size_t>(qorvel::FloorMod(g, 12))];
 }
-inline constexpr std::string_view PillarName(int p) { return kPillarNames[static_cast<size_t>(qorvel::FloorMod(p, 60))]; }
+inline constexpr std::string_view PillarName(int p) {
+    return kPillarNames[static_cast<size_t>(qorvel::FloorMod(p, 60))];
+}
 inline constexpr int StemElement(int s) { return kStemElement[static_cast<size_t>(qorvel::FloorMod(s, 10))]; }
 inline constexpr int BranchElement(int b) { return kBranchElement[static_cast<size_t>(qorvel::FloorMod(b, 12))]; }
 inline constexpr int StemPolarity(int s) { return kStemPolarity[static_cast<size_t>(qorvel::FloorMod(s, 10))]; }

@@ -10,7 +10,15 @@ namespace forces {
 namespace {
 
 // Strength classes.
-enum : int { kFollowStrong = 0, kVeryWeak = 1, kWeak = 2, kBalanced = 3, kStrong = 4, kVeryStrong = 5, kFollowWeak = 6 };
+enum : int {
+    kFollowStrong = 0,
+    kVeryWeak = 1,
+    kWeak = 2,
+    kBalanced = 3,
+    kStrong = 4,
+    kVeryStrong = 5,
+    kFollowWeak = 6
+};
 // Ten-god groups.
 enum : int { kPeer = 0, kOutput = 1, kWealth = 2, kPower = 3, kResource = 4 };
 
@@ -98,9 +106,7 @@ void CompleteRoles(ChartResults& r) {
     const int dayElement = StemElement(PillarStem(r.Pillars[PillarPos::Day]));
     const auto& gs = r.GroupScores;
     switch (r.StrengthClass) {
-        case kFollowStrong:
-            SetRow(r, gs[kPeer] > gs[kResource] ? kPeer : kResource, dayElement);
-            return;
+        case kFollowStrong: SetRow(r, gs[kPeer] > gs[kResource] ? kPeer : kResource, dayElement); return;
         case kFollowWeak: {
             int row = kOutput;
             if (gs[kWealth] > gs[static_cast<size_t>(row)]) row = kWealth;
@@ -131,7 +137,8 @@ void RateDayMaster(ChartResults& r, const RatingOptions& o) {
     r.YangTotal = static_cast<int16_t>(yang);
 
     for (int t = 0; t < 10; ++t)
-        r.TenGodScores[static_cast<size_t>(t)] = r.PolarityScores[static_cast<size_t>(StemPolarity(StemOfTenGod(day, t)))];
+        r.TenGodScores[static_cast<size_t>(t)] =
+            r.PolarityScores[static_cast<size_t>(StemPolarity(StemOfTenGod(day, t)))];
 
     FillMonthPatterns(r);
 

@@ -15,8 +15,7 @@ namespace {
 
 // Coefficient by the ten god that the month's main-qi stem bears to the scored
 // stem: 比肩 劫财 食神 伤官 偏财 正财 七杀 正官 偏印 正印.
-constexpr std::array<float, 10> kSeasonCoefficient{2.0f, 1.75f, 0.9f, 1.0f, 0.7f,
-                                                   0.8f, 0.5f,  0.6f, 1.5f, 1.25f};
+constexpr std::array<float, 10> kSeasonCoefficient{2.0f, 1.75f, 0.9f, 1.0f, 0.7f, 0.8f, 0.5f, 0.6f, 1.5f, 1.25f};
 
 constexpr int kStemWeight = 36;
 constexpr float kSeasonPhaseStep = 18.0f;
@@ -32,27 +31,30 @@ struct HiddenWeight {
     int8_t stem, weight;
 };
 constexpr std::array<std::array<HiddenWeight, 3>, 12> kHiddenWeight{{
-    {{{1, 12}, {9, 30}}},           // 亥 甲 壬
-    {{{0, 30}}},                    // 子 癸
-    {{{0, 9}, {8, 3}, {6, 18}}},    // 丑 癸 辛 己
-    {{{1, 30}, {3, 7}, {5, 7}}},    // 寅 甲 丙 戊
-    {{{2, 30}}},                    // 卯 乙
-    {{{2, 9}, {5, 18}, {0, 3}}},    // 辰 乙 戊 癸
-    {{{7, 9}, {3, 30}, {5, 5}}},    // 巳 庚 丙 戊
-    {{{6, 9}, {4, 30}}},            // 午 己 丁
-    {{{2, 3}, {6, 18}, {4, 9}}},    // 未 乙 己 丁
-    {{{5, 10}, {7, 30}, {9, 3}}},   // 申 戊 庚 壬
-    {{{8, 30}}},                    // 酉 辛
-    {{{8, 9}, {4, 3}, {5, 18}}},    // 戌 辛 丁 戊
+    {{{1, 12}, {9, 30}}},          // 亥 甲 壬
+    {{{0, 30}}},                   // 子 癸
+    {{{0, 9}, {8, 3}, {6, 18}}},   // 丑 癸 辛 己
+    {{{1, 30}, {3, 7}, {5, 7}}},   // 寅 甲 丙 戊
+    {{{2, 30}}},                   // 卯 乙
+    {{{2, 9}, {5, 18}, {0, 3}}},   // 辰 乙 戊 癸
+    {{{7, 9}, {3, 30}, {5, 5}}},   // 巳 庚 丙 戊
+    {{{6, 9}, {4, 30}}},           // 午 己 丁
+    {{{2, 3}, {6, 18}, {4, 9}}},   // 未 乙 己 丁
+    {{{5, 10}, {7, 30}, {9, 3}}},  // 申 戊 庚 壬
+    {{{8, 30}}},                   // 酉 辛
+    {{{8, 9}, {4, 3}, {5, 18}}},   // 戌 辛 丁 戊
 }};
-static_assert([] {
-    for (int b = 0; b < 12; ++b)
-        for (int k = 0; k < 3; ++k) {
-            const HiddenWeight w = kHiddenWeight[static_cast<size_t>(b)][static_cast<size_t>(k)];
-            if (k < HiddenStemCount(b) ? (w.stem != HiddenStem(b, k) || w.weight <= 0) : w.weight != 0) return false;
-        }
-    return true;
-}(), "hidden-stem weights follow the fixed hidden-stem order");
+static_assert(
+    [] {
+        for (int b = 0; b < 12; ++b)
+            for (int k = 0; k < 3; ++k) {
+                const HiddenWeight w = kHiddenWeight[static_cast<size_t>(b)][static_cast<size_t>(k)];
+                if (k < HiddenStemCount(b) ? (w.stem != HiddenStem(b, k) || w.weight <= 0) : w.weight != 0)
+                    return false;
+            }
+        return true;
+    }(),
+    "hidden-stem weights follow the fixed hidden-stem order");
 
 // Yang stem of each element: 壬 甲 丙 戊 庚.
 constexpr std::array<int8_t, 5> kYangStemOfElement{9, 1, 3, 5, 7};
@@ -72,9 +74,9 @@ void AddFrames(ChartResults& r, const std::array<int, 4>& branches, int m) {
     int element = -1, base = 0;
     // The first pillar triple that is a three-harmony or three-meeting frame.
     for (const auto& t : kPillarTriples) {
-        const TripleRelation x = ClassifyBranchTriple(branches[static_cast<size_t>(t[0])],
-                                                      branches[static_cast<size_t>(t[1])],
-                                                      branches[static_cast<size_t>(t[2])]);
+        const TripleRelation x =
+            ClassifyBranchTriple(branches[static_cast<size_t>(t[0])], branches[static_cast<size_t>(t[1])],
+                                 branches[static_cast<size_t>(t[2])]);
         if (x.place == BranchRelation::ThreeHarmony || x.place == BranchRelation::Directional) {
             element = x.code;
             base = x.place == BranchRelation::ThreeHarmony ? kHarmonyBase : kMeetingBase;

@@ -27,8 +27,7 @@ void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, F
     const int base = (2 * s + 1) % 10;
     int k = monthBranch - 3;
     if (k < 0) k += 12;
-    out.MonthPillar = MYiDateEx::CycleNumber(static_cast<int16_t>((k + base) % 10),
-                                             static_cast<int16_t>((k + 3) % 12));
+    out.MonthPillar = MYiDateEx::CycleNumber(static_cast<int16_t>((k + base) % 10), static_cast<int16_t>((k + 3) % 12));
 
     // Day: the day changes at 23:00 under zishi 0 and 1.
     int day = calendar.DayCycleNumber(date);
@@ -43,8 +42,10 @@ void FivePillarsOfDate(MYiDateEx& calendar, int zishi, const TShortDate& date, F
     int hour = MYiDateEx::CycleNumber(static_cast<int16_t>(FloorMod(2 * ds + h / 2 - 1, 10)),
                                       static_cast<int16_t>((h / 2 + 1) % 12));
     if (date.Hour == 23) {
-        if (zishi == 1) hour = (hour + 48) % 60;
-        else if (zishi == 2) hour = (hour + 12) % 60;
+        if (zishi == 1)
+            hour = (hour + 48) % 60;
+        else if (zishi == 2)
+            hour = (hour + 12) % 60;
     }
     out.HourPillar = static_cast<int16_t>(hour);
 

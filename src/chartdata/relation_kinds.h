@@ -23,7 +23,7 @@ enum class PairKind : int8_t { None, SelfPunishment, Clash, SixCombination, Harm
 // stored in both branches' records and the relation place it goes to.
 struct PairRelation {
     PairKind kind = PairKind::None;
-    int place = -1;   // place in BranchRecord::Relations
+    int place = -1;  // place in BranchRecord::Relations
     int code = -1;
     int element = -1;  // element of a half harmony
 };
@@ -33,9 +33,16 @@ PairRelation ClassifyBranchPair(int t, int n);
 // three-branch punishment; kind indexes the triple texts.
 enum class TripleKind : int8_t {
     None,
-    HarmonyFire, HarmonyWood, HarmonyMetal, HarmonyWater,
-    MeetingWater, MeetingWood, MeetingFire, MeetingMetal,
-    PunishmentPower, PunishmentUngrateful,
+    HarmonyFire,
+    HarmonyWood,
+    HarmonyMetal,
+    HarmonyWater,
+    MeetingWater,
+    MeetingWood,
+    MeetingFire,
+    MeetingMetal,
+    PunishmentPower,
+    PunishmentUngrateful,
 };
 struct TripleRelation {
     TripleKind kind = TripleKind::None;

@@ -36,11 +36,12 @@ void MarkRelations(ChartResults& r) {
         r.Branches[j].Relations[static_cast<size_t>(x.place)] = static_cast<int16_t>(x.code);
     }
     for (const auto& t : kPillarTriples) {
-        const TripleRelation x = ClassifyBranchTriple(branches[static_cast<size_t>(t[0])],
-                                                      branches[static_cast<size_t>(t[1])],
-                                                      branches[static_cast<size_t>(t[2])]);
+        const TripleRelation x =
+            ClassifyBranchTriple(branches[static_cast<size_t>(t[0])], branches[static_cast<size_t>(t[1])],
+                                 branches[static_cast<size_t>(t[2])]);
         if (x.kind == TripleKind::None) continue;
-        for (int i : t) r.Branches[static_cast<size_t>(i)].Relations[static_cast<size_t>(x.place)] = static_cast<int16_t>(x.code);
+        for (int i : t)
+            r.Branches[static_cast<size_t>(i)].Relations[static_cast<size_t>(x.place)] = static_cast<int16_t>(x.code);
     }
     if (AreFourTombs(branches[0], branches[1], branches[2], branches[3]))
         for (BranchRecord& b : r.Branches) b.Relations[BranchRelation::Directional] = 3;

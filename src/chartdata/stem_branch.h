@@ -30,7 +30,12 @@ struct ComboPair {
     int8_t a, b, element;
 };
 inline constexpr std::array<ComboPair, 6> kSixCombinations{{
-    {1, 2, 3}, {0, 3, 1}, {4, 11, 2}, {5, 10, 4}, {6, 9, 0}, {7, 8, 3},
+    {1, 2, 3},
+    {0, 3, 1},
+    {4, 11, 2},
+    {5, 10, 4},
+    {6, 9, 0},
+    {7, 8, 3},
 }};
 // Six-combination element of every ordered branch pair, -1 for none.
 inline constexpr std::array<std::array<int8_t, 12>, 12> kSixCombinationTable = [] {
@@ -84,13 +89,15 @@ constexpr int TenGodRule(int d, int x) {
 inline constexpr std::array<std::array<int8_t, 12>, 10> kGrowthPhase = [] {
     std::array<std::array<int8_t, 12>, 10> t{};
     for (int s = 0; s < 10; ++s)
-        for (int b = 0; b < 12; ++b) t[static_cast<size_t>(s)][static_cast<size_t>(b)] = static_cast<int8_t>(GrowthPhaseRule(s, b));
+        for (int b = 0; b < 12; ++b)
+            t[static_cast<size_t>(s)][static_cast<size_t>(b)] = static_cast<int8_t>(GrowthPhaseRule(s, b));
     return t;
 }();
 inline constexpr std::array<std::array<int8_t, 10>, 10> kTenGod = [] {
     std::array<std::array<int8_t, 10>, 10> t{};
     for (int d = 0; d < 10; ++d)
-        for (int x = 0; x < 10; ++x) t[static_cast<size_t>(d)][static_cast<size_t>(x)] = static_cast<int8_t>(TenGodRule(d, x));
+        for (int x = 0; x < 10; ++x)
+            t[static_cast<size_t>(d)][static_cast<size_t>(x)] = static_cast<int8_t>(TenGodRule(d, x));
     return t;
 }();
 // Clash result of every branch pair: the smaller branch, or -1.
@@ -192,8 +199,8 @@ inline constexpr std::array<std::array<std::array<int8_t, 12>, 12>, 12> kThreeHa
     for (int a = 0; a < 12; ++a)
         for (int b = 0; b < 12; ++b)
             for (int c = 0; c < 12; ++c)
-                t[static_cast<size_t>(a)][static_cast<size_t>(b)][static_cast<size_t>(c)] = static_cast<int8_t>(
-                    ThreeHarmonyRule(a == 0 ? 12 : a, b == 0 ? 12 : b, c == 0 ? 12 : c));
+                t[static_cast<size_t>(a)][static_cast<size_t>(b)][static_cast<size_t>(c)] =
+                    static_cast<int8_t>(ThreeHarmonyRule(a == 0 ? 12 : a, b == 0 ? 12 : b, c == 0 ? 12 : c));
     return t;
 }();
 }  // namespace chartdetail

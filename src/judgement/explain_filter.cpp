@@ -25,9 +25,7 @@ void MExplainFilter::AddGood(std::string_view sentence) {
     add(settings_.bExplainGood != 0, kGoodMark, good_, sentence);
 }
 
-void MExplainFilter::AddBad(std::string_view sentence) {
-    add(settings_.bExplainBad != 0, kBadMark, bad_, sentence);
-}
+void MExplainFilter::AddBad(std::string_view sentence) { add(settings_.bExplainBad != 0, kBadMark, bad_, sentence); }
 
 std::string MExplainFilter::GetText() const {
     std::string text;

@@ -101,9 +101,9 @@ std::string RelationsText(const std::array<int16_t, 4>& pillars) {
             branchText.append(PairWord(x.kind));
     }
     for (const auto& t : kPillarTriples) {
-        const TripleRelation x = ClassifyBranchTriple(branches[static_cast<size_t>(t[0])],
-                                                      branches[static_cast<size_t>(t[1])],
-                                                      branches[static_cast<size_t>(t[2])]);
+        const TripleRelation x =
+            ClassifyBranchTriple(branches[static_cast<size_t>(t[0])], branches[static_cast<size_t>(t[1])],
+                                 branches[static_cast<size_t>(t[2])]);
         if (x.kind == TripleKind::None) continue;
         for (int i : t) branchText.append(BranchName(branches[static_cast<size_t>(i)]));
         for (int i : t) branchText.append(kPillarPlaceNames[static_cast<size_t>(i)]);

@@ -9,10 +9,9 @@ namespace qorvel {
 namespace {
 
 constexpr int kTipIds[kSectionTipCount] = {
-    text_id::TipElementBalance, text_id::TipDayAndHour,      text_id::TipClimate,
-    text_id::TipTenGodPlacement, text_id::TipBoneWeight,     text_id::TipCharacter,
-    text_id::TipCareerAndWealth, text_id::TipOfficeAndFame,  text_id::TipMarriage,
-    text_id::TipFamily,          text_id::TipHealth,         text_id::TipClosingAdvice,
+    text_id::TipElementBalance, text_id::TipDayAndHour, text_id::TipClimate,         text_id::TipTenGodPlacement,
+    text_id::TipBoneWeight,     text_id::TipCharacter,  text_id::TipCareerAndWealth, text_id::TipOfficeAndFame,
+    text_id::TipMarriage,       text_id::TipFamily,     text_id::TipHealth,          text_id::TipClosingAdvice,
 };
 
 // The tips are declared below as one id range.

@@ -32,7 +32,8 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
 }  // namespace
 
 TFrmDiLi::TFrmDiLi(Prompts& prompts, QWidget* parent, std::string addressPath)
-    : QDialog(parent), prompts_(prompts),
+    : QDialog(parent),
+      prompts_(prompts),
       path_(addressPath.empty() ? qorvel::PlaceBook::DefaultPath() : std::move(addressPath)) {
     setObjectName("FrmDiLi");
     setWindowTitle(QStringLiteral("经纬度修改"));

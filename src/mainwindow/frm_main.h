@@ -40,34 +40,34 @@ public:
     ~TFrmMain() override;
 
     // ---- members ---------------------------------------------------------------
-    uint8_t chartCast = 0;               // a chart is on screen
-    std::array<uint8_t, 4> pillars{};    // year, month, day, hour pillar numbers of the last cast
-    TRecordData currentCase;             // its birth block is the cast input
-    TRecordData savedCase;               // the current case as last saved
-    int32_t treeShowStyle = 0;           // kept for the case tree ([tree] showStyle)
-    int32_t treeSort = 0;                // [tree] sort
-    int32_t savedWindowState = 0;        // [window] state, applied at the end of the first show
-    int16_t flowYear = 2006;             // date of the flow controls
+    uint8_t chartCast = 0;             // a chart is on screen
+    std::array<uint8_t, 4> pillars{};  // year, month, day, hour pillar numbers of the last cast
+    TRecordData currentCase;           // its birth block is the cast input
+    TRecordData savedCase;             // the current case as last saved
+    int32_t treeShowStyle = 0;         // kept for the case tree ([tree] showStyle)
+    int32_t treeSort = 0;              // [tree] sort
+    int32_t savedWindowState = 0;      // [window] state, applied at the end of the first show
+    int16_t flowYear = 2006;           // date of the flow controls
     int16_t flowMonth = 6;
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;
-    QAction* fnumclose;      // 退出
+    QAction* fnumclose;  // 退出
     QMenu* MenuTools;
-    QAction* TmnuDili;       // 经纬度修改
+    QAction* TmnuDili;  // 经纬度修改
     QMenu* MenuOptions;
     QAction* menu_PanInput;  // 输入面板
     QAction* menu_Remark;    // 评语框
 
-    QSplitter* SplitMain;    // pages | input panel
-    QSplitter* SplitPages;   // pages over the remark box
+    QSplitter* SplitMain;   // pages | input panel
+    QSplitter* SplitPages;  // pages over the remark box
     QTabWidget* PageControl;
-    QWidget* TabAnalysis;    // "八字分析"
-    QTextEdit* Redt;         // the chart text
-    QTextEdit* RedtPingYu;   // the remark box
+    QWidget* TabAnalysis;   // "八字分析"
+    QTextEdit* Redt;        // the chart text
+    QTextEdit* RedtPingYu;  // the remark box
 
-    QScrollArea* PanInputScroll;    // holds the input panel
-    qorvel::InputPanel* PanInput;   // the birth moment, person and place
+    QScrollArea* PanInputScroll;   // holds the input panel
+    qorvel::InputPanel* PanInput;  // the birth moment, person and place
 
     // The chart pane as the engine writes it.
     qorvel::QtRichText& RedtSink() { return *redtSink_; }
@@ -118,8 +118,8 @@ private:
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
     std::unique_ptr<qorvel::QtRichText> redtSink_;
-    qorvel::ImageCanvas ImgVorn{640, 480};    // the engine's diagram picture (no page shows it yet)
-    qorvel::MainSettings settings_;   // what dat/bzinit.ini held at start
+    qorvel::ImageCanvas ImgVorn{640, 480};  // the engine's diagram picture (no page shows it yet)
+    qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -233,9 +233,17 @@ void InputPanel::FillLists() {
     CboOther->setCurrentIndex(0);
 
     CboWatch->clear();
-    for (const char* item : {"八字命盘", "终身卦", "吉神凶煞", "命局生克制化", "三命通会论断", "穷通宝鉴-调侯用神参考",
-                             "十神定位论断", "八字重量", "命宫寓意", " ", "性格特征", "职业财运", "功名官运", "婚姻择偶",
-                             "祖业遗产", "家庭子女", "体质健康", "有利选择", "金口直断", " ", "未交大运前的运势"})
+    for (const char* item : {"八字命盘",        "终身卦",
+                             "吉神凶煞",        "命局生克制化",
+                             "三命通会论断",    "穷通宝鉴-调侯用神参考",
+                             "十神定位论断",    "八字重量",
+                             "命宫寓意",        " ",
+                             "性格特征",        "职业财运",
+                             "功名官运",        "婚姻择偶",
+                             "祖业遗产",        "家庭子女",
+                             "体质健康",        "有利选择",
+                             "金口直断",        " ",
+                             "未交大运前的运势"})
         CboWatch->addItem(QString::fromUtf8(item));
     static constexpr const char* kNumerals[10] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
     for (const char* n : kNumerals) CboWatch->addItem(QStringLiteral("第%1步大运").arg(QString::fromUtf8(n)));
@@ -357,9 +365,9 @@ void InputPanel::CboCityClick() {
     const int city = CboCity->currentIndex();
     if (prov < 0 || prov == CboProv->count() - 1 || city < 0) return;
     if (city >= static_cast<int>(cityLongitudes.size())) return;
-    const PlaceChoice place{cityLongitudes[city], cityLatitudes[city],
-                            TruncGbk(utf8(CboProv->currentText()) + "-" + utf8(CboCity->currentText()),
-                                     kPlaceNameBytes)};
+    const PlaceChoice place{
+        cityLongitudes[city], cityLatitudes[city],
+        TruncGbk(utf8(CboProv->currentText()) + "-" + utf8(CboCity->currentText()), kPlaceNameBytes)};
     emit placeChosen(prov, city, place);
 }
 

@@ -26,8 +26,8 @@ QMessageBox::Icon BoxIcon(Prompts::Icon icon) {
 // Texts go in as plain text, never as rich text.
 int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, const std::string& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, q(caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption),
-                    q(text), buttons, parent);
+    QMessageBox box(icon, q(caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption), q(text),
+                    buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     // The buttons speak the interface's language whatever translations are installed.

@@ -167,7 +167,8 @@ RichDocument QtRichText::Document() const {
         line.firstIndent = static_cast<int>(b.blockFormat().textIndent());
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
-            if (frag.isValid()) line.runs.push_back(TextRun{utf8(frag.text()), FromQt(frag.charFormat(), default_.size)});
+            if (frag.isValid())
+                line.runs.push_back(TextRun{utf8(frag.text()), FromQt(frag.charFormat(), default_.size)});
         }
         if (line.runs.empty()) line.runs.push_back(TextRun{std::string(), FromQt(b.charFormat(), default_.size)});
         NormalizeLine(line);

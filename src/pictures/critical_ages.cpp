@@ -96,14 +96,15 @@ std::vector<int16_t> CriticalAgeFinder::FindCriticalAges() {
                 if (counted[7] > 0 && counted[8] > 0 && counted[9] > 0) next = CriticalYearsOfPeriod(a, l);
             }
         }
-        if (a < next) a = next;
-        else a += a >= chart_.StartAge ? 10 : 1;
+        if (a < next)
+            a = next;
+        else
+            a += a >= chart_.StartAge ? 10 : 1;
     }
 
     // A luck pillar that repeats as the year's pillar marks that year too.
     for (int age = chart_.StartAge; age <= 99; ++age) {
-        if (AnnualPillar(age) == GoverningPillar(age) &&
-            std::find(ages_.begin(), ages_.end(), age) == ages_.end())
+        if (AnnualPillar(age) == GoverningPillar(age) && std::find(ages_.begin(), ages_.end(), age) == ages_.end())
             ages_.push_back(static_cast<int16_t>(age));
     }
 

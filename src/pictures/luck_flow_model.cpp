@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "calendar/my_idate_ex.h"
-#include "chartdata/five_pillars.h"
 #include "chartdata/chart_tables.h"
+#include "chartdata/five_pillars.h"
 #include "platform/clock.h"
 #include "platform/num_util.h"
 
@@ -142,8 +142,10 @@ void LuckFlowModel::BuildMonths(const FlowCell& year, double bound, FlowCellList
         c.Date = d;
         c.Leap = FlowCellLunarDate(c.Date, c.LunarDate) ? 1 : 0;
         TShortDate next;
-        if (gm == 12) calendar_->SolarTermMoment(static_cast<int16_t>(gy + 1), 1, 1, next);
-        else calendar_->SolarTermMoment(static_cast<int16_t>(gy), static_cast<int16_t>(gm + 1), 1, next);
+        if (gm == 12)
+            calendar_->SolarTermMoment(static_cast<int16_t>(gy + 1), 1, 1, next);
+        else
+            calendar_->SolarTermMoment(static_cast<int16_t>(gy), static_cast<int16_t>(gm + 1), 1, next);
         c.End = JD(next);
         c.Pillar = static_cast<int16_t>(m);
         c.Label = Concat(BranchName(m), "月");
@@ -176,8 +178,7 @@ void LuckFlowModel::BuildDays(const FlowCell& month, double bound, FlowCellList&
         c.Pillar = p.DayPillar;
         c.Date = DateOf(s);
         c.Leap = FlowCellLunarDate(c.Date, c.LunarDate) ? 1 : 0;
-        c.Label = std::to_string(c.Date.Month) + "-" + std::to_string(c.Date.Day) +
-                  Concat(BranchName(c.Pillar), "日");
+        c.Label = std::to_string(c.Date.Month) + "-" + std::to_string(c.Date.Day) + Concat(BranchName(c.Pillar), "日");
 
         if (i == 0) {
             // Later days run from 23 o'clock to 23 o'clock.
@@ -278,8 +279,10 @@ void LuckFlowModel::BuildLowerFlowRows() {
     };
 
     if (FlowCurrentRow == 0) {
-        if (const FlowCell* period = SelectedOf(0)) BuildYears(*period, FlowLists[1]);
-        else SetFlowCellCount(FlowLists[1], 0);
+        if (const FlowCell* period = SelectedOf(0))
+            BuildYears(*period, FlowLists[1]);
+        else
+            SetFlowCellCount(FlowLists[1], 0);
         reset(1);
     }
     const FlowCell* yearCell = SelectedOf(1);

@@ -13,28 +13,36 @@ class Clock;
 
 // One cell of the flow grid. Fields a kind does not use are not read.
 struct FlowCell {
-    enum Kinds : uint8_t { KindSmallLuck = 0, KindLuck = 1, KindYear = 2, KindMonth = 3, KindDay = 4, KindDoubleHour = 5, KindQuarter = 6 };
+    enum Kinds : uint8_t {
+        KindSmallLuck = 0,
+        KindLuck = 1,
+        KindYear = 2,
+        KindMonth = 3,
+        KindDay = 4,
+        KindDoubleHour = 5,
+        KindQuarter = 6
+    };
 
     uint8_t Kind = 0;
-    std::string Label;       // first text line of the cell
-    int16_t Pillar = 0;      // sexagenary number, 0 = 癸亥
-    double Start = 0;        // Julian day where the cell begins
-    double End = 0;          // Julian day where it ends (Start <= moment < End)
-    int32_t Year = 0;        // periods: pillar year of the first year; year cells: the pillar year
-    int16_t FirstAge = 0;    // periods: first nominal age
-    int16_t LastAge = 0;     // periods: last nominal age
-    int16_t Age = 0;         // year cells: nominal age
-    TShortDate Date;         // date and time of Start (month and day cells: next day when at 23 o'clock)
-    TShortDate LunarDate;    // month and day cells: lunar date of Date
-    int16_t Leap = 0;        // month and day cells: 1 in a leap month
+    std::string Label;     // first text line of the cell
+    int16_t Pillar = 0;    // sexagenary number, 0 = 癸亥
+    double Start = 0;      // Julian day where the cell begins
+    double End = 0;        // Julian day where it ends (Start <= moment < End)
+    int32_t Year = 0;      // periods: pillar year of the first year; year cells: the pillar year
+    int16_t FirstAge = 0;  // periods: first nominal age
+    int16_t LastAge = 0;   // periods: last nominal age
+    int16_t Age = 0;       // year cells: nominal age
+    TShortDate Date;       // date and time of Start (month and day cells: next day when at 23 o'clock)
+    TShortDate LunarDate;  // month and day cells: lunar date of Date
+    int16_t Leap = 0;      // month and day cells: 1 in a leap month
 };
 
 // One row's cells.
 struct FlowCellList {
     static constexpr int kMaxCells = 35;
-    uint8_t Paged = 0;       // 1 when the row shows its cells in pages
+    uint8_t Paged = 0;  // 1 when the row shows its cells in pages
     int16_t Count = 0;
-    int16_t PageSize = 0;    // cells a page
+    int16_t PageSize = 0;  // cells a page
     std::array<FlowCell, kMaxCells> Cells{};
 };
 
@@ -47,9 +55,9 @@ struct FlowRect {
 
 // One row's display state.
 struct FlowRowState {
-    FlowRect Rect;            // the row as last drawn; zero until drawn
-    int16_t Selected = 0;     // index of the selected cell
-    int16_t FirstShown = 0;   // first cell shown when paged
+    FlowRect Rect;           // the row as last drawn; zero until drawn
+    int16_t Selected = 0;    // index of the selected cell
+    int16_t FirstShown = 0;  // first cell shown when paged
 };
 
 // The six rows of the flow chart (luck periods, years, months, days, double
@@ -63,8 +71,8 @@ public:
     uint8_t FlowCurrentRow = 0;    // the row whose selection changed last
     uint8_t FlowCellsPerRow = 12;  // cells a drawn row shows
     std::array<FlowRowState, kRows> FlowRows{};
-    double FlowMoment = 0;         // Julian day of the flow moment
-    std::string ErrorText;         // message of the last failure
+    double FlowMoment = 0;  // Julian day of the flow moment
+    std::string ErrorText;  // message of the last failure
 
     // Resets the flow state and builds row 0 from the chart. The calendar is
     // kept for the later operations and must outlive the model's use.

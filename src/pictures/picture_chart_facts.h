@@ -12,10 +12,10 @@ struct PictureChartFacts {
     // Pillar numbers of year, month, day and hour (1 = 甲子 .. 59, 0 = 癸亥).
     std::array<int16_t, 4> Pillars{};
     bool IsMale = true;
-    int StartAge = 1;              // nominal age at which the first luck pillar starts
-    int Direction = 1;             // +1 forward luck, -1 backward
-    int32_t BirthPillarYear = 0;   // year by 立春 of the birth
-    double BirthJD = 0;            // Julian day of the standard-time birth moment
+    int StartAge = 1;             // nominal age at which the first luck pillar starts
+    int Direction = 1;            // +1 forward luck, -1 backward
+    int32_t BirthPillarYear = 0;  // year by 立春 of the birth
+    double BirthJD = 0;           // Julian day of the standard-time birth moment
 
     // FavourClass of each pillar's branch record (0 useful or favourable group).
     std::array<uint8_t, 4> BranchFavour{2, 2, 2, 2};

@@ -53,7 +53,10 @@ public:
     explicit FixedClock(ClockTime local) : local_(local), utc_(local) {}
     FixedClock(ClockTime local, ClockTime utc) : local_(local), utc_(utc) {}
     void Set(ClockTime local) { local_ = utc_ = local; }
-    void Set(ClockTime local, ClockTime utc) { local_ = local; utc_ = utc; }
+    void Set(ClockTime local, ClockTime utc) {
+        local_ = local;
+        utc_ = utc;
+    }
     ClockTime LocalNow() const override { return local_; }
     ClockTime UtcNow() const override { return utc_; }
 

@@ -163,9 +163,7 @@ std::u32string Utf8ToU32(std::string_view s) {
             case 1: c = b0 < 0x80 ? b0 : 0xFFFD; break;
             case 2: c = ((b0 & 0x1F) << 6) | (ch[1] & 0x3F); break;
             case 3: c = ((b0 & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F); break;
-            case 4:
-                c = ((b0 & 0x07) << 18) | ((ch[1] & 0x3F) << 12) | ((ch[2] & 0x3F) << 6) | (ch[3] & 0x3F);
-                break;
+            case 4: c = ((b0 & 0x07) << 18) | ((ch[1] & 0x3F) << 12) | ((ch[2] & 0x3F) << 6) | (ch[3] & 0x3F); break;
         }
         out += c;
     });

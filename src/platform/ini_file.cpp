@@ -1,14 +1,14 @@
 #include "platform/ini_file.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/encoding.h"
 

@@ -58,8 +58,8 @@ public:
 
 private:
     struct Line {
-        std::string raw;    // the line as read or written (UTF-8)
-        std::string key;    // empty when the line holds no key
+        std::string raw;  // the line as read or written (UTF-8)
+        std::string key;  // empty when the line holds no key
         std::string value;
     };
     struct Section {

@@ -10,44 +10,44 @@
 namespace qorvel {
 
 class MemoryRichText : public RichTextSink {
- public:
-  MemoryRichText() = default;
+public:
+    MemoryRichText() = default;
 
-  void Clear() override;
-  void SetDefaultFormat(const CharFormat& format) override;
-  CharFormat DefaultFormat() const override { return doc_.defaultFormat; }
-  void SetFirstIndent(int pixels) override { firstIndent_ = pixels; }
-  int FirstIndent() const { return firstIndent_; }
+    void Clear() override;
+    void SetDefaultFormat(const CharFormat& format) override;
+    CharFormat DefaultFormat() const override { return doc_.defaultFormat; }
+    void SetFirstIndent(int pixels) override { firstIndent_ = pixels; }
+    int FirstIndent() const { return firstIndent_; }
 
-  void SetSelFormat(const CharFormat& format) override { sel_ = format; }
-  CharFormat SelFormat() const override { return sel_; }
+    void SetSelFormat(const CharFormat& format) override { sel_ = format; }
+    CharFormat SelFormat() const override { return sel_; }
 
-  void AddLines(std::string_view text) override;
-  int LineCount() const override { return int(doc_.lines.size()); }
-  std::string Line(int index) const override;
-  void ReplaceLine(int index, std::string_view text) override;
+    void AddLines(std::string_view text) override;
+    int LineCount() const override { return int(doc_.lines.size()); }
+    std::string Line(int index) const override;
+    void ReplaceLine(int index, std::string_view text) override;
 
-  void SetSelStart(int position) override;
-  int SelStart() const override { return selStart_; }
-  void SetSelLength(int length) override;
-  int SelLength() const override { return selLength_; }
+    void SetSelStart(int position) override;
+    int SelStart() const override { return selStart_; }
+    void SetSelLength(int length) override;
+    int SelLength() const override { return selLength_; }
 
-  RichDocument Document() const override { return doc_; }
-  void SetDocument(const RichDocument& document) override;
+    RichDocument Document() const override { return doc_; }
+    void SetDocument(const RichDocument& document) override;
 
-  // Direct read access for tests.
-  const RichDocument& Doc() const { return doc_; }
-  // Length of the whole text in caret units (UTF-16 units, line break 1).
-  int TextLength() const;
+    // Direct read access for tests.
+    const RichDocument& Doc() const { return doc_; }
+    // Length of the whole text in caret units (UTF-16 units, line break 1).
+    int TextLength() const;
 
- private:
-  RichLine MakeLine(std::string_view text) const;
+private:
+    RichLine MakeLine(std::string_view text) const;
 
-  RichDocument doc_;
-  CharFormat sel_;
-  int firstIndent_ = 0;
-  int selStart_ = 0;
-  int selLength_ = 0;
+    RichDocument doc_;
+    CharFormat sel_;
+    int firstIndent_ = 0;
+    int selStart_ = 0;
+    int selLength_ = 0;
 };
 
 // Splits a text at "\r\n", "\r" or "\n"; a trailing line end gives a final

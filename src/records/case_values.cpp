@@ -15,8 +15,7 @@ namespace {
 template <class T>
 std::optional<T> FieldNumber(std::string_view text) {
     auto n = ParseInteger(text);
-    if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max())
-        return std::nullopt;
+    if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max()) return std::nullopt;
     return static_cast<T>(*n);
 }
 
@@ -27,9 +26,7 @@ std::string FitGbk(std::string_view text, int maxBytes) {
     return qorvel::TruncGbk(text, maxBytes);
 }
 
-std::string_view OrEmpty(const std::optional<std::string_view>& v) {
-    return v ? *v : std::string_view{};
-}
+std::string_view OrEmpty(const std::optional<std::string_view>& v) { return v ? *v : std::string_view{}; }
 
 }  // namespace
 
@@ -114,8 +111,7 @@ Row RecordToValues(const TRecordData& rec) {
                text(rec.remarkText)};
 }
 
-void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values,
-                      TRecordData& rec) {
+void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec) {
     TMlInfo& in = rec.info;
 
     rec.id = FieldNumber<int32_t>(OrEmpty(values[kId])).value_or(0);

@@ -18,19 +18,30 @@ namespace case_values {
 inline constexpr int kColumnCount = 14;
 
 enum Column : int {
-    kId, kName, kSex, kClassName, kDateY, kDateNum, kDateStyle, kAddrInd,
-    kAddrName, kAddrNum, kRemarkFile, kTag1, kTag2, kRemarkText
+    kId,
+    kName,
+    kSex,
+    kClassName,
+    kDateY,
+    kDateNum,
+    kDateStyle,
+    kAddrInd,
+    kAddrName,
+    kAddrNum,
+    kRemarkFile,
+    kTag1,
+    kTag2,
+    kRemarkText
 };
 
 inline constexpr std::array<const char*, kColumnCount> kColumnNames = {
-    "id", "name", "sex", "className", "dateY", "dateNum", "dateStyle", "addrInd",
-    "addrName", "addrNum", "remarkFile", "tag1", "tag2", "remarkText"};
+    "id",      "name",     "sex",     "className",  "dateY", "dateNum", "dateStyle",
+    "addrInd", "addrName", "addrNum", "remarkFile", "tag1",  "tag2",    "remarkText"};
 
 // Declared SQL type of each column, as in the table's create statement.
 inline constexpr std::array<const char*, kColumnCount> kColumnTypes = {
-    "integer primary key", "char(20)", "integer", "char(20)", "integer", "char(30)",
-    "char(5)", "char(30)", "varchar(150)", "char(40)", "char(50)", "varchar(100)",
-    "varchar(100)", "text"};
+    "integer primary key", "char(20)", "integer",  "char(20)",     "integer",      "char(30)", "char(5)", "char(30)",
+    "varchar(150)",        "char(40)", "char(50)", "varchar(100)", "varchar(100)", "text"};
 
 // What a case reads back as where its row holds nothing.
 inline constexpr const char* kDefaultCategory = "临时保存";
@@ -54,8 +65,7 @@ Row RecordToValues(const TRecordData& rec);
 // Fills a case from the texts of its fourteen columns (nullopt: the column is
 // missing or NULL, read like an empty text). Every field is held to its
 // limits, whatever the row holds.
-void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values,
-                      TRecordData& rec);
+void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec);
 
 // Splits a multi-value text at the separator: while the separator occurs after
 // the first character the text before it becomes the next item; the rest, when

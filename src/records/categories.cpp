@@ -17,9 +17,9 @@ constexpr const char* kCategoryPresent = "数据库已经有这个类别！";
 }  // namespace
 
 const std::vector<std::string>& DefaultCategories() {
-    static const std::vector<std::string> names = {
-        "家人", "亲戚朋友", "富商巨贾", "政界名人", "社会名流", "影视明星", "命理学者", "IT名人",
-        "宗教人士", "历史人物", "军事家", "文学家", "科学家", "刑事犯罪", "临时保存"};
+    static const std::vector<std::string> names = {"家人",     "亲戚朋友", "富商巨贾", "政界名人", "社会名流",
+                                                   "影视明星", "命理学者", "IT名人",   "宗教人士", "历史人物",
+                                                   "军事家",   "文学家",   "科学家",   "刑事犯罪", "临时保存"};
     return names;
 }
 
@@ -33,8 +33,7 @@ std::string JoinCategories(const std::vector<std::string>& names) {
 }
 
 bool HasCategory(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return qorvel::SameName(n, name); });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return qorvel::SameName(n, name); });
 }
 
 bool MRecordBase::GetCategories(std::vector<std::string>& list) {
@@ -59,8 +58,7 @@ bool MRecordBase::SetCategories(const std::vector<std::string>& list) {
     sqlite_db::Connection conn;
     if (!OpenSingle(conn)) return false;
     sqlite_db::Statement st(conn.get(), "update case_extra set className=?;");
-    bool ok = st && st.BindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE &&
-              sqlite3_changes(conn.get()) > 0;
+    bool ok = st && st.BindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE && sqlite3_changes(conn.get()) > 0;
     if (!ok) lastError = kCategoriesUnwritten;
     return ok;
 }

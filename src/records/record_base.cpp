@@ -92,13 +92,9 @@ MRecordBase::~MRecordBase() {
     if (db) CloseDb(false);
 }
 
-std::string MRecordBase::DefaultDatabasePath() {
-    return qorvel::ProgramFolder() + "dat/" + gDbName + ".db";
-}
+std::string MRecordBase::DefaultDatabasePath() { return qorvel::ProgramFolder() + "dat/" + gDbName + ".db"; }
 
-bool MRecordBase::SanitizeCaseName(std::string& text, int maxChars) {
-    return qorvel::SanitizeCaseName(text, maxChars);
-}
+bool MRecordBase::SanitizeCaseName(std::string& text, int maxChars) { return qorvel::SanitizeCaseName(text, maxChars); }
 
 bool MRecordBase::OpenSingle(Connection& conn, bool create) {
     if (conn.open(dbPath, create) == SQLITE_OK) return true;
@@ -312,8 +308,8 @@ int MRecordBase::InsertCaseInOpenDb(TRecordData& rec) {
 
 bool MRecordBase::UpdateOn(CaseStatements& st, int id, const TRecordData& rec) {
     Statement& upd = st.get(st.update, UpdateSql());
-    bool ok = upd && BindRow(upd, cv::RecordToValues(rec), cv::kName) &&
-              upd.BindInt(cv::kColumnCount, id) && upd.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
+    bool ok = upd && BindRow(upd, cv::RecordToValues(rec), cv::kName) && upd.BindInt(cv::kColumnCount, id) &&
+              upd.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
     if (!ok) lastError = kUpdateFailed;
     return ok;
 }
@@ -343,9 +339,7 @@ bool MRecordBase::DeleteCase(int id) {
     return DeleteOn(st, id);
 }
 
-bool MRecordBase::DeleteCaseInOpenDb(int id) {
-    return BatchReady() && DeleteOn(*batch_, id);
-}
+bool MRecordBase::DeleteCaseInOpenDb(int id) { return BatchReady() && DeleteOn(*batch_, id); }
 
 bool MRecordBase::ReadOn(Connection& conn, CaseStatements& st, int id, TRecordData& rec) {
     Statement& read = st.get(st.read, "select * from case_data where id=?;");
@@ -358,8 +352,7 @@ bool MRecordBase::ReadOn(Connection& conn, CaseStatements& st, int id, TRecordDa
         for (int c = 0; c < read.columnCount(); ++c) {
             const char* name = sqlite3_column_name(read.get(), c);
             for (int k = 0; k < cv::kColumnCount; ++k)
-                if (name && st.readColumns[k] < 0 && strcasecmp(name, cv::kColumnNames[k]) == 0)
-                    st.readColumns[k] = c;
+                if (name && st.readColumns[k] < 0 && strcasecmp(name, cv::kColumnNames[k]) == 0) st.readColumns[k] = c;
         }
         st.readMapped = true;
     }
@@ -387,15 +380,11 @@ bool MRecordBase::ReadCase(int id, TRecordData& rec) {
     return ReadOn(conn, st, id, rec);
 }
 
-bool MRecordBase::ReadCaseInOpenDb(int id, TRecordData& rec) {
-    return BatchReady() && ReadOn(db, *batch_, id, rec);
-}
+bool MRecordBase::ReadCaseInOpenDb(int id, TRecordData& rec) { return BatchReady() && ReadOn(db, *batch_, id, rec); }
 
 // ---- comment files ----
 
-std::string MRecordBase::RemarkFolder() const {
-    return exeDir + gDbName + "_f/";
-}
+std::string MRecordBase::RemarkFolder() const { return exeDir + gDbName + "_f/"; }
 
 std::string MRecordBase::RemarkFilePath(const std::string& remarkFile) const {
     if (!IsPlainRemarkFileName(remarkFile)) return {};

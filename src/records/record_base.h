@@ -108,11 +108,11 @@ private:
     std::string MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
                                    const std::vector<std::string>& taken) const;
 
-    std::string exeDir;   // program folder, ending in "/"
-    std::string dbPath;   // path of the database file
-    int primaryId = 0;    // cached highest id issued
-    sqlite_db::Connection db;                 // connection of the open batch
-    std::unique_ptr<CaseStatements> batch_;   // its prepared statements
+    std::string exeDir;                      // program folder, ending in "/"
+    std::string dbPath;                      // path of the database file
+    int primaryId = 0;                       // cached highest id issued
+    sqlite_db::Connection db;                // connection of the open batch
+    std::unique_ptr<CaseStatements> batch_;  // its prepared statements
 };
 
 }  // namespace qorvel

@@ -12,11 +12,11 @@ namespace qorvel {
 struct TRecordData {
     static constexpr int kExtraPlaces = 5;
 
-    TMlInfo info;              // birth block
-    int32_t id = 0;            // row id in case_data; 0 for a case that is not stored
-    std::string className;     // category
-    std::string remarkText;    // the comment as plain text
-    std::string remarkFile;    // base name of the comment file (no folder, no extension)
+    TMlInfo info;            // birth block
+    int32_t id = 0;          // row id in case_data; 0 for a case that is not stored
+    std::string className;   // category
+    std::string remarkText;  // the comment as plain text
+    std::string remarkFile;  // base name of the comment file (no folder, no extension)
     // Detailed birthplace below the city; -1 = none, the first -1 ends the list.
     std::array<int32_t, kExtraPlaces> addrExtra{-1, -1, -1, -1, -1};
 

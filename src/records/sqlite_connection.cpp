@@ -23,13 +23,9 @@ void Connection::close() {
     db_ = nullptr;
 }
 
-bool Connection::exec(const char* sql) {
-    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool Connection::exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::string Connection::errorText() const {
-    return db_ ? sqlite3_errmsg(db_) : "";
-}
+std::string Connection::errorText() const { return db_ ? sqlite3_errmsg(db_) : ""; }
 
 bool Statement::prepare(sqlite3* db, std::string_view sql) {
     sqlite3_finalize(stmt_);
@@ -44,13 +40,12 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-bool Statement::BindInt(int index, long long value) {
-    return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
-}
+bool Statement::BindInt(int index, long long value) { return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK; }
 
 bool Statement::BindText(int index, std::string_view text) {
     // SQLITE_TRANSIENT: SQLite keeps its own copy, so the caller's text may go.
-    return sqlite3_bind_text64(stmt_, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    return sqlite3_bind_text64(stmt_, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8) == SQLITE_OK;
 }
 
 int Statement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }

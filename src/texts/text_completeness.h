@@ -28,18 +28,17 @@
 namespace qorvel {
 
 struct TextUse {
-  enum class Kind { StringIds, ResourceLines, ResourceSections };
-  Kind kind = Kind::StringIds;
-  std::string resource;           // resource name, for lines and sections
-  int first = 0, last = 0;        // ids or 1-based line numbers, inclusive
-  std::vector<std::string> keys;  // section key lines
-  SectionRules rules;
+    enum class Kind { StringIds, ResourceLines, ResourceSections };
+    Kind kind = Kind::StringIds;
+    std::string resource;           // resource name, for lines and sections
+    int first = 0, last = 0;        // ids or 1-based line numbers, inclusive
+    std::vector<std::string> keys;  // section key lines
+    SectionRules rules;
 };
 
 TextUse StringIds(int first, int last);
 TextUse ResourceLines(std::string resource, int first, int last);
-TextUse ResourceSections(std::string resource, std::vector<std::string> keys,
-                         SectionRules rules = {});
+TextUse ResourceSections(std::string resource, std::vector<std::string> keys, SectionRules rules = {});
 
 // "[first]" .. "[last]".
 std::vector<std::string> NumberedKeys(int first, int last);
@@ -47,22 +46,24 @@ std::vector<std::string> NumberedKeys(int first, int last);
 std::vector<std::string> MakeKeys(int first, int last, const std::function<std::string(int)>& key);
 
 class TextUseList {
- public:
-  // Registers the list; the destructor takes it out again.
-  TextUseList(std::string name, std::initializer_list<TextUse> uses);
-  ~TextUseList();
-  TextUseList(const TextUseList&) = delete;
-  TextUseList& operator=(const TextUseList&) = delete;
-  const std::string& Name() const { return name_; }
-  const std::vector<TextUse>& Uses() const { return uses_; }
+public:
+    // Registers the list; the destructor takes it out again.
+    TextUseList(std::string name, std::initializer_list<TextUse> uses);
+    ~TextUseList();
+    TextUseList(const TextUseList&) = delete;
+    TextUseList& operator=(const TextUseList&) = delete;
+    const std::string& Name() const { return name_; }
+    const std::vector<TextUse>& Uses() const { return uses_; }
 
- private:
-  std::string name_;
-  std::vector<TextUse> uses_;
+private:
+    std::string name_;
+    std::vector<TextUse> uses_;
 };
 
-#define QORVEL_TEXT_USES(name, ...) \
-  inline const ::qorvel::TextUseList name{#name, {__VA_ARGS__}}
+#define QORVEL_TEXT_USES(name, ...)           \
+    inline const ::qorvel::TextUseList name { \
+#name, { __VA_ARGS__ }                \
+    }
 
 // Every list registered so far, in registration order.
 const std::vector<const TextUseList*>& RegisteredTextUses();

@@ -16,39 +16,38 @@ namespace qorvel {
 // - every line trimmed, blank lines dropped, an end line with anything around
 //   "[end]" (year-pillar character texts): {Trim::Both, true, true}.
 struct SectionRules {
-  enum class Trim { None, Right, Both };
-  // Blanks and control characters removed from every line before it is
-  // compared and kept.
-  Trim trim = Trim::None;
-  bool skipBlankLines = false;  // lines empty after trimming are dropped
-  bool endAnywhere = false;     // a line containing "[end]" ends the section
+    enum class Trim { None, Right, Both };
+    // Blanks and control characters removed from every line before it is
+    // compared and kept.
+    Trim trim = Trim::None;
+    bool skipBlankLines = false;  // lines empty after trimming are dropped
+    bool endAnywhere = false;     // a line containing "[end]" ends the section
 };
 
 class TextResource {
- public:
-  // The compiled-in resource of that name; a missing one is empty.
-  static const TextResource& Named(std::string_view name);
-  static bool Exists(std::string_view name);
-  static std::vector<std::string> Names();
+public:
+    // The compiled-in resource of that name; a missing one is empty.
+    static const TextResource& Named(std::string_view name);
+    static bool Exists(std::string_view name);
+    static std::vector<std::string> Names();
 
-  // A resource made from a text (tests, files read at run time).
-  explicit TextResource(std::string_view text);
-  TextResource() = default;
+    // A resource made from a text (tests, files read at run time).
+    explicit TextResource(std::string_view text);
+    TextResource() = default;
 
-  // Lines without their ends ("\r\n", "\n" or "\r"); a final line end does
-  // not start another line.
-  const std::vector<std::string>& Lines() const { return lines_; }
-  // Line by 1-based number; empty when out of range.
-  std::string Line(int number) const;
-  // The lines between the key line and the end line (neither included).
-  // No value when the key line is missing; a section without an end line
-  // runs to the end of the resource (closed, when given, tells which).
-  std::optional<std::vector<std::string>> Section(std::string_view key,
-                                                  const SectionRules& rules = {},
-                                                  bool* closed = nullptr) const;
+    // Lines without their ends ("\r\n", "\n" or "\r"); a final line end does
+    // not start another line.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Line by 1-based number; empty when out of range.
+    std::string Line(int number) const;
+    // The lines between the key line and the end line (neither included).
+    // No value when the key line is missing; a section without an end line
+    // runs to the end of the resource (closed, when given, tells which).
+    std::optional<std::vector<std::string>> Section(std::string_view key, const SectionRules& rules = {},
+                                                    bool* closed = nullptr) const;
 
- private:
-  std::vector<std::string> lines_;
+private:
+    std::vector<std::string> lines_;
 };
 
 // Blanks and control characters (bytes up to 0x20) trimmed.

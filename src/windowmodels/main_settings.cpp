@@ -24,7 +24,9 @@ std::string FloatText(float v) {
 class Writer {
 public:
     explicit Writer(IniFile& ini) : ini_(ini) {}
-    void str(std::string_view sec, std::string_view key, std::string_view v) { ok_ = ini_.WriteString(sec, key, v) && ok_; }
+    void str(std::string_view sec, std::string_view key, std::string_view v) {
+        ok_ = ini_.WriteString(sec, key, v) && ok_;
+    }
     void num(std::string_view sec, std::string_view key, int v) { ok_ = ini_.WriteInteger(sec, key, v) && ok_; }
     void real(std::string_view sec, std::string_view key, float v) { str(sec, key, FloatText(v)); }
     bool ok() const { return ok_; }

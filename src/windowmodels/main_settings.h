@@ -21,19 +21,19 @@ struct MainSettings {
     int province = kUnknownProvince;  // iProv
     int city = 0;                     // iCity
     std::string placeName{kUnknownPlace};
-    float longitude = kDefaultLongitude;  // fLong
-    float latitude = kDefaultLatitude;    // fLat (written as "flat")
+    float longitude = kDefaultLongitude;               // fLong
+    float latitude = kDefaultLatitude;                 // fLat (written as "flat")
     std::array<int, 5> addrExtra{-1, -1, -1, -1, -1};  // index0 .. index4
 
     // [window]
     int left = 10, top = 10;
     int width = 400, height = 400;  // client size
     int state = WindowState::kNormal;
-    int treeWidth = 180;   // treewid; read as at least 30
-    int remarkHeight = 80; // pinghei; read as at least 20
+    int treeWidth = 180;    // treewid; read as at least 30
+    int remarkHeight = 80;  // pinghei; read as at least 20
     std::string treeFontName{"宋体"};
-    int treeFontSize = 0;  // tFontSize; 0 when never stored
-    int treeFontColor = 0; // a colour as 0x00BBGGRR
+    int treeFontSize = 0;   // tFontSize; 0 when never stored
+    int treeFontColor = 0;  // a colour as 0x00BBGGRR
     bool inputVisible = true;
     bool remarkVisible = true;
     bool skinned = false;  // skined
@@ -49,8 +49,8 @@ struct MainSettings {
     int treeSort = 0;
 
     // [music]
-    std::string musicFile;  // playFile, a file name in dat/
-    bool musicOn = false;   // use
+    std::string musicFile;          // playFile, a file name in dat/
+    bool musicOn = false;           // use
     bool musicMenuChecked = false;  // back; written at close only
 };
 

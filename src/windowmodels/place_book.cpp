@@ -13,8 +13,8 @@ namespace qorvel {
 const std::array<std::string_view, kProvinceCount> kProvinceNames = {
     "福建省", "北京市", "天津市", "河北省", "山西省", "内蒙古", "辽宁省", "吉林省", "黑龙江省",
     "上海市", "江苏省", "浙江省", "安徽省", "江西省", "山东省", "河南省", "湖北省", "湖南省",
-    "广东省", "广西", "海南省", "四川省", "重庆市", "贵州省", "云南省", "西藏", "陕西省",
-    "甘肃省", "青海省", "宁夏", "新疆", "台湾省", "香港", "澳门",
+    "广东省", "广西",   "海南省", "四川省", "重庆市", "贵州省", "云南省", "西藏",   "陕西省",
+    "甘肃省", "青海省", "宁夏",   "新疆",   "台湾省", "香港",   "澳门",
 };
 
 std::vector<std::string> InputPanelProvinces() {
@@ -132,8 +132,7 @@ int FindCityByTyping(const std::vector<std::string>& names, std::string_view typ
     if (typed.empty()) return -1;
     int width = GbkWidth(typed);
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].find(typed) != std::string::npos && GbkWidth(names[i]) <= width + 2)
-            return static_cast<int>(i);
+        if (names[i].find(typed) != std::string::npos && GbkWidth(names[i]) <= width + 2) return static_cast<int>(i);
     return -1;
 }
 
@@ -160,8 +159,7 @@ CoordinateError CheckCityCoordinates(std::string_view lonDeg, std::string_view l
         return CoordinateError::Longitude;
     out.latDeg = IntOr(latDeg, -300);
     out.latMin = IntOr(latMin, -1);
-    if (!(out.latDeg > -90 && out.latDeg < 90 && out.latMin >= 0 && out.latMin < 60))
-        return CoordinateError::Latitude;
+    if (!(out.latDeg > -90 && out.latDeg < 90 && out.latMin >= 0 && out.latMin < 60)) return CoordinateError::Latitude;
     return CoordinateError::None;
 }
 

@@ -106,7 +106,6 @@ std::string CoordinateErrorText(CoordinateError error);
 
 // Writes a city's coordinates into the open address file; false when the file
 // could not be written.
-bool WriteCityCoordinates(IniFile& address, std::string_view province, std::string_view city,
-                          const CityCoordinates& c);
+bool WriteCityCoordinates(IniFile& address, std::string_view province, std::string_view city, const CityCoordinates& c);
 
 }  // namespace qorvel

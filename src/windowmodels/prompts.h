@@ -12,10 +12,10 @@ public:
 
     struct FileRequest {
         std::string caption;
-        std::string folder;        // initial folder, empty for the current one
-        std::string fileName;      // proposed file name
-        std::string filter;        // e.g. "文本文件 (*.txt);;所有文件 (*)"
-        std::string defaultSuffix; // appended when the typed name has none (save)
+        std::string folder;         // initial folder, empty for the current one
+        std::string fileName;       // proposed file name
+        std::string filter;         // e.g. "文本文件 (*.txt);;所有文件 (*)"
+        std::string defaultSuffix;  // appended when the typed name has none (save)
     };
 
     virtual ~Prompts() = default;

@@ -46,8 +46,7 @@ UsualPlaceCheck ValidateCustomPlace(const UsualPlaceTexts& texts, UsualPlace& ou
     std::string name = trimmed(texts.name);
     if (name.empty()) return {UsualPlaceField::Name, "请输入地名！"};
     float longitude = ParseDegMin(trimmed(texts.longitude));
-    if (!(longitude > -180.0f && longitude < 180.0f))
-        return {UsualPlaceField::Longitude, "经度数据在-180到180之间！"};
+    if (!(longitude > -180.0f && longitude < 180.0f)) return {UsualPlaceField::Longitude, "经度数据在-180到180之间！"};
     float latitude = ParseDegMin(trimmed(texts.latitude));
     if (!(latitude > -90.0f && latitude < 90.0f)) return {UsualPlaceField::Latitude, "纬度数据在-90到90之间！"};
     out.name = TruncGbk(name, kUsualNameBytes);

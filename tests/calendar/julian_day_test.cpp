@@ -10,8 +10,7 @@ namespace {
 
 constexpr double kSecond = 1.0 / 86400;
 
-TShortDate D(int y, int m, int d, int h = 0, int mi = 0)
-{
+TShortDate D(int y, int m, int d, int h = 0, int mi = 0) {
     return TShortDate{static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d),
                       static_cast<int16_t>(h), static_cast<int16_t>(mi)};
 }
@@ -21,8 +20,7 @@ protected:
     MYiDateEx cal;
 };
 
-TEST_F(JulianDayTest, GregorianReformSkipsTenDays)
-{
+TEST_F(JulianDayTest, GregorianReformSkipsTenDays) {
     const double before = cal.DateToJD(D(1582, 10, 4));
     const double after = cal.DateToJD(D(1582, 10, 15));
     EXPECT_NEAR(after - before, 1.0, 1e-9);
@@ -30,16 +28,14 @@ TEST_F(JulianDayTest, GregorianReformSkipsTenDays)
     EXPECT_EQ(cal.JDToDate(2299160.4), D(1582, 10, 4, 21, 36));
 }
 
-TEST_F(JulianDayTest, ReferenceDays)
-{
+TEST_F(JulianDayTest, ReferenceDays) {
     EXPECT_NEAR(cal.DateToJD(D(2000, 1, 1, 12, 0)), 2451545 + kSecond, 1e-9);
     EXPECT_EQ(cal.JDToDate(2451545.0), D(2000, 1, 1, 12, 0));
     EXPECT_NEAR(cal.DateToJD(D(-4712, 1, 1, 12, 0)), kSecond, 1e-9);
     EXPECT_EQ(cal.WeekdayOf(D(-4712, 1, 1)), 1);
 }
 
-TEST_F(JulianDayTest, RoundsToTheMinuteAboveThirtySeconds)
-{
+TEST_F(JulianDayTest, RoundsToTheMinuteAboveThirtySeconds) {
     const struct {
         double jd;
         TShortDate expected;
@@ -48,15 +44,13 @@ TEST_F(JulianDayTest, RoundsToTheMinuteAboveThirtySeconds)
         {2451545.0 + 45 * kSecond, D(2000, 1, 1, 12, 1)},
         {2451545.0 + 30.5 * kSecond, D(2000, 1, 1, 12, 0)},  // 30 s after truncation stays
         {2451545.0 + 31.5 * kSecond, D(2000, 1, 1, 12, 1)},
-        {2451544.5 - 20 * kSecond, D(2000, 1, 1, 0, 0)},     // 1999-12-31 23:59:40 carries into the new year
+        {2451544.5 - 20 * kSecond, D(2000, 1, 1, 0, 0)},  // 1999-12-31 23:59:40 carries into the new year
         {2451544.5 - 40 * kSecond, D(1999, 12, 31, 23, 59)},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cal.JDToDate(c.jd), c.expected) << std::fixed << c.jd;
+    for (const auto& c : cases) EXPECT_EQ(cal.JDToDate(c.jd), c.expected) << std::fixed << c.jd;
 }
 
-TEST_F(JulianDayTest, DatesSurviveTheRoundTrip)
-{
+TEST_F(JulianDayTest, DatesSurviveTheRoundTrip) {
     // About every 42 days, at shifting times of day, from -4712 to 9999.
     const double start = cal.DateToJD(D(-4712, 1, 1, 0, 0));
     const double end = cal.DateToJD(D(9999, 12, 31, 23, 59));
@@ -67,8 +61,7 @@ TEST_F(JulianDayTest, DatesSurviveTheRoundTrip)
     }
 }
 
-TEST_F(JulianDayTest, IsValidDate)
-{
+TEST_F(JulianDayTest, IsValidDate) {
     const struct {
         TShortDate date;
         bool valid;
@@ -83,15 +76,12 @@ TEST_F(JulianDayTest, IsValidDate)
         EXPECT_EQ(cal.IsValidDate(c.date), c.valid) << c.date.Year << '-' << c.date.Month << '-' << c.date.Day;
 }
 
-TEST_F(JulianDayTest, NextDayKeepsTheTimeAndCrossesBoundaries)
-{
+TEST_F(JulianDayTest, NextDayKeepsTheTimeAndCrossesBoundaries) {
     const struct {
         TShortDate from, to;
     } cases[] = {
-        {D(1582, 10, 4, 10, 30), D(1582, 10, 15, 10, 30)},
-        {D(1999, 12, 31, 23, 59), D(2000, 1, 1, 23, 59)},
-        {D(2000, 2, 28, 0, 0), D(2000, 2, 29, 0, 0)},
-        {D(1900, 2, 28, 5, 5), D(1900, 3, 1, 5, 5)},
+        {D(1582, 10, 4, 10, 30), D(1582, 10, 15, 10, 30)}, {D(1999, 12, 31, 23, 59), D(2000, 1, 1, 23, 59)},
+        {D(2000, 2, 28, 0, 0), D(2000, 2, 29, 0, 0)},      {D(1900, 2, 28, 5, 5), D(1900, 3, 1, 5, 5)},
         {D(0, 12, 31, 12, 0), D(1, 1, 1, 12, 0)},
     };
     for (auto c : cases) {
@@ -100,8 +90,7 @@ TEST_F(JulianDayTest, NextDayKeepsTheTimeAndCrossesBoundaries)
     }
 }
 
-TEST_F(JulianDayTest, WeekdayAndSexagenaryDay)
-{
+TEST_F(JulianDayTest, WeekdayAndSexagenaryDay) {
     const struct {
         TShortDate date;
         int weekday, cycle;

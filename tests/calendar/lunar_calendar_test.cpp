@@ -18,14 +18,12 @@ namespace {
 constexpr double kJ2000 = 2451545;
 const std::string kNoSuchDate = "不存在这个农历日期，无法转换到公历！";
 
-TShortDate D(int y, int m, int d, int h = 12, int mi = 0)
-{
+TShortDate D(int y, int m, int d, int h = 12, int mi = 0) {
     return TShortDate{static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d),
                       static_cast<int16_t>(h), static_cast<int16_t>(mi)};
 }
 
-int DayNumber(MYiDateEx& cal, const TShortDate& date)
-{
+int DayNumber(MYiDateEx& cal, const TShortDate& date) {
     TShortDate noon = date;
     noon.Hour = 12;
     noon.Minute = 0;
@@ -34,17 +32,38 @@ int DayNumber(MYiDateEx& cal, const TShortDate& date)
 
 // ---- packed texts ---------------------------------------------------------
 
-TEST(LunarPackedText, EveryLetterExpandsToItsRun)
-{
+TEST(LunarPackedText, EveryLetterExpandsToItsRun) {
     const std::pair<char, std::string> letters[] = {
-        {'J', "00"},         {'I', "000"},        {'H', "0000"},       {'G', "00000"},
-        {'t', "02"},         {'s', "002"},        {'r', "0002"},       {'q', "00002"},
-        {'p', "000002"},     {'o', "0000002"},    {'n', "00000002"},   {'m', "000000002"},
-        {'l', "0000000002"}, {'k', "01"},         {'j', "0101"},       {'i', "001"},
-        {'h', "001001"},     {'g', "0001"},       {'f', "00001"},      {'e', "000001"},
-        {'d', "0000001"},    {'c', "00000001"},   {'b', "000000001"},  {'a', "0000000001"},
-        {'A', std::string(60, '0')}, {'B', std::string(50, '0')}, {'C', std::string(40, '0')},
-        {'D', std::string(30, '0')}, {'E', std::string(20, '0')}, {'F', std::string(10, '0')},
+        {'J', "00"},
+        {'I', "000"},
+        {'H', "0000"},
+        {'G', "00000"},
+        {'t', "02"},
+        {'s', "002"},
+        {'r', "0002"},
+        {'q', "00002"},
+        {'p', "000002"},
+        {'o', "0000002"},
+        {'n', "00000002"},
+        {'m', "000000002"},
+        {'l', "0000000002"},
+        {'k', "01"},
+        {'j', "0101"},
+        {'i', "001"},
+        {'h', "001001"},
+        {'g', "0001"},
+        {'f', "00001"},
+        {'e', "000001"},
+        {'d', "0000001"},
+        {'c', "00000001"},
+        {'b', "000000001"},
+        {'a', "0000000001"},
+        {'A', std::string(60, '0')},
+        {'B', std::string(50, '0')},
+        {'C', std::string(40, '0')},
+        {'D', std::string(30, '0')},
+        {'E', std::string(20, '0')},
+        {'F', std::string(10, '0')},
     };
     std::string packed = "1";
     std::string expanded = "1";
@@ -58,28 +77,24 @@ TEST(LunarPackedText, EveryLetterExpandsToItsRun)
     EXPECT_EQ(ExpandPacked(""), "");
 }
 
-TEST(LunarPackedText, LongTextExpandsInOnePass)
-{
+TEST(LunarPackedText, LongTextExpandsInOnePass) {
     // 200000 letters: a replace-all per occurrence would copy the text
     // 200000 times; one pass is instant.
     std::string packed;
-    for (int i = 0; i < 100000; ++i)
-        packed += "Ak";
+    for (int i = 0; i < 100000; ++i) packed += "Ak";
     const std::string expanded = ExpandPacked(packed);
     ASSERT_EQ(expanded.size(), 100000u * 62u);
     EXPECT_EQ(expanded.substr(0, 62), std::string(61, '0') + "1");
     EXPECT_EQ(expanded.substr(expanded.size() - 62), std::string(61, '0') + "1");
 }
 
-TEST(LunarPackedText, ReplaceAllReplacesEveryOccurrence)
-{
+TEST(LunarPackedText, ReplaceAllReplacesEveryOccurrence) {
     EXPECT_EQ(ReplaceAll("aJbJJ", 'J', "00"), "a00b0000");
     EXPECT_EQ(ReplaceAll("xyz", 'J', "00"), "xyz");
     EXPECT_EQ(ReplaceAll("JJ", 'J', ""), "");
 }
 
-TEST(LunarCorrections, ExpandedTextsCoverEveryReachableIndex)
-{
+TEST(LunarCorrections, ExpandedTextsCoverEveryReachableIndex) {
     MYiDateEx cal;
     ASSERT_GE(cal.NewMoonCorrections.size(), qorvel::kNewMoonCorrectionDigits);
     ASSERT_GE(cal.TermCorrections.size(), qorvel::kTermCorrectionDigits);
@@ -110,8 +125,7 @@ TEST(LunarCorrections, ExpandedTextsCoverEveryReachableIndex)
     }
 }
 
-TEST(LunarCorrections, MissingDigitsKeepTheLowPrecisionDay)
-{
+TEST(LunarCorrections, MissingDigitsKeepTheLowPrecisionDay) {
     MYiDateEx cal;
     cal.NewMoonCorrections.clear();
     cal.TermCorrections = "1";  // only index 0 present
@@ -126,14 +140,12 @@ TEST(LunarCorrections, MissingDigitsKeepTheLowPrecisionDay)
               static_cast<int32_t>(std::floor(LowTermMoment(k * qorvel::kCalPi / 12) + 0.5)));
     // A whole lunar year still comes out in shape.
     cal.ComputeLunarYear(d);
-    for (int len : cal.MonthLengths)
-        EXPECT_TRUE(len == 29 || len == 30);
+    for (int len : cal.MonthLengths) EXPECT_TRUE(len == 29 || len == 30);
 }
 
 // ---- moments ----------------------------------------------------------------
 
-TEST(AccurateMoments, RefinedOnlyNearMidnight)
-{
+TEST(AccurateMoments, RefinedOnlyNearMidnight) {
     // Events of the astronomical ranges, ancient (delta T over a day, and
     // steep) and modern: within 20 (terms) or 30 (new moons) minutes of Beijing
     // midnight the accurate finder replaces the fast one, with delta T taken at
@@ -146,7 +158,8 @@ TEST(AccurateMoments, RefinedOnlyNearMidnight)
         double step;
         double margin;
     } kinds[] = {
-        {&AccurateTermMoment, &AstroModel::LongitudeMomentFast, &AstroModel::LongitudeMoment, qorvel::kCalPi / 12, 1200},
+        {&AccurateTermMoment, &AstroModel::LongitudeMomentFast, &AstroModel::LongitudeMoment, qorvel::kCalPi / 12,
+         1200},
         {&AccurateNewMoonMoment, &AstroModel::ElongationMomentFast, &AstroModel::ElongationMoment, qorvel::kCalPi2,
          1800},
     };
@@ -172,8 +185,7 @@ TEST(AccurateMoments, RefinedOnlyNearMidnight)
 
 // ---- the three regimes ----------------------------------------------------
 
-TEST(TermOrNewMoonDay, KnownDays)
-{
+TEST(TermOrNewMoonDay, KnownDays) {
     MYiDateEx cal;
     EXPECT_EQ(cal.TermOrNewMoonDay(0, "朔"), 6);  // 2000-01-07
     EXPECT_EQ(cal.TermOrNewMoonDay(0, "x"), 6);   // any other kind means new moons
@@ -183,8 +195,7 @@ TEST(TermOrNewMoonDay, KnownDays)
     EXPECT_EQ(cal.TermOrNewMoonDay(1683460 - kJ2000, "朔"), 1683461 - kJ2000);
 }
 
-TEST(TermOrNewMoonDay, EachRangeReadsItsOwnSource)
-{
+TEST(TermOrNewMoonDay, EachRangeReadsItsOwnSource) {
     MYiDateEx plain;
     MYiDateEx shifted;
     shifted.NewMoonCorrections.assign(shifted.NewMoonCorrections.size(), '1');
@@ -196,13 +207,11 @@ TEST(TermOrNewMoonDay, EachRangeReadsItsOwnSource)
         int newMoonShift;  // what the altered digits do to the day
         int termShift;
     } cases[] = {
-        {-103, 0, 0},  // mean new moons and mean terms
-        {1000, 1, 0},  // corrected new moons, mean terms
-        {1700, 1, -1}, // corrected new moons and terms
-        {1959, 1, -1},
-        {1960, 0, 0},  // astronomical again
-        {2024, 0, 0},
-        {-800, 0, 0},  // astronomical before the mean events
+        {-103, 0, 0},                 // mean new moons and mean terms
+        {1000, 1, 0},                 // corrected new moons, mean terms
+        {1700, 1, -1},                // corrected new moons and terms
+        {1959, 1, -1}, {1960, 0, 0},  // astronomical again
+        {2024, 0, 0},  {-800, 0, 0},  // astronomical before the mean events
     };
     for (const Case& c : cases) {
         const double d = DayNumber(plain, D(c.year, 6, 1));
@@ -211,8 +220,7 @@ TEST(TermOrNewMoonDay, EachRangeReadsItsOwnSource)
     }
 }
 
-TEST(TermOrNewMoonDay, CorrectedDaysMatchTheAccurateModel)
-{
+TEST(TermOrNewMoonDay, CorrectedDaysMatchTheAccurateModel) {
     // Outside 1900-1959 every corrected day equals the day of the accurate
     // moment; sample the corrected centuries.
     MYiDateEx cal;
@@ -233,8 +241,7 @@ TEST(TermOrNewMoonDay, CorrectedDaysMatchTheAccurateModel)
 
 // ---- lunar years ------------------------------------------------------------
 
-TEST(ComputeLunarYear, LeapMonthIsTheFirstWithoutMidTerm)
-{
+TEST(ComputeLunarYear, LeapMonthIsTheFirstWithoutMidTerm) {
     MYiDateEx cal;
     cal.ComputeLunarYear(DayNumber(cal, D(2023, 6, 1)));
     ASSERT_NE(cal.LeapIndex, 0);
@@ -249,32 +256,23 @@ TEST(ComputeLunarYear, LeapMonthIsTheFirstWithoutMidTerm)
     EXPECT_EQ(cal.MonthNumbers[2], 1);
 }
 
-TEST(ComputeLunarYear, HistoricalMonthNumbering)
-{
+TEST(ComputeLunarYear, HistoricalMonthNumbering) {
     MYiDateEx cal;
     // Dates before 1582-10-15 are Julian.
     const struct {
         TShortDate date;
         int month;
     } cases[] = {
-        {D(8, 12, 20), 11},   // the 子 month before the reform of 9
-        {D(9, 1, 20), 1},     // 9-23: the 丑 month is 正月
-        {D(15, 6, 1), 5},
-        {D(23, 12, 10), 12},  // the month of 23-12-02 is the 12th in any case
-        {D(24, 1, 5), 12},    // back to the 寅 new year: the 丑 month is the 12th again
-        {D(237, 3, 20), 2},   // 237: the 辰 month follows the 卯 month as month 4
-        {D(237, 4, 15), 4},
-        {D(239, 12, 20), 12}, // the month of 239-12-13 is the 12th in any case
-        {D(240, 1, 20), 12},
-        {D(689, 12, 20), 1},  // 689-700: the 子 month is month 1 ...
-        {D(690, 1, 20), 12},
-        {D(690, 2, 20), 1},   // ... and so is the 寅 month
-        {D(700, 11, 20), 10},
-        {D(700, 12, 20), 11},
-        {D(761, 12, 5), 1},   // 761-762: the 子 month is 正月
-        {D(762, 1, 5), 2},
-        {D(762, 4, 1), 5},
-        {D(762, 5, 1), 4},    // the 巳 month is month 4 again
+        {D(8, 12, 20), 11},                          // the 子 month before the reform of 9
+        {D(9, 1, 20), 1},                            // 9-23: the 丑 month is 正月
+        {D(15, 6, 1), 5},     {D(23, 12, 10), 12},   // the month of 23-12-02 is the 12th in any case
+        {D(24, 1, 5), 12},                           // back to the 寅 new year: the 丑 month is the 12th again
+        {D(237, 3, 20), 2},                          // 237: the 辰 month follows the 卯 month as month 4
+        {D(237, 4, 15), 4},   {D(239, 12, 20), 12},  // the month of 239-12-13 is the 12th in any case
+        {D(240, 1, 20), 12},  {D(689, 12, 20), 1},   // 689-700: the 子 month is month 1 ...
+        {D(690, 1, 20), 12},  {D(690, 2, 20), 1},    // ... and so is the 寅 month
+        {D(700, 11, 20), 10}, {D(700, 12, 20), 11}, {D(761, 12, 5), 1},  // 761-762: the 子 month is 正月
+        {D(762, 1, 5), 2},    {D(762, 4, 1), 5},    {D(762, 5, 1), 4},   // the 巳 month is month 4 again
     };
     for (const auto& c : cases) {
         TShortDate lunar;
@@ -283,8 +281,7 @@ TEST(ComputeLunarYear, HistoricalMonthNumbering)
     }
 }
 
-TEST(ComputeLunarYear, AncientRulesHaveNoLeapMonth)
-{
+TEST(ComputeLunarYear, AncientRulesHaveNoLeapMonth) {
     MYiDateEx cal;
     int extra13 = 0;
     int extra10 = 0;
@@ -317,8 +314,7 @@ TEST(ComputeLunarYear, AncientRulesHaveNoLeapMonth)
 
 // ---- conversions --------------------------------------------------------------
 
-TEST(SolarToLunar, KnownDates)
-{
+TEST(SolarToLunar, KnownDates) {
     MYiDateEx cal;
     const struct {
         TShortDate solar;
@@ -361,8 +357,7 @@ TEST(SolarToLunar, KnownDates)
     }
 }
 
-TEST(LunarToSolar, KnownDatesAndFailures)
-{
+TEST(LunarToSolar, KnownDatesAndFailures) {
     MYiDateEx cal;
     const struct {
         TShortDate lunar;
@@ -394,8 +389,7 @@ TEST(LunarToSolar, KnownDatesAndFailures)
     }
 }
 
-TEST(LunarToSolar, OutputMayBeTheInput)
-{
+TEST(LunarToSolar, OutputMayBeTheInput) {
     MYiDateEx cal;
     TShortDate date = D(2023, 2, 1, 6, 5);
     std::string message;
@@ -407,8 +401,7 @@ TEST(LunarToSolar, OutputMayBeTheInput)
 // lunar day counts up by one within a month, and every month has 29 or 30
 // days. One calendar object serves all, so its reuse of lunar years is
 // checked against fresh objects on a sample.
-TEST(LunarCalendarProperty, EveryDay1900To2100RoundTrips)
-{
+TEST(LunarCalendarProperty, EveryDay1900To2100RoundTrips) {
     MYiDateEx cal;
     TShortDate day = D(1900, 1, 1, 9, 30);
     TShortDate previous{};
@@ -426,8 +419,8 @@ TEST(LunarCalendarProperty, EveryDay1900To2100RoundTrips)
             if (lunar.Day == 1)
                 good = good && previous.Day == previousLength;
             else
-                good = good && lunar.Day == previous.Day + 1 && lunar.Month == previous.Month &&
-                       leap == previousLeap && length == previousLength && lunar.Year == previous.Year;
+                good = good && lunar.Day == previous.Day + 1 && lunar.Month == previous.Month && leap == previousLeap &&
+                       length == previousLength && lunar.Year == previous.Year;
         }
         TShortDate back;
         std::string message;
@@ -459,8 +452,7 @@ TEST(LunarCalendarProperty, EveryDay1900To2100RoundTrips)
 // calendar is astronomical, and the one place it parts from the table is
 // the new moon of 1978-09-03 00:09 Beijing time, which the table puts on
 // 1978-09-02.
-TEST(LunarCalendarProperty, MonthStartsAgreeWithLunardateTable)
-{
+TEST(LunarCalendarProperty, MonthStartsAgreeWithLunardateTable) {
     std::ifstream in(std::string(QORVEL_TEST_DATA) + "/lunar_month_starts.txt");
     ASSERT_TRUE(in) << "missing lunar_month_starts.txt";
     MYiDateEx cal;
@@ -468,11 +460,9 @@ TEST(LunarCalendarProperty, MonthStartsAgreeWithLunardateTable)
     std::string line;
     int months = 0;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         int y, m, leap, gy, gm, gd, length;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d %d-%d-%d %d", &y, &m, &leap, &gy, &gm, &gd, &length), 7)
-            << line;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d %d-%d-%d %d", &y, &m, &leap, &gy, &gm, &gd, &length), 7) << line;
         ++months;
         TShortDate lunar;
         int16_t ourLength = 0;

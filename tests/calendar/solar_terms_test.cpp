@@ -6,8 +6,7 @@ namespace qorvel {
 
 namespace {
 
-TShortDate D(int y, int m, int d, int h = 0, int mi = 0)
-{
+TShortDate D(int y, int m, int d, int h = 0, int mi = 0) {
     return TShortDate{static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d),
                       static_cast<int16_t>(h), static_cast<int16_t>(mi)};
 }
@@ -17,39 +16,36 @@ protected:
     MYiDateEx cal;
 };
 
-TEST_F(SolarTermsTest, TermMomentsInBeijingTime)
-{
+TEST_F(SolarTermsTest, TermMomentsInBeijingTime) {
     const struct {
         int year, month, jie;
         TShortDate moment;
     } cases[] = {
-        {2000, 2, 1, D(2000, 2, 4, 20, 40)},    // 立春
-        {2000, 3, 0, D(2000, 3, 20, 15, 35)},   // 春分
-        {2024, 2, 1, D(2024, 2, 4, 16, 27)},    // 立春, 16:26:52
-        {2024, 1, 1, D(2024, 1, 6, 4, 49)},     // 小寒
-        {2023, 12, 0, D(2023, 12, 22, 11, 27)}, // 冬至
+        {2000, 2, 1, D(2000, 2, 4, 20, 40)},     // 立春
+        {2000, 3, 0, D(2000, 3, 20, 15, 35)},    // 春分
+        {2024, 2, 1, D(2024, 2, 4, 16, 27)},     // 立春, 16:26:52
+        {2024, 1, 1, D(2024, 1, 6, 4, 49)},      // 小寒
+        {2023, 12, 0, D(2023, 12, 22, 11, 27)},  // 冬至
     };
     for (const auto& c : cases) {
         TShortDate out;
-        cal.SolarTermMoment(static_cast<int16_t>(c.year), static_cast<int16_t>(c.month),
-                            static_cast<uint8_t>(c.jie), out);
+        cal.SolarTermMoment(static_cast<int16_t>(c.year), static_cast<int16_t>(c.month), static_cast<uint8_t>(c.jie),
+                            out);
         EXPECT_EQ(out, c.moment) << c.year << '/' << c.month << '/' << c.jie;
     }
 }
 
-TEST_F(SolarTermsTest, MonthBranchChangesAtTheExactMomentOfTheJie)
-{
+TEST_F(SolarTermsTest, MonthBranchChangesAtTheExactMomentOfTheJie) {
     const struct {
         TShortDate date;
         int branch;
     } cases[] = {
-        {D(2024, 2, 4, 16, 26), 2},   // 丑: 16:26:01 is before 16:26:52
-        {D(2024, 2, 4, 16, 27), 3},   // 寅
-        {D(2024, 1, 1, 0, 0), 1},     // 子: opened by 大雪 of the year before
-        {D(2024, 1, 6, 4, 49), 1},    // 小寒 falls at 04:49:08
-        {D(2024, 1, 6, 4, 50), 2},    // and opens 丑
-        {D(2023, 12, 31, 23, 59), 1},
-        {D(2024, 11, 15, 12, 0), 0},  // 亥
+        {D(2024, 2, 4, 16, 26), 2},                                 // 丑: 16:26:01 is before 16:26:52
+        {D(2024, 2, 4, 16, 27), 3},                                 // 寅
+        {D(2024, 1, 1, 0, 0), 1},                                   // 子: opened by 大雪 of the year before
+        {D(2024, 1, 6, 4, 49), 1},                                  // 小寒 falls at 04:49:08
+        {D(2024, 1, 6, 4, 50), 2},                                  // and opens 丑
+        {D(2023, 12, 31, 23, 59), 1}, {D(2024, 11, 15, 12, 0), 0},  // 亥
         {D(2024, 12, 31, 12, 0), 1},
     };
     for (const auto& c : cases)
@@ -57,8 +53,7 @@ TEST_F(SolarTermsTest, MonthBranchChangesAtTheExactMomentOfTheJie)
             << c.date.Year << '-' << c.date.Month << '-' << c.date.Day << ' ' << c.date.Hour << ':' << c.date.Minute;
 }
 
-TEST_F(SolarTermsTest, MonthTermsBoundTheDate)
-{
+TEST_F(SolarTermsTest, MonthTermsBoundTheDate) {
     std::array<TShortDate, 3> terms;
     EXPECT_EQ(cal.MonthTermsOf(D(2024, 2, 4, 16, 26), terms), 2);
     EXPECT_EQ(terms[0], D(2024, 1, 6, 4, 49));   // 小寒
@@ -73,8 +68,7 @@ TEST_F(SolarTermsTest, MonthTermsBoundTheDate)
     EXPECT_EQ(terms[2], D(2024, 1, 6, 4, 49));
 }
 
-TEST_F(SolarTermsTest, EveryDayLiesInsideItsSolarMonth)
-{
+TEST_F(SolarTermsTest, EveryDayLiesInsideItsSolarMonth) {
     // Noon of every day of 2023 and 2024: the jie before and the next jie
     // enclose the day, the mid-term lies between them, and the branch steps
     // by one exactly when a new jie has passed.
@@ -102,8 +96,7 @@ TEST_F(SolarTermsTest, EveryDayLiesInsideItsSolarMonth)
     }
 }
 
-TEST_F(SolarTermsTest, TermsOfYearListsTheYearAndEnds)
-{
+TEST_F(SolarTermsTest, TermsOfYearListsTheYearAndEnds) {
     const std::vector<TTermRow> rows = cal.TermsOfYear(2024);
     ASSERT_EQ(rows.size(), 25u);
     for (int i = 0; i < 24; ++i) {
@@ -120,16 +113,14 @@ TEST_F(SolarTermsTest, TermsOfYearListsTheYearAndEnds)
     // calendar has drifted so far that 小寒 of 10000 falls on 9999-12-31.
     const std::vector<TTermRow> last = cal.TermsOfYear(9999);
     ASSERT_EQ(last.size(), 25u);
-    for (size_t i = 0; i + 1 < last.size(); ++i)
-        EXPECT_EQ(last[i].Date.Year, 9999) << i;
+    for (size_t i = 0; i + 1 < last.size(); ++i) EXPECT_EQ(last[i].Date.Year, 9999) << i;
     EXPECT_EQ(last[0].TermNumber, 1);
     EXPECT_EQ(last[23].TermNumber, 0);
     EXPECT_EQ(last[23].Date.Month, 12);
     EXPECT_EQ(last.back().Date.Year, kTermListEnd);
 }
 
-TEST_F(SolarTermsTest, TrueSolarTimeAndLocalMeanTime)
-{
+TEST_F(SolarTermsTest, TrueSolarTimeAndLocalMeanTime) {
     EXPECT_EQ(MYiDateEx::LongitudeCorrectionSeconds(116.4f), 864);
     EXPECT_EQ(MYiDateEx::LongitudeCorrectionSeconds(120.0f), 0);
     EXPECT_EQ(MYiDateEx::LongitudeCorrectionSeconds(121.5f), -360);

@@ -155,9 +155,9 @@ TEST_F(CastChartTest, AFailedCheckChangesNothing) {
         TMlInfo birth;
         const char* message;
     };
-    for (const Case& c : {Case{Birth(2023, 2, 29, 8, 0), "不存在这个日期"},
-                          Case{Birth(1582, 10, 10, 8, 0), "不存在这个日期"},
-                          Case{badLunar, "不存在这个农历日期，无法转换到公历！"}}) {
+    for (const Case& c :
+         {Case{Birth(2023, 2, 29, 8, 0), "不存在这个日期"}, Case{Birth(1582, 10, 10, 8, 0), "不存在这个日期"},
+          Case{badLunar, "不存在这个农历日期，无法转换到公历！"}}) {
         EXPECT_FALSE(Cast(c.birth));
         EXPECT_EQ(engine->ErrorText, c.message);
         EXPECT_EQ(engine->Input, input);
@@ -191,14 +191,10 @@ TEST_F(CastChartTest, DaylightSavingPeriods) {
         TShortDate out;
     };
     const Case cases[] = {
-        {{1988, 7, 1, 10, 0}, true, {1988, 7, 1, 9, 0}},
-        {{1986, 7, 1, 10, 0}, true, {1986, 7, 1, 9, 0}},
-        {{1989, 4, 16, 2, 30}, false, {1989, 4, 16, 2, 30}},
-        {{1989, 4, 16, 3, 0}, true, {1989, 4, 16, 2, 0}},
-        {{1989, 9, 17, 1, 30}, true, {1989, 9, 17, 0, 30}},
-        {{1989, 9, 17, 2, 0}, false, {1989, 9, 17, 2, 0}},
-        {{1991, 5, 1, 0, 30}, true, {1991, 4, 30, 23, 30}},
-        {{1992, 7, 1, 10, 0}, false, {1992, 7, 1, 10, 0}},
+        {{1988, 7, 1, 10, 0}, true, {1988, 7, 1, 9, 0}},     {{1986, 7, 1, 10, 0}, true, {1986, 7, 1, 9, 0}},
+        {{1989, 4, 16, 2, 30}, false, {1989, 4, 16, 2, 30}}, {{1989, 4, 16, 3, 0}, true, {1989, 4, 16, 2, 0}},
+        {{1989, 9, 17, 1, 30}, true, {1989, 9, 17, 0, 30}},  {{1989, 9, 17, 2, 0}, false, {1989, 9, 17, 2, 0}},
+        {{1991, 5, 1, 0, 30}, true, {1991, 4, 30, 23, 30}},  {{1992, 7, 1, 10, 0}, false, {1992, 7, 1, 10, 0}},
     };
     for (const Case& c : cases) {
         TShortDate d = c.in;

@@ -42,8 +42,8 @@ protected:
     static TMlInfo Birth(int y, int m, int d, int h, int mi, bool male = true) {
         TMlInfo info;
         info.Name = "张三";
-        info.Date = {static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d),
-                     static_cast<int16_t>(h), static_cast<int16_t>(mi)};
+        info.Date = {static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d), static_cast<int16_t>(h),
+                     static_cast<int16_t>(mi)};
         info.IsMale = male ? 1 : 0;
         info.Longitude = 116.4f;
         info.Latitude = 39.9f;

@@ -19,8 +19,8 @@ struct HeaderCase {
     TMlInfo birth;
 };
 
-TMlInfo Person(const char* name, int y, int m, int d, int h, int mi, bool male, const char* place, float lon,
-               float lat, bool lunar = false, bool leap = false) {
+TMlInfo Person(const char* name, int y, int m, int d, int h, int mi, bool male, const char* place, float lon, float lat,
+               bool lunar = false, bool leap = false) {
     TMlInfo info;
     info.Name = name;
     info.Date = {static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d), static_cast<int16_t>(h),

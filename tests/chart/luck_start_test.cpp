@@ -41,7 +41,7 @@ TEST_F(LuckStartTest, ADayPastTheMonthEndRunsOn) {
 TEST_F(LuckStartTest, LunarMethodCountsInLunarMonths) {
     Settings("iYunLi=1\r\n");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // lunar 1999-11-25
-    engine->MinutesToJie = 360 * 2 + 12 * 3;       // two months and three days
+    engine->MinutesToJie = 360 * 2 + 12 * 3;      // two months and three days
     engine->ComputeLuckStart(engine->MinutesToJie);
     // Lunar 2000-01-01 is 2000-02-05; + 24 + 3 days gives 2000-03-03, lunar 正月 廿八.
     EXPECT_EQ(engine->Results.ChangeDate, (std::array<int16_t, 3>{2000, 1, 28}));
@@ -76,7 +76,8 @@ TEST_F(LuckStartTest, BlindSchoolMetalYearChangesOnChushu) {
     TShortDate chushu;
     engine->Calendar.SolarTermMoment(2000, 8, 0, chushu);
     EXPECT_EQ(engine->Results.ChangeDate, (std::array<int16_t, 3>{2000, 8, chushu.Day}));
-    EXPECT_EQ(engine->LuckStartText(), "起大运岁数：1岁，每一交运年8月" + std::to_string(chushu.Day) + "日(处暑当日申时)");
+    EXPECT_EQ(engine->LuckStartText(),
+              "起大运岁数：1岁，每一交运年8月" + std::to_string(chushu.Day) + "日(处暑当日申时)");
 
     // A birth after that year's 处暑 waits for the next one.
     ASSERT_TRUE(Cast(Birth(2000, 10, 6, 12, 0)));  // two days before 寒露

@@ -129,7 +129,7 @@ using VornExCast = CastFixture;
 
 TEST_F(VornExCast, FreshInputKeepsNameAndPlaceWithinTheirGbkFields) {
     TMlInfo birth = Birth(1990, 5, 20, 10, 27);
-    birth.Name = "张三李四王五赵六钱七孙八";  // 24 GBK bytes
+    birth.Name = "张三李四王五赵六钱七孙八";       // 24 GBK bytes
     birth.Place = std::string(300, 'a') + "北京";  // 304 GBK bytes
     ASSERT_TRUE(Cast(birth));
     EXPECT_EQ(engine->Input.Name, "张三李四王五赵六钱七");

@@ -32,9 +32,9 @@ void ExpectDefaults(const ChartSettings& s) {
     EXPECT_EQ(s.bkcolor, 16777215);
     EXPECT_EQ(s.cPanelFont, "宋体");
     // Every other field is 0.
-    for (uint8_t v : {s.endinfo, s.zishi, s.mgong, s.zhong, s.pai, s.selgua, s.idate, s.save, s.iYunLi,
-                      s.congGe, s.yangren, s.iCaiName, s.iCangGan, s.bDaylight, s.bZhuMoreZhi, s.bZhuMoreDi,
-                      s.bZhuMoreKong, s.bYunMoreZhi, s.bYunMoreYin})
+    for (uint8_t v : {s.endinfo, s.zishi, s.mgong, s.zhong, s.pai, s.selgua, s.idate, s.save, s.iYunLi, s.congGe,
+                      s.yangren, s.iCaiName, s.iCangGan, s.bDaylight, s.bZhuMoreZhi, s.bZhuMoreDi, s.bZhuMoreKong,
+                      s.bYunMoreZhi, s.bYunMoreYin})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(s.leftpos, 0);
 }
@@ -64,7 +64,10 @@ TEST(ChartSettings, ReadsEveryKey) {
              "bZhuMoreZhi=1\r\nbZhuMoreDi=1\r\nbZhuMoreKong=1\r\nbYunMoreZhi=1\r\nbYunMoreYin=1\r\n"
              "bYunBefore=0\r\nbPreSymbol=0\r\nbExplainNeutral=0\r\nbExplainGood=0\r\nbExplainBad=0\r\n");
     const ChartSettings s = ReadChartSettings(path);
-    EXPECT_EQ(s.SectionFlags, "10101010" "010101010" "00000000001");
+    EXPECT_EQ(s.SectionFlags,
+              "10101010"
+              "010101010"
+              "00000000001");
     EXPECT_TRUE(s.SectionOn(0));
     EXPECT_FALSE(s.SectionOn(1));
     EXPECT_TRUE(s.SectionOn(27));
@@ -100,11 +103,11 @@ TEST(ChartSettings, OddValuesAreStoredAsReadOrFallBack) {
              "[set]\r\nzishi=abc\r\niYunLi=7\r\nidate=258\r\nbPreSymbol=5\r\nleftpos=x\r\n"
              "biange=no\r\nbkcolor=0x00FF00\r\n");
     const ChartSettings s = ReadChartSettings(path);
-    EXPECT_EQ(s.zishi, 0);          // not a number: default
-    EXPECT_EQ(s.iYunLi, 7);         // stored as read...
+    EXPECT_EQ(s.zishi, 0);              // not a number: default
+    EXPECT_EQ(s.iYunLi, 7);             // stored as read...
     EXPECT_EQ(s.LuckStartMethod(), 0);  // ...and taken as 0 by the luck start
-    EXPECT_EQ(s.idate, 2);          // low byte of 258
-    EXPECT_EQ(s.bPreSymbol, 1);     // non-zero is true, stored as 1
+    EXPECT_EQ(s.idate, 2);              // low byte of 258
+    EXPECT_EQ(s.bPreSymbol, 1);         // non-zero is true, stored as 1
     EXPECT_EQ(s.leftpos, 0);
     EXPECT_EQ(s.biange, 1);
     EXPECT_EQ(s.bkcolor, 0x00FF00);
@@ -124,11 +127,20 @@ TEST(ChartSettings, SwitchKeysOfOtherLengths) {
     };
     const Case cases[] = {
         // Short values: missing positions count as on.
-        {"0", "", "0", "01111111" "111111111" "01111111111"},
+        {"0", "", "0",
+         "01111111"
+         "111111111"
+         "01111111111"},
         // Long values: surplus characters are ignored.
-        {"000000000000", "0000000000", "000000000000000", "00000000" "000000000" "00000000000"},
+        {"000000000000", "0000000000", "000000000000000",
+         "00000000"
+         "000000000"
+         "00000000000"},
         // A partial jp3 as older files hold it.
-        {"11111111", "111111111", "10", "11111111" "111111111" "10111111111"},
+        {"11111111", "111111111", "10",
+         "11111111"
+         "111111111"
+         "10111111111"},
     };
     for (const Case& c : cases) {
         const std::string flags = BuildSectionFlags(c.jp1, c.jp2, c.jp3);
@@ -138,7 +150,9 @@ TEST(ChartSettings, SwitchKeysOfOtherLengths) {
     TempDir dir;
     WriteGbk(dir.path() + "pan.ini", "[set]\r\njp1=\r\njp3=0\r\n");
     EXPECT_EQ(ReadChartSettings(dir.path() + "pan.ini").SectionFlags,
-              "11111111" "111111111" "01111111111");
+              "11111111"
+              "111111111"
+              "01111111111");
 }
 
 TEST(ChartSettings, PanelFontIsCutToFiftyGbkBytes) {

@@ -34,7 +34,7 @@ TEST(FivePillarsTest, BeforeLichunBelongsToThePreviousYear) {
 TEST(FivePillarsTest, AJieMinuteCountsInTheNewMonth) {
     MYiDateEx cal;
     TShortDate jie;
-    cal.SolarTermMoment(2024, 3, 1, jie);  // 惊蛰
+    cal.SolarTermMoment(2024, 3, 1, jie);                   // 惊蛰
     EXPECT_EQ(PillarsAt(cal, 0, jie).MonthPillar % 12, 4);  // 卯
     TShortDate before = cal.JDToDate(cal.DateToJD(jie) - 1.0 / 1440.0);
     EXPECT_EQ(PillarsAt(cal, 0, before).MonthPillar % 12, 3);  // 寅
@@ -65,11 +65,11 @@ TEST(FivePillarsTest, HourTwentyThreeByEachZishiRule) {
 
 TEST(FivePillarsTest, QuartersRunFromTheOddHour) {
     MYiDateEx cal;
-    EXPECT_EQ(PillarsAt(cal, 0, {2000, 1, 7, 23, 5}).QuarterPillar % 12, 1);   // 子, first step
-    EXPECT_EQ(PillarsAt(cal, 0, {2000, 1, 8, 0, 55}).QuarterPillar % 12, 0);   // 亥, last step
+    EXPECT_EQ(PillarsAt(cal, 0, {2000, 1, 7, 23, 5}).QuarterPillar % 12, 1);  // 子, first step
+    EXPECT_EQ(PillarsAt(cal, 0, {2000, 1, 8, 0, 55}).QuarterPillar % 12, 0);  // 亥, last step
     // 10:37 of a 戊午 day: the 丁巳 hour, quarter step 9: 己酉.
     const FivePillars p = PillarsAt(cal, 0, {2000, 1, 1, 10, 37});
-    EXPECT_EQ(p.HourPillar, 54);                 // 丁巳
+    EXPECT_EQ(p.HourPillar, 54);     // 丁巳
     EXPECT_EQ(p.QuarterPillar, 46);  // 己酉
 }
 

@@ -15,7 +15,7 @@ TEST(ElementScores, SinglePrecisionProductsAreTruncated) {
         int expected;
     };
     const Case cases[] = {
-        {30, 0.9f, 26}, {10, 0.9f, 8}, {30, 0.7f, 20}, {120, 0.9f, 107},
+        {30, 0.9f, 26}, {10, 0.9f, 8}, {30, 0.7f, 20},  {120, 0.9f, 107},
         {30, 0.8f, 24}, {10, 0.6f, 6}, {36, 1.25f, 45}, {81, 1.0f, 81},
     };
     for (const Case& c : cases)

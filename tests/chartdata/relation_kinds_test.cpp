@@ -27,20 +27,20 @@ TEST(Relations, PairCodes) {
         int t, n, place, code;
     };
     const Case cases[] = {
-        {7, 7, BranchRelation::Punishment, 7},       // 午午 self-punishment
-        {1, 1, -1, -1},                              // 子子: nothing
-        {0, 6, BranchRelation::Clash, 0},            // 亥巳
-        {11, 5, BranchRelation::Clash, 5},           // 戌辰
-        {0, 3, BranchRelation::SixCombination, 0},   // 亥寅
-        {11, 10, BranchRelation::Harm, 10},          // 戌酉
-        {9, 1, BranchRelation::HalfCombination, 0},  // 申子
-        {1, 5, BranchRelation::HalfCombination, 5},  // 子辰
-        {9, 5, -1, -1},                              // 申辰: 长生 and 墓 alone
-        {4, 8, BranchRelation::HalfCombination, 15}, // 卯未
-        {7, 3, BranchRelation::HalfCombination, 20}, // 午寅
-        {10, 2, BranchRelation::HalfCombination, 45},// 酉丑
-        {4, 1, BranchRelation::Punishment, 1},       // 卯子 无礼之刑
-        {3, 6, BranchRelation::Harm, 3},             // 寅巳: harm comes before punishments
+        {7, 7, BranchRelation::Punishment, 7},         // 午午 self-punishment
+        {1, 1, -1, -1},                                // 子子: nothing
+        {0, 6, BranchRelation::Clash, 0},              // 亥巳
+        {11, 5, BranchRelation::Clash, 5},             // 戌辰
+        {0, 3, BranchRelation::SixCombination, 0},     // 亥寅
+        {11, 10, BranchRelation::Harm, 10},            // 戌酉
+        {9, 1, BranchRelation::HalfCombination, 0},    // 申子
+        {1, 5, BranchRelation::HalfCombination, 5},    // 子辰
+        {9, 5, -1, -1},                                // 申辰: 长生 and 墓 alone
+        {4, 8, BranchRelation::HalfCombination, 15},   // 卯未
+        {7, 3, BranchRelation::HalfCombination, 20},   // 午寅
+        {10, 2, BranchRelation::HalfCombination, 45},  // 酉丑
+        {4, 1, BranchRelation::Punishment, 1},         // 卯子 无礼之刑
+        {3, 6, BranchRelation::Harm, 3},               // 寅巳: harm comes before punishments
     };
     for (const Case& c : cases) {
         const forces::PairRelation x = forces::ClassifyBranchPair(c.t, c.n);

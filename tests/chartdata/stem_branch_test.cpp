@@ -29,8 +29,7 @@ TEST(StemBranch, GrowthPhases) {
         {6, 2, 8},    // 己 at 丑: 墓 (with 丁)
         {11, 12, 0},  // out-of-range arguments are reduced: 甲 at 亥
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GrowthPhaseOf(c.stem, c.branch), c.phase) << c.stem << "," << c.branch;
+    for (const Case& c : cases) EXPECT_EQ(GrowthPhaseOf(c.stem, c.branch), c.phase) << c.stem << "," << c.branch;
     // Every stem passes through each phase exactly once over the twelve branches.
     for (int s = 0; s < 10; ++s) {
         int seen = 0;
@@ -44,20 +43,20 @@ TEST(StemBranch, TenGods) {
         int day, other, god;
     };
     const Case cases[] = {
-        {1, 0, 9},   // 甲 sees 癸: 正印
-        {2, 1, 1},   // 乙 sees 甲: 劫财
-        {2, 3, 3},   // 乙 sees 丙: 伤官
-        {1, 2, 1},   // 甲 sees 乙: 劫财
-        {1, 7, 6},   // 甲 sees 庚: 七杀
-        {1, 8, 7},   // 甲 sees 辛: 正官
-        {1, 5, 4},   // 甲 sees 戊: 偏财
-        {0, 9, 1},   // 癸 sees 壬: 劫财
-        {0, 1, 3},   // 癸 sees 甲: 伤官
-        {0, 6, 6},   // 癸 sees 己: 七杀
-        {0, 5, 7},   // 癸 sees 戊: 正官
-        {0, 8, 8},   // 癸 sees 辛: 偏印
-        {0, 7, 9},   // 癸 sees 庚: 正印
-        {11, -9, 0}, // any integers, taken modulo 10
+        {1, 0, 9},    // 甲 sees 癸: 正印
+        {2, 1, 1},    // 乙 sees 甲: 劫财
+        {2, 3, 3},    // 乙 sees 丙: 伤官
+        {1, 2, 1},    // 甲 sees 乙: 劫财
+        {1, 7, 6},    // 甲 sees 庚: 七杀
+        {1, 8, 7},    // 甲 sees 辛: 正官
+        {1, 5, 4},    // 甲 sees 戊: 偏财
+        {0, 9, 1},    // 癸 sees 壬: 劫财
+        {0, 1, 3},    // 癸 sees 甲: 伤官
+        {0, 6, 6},    // 癸 sees 己: 七杀
+        {0, 5, 7},    // 癸 sees 戊: 正官
+        {0, 8, 8},    // 癸 sees 辛: 偏印
+        {0, 7, 9},    // 癸 sees 庚: 正印
+        {11, -9, 0},  // any integers, taken modulo 10
     };
     for (const Case& c : cases) EXPECT_EQ(TenGodOf(c.day, c.other), c.god) << c.day << "," << c.other;
     for (int d = -20; d < 20; ++d) {
@@ -83,18 +82,18 @@ TEST(StemBranch, SixCombinationsHarmsAndDestructions) {
     struct Case {
         int a, b, element;
     };
-    const Case cases[] = {{1, 2, 3}, {2, 1, 3}, {0, 3, 1}, {3, 0, 1},  {4, 11, 2}, {5, 10, 4},
+    const Case cases[] = {{1, 2, 3}, {2, 1, 3}, {0, 3, 1},  {3, 0, 1},  {4, 11, 2}, {5, 10, 4},
                           {6, 9, 0}, {7, 8, 3}, {1, 1, -1}, {1, 7, -1}, {12, 3, 1}};
     for (const Case& c : cases) EXPECT_EQ(SixCombination(c.a, c.b), c.element) << c.a << "," << c.b;
 
-    EXPECT_EQ(SixHarm(1, 8), 8);    // 子未
+    EXPECT_EQ(SixHarm(1, 8), 8);  // 子未
     EXPECT_EQ(SixHarm(8, 1), 1);
-    EXPECT_EQ(SixHarm(0, 9), 9);    // 亥申
-    EXPECT_EQ(SixHarm(10, 11), 11); // 酉戌
+    EXPECT_EQ(SixHarm(0, 9), 9);     // 亥申
+    EXPECT_EQ(SixHarm(10, 11), 11);  // 酉戌
     EXPECT_EQ(SixHarm(1, 2), -1);
     EXPECT_EQ(SixDestruction(1, 10), 10);  // 子酉
     EXPECT_EQ(SixDestruction(10, 1), 1);
-    EXPECT_EQ(SixDestruction(0, 3), 3);    // 亥寅
+    EXPECT_EQ(SixDestruction(0, 3), 3);  // 亥寅
     EXPECT_EQ(SixDestruction(1, 7), -1);
     // Both relations are symmetric.
     for (int a = 0; a < 12; ++a)
@@ -108,18 +107,18 @@ TEST(StemBranch, Clashes) {
     struct Case {
         int a, b, result;
     };
-    const Case cases[] = {{0, 6, 0}, {6, 0, 0}, {1, 7, 1}, {7, 1, 1}, {11, 5, 5},
+    const Case cases[] = {{0, 6, 0},  {6, 0, 0},  {1, 7, 1},  {7, 1, 1}, {11, 5, 5},
                           {1, 1, -1}, {1, 6, -1}, {12, 6, 0}, {-1, 5, 5}};
     for (const Case& c : cases) EXPECT_EQ(BranchClash(c.a, c.b), c.result) << c.a << "," << c.b;
 
-    EXPECT_TRUE(PillarClash(1, 7));    // 甲子 庚午: 甲庚 and 子午
+    EXPECT_TRUE(PillarClash(1, 7));  // 甲子 庚午: 甲庚 and 子午
     EXPECT_TRUE(PillarClash(7, 1));
-    EXPECT_TRUE(PillarClash(1, 55));   // 甲子 戊午: stems four apart
-    EXPECT_FALSE(PillarClash(1, 43));  // 甲子 丙午: stems two apart
-    EXPECT_FALSE(PillarClash(1, 31));  // 甲子 甲午: stems the same
-    EXPECT_FALSE(PillarClash(1, 19));  // 甲子 壬午: stems eight apart
-    EXPECT_FALSE(PillarClash(1, 11));  // 甲子 甲戌: branches do not clash
-    EXPECT_TRUE(PillarClash(61, -53)); // any integers: 甲子 庚午
+    EXPECT_TRUE(PillarClash(1, 55));    // 甲子 戊午: stems four apart
+    EXPECT_FALSE(PillarClash(1, 43));   // 甲子 丙午: stems two apart
+    EXPECT_FALSE(PillarClash(1, 31));   // 甲子 甲午: stems the same
+    EXPECT_FALSE(PillarClash(1, 19));   // 甲子 壬午: stems eight apart
+    EXPECT_FALSE(PillarClash(1, 11));   // 甲子 甲戌: branches do not clash
+    EXPECT_TRUE(PillarClash(61, -53));  // any integers: 甲子 庚午
 }
 
 TEST(StemBranch, Punishments) {
@@ -127,15 +126,15 @@ TEST(StemBranch, Punishments) {
         int a, b, result;
     };
     const Case cases[] = {
-        {1, 4, 1}, {4, 1, 1},                      // 子卯 either way
-        {0, 0, 0}, {5, 5, 5}, {7, 7, 7}, {10, 10, 10},  // self punishments
-        {3, 6, 3}, {6, 3, -1},                     // 寅巳 directed
-        {8, 2, 8}, {2, 8, -1},                     // 未丑
-        {6, 9, 6}, {9, 6, -1},                     // 巳申
-        {2, 11, 2}, {11, 2, -1},                   // 丑戌
-        {9, 3, 9}, {3, 9, -1},                     // 申寅
-        {11, 8, 11}, {8, 11, -1},                  // 戌未
-        {1, 1, -1}, {4, 4, -1}, {3, 3, -1},        // not self punishments
+        {1, 4, 1},   {4, 1, 1},                              // 子卯 either way
+        {0, 0, 0},   {5, 5, 5},   {7, 7, 7},  {10, 10, 10},  // self punishments
+        {3, 6, 3},   {6, 3, -1},                             // 寅巳 directed
+        {8, 2, 8},   {2, 8, -1},                             // 未丑
+        {6, 9, 6},   {9, 6, -1},                             // 巳申
+        {2, 11, 2},  {11, 2, -1},                            // 丑戌
+        {9, 3, 9},   {3, 9, -1},                             // 申寅
+        {11, 8, 11}, {8, 11, -1},                            // 戌未
+        {1, 1, -1},  {4, 4, -1},  {3, 3, -1},                // not self punishments
     };
     for (const Case& c : cases) EXPECT_EQ(BranchPunishment(c.a, c.b), c.result) << c.a << "," << c.b;
 }
@@ -168,8 +167,8 @@ TEST(StemBranch, StemCombinations) {
     struct Case {
         int a, b, result;
     };
-    const Case cases[] = {{1, 6, 1}, {6, 1, 1}, {2, 7, 2}, {3, 8, 3}, {4, 9, 4},
-                          {5, 0, 0}, {0, 5, 0},   // 戊癸 gives 0, not -1
+    const Case cases[] = {{1, 6, 1},  {6, 1, 1},  {2, 7, 2},  {3, 8, 3},
+                          {4, 9, 4},  {5, 0, 0},  {0, 5, 0},  // 戊癸 gives 0, not -1
                           {1, 1, -1}, {1, 7, -1}, {11, 16, 1}};
     for (const Case& c : cases) EXPECT_EQ(StemCombination(c.a, c.b), c.result) << c.a << "," << c.b;
 }

@@ -16,11 +16,11 @@ TEST(StrengthRating, LevelAndClassThresholds) {
         int level, cls;
     };
     const Case cases[] = {
-        {0, false, 0, 3, 3},      {71, false, 0, 3, 3},     {72, false, 0, 4, 4},    {143, false, 0, 4, 4},
-        {144, false, 0, 5, 5},    {305, true, 0, 5, 5},     {306, false, 0, 6, 5},   {306, true, 0, 6, 0},
-        {306, true, 1, 6, 0},     {306, true, 2, 6, 5},     {-1, false, 0, 2, 2},    {-72, false, 0, 2, 2},
-        {-73, false, 0, 1, 1},    {-235, true, 4, 1, 1},    {-236, false, 2, 0, 1},  {-236, true, 2, 0, 6},
-        {-236, true, 1, 0, 1},    {-500, true, 4, 0, 6},
+        {0, false, 0, 3, 3},   {71, false, 0, 3, 3},  {72, false, 0, 4, 4},   {143, false, 0, 4, 4},
+        {144, false, 0, 5, 5}, {305, true, 0, 5, 5},  {306, false, 0, 6, 5},  {306, true, 0, 6, 0},
+        {306, true, 1, 6, 0},  {306, true, 2, 6, 5},  {-1, false, 0, 2, 2},   {-72, false, 0, 2, 2},
+        {-73, false, 0, 1, 1}, {-235, true, 4, 1, 1}, {-236, false, 2, 0, 1}, {-236, true, 2, 0, 6},
+        {-236, true, 1, 0, 1}, {-500, true, 4, 0, 6},
     };
     for (const Case& c : cases) {
         const forces::Strength s = forces::StrengthOf(c.d, c.congGe, c.season);
@@ -32,7 +32,7 @@ TEST(StrengthRating, LevelAndClassThresholds) {
 TEST(StrengthRating, GradeBoundaries) {
     const std::array<int, 6> totals{-10000, 20, 40, 60, 80, 10000};
     const std::array<int, 6> singles{-10000, 10, 25, 40, 55, 10000};
-    const std::pair<int, int> totalCases[] = {{19, -2}, {20, -1}, {39, -1}, {40, 0}, {59, 0}, {60, 1},
+    const std::pair<int, int> totalCases[] = {{19, -2}, {20, -1}, {39, -1},  {40, 0},    {59, 0},      {60, 1},
                                               {79, 1},  {80, 2},  {9999, 2}, {10000, 3}, {-10000, -2}, {-10001, 3}};
     for (auto [x, g] : totalCases) EXPECT_EQ(forces::GradeOf(x, totals), g) << x;
     const std::pair<int, int> singleCases[] = {{9, -2}, {10, -1}, {24, -1}, {25, 0}, {40, 1}, {54, 1}, {55, 2}};
@@ -43,7 +43,8 @@ TEST(StrengthRating, RankingIsTheSelectionSortOrder) {
     EXPECT_EQ(forces::SelectionRanking(std::array<int16_t, 4>{5, 3, 5, 1}), (std::array<uint8_t, 4>{3, 1, 2, 0}));
     // Not stable: the first swap moves index 0 behind index 2.
     EXPECT_EQ(forces::SelectionRanking(std::array<int16_t, 4>{2, 1, 2, 1}), (std::array<uint8_t, 4>{1, 3, 2, 0}));
-    EXPECT_EQ(forces::SelectionRanking(std::array<int16_t, 5>{10, 10, 5, 5, 0}), (std::array<uint8_t, 5>{4, 2, 3, 1, 0}));
+    EXPECT_EQ(forces::SelectionRanking(std::array<int16_t, 5>{10, 10, 5, 5, 0}),
+              (std::array<uint8_t, 5>{4, 2, 3, 1, 0}));
 }
 
 TEST(StrengthRating, WholeRatingOfAChart) {
@@ -281,8 +282,32 @@ TEST(StrengthRating, EverySpecialPatternAndItsRoles) {
         {4, "丙子", "壬子", "甲子", {4, 2, 1, 0, 1}, 0, 0, {}, {}, Meet, 0, H, {0, 4, 3, 2, 1}},
         // The follow patterns of a 甲 (wood) day; t is the month branch's frame.
         {5, "丙辰", "甲子", "甲子", {1, 1, 1, 4, 1}, 2, 2, {0, 1, 4, 0, 1}, {0, 1, 2, 0, 0}, -1, 0, 0, {3, 2, 1, 0, 4}},
-        {6, "丙申", "甲子", "甲子", {1, 1, 1, 1, 4}, 3, 3, {1, 0, 1, 2, 0}, {0, 0, 1, 2, 0}, Harm3, 4, M, {4, 3, 1, 0, 2}},
-        {7, "丙午", "甲子", "甲子", {1, 1, 4, 1, 1}, 4, 1, {1, 2, 0, 0, 1}, {1, 2, 0, 0, 0}, Meet, 2, M, {2, 1, 0, 4, 3}},
+        {6,
+         "丙申",
+         "甲子",
+         "甲子",
+         {1, 1, 1, 1, 4},
+         3,
+         3,
+         {1, 0, 1, 2, 0},
+         {0, 0, 1, 2, 0},
+         Harm3,
+         4,
+         M,
+         {4, 3, 1, 0, 2}},
+        {7,
+         "丙午",
+         "甲子",
+         "甲子",
+         {1, 1, 4, 1, 1},
+         4,
+         1,
+         {1, 2, 0, 0, 1},
+         {1, 2, 0, 0, 0},
+         Meet,
+         2,
+         M,
+         {2, 1, 0, 4, 3}},
         {8, "丙子", "甲子", "甲子", {3, 3, 1, 1, 0}, 1, 4, {3, 1, 1, 0, 3}, {}, -1, 0, 0, {0, 1, 3, 4, 2}},
         {9, "丙寅", "甲子", "甲子", {2, 5, 1, 0, 0}, 0, 0, {6, 1, 0, 0, 1}, {}, -1, 0, 0, {1, 0, 4, 3, 2}},
         {10, "丙寅", "甲子", "甲子", {0, 4, 0, 4, 0}, 0, 0, {}, {}, -1, 0, 0, {1, 3, 0, 2, 4}},

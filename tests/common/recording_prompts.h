@@ -38,7 +38,10 @@ public:
 
     // The text of the last call, empty when there was none.
     std::string LastText() const { return calls.empty() ? std::string() : calls.back().text; }
-    void clear() { calls.clear(); fileRequests.clear(); }
+    void clear() {
+        calls.clear();
+        fileRequests.clear();
+    }
 };
 
 }  // namespace qorvel

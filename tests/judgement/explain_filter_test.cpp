@@ -33,8 +33,7 @@ TEST(ExplainFilter, ClassOrderMarksAndJoins) {
     f.AddNeutral("中一");
     f.AddGood("吉二");
     f.AddNeutral("中一");  // duplicates are kept
-    EXPECT_EQ(f.GetText(),
-              "\u3000●中一\r\n\u3000●中一\r\n\u3000★吉一\r\n\u3000★吉二\r\n\u3000☆凶一\r\n");
+    EXPECT_EQ(f.GetText(), "\u3000●中一\r\n\u3000●中一\r\n\u3000★吉一\r\n\u3000★吉二\r\n\u3000☆凶一\r\n");
     // Reading leaves the lists as they are.
     EXPECT_EQ(f.GetText(), f.GetText());
     EXPECT_EQ(f.NeutralLines().size(), 2u);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "chartdata/relation_kinds.h"
-#include "judgement/relation_paragraph.h"
 #include "common/context_fixture.h"
 #include "common/forces_fixture.h"
+#include "judgement/relation_paragraph.h"
 
 namespace qorvel {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPixmap>
-#include <gtest/gtest.h>
 
 #include "common/recording_prompts.h"
 #include "common/temp_dir.h"

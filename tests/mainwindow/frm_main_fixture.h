@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
-#include <gtest/gtest.h>
 
 #include "common/recording_prompts.h"
 #include "common/temp_dir.h"

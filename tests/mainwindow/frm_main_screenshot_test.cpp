@@ -28,8 +28,8 @@ TEST_F(MainWindowTest, ScreenshotsAfterACast) {
         QApplication::processEvents();
         const QImage shot = f.grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        const std::string path = std::string(QORVEL_BUILD_DIR) + "/main_window_" + std::to_string(s.w) + "x" +
-                                 std::to_string(s.h) + ".png";
+        const std::string path =
+            std::string(QORVEL_BUILD_DIR) + "/main_window_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
         EXPECT_TRUE(shot.save(QString::fromStdString(path)));
         // The input panel keeps its width; the chart pane takes the rest.
         EXPECT_TRUE(f.PanInput->isVisible());

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "chartdata/app_space.h"
 #include "chart/vorn_ex.h"
+#include "chartdata/app_space.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_custom_address.h"
-#include "records/old_case_file.h"
 #include "platform/ini_file.h"
+#include "records/old_case_file.h"
 
 namespace qorvel {
 
@@ -78,8 +78,8 @@ TEST_F(MainWindowTest, CastWritesTheChartHeaderIntoTheChartPane) {
     // 1990 is a 庚午 year; 15 May lies in the 辛巳 month.
     const std::string caption = f.windowTitle().toStdString();
     EXPECT_EQ(caption.rfind("乾造：庚午　辛巳　", 0), 0u) << caption;
-    EXPECT_EQ(f.pillars[0], 7);  // 庚午
-    EXPECT_EQ(f.pillars[1], 18); // 辛巳
+    EXPECT_EQ(f.pillars[0], 7);   // 庚午
+    EXPECT_EQ(f.pillars[1], 18);  // 辛巳
 
     const TMlInfo& info = f.currentCase.info;
     EXPECT_EQ(info.Date.Year, 1990);
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, SettingsSurviveACloseAndARestart) {
         TFrmMain& f = start();
         f.showNormal();
         f.move(33, 44);
-        f.resize(700, 500);  // within the offscreen screen
+        f.resize(700, 500);                       // within the offscreen screen
         f.PanInput->CboProv->setCurrentIndex(1);  // 北京市
         f.PanInput->CboProvClick();
         f.PanInput->CboCity->setCurrentIndex(2);

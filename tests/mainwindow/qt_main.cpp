@@ -1,6 +1,6 @@
 // The tests of this folder need a Qt application object (fonts, widgets).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "mainwindow/font_setup.h"
 

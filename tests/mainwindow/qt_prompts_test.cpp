@@ -1,6 +1,7 @@
 // The Qt prompts, answered by a timer that presses a button of the box shown.
 #include "mainwindow/qt_prompts.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace qorvel {
 

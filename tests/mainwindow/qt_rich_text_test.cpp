@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include <QTextEdit>
 #include <gtest/gtest.h>
+#include <QTextEdit>
 
 #include "mainwindow/qt_rich_text.h"
 #include "platform/memory_rich_text.h"

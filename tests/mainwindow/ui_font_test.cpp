@@ -2,13 +2,13 @@
 
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
 

@@ -22,9 +22,14 @@ TEST(Encoding, CharacterWithoutGbkFormBecomesQuestionMark) {
 }
 
 TEST(Encoding, WidthsPaddingAndTruncation) {
-    struct Case { const char* in; int max; const char* cut; };
+    struct Case {
+        const char* in;
+        int max;
+        const char* cut;
+    };
     const Case cases[] = {
-        {"甲乙丙", 5, "甲乙"}, {"甲乙丙", 6, "甲乙丙"}, {"a甲b", 2, "a"}, {"a甲b", 3, "a甲"}, {"", 4, ""}, {"甲", 0, ""},
+        {"甲乙丙", 5, "甲乙"}, {"甲乙丙", 6, "甲乙丙"}, {"a甲b", 2, "a"}, {"a甲b", 3, "a甲"},
+        {"", 4, ""},           {"甲", 0, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(TruncGbk(c.in, c.max), c.cut) << c.in << " " << c.max;
     EXPECT_EQ(GbkWidth("乾造 己卯"), 9);
@@ -34,8 +39,12 @@ TEST(Encoding, WidthsPaddingAndTruncation) {
 }
 
 TEST(Encoding, InvalidGbkBytesDoNotStopDecoding) {
-    std::string bad = "a\xFF" "b";
-    EXPECT_EQ(GbkToUtf8(bad), "a\xEF\xBF\xBD" "b");
+    std::string bad =
+        "a\xFF"
+        "b";
+    EXPECT_EQ(GbkToUtf8(bad),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(GbkToUtf8(std::string("\xBC", 1)), "\xEF\xBF\xBD");  // a lead byte at the end
 }
 

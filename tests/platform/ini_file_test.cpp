@@ -38,7 +38,8 @@ TEST(IniFile, NamesCompareWithoutLatinCase) {
 TEST(IniFile, GbkOnDiskAndOrderKept) {
     TempDir dir;
     std::string p = dir.path() + "b.ini";
-    WriteRaw(p, Utf8ToGbk("; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n[set]\r\nzishi=2\r\n"));
+    WriteRaw(p,
+             Utf8ToGbk("; 注释\r\n[地址]\r\n北京=116.4,39.9\r\n上海=121.4,31.2\r\nraw line\r\n[set]\r\nzishi=2\r\n"));
     IniFile ini(p);
     EXPECT_EQ(ini.ReadString("地址", "北京"), "116.4,39.9");
     ASSERT_TRUE(ini.WriteString("地址", "广州", "113.3,23.1"));
@@ -57,7 +58,9 @@ TEST(IniFile, GbkOnDiskAndOrderKept) {
 TEST(IniFile, MalformedContentReadsAsDefaults) {
     TempDir dir;
     std::string p = dir.path() + "c.ini";
-    WriteRaw(p, "garbage without section\n[set\nx=\n[set]\nnum=12abc\nhex=0x1F\nneg=-5\n=novalue\nbig=99999999999\n\xFF\xFE\n");
+    WriteRaw(
+        p,
+        "garbage without section\n[set\nx=\n[set]\nnum=12abc\nhex=0x1F\nneg=-5\n=novalue\nbig=99999999999\n\xFF\xFE\n");
     IniFile ini(p);
     EXPECT_EQ(ini.ReadInteger("set", "num", 4), 4);
     EXPECT_EQ(ini.ReadInteger("set", "hex", 0), 31);

@@ -18,7 +18,7 @@ namespace {
 
 // One record of the old case file, as the earlier layout wrote it.
 struct OldCase {
-    std::string name;      // UTF-8, written as GBK
+    std::string name;  // UTF-8, written as GBK
     std::string category;
     TShortDate date{1980, 6, 7, 9, 15};
     bool deleted = false;
@@ -86,9 +86,7 @@ protected:
         }
         out << tail;
     }
-    void WriteIni() {
-        std::ofstream(home.path() + "dat/bzinit.ini") << "[classes]\r\nA=1\r\n[set]\r\nx=1\r\n";
-    }
+    void WriteIni() { std::ofstream(home.path() + "dat/bzinit.ini") << "[classes]\r\nA=1\r\n[set]\r\nx=1\r\n"; }
     std::vector<std::string> categories(MRecordBase& base) {
         std::vector<std::string> list;
         EXPECT_TRUE(base.GetCategories(list));
@@ -125,9 +123,9 @@ TEST_F(OldCaseFileTest, RecordFieldsAreReadFromTheirOffsets) {
 }
 
 TEST_F(OldCaseFileTest, ConvertsLiveRecordsAndKeepsABackup) {
-    WriteOldFile({MakeOldCase("甲一", "B"), MakeOldCase("乙二", "A", true),
-                  MakeOldCase("丙三", "A"), MakeOldCase("丁四", "B")},
-                 "short tail");
+    WriteOldFile(
+        {MakeOldCase("甲一", "B"), MakeOldCase("乙二", "A", true), MakeOldCase("丙三", "A"), MakeOldCase("丁四", "B")},
+        "short tail");
     WriteIni();
     MRecordBase base;
     EXPECT_EQ(base.OpenDatabase(dbPath(), true), 1);
@@ -173,8 +171,7 @@ TEST_F(OldCaseFileTest, AllDeletedConvertsNothingButStillRetiresTheFile) {
 TEST_F(OldCaseFileTest, CleanedNameKeepsTheUsersComment) {
     fs::create_directories(RemarkDir());
     ASSERT_TRUE(WriteRemarkFile(RemarkDir() + "张:三_old.rtf", "第一行\r\n第二行"));
-    WriteOldFile({MakeOldCase("张:三", "家人", false, "张:三_old"),
-                  MakeOldCase("", "家人")});
+    WriteOldFile({MakeOldCase("张:三", "家人", false, "张:三_old"), MakeOldCase("", "家人")});
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), true), 1) << base.lastError;
 
@@ -214,8 +211,7 @@ TEST_F(OldCaseFileTest, CommentQuotesAreDroppedAndItsFileKept) {
 TEST_F(OldCaseFileTest, UnsafeOldCommentNameIsNeverFollowed) {
     std::ofstream(home.path() + "dat/secret.rtf") << "{\\rtf1 secret}";
     fs::create_directories(RemarkDir());
-    WriteOldFile({MakeOldCase("周五", "c", false, "../dat/secret"),
-                  MakeOldCase("周:五", "c", false, "../dat/secret")});
+    WriteOldFile({MakeOldCase("周五", "c", false, "../dat/secret"), MakeOldCase("周:五", "c", false, "../dat/secret")});
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), true), 1);
     EXPECT_TRUE(fs::exists(home.path() + "dat/secret.rtf"));

@@ -39,7 +39,7 @@ TEST(RemarkFileName, OnlyPlainBaseNamesArePaths) {
         {"\xff\xfe", false},
         {std::string(50, 'a'), true},
         {std::string(51, 'a'), false},
-        {"一二三四五六七八九十一二三四五六七八九十一二三四五", true},    // 50 GBK bytes
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五", true},     // 50 GBK bytes
         {"一二三四五六七八九十一二三四五六七八九十一二三四五六", false},  // 52
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlainRemarkFileName(c.name), c.plain) << c.name;
@@ -128,7 +128,8 @@ TEST_F(RecordsTest, WriteMissingRemarkFilesWritesOnlyInsideTheFolder) {
 
 TEST_F(RecordsTest, CommentFilesAreChineseRtf) {
     const std::string path = home.path() + "c.rtf";
-    const std::string texts[] = {"性格开朗，\r\n喜欢书法与太极。", "", "一行\t有制表符", "生僻字𠀀与 ASCII {}\\", "\r\n\r\n三行"};
+    const std::string texts[] = {"性格开朗，\r\n喜欢书法与太极。", "", "一行\t有制表符", "生僻字𠀀与 ASCII {}\\",
+                                 "\r\n\r\n三行"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(WriteRemarkFile(path, text));

@@ -90,9 +90,9 @@ TEST_F(PlaceBookTest, ChoosingACityGivesItsCoordinatesAndName) {
 
 TEST(FindCityByTyping, AtMostOneCharacterLonger) {
     std::vector<std::string> names{"长沙市", "宁乡县城", "宁乡市", "浏阳市"};
-    EXPECT_EQ(FindCityByTyping(names, "宁乡"), 2);    // 宁乡县城 is two characters longer
+    EXPECT_EQ(FindCityByTyping(names, "宁乡"), 2);  // 宁乡县城 is two characters longer
     EXPECT_EQ(FindCityByTyping(names, "浏阳市"), 3);
-    EXPECT_EQ(FindCityByTyping(names, "沙"), -1);     // 长沙市 is two characters longer
+    EXPECT_EQ(FindCityByTyping(names, "沙"), -1);  // 长沙市 is two characters longer
     EXPECT_EQ(FindCityByTyping(names, "长沙"), 0);
     EXPECT_EQ(FindCityByTyping(names, "岳阳"), -1);
     EXPECT_EQ(FindCityByTyping(names, ""), -1);
@@ -134,16 +134,11 @@ TEST(CheckCityCoordinates, RangesOfTheEditor) {
         const char *lonDeg, *lonMin, *latDeg, *latMin;
         CoordinateError want;
     } cases[] = {
-        {"179", "59", "89", "59", CoordinateError::None},
-        {"-179", "0", "-89", "0", CoordinateError::None},
-        {"180", "0", "30", "0", CoordinateError::Longitude},
-        {"-180", "0", "30", "0", CoordinateError::Longitude},
-        {"120", "60", "30", "0", CoordinateError::Longitude},
-        {"120", "", "30", "0", CoordinateError::Longitude},
-        {"东经", "0", "30", "0", CoordinateError::Longitude},
-        {"120", "0", "90", "0", CoordinateError::Latitude},
-        {"120", "0", "30", "60", CoordinateError::Latitude},
-        {"120", "0", "x", "0", CoordinateError::Latitude},
+        {"179", "59", "89", "59", CoordinateError::None},     {"-179", "0", "-89", "0", CoordinateError::None},
+        {"180", "0", "30", "0", CoordinateError::Longitude},  {"-180", "0", "30", "0", CoordinateError::Longitude},
+        {"120", "60", "30", "0", CoordinateError::Longitude}, {"120", "", "30", "0", CoordinateError::Longitude},
+        {"东经", "0", "30", "0", CoordinateError::Longitude}, {"120", "0", "90", "0", CoordinateError::Latitude},
+        {"120", "0", "30", "60", CoordinateError::Latitude},  {"120", "0", "x", "0", CoordinateError::Latitude},
     };
     for (const Case& c : cases) {
         CityCoordinates out;

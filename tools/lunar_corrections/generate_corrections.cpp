@@ -13,8 +13,8 @@
 // (written by dump_lunardate.py).
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -40,28 +40,24 @@ struct LunardateMonth {
     std::string Text;
 };
 
-int DayNumberOf(MYiDateEx& cal, int y, int m, int d)
-{
+int DayNumberOf(MYiDateEx& cal, int y, int m, int d) {
     TShortDate date{static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d), 12, 0};
     return static_cast<int>(std::floor(cal.DateToJD(date)) - kJ2000);
 }
 
-std::string DateText(MYiDateEx& cal, int dayNumber)
-{
+std::string DateText(MYiDateEx& cal, int dayNumber) {
     TShortDate d = cal.JDToDate(dayNumber + kJ2000);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
     return buf;
 }
 
-std::vector<LunardateMonth> ReadLunardate(MYiDateEx& cal, const std::string& path)
-{
+std::vector<LunardateMonth> ReadLunardate(MYiDateEx& cal, const std::string& path) {
     std::vector<LunardateMonth> months;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         LunardateMonth m{};
         int leap = 0, gy = 0, gm = 0, gd = 0;
         if (std::sscanf(line.c_str(), "%d %d %d %d-%d-%d %d", &m.Year, &m.Month, &leap, &gy, &gm, &gd, &m.Length) != 7)
@@ -80,25 +76,47 @@ struct Token {
     std::string Digits;
 };
 
-std::vector<Token> Tokens()
-{
+std::vector<Token> Tokens() {
     std::vector<Token> t = {
-        {'J', "00"},         {'I', "000"},        {'H', "0000"},       {'G', "00000"},
-        {'t', "02"},         {'s', "002"},        {'r', "0002"},       {'q', "00002"},
-        {'p', "000002"},     {'o', "0000002"},    {'n', "00000002"},   {'m', "000000002"},
-        {'l', "0000000002"}, {'k', "01"},         {'j', "0101"},       {'i', "001"},
-        {'h', "001001"},     {'g', "0001"},       {'f', "00001"},      {'e', "000001"},
-        {'d', "0000001"},    {'c', "00000001"},   {'b', "000000001"},  {'a', "0000000001"},
-        {'A', std::string(60, '0')}, {'B', std::string(50, '0')}, {'C', std::string(40, '0')},
-        {'D', std::string(30, '0')}, {'E', std::string(20, '0')}, {'F', std::string(10, '0')},
-        {'0', "0"},          {'1', "1"},          {'2', "2"},
+        {'J', "00"},
+        {'I', "000"},
+        {'H', "0000"},
+        {'G', "00000"},
+        {'t', "02"},
+        {'s', "002"},
+        {'r', "0002"},
+        {'q', "00002"},
+        {'p', "000002"},
+        {'o', "0000002"},
+        {'n', "00000002"},
+        {'m', "000000002"},
+        {'l', "0000000002"},
+        {'k', "01"},
+        {'j', "0101"},
+        {'i', "001"},
+        {'h', "001001"},
+        {'g', "0001"},
+        {'f', "00001"},
+        {'e', "000001"},
+        {'d', "0000001"},
+        {'c', "00000001"},
+        {'b', "000000001"},
+        {'a', "0000000001"},
+        {'A', std::string(60, '0')},
+        {'B', std::string(50, '0')},
+        {'C', std::string(40, '0')},
+        {'D', std::string(30, '0')},
+        {'E', std::string(20, '0')},
+        {'F', std::string(10, '0')},
+        {'0', "0"},
+        {'1', "1"},
+        {'2', "2"},
     };
     return t;
 }
 
 // Shortest packed text of a digit text.
-std::string Pack(const std::string& digits)
-{
+std::string Pack(const std::string& digits) {
     const std::vector<Token> tokens = Tokens();
     const std::size_t n = digits.size();
     std::vector<std::size_t> best(n + 1, static_cast<std::size_t>(-1));
@@ -107,8 +125,7 @@ std::string Pack(const std::string& digits)
     for (std::size_t i = n; i-- > 0;) {
         for (std::size_t k = 0; k < tokens.size(); ++k) {
             const std::string& d = tokens[k].Digits;
-            if (digits.compare(i, d.size(), d) != 0 || i + d.size() > n)
-                continue;
+            if (digits.compare(i, d.size(), d) != 0 || i + d.size() > n) continue;
             if (best[i + d.size()] + 1 < best[i]) {
                 best[i] = best[i + d.size()] + 1;
                 choice[i] = static_cast<int>(k);
@@ -124,20 +141,15 @@ std::string Pack(const std::string& digits)
     return out;
 }
 
-std::string Pieces(const std::string& packed, const char* name)
-{
+std::string Pieces(const std::string& packed, const char* name) {
     std::ostringstream s;
     s << "constexpr const char* " << name << "[] = {\n";
-    for (std::size_t i = 0; i < packed.size(); i += 96)
-        s << "    \"" << packed.substr(i, 96) << "\",\n";
+    for (std::size_t i = 0; i < packed.size(); i += 96) s << "    \"" << packed.substr(i, 96) << "\",\n";
     s << "};\n";
     return s.str();
 }
 
-int DigitOf(int correction)
-{
-    return correction == 0 ? '0' : correction == 1 ? '1' : '2';
-}
+int DigitOf(int correction) { return correction == 0 ? '0' : correction == 1 ? '1' : '2'; }
 
 struct Derived {
     std::string Digits;
@@ -154,16 +166,14 @@ constexpr int kNamedMonthStarts[] = {1973067, 1977052, 1999349, 1999467};
 
 // New moons: index i covers the Julian days [f2 + i P, f2 + (i+1) P).
 Derived DeriveNewMoons(const std::vector<LunardateMonth>& lunardate, int modernStart, MYiDateEx& cal,
-                       std::vector<std::string>& notes)
-{
+                       std::vector<std::string>& notes) {
     const qorvel::FitTable& table = qorvel::NewMoonFitTable();
     const double f2 = table.End - table.Offset;
     const double f3 = qorvel::kModernCalendarStart;
     const double p = 29.5306;
     std::set<int> lunardateStarts;
     for (const auto& m : lunardate)
-        if (m.FirstDay < modernStart)
-            lunardateStarts.insert(m.FirstDay);
+        if (m.FirstDay < modernStart) lunardateStarts.insert(m.FirstDay);
 
     Derived out;
     const std::size_t count = static_cast<std::size_t>(std::floor((f3 - f2) / p)) + 1;
@@ -207,8 +217,7 @@ Derived DeriveNewMoons(const std::vector<LunardateMonth>& lunardate, int modernS
 }
 
 // Terms: index i covers [f2 + i Y/24, f2 + (i+1) Y/24).
-Derived DeriveTerms(MYiDateEx& cal, std::vector<std::string>& notes)
-{
+Derived DeriveTerms(MYiDateEx& cal, std::vector<std::string>& notes) {
     const qorvel::FitTable& table = qorvel::TermFitTable();
     const double f2 = table.End - table.Offset;
     const double f3 = qorvel::kModernCalendarStart;
@@ -234,18 +243,15 @@ Derived DeriveTerms(MYiDateEx& cal, std::vector<std::string>& notes)
 // Asks the calendar for every event from the days around it, as the lunar
 // year does, and counts the answers that miss the wanted day.
 int CheckEvents(MYiDateEx& cal, const Derived& d, const char* kind, double period, double ref, double offset,
-                int spread, std::vector<std::string>& notes)
-{
+                int spread, std::vector<std::string>& notes) {
     int misses = 0;
     for (const auto& [n, target] : d.TargetOfEvent) {
         for (int k = -spread; k <= spread; ++k) {
             const double day = target + k;
             const double j = day + kJ2000;
-            if (j >= qorvel::kModernCalendarStart)
-                continue;
+            if (j >= qorvel::kModernCalendarStart) continue;
             // Only ask from days that name this same event.
-            if (std::floor((j + offset - ref) / period) != n)
-                continue;
+            if (std::floor((j + offset - ref) / period) != n) continue;
             const int got = cal.TermOrNewMoonDay(day, kind);
             if (got != target) {
                 ++misses;
@@ -258,8 +264,7 @@ int CheckEvents(MYiDateEx& cal, const Derived& d, const char* kind, double perio
     return misses;
 }
 
-bool ReplaceGenerated(const std::string& path, const std::string& text)
-{
+bool ReplaceGenerated(const std::string& path, const std::string& text) {
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -268,8 +273,7 @@ bool ReplaceGenerated(const std::string& path, const std::string& text)
     const std::string end = "// END GENERATED CORRECTIONS\n";
     const std::size_t b = s.find(begin);
     const std::size_t e = s.find(end);
-    if (b == std::string::npos || e == std::string::npos || e < b)
-        return false;
+    if (b == std::string::npos || e == std::string::npos || e < b) return false;
     s = s.substr(0, b + begin.size()) + text + s.substr(e);
     std::ofstream out(path);
     out << s;
@@ -280,8 +284,7 @@ bool ReplaceGenerated(const std::string& path, const std::string& text)
 
 }  // namespace qorvel
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace qorvel;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <repository root> [--check-only]\n", argv[0]);
@@ -348,18 +351,15 @@ int main(int argc, char** argv)
     std::printf("lunar years 619-1960: %d malformed\n", badYears);
 
     std::printf("lunardate 1900-2099: %zu months, %d differ", lunardate.size(), mismatches);
-    for (const auto& [y, c] : mismatchYears)
-        std::printf(" %d(%d)", y, c);
+    for (const auto& [y, c] : mismatchYears) std::printf(" %d(%d)", y, c);
     std::printf("\n");
-    for (const std::string& n : notes)
-        std::printf("  %s\n", n.c_str());
+    for (const std::string& n : notes) std::printf("  %s\n", n.c_str());
 
     if (checkOnly) {
         // The committed digits must be the ones derived here.
         const auto differing = [](const std::string& a, const std::string& b) {
             std::size_t n = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
-            for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-                n += a[i] != b[i];
+            for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
             return n;
         };
         const std::size_t nmDiff = differing(cal.NewMoonCorrections, newMoons.Digits);

@@ -2,9 +2,7 @@
 // ELP/MPP02 (Moon). Do not edit by hand; run the generator again instead.
 #include "calendar/astro_series.h"
 
-namespace qorvel {
-
-namespace astro_series {
+namespace qorvel::astro_series {
 
 const double kEarthLongitude[1136] = {
     1e10,  // scale
@@ -1032,6 +1030,4 @@ const double kMoonLongitude3[12] = {
 const double* const kMoonLongitude[4] = {kMoonLongitude0, kMoonLongitude1, kMoonLongitude2, kMoonLongitude3};
 const int kMoonLongitudeCount[4] = {2652, 894, 204, 12};
 
-}  // namespace astro_series
-
-}  // namespace qorvel
+}  // namespace qorvel::astro_series

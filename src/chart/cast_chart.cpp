@@ -205,15 +205,12 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     // 19. Stem and branch records and their counts.
     FillPillarRecords(Results);
 
-    // 20. The chart details end with the relation marks and their summary;
-    // 21. the judgement driver begins with the force scores (fresh input only:
-    //     a re-cast with the user's useful gods keeps the scores it was given)
-    //     and the day-master rating. The written details (lifetime hexagram,
-    //     spirit stars) and the judgement sections join these steps here.
+    // 20. The chart details end with the relation marks and their summary.
     MarkRelations();
     SummariseRelations();
-    if (FreshInput) ScoreElements();
-    RateDayMaster();
+
+    // 21. The judgement driver: the analysis and the reading.
+    WriteJudgements();
 
     return true;
 }

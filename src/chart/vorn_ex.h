@@ -19,6 +19,7 @@
 #include "judgement/explain_filter.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
+#include "texts/text_resource.h"
 
 namespace qorvel {
 
@@ -170,6 +171,27 @@ public:
     void SummariseRelations();
 
     // ---- judgement driver and sections ----------------------------------------
+    // (vorn_judgements.cpp: the driver; vorn_sections.cpp: the sections'
+    // forwarders to their free functions in judgement/)
+    // Everything of a cast after the header and the details: scores and
+    // rating, favour classes, critical ages, the switched sections with their
+    // tips, the legend, the closing block, the caret and the board data.
+    void WriteJudgements();
+    // Position 3: the day-and-hour reading from SANMING.
+    void WriteDayHourReading();
+    // Position 4: the climate reading from QT01 or QT02.
+    void WriteClimateReading();
+    // The board's pillar numbers: the four natal pillars, the ten luck
+    // pillars and the hundred years from the first luck year.
+    void FillBoardData();
+    // The text banks the driver reads; null: the compiled-in bank of that
+    // name (tests put small banks of their own here).
+    struct JudgementBanks {
+        const TextResource* SanMing = nullptr;
+        const TextResource* Qt01 = nullptr;
+        const TextResource* Qt02 = nullptr;
+    };
+    JudgementBanks Banks;
 
     // ---- pictures ---------------------------------------------------------------
     // (vorn_pictures.cpp: the engine's side of the picture models)

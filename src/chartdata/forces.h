@@ -95,6 +95,17 @@ void MarkRelations(ChartResults& r);
 // the hidden groups of the tomb branches; after MarkRelations.
 void SummariseRelations(ChartResults& r);
 
+// ---- favour classes -------------------------------------------------------------
+
+// The favour class of a ten-god group against the roles: 0 for the useful or
+// favourable group, 1 for the unfavourable or enemy group, else 2 (the day
+// stem's group -1 gives 2).
+int FavourClassOf(int group, const ChartResults& r);
+
+// Sets the FavourClass of the four stem and four branch records (a branch by
+// its main-qi group); after the rating.
+void SetFavourClasses(ChartResults& r);
+
 }  // namespace forces
 
 }  // namespace qorvel

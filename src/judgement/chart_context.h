@@ -18,6 +18,7 @@
 namespace qorvel {
 
 class MExplainFilter;
+class RichTextSink;
 
 // Values the engine derives from the birth block at every cast.
 struct EngineFacts {
@@ -54,11 +55,13 @@ struct ChartContext {
     const ChartServices* Services = nullptr;
 };
 
-// Where a section writes: the composed text of the rich edit and the
-// sentence collector of the judgement sections.
+// Where a section writes: the composed text of the rich edit, the sentence
+// collector of the judgement sections, and the pane its heading goes into
+// (null: the section computes but writes nothing there).
 struct SectionOutput {
     std::string& Text;
     MExplainFilter& Explain;
+    RichTextSink* Pane = nullptr;
 };
 
 }  // namespace qorvel

@@ -134,7 +134,7 @@ TEST_F(CastChartTest, HeaderOptions) {
     EXPECT_EQ(pane.Line(6), "藏干  乙          癸          丁己        丁己        ");
     EXPECT_EQ(pane.Line(7), "      官          才          印劫        印劫        ");
     EXPECT_EQ(engine->Results.Branches[2].HiddenTenGods, (std::array<int16_t, 3>{1, 9, -1}));  // fixed order
-    EXPECT_EQ(pane.Line(pane.LineCount() - 2), "※胎元：丁卯(炉中火)  命宫：甲戌(山头火)  身宫：壬申(剑锋金)");
+    EXPECT_EQ(PalaceLine(), "※胎元：丁卯(炉中火)  命宫：甲戌(山头火)  身宫：壬申(剑锋金)");
     EXPECT_EQ(pane.Doc().lines[0].firstIndent, 30);
 }
 
@@ -280,7 +280,7 @@ TEST_F(CastChartTest, TableBeforeTheLuckPillars) {
     ASSERT_TRUE(Cast(Birth(2000, 3, 5, 8, 0)));
     EXPECT_EQ(engine->Results.StartAge, 1);
     EXPECT_FALSE(HasTable());
-    EXPECT_EQ(pane.Line(pane.LineCount() - 2).substr(0, 12), "※胎元：");
+    EXPECT_EQ(PalaceLine().substr(0, 12), "※胎元：");
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ protected:
         return engine->CastChart(&info);
     }
 
+    // The header's last text line (the palace line), which the reading follows.
+    std::string PalaceLine() const {
+        for (int i = 0; i < pane.LineCount(); ++i)
+            if (pane.Line(i).rfind("※胎元：", 0) == 0) return pane.Line(i);
+        return {};
+    }
+
     std::string Dump() const { return qorvel::DumpRichDocument(pane.Doc()); }
 
     qorvel::MemoryRichText pane;

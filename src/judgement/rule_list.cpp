@@ -1,0 +1,114 @@
+#include "judgement/rule_list.h"
+
+#include <set>
+
+namespace qorvel::judgement {
+namespace {
+
+std::string Key(std::string_view number) { return "[" + std::string(number) + "]"; }
+
+// Section rules of the banks: key lines may carry trailing blanks; text lines
+// are kept as they are, blank lines dropped.
+const SectionRules kBankRules{SectionRules::Trim::Right, true, false};
+
+}  // namespace
+
+RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank)
+    : facts_(facts), explain_(explain), bank_(bank) {}
+
+std::string RuleRun::BankText(std::string_view number) const {
+    const auto lines = bank_.Section(Key(number), kBankRules);
+    if (!lines) return {};
+    std::string text;
+    for (const std::string& line : *lines) text += line;
+    return text;
+}
+
+void RuleRun::Add(std::string_view number, RuleClass cls, std::string_view sentence) {
+    if (sentence.empty()) return;
+    switch (cls) {
+        case RuleClass::Neutral: explain_.AddNeutral(sentence); break;
+        case RuleClass::Good: explain_.AddGood(sentence); break;
+        case RuleClass::Bad: explain_.AddBad(sentence); break;
+    }
+    trace_.emplace_back(number);
+}
+
+void RuleRun::Apply(const Rule& rule, const RuleSite& site) {
+    const std::string sentence = rule.sentence ? rule.sentence(facts_, site, *this) : BankText(rule.number);
+    Add(rule.number, rule.cls, sentence);
+}
+
+void RuleRun::RunList(std::span<const Rule> rules) {
+    const RuleSite site;
+    for (const Rule& rule : rules)
+        if (!rule.when || rule.when(facts_, site)) Apply(rule, site);
+}
+
+void RuleRun::RunPillarPass(std::span<const Rule> rules, std::span<const int> pillars) {
+    std::vector<bool> done(rules.size(), false);
+    for (int p : pillars) {
+        RuleSite site;
+        site.pillar = p;
+        for (size_t i = 0; i < rules.size(); ++i) {
+            if (done[i]) continue;
+            const Rule& rule = rules[i];
+            if (rule.when && !rule.when(facts_, site)) continue;
+            Apply(rule, site);
+            if (rule.once) done[i] = true;
+        }
+    }
+}
+
+void RuleRun::RunStemPairPass(std::span<const Rule> rules) {
+    static constexpr std::array<std::array<int, 2>, 2> kPairs{{{Y, M}, {M, H}}};
+    std::vector<bool> done(rules.size(), false);
+    for (const auto& [a, b] : kPairs) {
+        RuleSite site;
+        site.first = a;
+        site.second = b;
+        for (size_t i = 0; i < rules.size(); ++i) {
+            if (done[i]) continue;
+            const Rule& rule = rules[i];
+            if (rule.when && !rule.when(facts_, site)) continue;
+            Apply(rule, site);
+            if (rule.once) done[i] = true;
+        }
+    }
+}
+
+std::vector<std::string> BankKeys(const TextResource& bank) {
+    std::vector<std::string> keys;
+    for (const std::string& raw : bank.Lines()) {
+        const std::string line = TrimRightBlanks(raw);
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']' && line != "[end]") keys.push_back(line);
+    }
+    return keys;
+}
+
+std::vector<std::string> CheckRuleBank(std::span<const Rule> rules, const TextResource& bank,
+                                       std::string_view bankName) {
+    std::vector<std::string> faults;
+    std::set<std::string> wanted;
+    for (const Rule& rule : rules) {
+        if (rule.sentence) continue;
+        const std::string key = Key(rule.number);
+        if (!wanted.insert(key).second) continue;
+        const auto lines = bank.Section(key, kBankRules);
+        bool blank = true;
+        if (lines)
+            for (const std::string& line : *lines) blank = blank && TrimBlanks(line).empty();
+        if (!lines)
+            faults.push_back(std::string(bankName) + ": no section " + key);
+        else if (blank)
+            faults.push_back(std::string(bankName) + ": section " + key + " is empty");
+    }
+    std::set<std::string> seen;
+    for (const std::string& key : BankKeys(bank)) {
+        if (!seen.insert(key).second) faults.push_back(std::string(bankName) + ": section " + key + " twice");
+        if (!wanted.count(key)) faults.push_back(std::string(bankName) + ": section " + key + " has no rule");
+    }
+    return faults;
+}
+
+}  // namespace qorvel::judgement

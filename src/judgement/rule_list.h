@@ -1,0 +1,92 @@
+#pragma once
+// Judgement rules as data. A rule has its number as the section's table gives
+// it ("5", "5b"), its class (neutral, favourable, unfavourable), a condition
+// over the chart facts and a sentence: the text of its number in the
+// section's bank, or a small composer for sentences built from pieces.
+//
+// A plain list tests every rule once, in order; none stops the list. A
+// pillar pass tests all its rules at Y, then all at M, D and H; a rule marked
+// once adds its sentence at the first pillar that meets it and is not tested
+// again in that pass, an unmarked rule adds it at every pillar that meets it.
+// A stem-pair pass does the same over the pairs (Y, M) then (M, H). A pass
+// that only counts is a pass whose rules add nothing (their conditions update
+// the section's own counters): run it before the rules that read the counts.
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "judgement/chart_facts.h"
+#include "judgement/explain_filter.h"
+#include "texts/text_resource.h"
+
+namespace qorvel::judgement {
+
+enum class RuleClass { Neutral, Good, Bad };
+
+class RuleRun;
+
+// Where a rule is tested: the pillar of a pillar pass, the pair of a
+// stem-pair pass; both -1 in a plain list.
+struct RuleSite {
+    int pillar = -1;
+    int first = -1, second = -1;  // a stem pair
+};
+
+struct Rule {
+    using Condition = std::function<bool(const ChartFacts&, const RuleSite&)>;
+    using Composer = std::function<std::string(const ChartFacts&, const RuleSite&, const RuleRun&)>;
+
+    std::string_view number;
+    RuleClass cls = RuleClass::Neutral;
+    Condition when;
+    Composer sentence;  // empty: the bank's text of the rule's number
+    bool once = true;   // in a pass: only at the first pillar or pair that meets it
+};
+
+// One run of a section's rules: the facts, the collector, the section's bank
+// and the trace of the rules that added a sentence.
+class RuleRun {
+public:
+    RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank);
+
+    const ChartFacts& Facts() const { return facts_; }
+
+    // The bank's text of a rule number: the lines of section "[number]"
+    // joined; empty when the bank lacks it.
+    std::string BankText(std::string_view number) const;
+
+    // Sends a sentence to the collector in its class and notes the rule in the
+    // trace; an empty sentence adds nothing.
+    void Add(std::string_view number, RuleClass cls, std::string_view sentence);
+
+    // The numbers of the rules that added a sentence, in order.
+    const std::vector<std::string>& Trace() const { return trace_; }
+
+    // A plain list, a pillar pass (over the given pillars, Y M D H by
+    // default) and a stem-pair pass over (Y, M) then (M, H).
+    void RunList(std::span<const Rule> rules);
+    void RunPillarPass(std::span<const Rule> rules, std::span<const int> pillars = kPillars);
+    void RunStemPairPass(std::span<const Rule> rules);
+
+private:
+    void Apply(const Rule& rule, const RuleSite& site);
+
+    const ChartFacts& facts_;
+    MExplainFilter& explain_;
+    const TextResource& bank_;
+    std::vector<std::string> trace_;
+};
+
+// Checks that a section's rules and its bank hold the same numbers: every
+// rule whose sentence comes from the bank has a non-empty section "[number]",
+// and every section of the bank belongs to such a rule. One readable line per
+// fault; empty when they match.
+std::vector<std::string> CheckRuleBank(std::span<const Rule> rules, const TextResource& bank,
+                                       std::string_view bankName);
+
+// The "[key]" lines of a bank, in order.
+std::vector<std::string> BankKeys(const TextResource& bank);
+
+}  // namespace qorvel::judgement

@@ -20,7 +20,7 @@ inline constexpr std::array<int, 4> kPillars{Y, M, D, H};
 
 class ChartFacts {
 public:
-    explicit ChartFacts(const ChartContext& chart) : chart_(chart), r_(chart.Results) {}
+    explicit ChartFacts(const ChartContext& chart) : chart_(chart), r_(chart_.Results) {}
 
     const ChartContext& Context() const { return chart_; }
     const ChartResults& Results() const { return r_; }
@@ -119,7 +119,7 @@ private:
     static size_t Ix10(int g) { return static_cast<size_t>(((g % 10) + 10) % 10); }
     static size_t Ix5(int k) { return static_cast<size_t>(((k % 5) + 5) % 5); }
 
-    const ChartContext& chart_;
+    ChartContext chart_;  // a view of references: cheap to hold by value
     const ChartResults& r_;
 };
 

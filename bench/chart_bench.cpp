@@ -15,21 +15,24 @@ namespace qorvel {
 
 namespace {
 
-// A program folder with an empty dat/pan.ini (all defaults, the years before
-// the first luck pillar shown).
+// A program folder whose dat/pan.ini switches every section, the sentence
+// marks and the closing text on (the years before the first luck pillar shown).
 void UseScratchProgramFolder() {
     static const std::string home = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
         std::string dir = ::mkdtemp(tmpl.data());
         std::filesystem::create_directories(dir + "/dat");
-        std::ofstream(dir + "/dat/pan.ini") << "[set]\r\nbZhuMoreZhi=1\r\nbZhuMoreKong=1\r\n";
+        std::ofstream(dir + "/dat/pan.ini") << "[set]\r\nbZhuMoreZhi=1\r\nbZhuMoreKong=1\r\nendinfo=1\r\n"
+                                               "jp1=11111111\r\njp2=111111111\r\njp3=11111111111\r\nbPreSymbol=1\r\n";
+        std::ofstream(dir + "/dat/EndInfo.txt") << "Qorvel\r\n";
         return dir + "/";
     }();
     ::setenv("QORVEL_HOME", home.c_str(), 1);
     qorvel::ResetProgramFolder();
 }
 
-void BM_CastToHeader(benchmark::State& state) {
+// A whole cast into the in-memory pane: header, details and the reading.
+void BM_WholeCast(benchmark::State& state) {
     UseScratchProgramFolder();
     qorvel::MemoryRichText pane;
     qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
@@ -48,7 +51,7 @@ void BM_CastToHeader(benchmark::State& state) {
         benchmark::DoNotOptimize(pane.LineCount());
     }
 }
-BENCHMARK(BM_CastToHeader)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeCast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "frm_main_fixture.h"
 
@@ -36,6 +38,14 @@ TEST_F(MainWindowTest, ScreenshotsAfterACast) {
         EXPECT_GE(f.Redt->width(), s.w / 2);
         EXPECT_LE(f.PanInputScroll->width(), 330);
     }
+
+    // The reading after the header: the chart pane scrolled to its end.
+    f.resize(1366, 708);
+    f.Redt->moveCursor(QTextCursor::End);
+    f.Redt->ensureCursorVisible();
+    QApplication::processEvents();
+    const QImage reading = f.Redt->grab().toImage();
+    EXPECT_TRUE(reading.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/chart_reading.png")));
 }
 
 }  // namespace qorvel

@@ -155,6 +155,18 @@ TEST_F(JudgementDriverTest, APlainCastCarriesTheAnalysisAndTheFavourClasses) {
     }
 }
 
+TEST_F(JudgementDriverTest, WithoutAPaneTheDriverComputesAndWritesNothing) {
+    Settings("");
+    CVornEx bare(nullptr, nullptr);
+    bare.SetClock(clock);
+    bare.FreshInput = 1;
+    const TMlInfo birth = Birth(2000, 1, 1, 12, 0);
+    ASSERT_TRUE(bare.CastChart(&birth));
+    EXPECT_EQ(bare.ClickData.YearCount, 100);
+    EXPECT_EQ(bare.Results.Stems[2].FavourClass, 2);
+    EXPECT_EQ(bare.WorkText, judgement::ClosingBlockText(bare.Settings, ""));  // the driver leaves the closing block
+}
+
 }  // namespace
 
 }  // namespace qorvel

@@ -1,15 +1,14 @@
 #include "judgement/climate_reading.h"
 
+#include "judgement/climate_reading_texts.h"
 #include "judgement/section_frame.h"
 #include "platform/num_util.h"
 
 namespace qorvel::judgement {
 
-std::string ClimateKey(int dayPillar, int monthPillar) {
-    return "[" + std::to_string(FloorMod(dayPillar, 10)) + std::to_string(FloorMod(monthPillar, 12)) + "]";
-}
+std::string ClimateKey(int dayPillar, int monthPillar) { return ClimateReadingKey(dayPillar, monthPillar); }
 
-bool ClimateInSecondBank(int dayPillar) { return FloorMod(dayPillar, 10) > 5; }
+bool ClimateInSecondBank(int dayPillar) { return ClimateReadingResource(dayPillar) == "QT02"; }
 
 void WriteClimateReading(const ChartContext& chart, SectionOutput& out, const TextResource& first,
                          const TextResource& second) {

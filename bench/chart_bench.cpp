@@ -1,5 +1,6 @@
 // A whole cast up to the chart header into the in-memory pane: settings read,
-// date check, pillars, luck start, luck periods and every header block.
+// date check, pillars, luck start, luck periods and every header block; and
+// the flow rows that a flow moment selects.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -52,6 +53,28 @@ void BM_WholeCast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeCast)->Unit(benchmark::kMicrosecond);
+
+// Setting the flow moment rebuilds the year, month, day, double-hour and
+// quarter rows; each day cell asks for the pillars of a moment.
+void BM_SetFlowMoment(benchmark::State& state) {
+    UseScratchProgramFolder();
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
+    CVornEx engine(&pane, nullptr);
+    engine.SetClock(clock);
+    TMlInfo birth;
+    birth.Name = "张三";
+    birth.Date = {1990, 5, 20, 10, 27};
+    birth.IsMale = 1;
+    birth.Place = "北京";
+    birth.Longitude = 116.4f;
+    birth.Latitude = 39.9f;
+    engine.FreshInput = 1;
+    if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
+    const TShortDate moment{2010, 6, 15, 10, 37};
+    for (auto _ : state) benchmark::DoNotOptimize(engine.SetFlowMoment(moment));
+}
+BENCHMARK(BM_SetFlowMoment)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

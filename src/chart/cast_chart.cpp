@@ -1,13 +1,13 @@
 // Casting the chart: settings, date check, the four pillars and the values
 // derived from them, the luck start, and the chart header in the rich edit.
 #include <array>
-#include <cmath>
 
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
-#include "chartdata/stem_branch.h"
-
+#include "chartdata/five_pillars.h"
 #include "chartdata/pillar_records.h"
+#include "chartdata/stem_branch.h"
+#include "chartdata/whole_minutes.h"
 #include "platform/num_util.h"
 #include "platform/rich_text_sink.h"
 
@@ -91,52 +91,31 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     // 5. Place and date lines.
     WorkText = PlaceAndDateText();
 
-    // 6. Year pillar: a birth at the very minute of 立春 belongs to the new year.
-    {
-        TShortDate lichun;
-        Calendar.SolarTermMoment(StandardDate.Year, 2, 1, lichun);
-        BirthPillarYear = BirthJD < Calendar.DateToJD(lichun) ? StandardDate.Year - 1 : StandardDate.Year;
-    }
-    const int yearPillar = FloorMod(BirthPillarYear + 6897, 60);
+    // 6. Year pillar of the standard-time moment: a birth at the very minute
+    //    of 立春 belongs to the new year.
+    SolarYearMonth yearMonth;
+    SolarYearMonthOf(Calendar, StandardDate, yearMonth);
+    BirthPillarYear = yearMonth.PillarYear;
+    const int yearPillar = yearMonth.YearPillar;
 
     // 7. Lunar line; block 1 is complete.
     WorkText += LunarLineText();
     add(WorkText);
 
-    // 8. Month pillar by the jie terms of the standard-time moment.
-    std::array<TShortDate, 3> terms;
-    const int monthBranch = Calendar.MonthTermsOf(StandardDate, terms);
-    int monthPillar;
-    {
-        int k = monthBranch - 3;
-        if (k < 0) k += 12;
-        int y = yearPillar % 10;
-        if (y == 0) y = 10;
-        const int first = ((y < 6 ? y : y - 5) * 2 + 1) % 10;
-        monthPillar =
-            MYiDateEx::CycleNumber(static_cast<int16_t>((first + k) % 10), static_cast<int16_t>((k + 3) % 12));
-        PrevJieJD = Calendar.DateToJD(terms[0]);
-        MidTermJD = Calendar.DateToJD(terms[1]);
-        NextJieJD = Calendar.DateToJD(terms[2]);
-    }
+    // 8. Month pillar by the jie terms of the same moment, taken with the year
+    //    so that the two always agree: in the shown minute of 立春 the birth is
+    //    in the 寅 month that 立春 opens, and its luck counts from 立春.
+    const int monthPillar = yearMonth.MonthPillar;
+    PrevJieJD = Calendar.DateToJD(yearMonth.Terms[0]);
+    MidTermJD = Calendar.DateToJD(yearMonth.Terms[1]);
+    NextJieJD = Calendar.DateToJD(yearMonth.Terms[2]);
 
-    // 9. Day pillar; the 23 o'clock rule moves it on under zishi 0 and 1.
-    const bool lateHour = CalcDate.Hour == 23;
-    int dayPillar = Calendar.DayCycleNumber(CalcDate);
-    if (lateHour && (Settings.zishi == 0 || Settings.zishi == 1)) dayPillar = (dayPillar + 1) % 60;
-
-    // 10. Hour pillar.
-    int hourPillar;
-    {
-        int h = CalcDate.Hour;
-        if (h % 2 == 1) h = (h + 1) % 24;
-        int d = dayPillar % 10;
-        if (d == 0) d = 5;
-        hourPillar = MYiDateEx::CycleNumber(static_cast<int16_t>((h / 2 + 2 * d - 1) % 10),
-                                            static_cast<int16_t>((h / 2 + 1) % 12));
-        if (lateHour && Settings.zishi == 1) hourPillar = (hourPillar + 48) % 60;
-        if (lateHour && Settings.zishi == 2) hourPillar = (hourPillar + 12) % 60;
-    }
+    // 9. and 10. Day and hour pillars of the calculation date; the 23 o'clock
+    //    rule of zishi moves the day on or shifts the 子 hour.
+    FivePillars dayHour;
+    DayAndHourPillarsOf(Calendar, Settings.zishi, CalcDate, dayHour);
+    const int dayPillar = dayHour.DayPillar;
+    const int hourPillar = dayHour.HourPillar;
     Results.Pillars = {static_cast<int16_t>(yearPillar), static_cast<int16_t>(monthPillar),
                        static_cast<int16_t>(dayPillar), static_cast<int16_t>(hourPillar)};
 
@@ -154,9 +133,9 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     const bool oddYear = yearPillar % 2 == 1;
     Results.Direction = static_cast<int16_t>((male && oddYear) || (!male && !oddYear) ? 1 : -1);
 
-    // 14. Minutes to the governing jie.
-    MinutesToJie = Results.Direction > 0 ? static_cast<int32_t>(std::floor((NextJieJD - BirthJD) * 1440.0))
-                                         : static_cast<int32_t>(std::floor((BirthJD - PrevJieJD) * 1440.0));
+    // 14. Minutes to the governing jie (whole minutes: both ends stand on a minute).
+    MinutesToJie =
+        Results.Direction > 0 ? WholeMinutesBetween(BirthJD, NextJieJD) : WholeMinutesBetween(PrevJieJD, BirthJD);
 
     // 15. Luck start, the luck periods of the pictures, the age now.
     ComputeLuckStart(MinutesToJie);

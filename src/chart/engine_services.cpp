@@ -28,19 +28,6 @@ std::string LunarDayText(int day) {
 
 int DisplayYearOf(int year) { return year <= 0 ? year - 1 : year; }
 
-// Month pillar of a moment by its jie terms, with the month stem counted from
-// the year pillar's stem.
-int MonthPillarOf(MYiDateEx& calendar, const TShortDate& moment, int yearPillar) {
-    std::array<TShortDate, 3> terms;
-    const int monthBranch = calendar.MonthTermsOf(moment, terms);
-    int k = monthBranch - 3;
-    if (k < 0) k += 12;
-    int y = FloorMod(yearPillar, 10);
-    if (y == 0) y = 10;
-    const int first = ((y < 6 ? y : y - 5) * 2 + 1) % 10;
-    return MYiDateEx::CycleNumber(static_cast<int16_t>((first + k) % 10), static_cast<int16_t>((k + 3) % 12));
-}
-
 }  // namespace
 
 void CVornEx::GetUsefulGodInput(UsefulGodInput& out) const {
@@ -143,8 +130,9 @@ std::string CVornEx::PillarSummaryLine() const {
 }
 
 int CVornEx::FlowPillarsOfMoment(const TShortDate& p, const TShortDate& q, std::array<int16_t, 6>& out) {
-    const int pillarYear = PillarYearOf(p);
-    const int age = pillarYear - BirthPillarYear + 1;
+    SolarYearMonth yearMonth;
+    SolarYearMonthOf(Calendar, p, yearMonth);
+    const int age = yearMonth.PillarYear - BirthPillarYear + 1;
     const int direction = Results.Direction;
     const int startAge = Results.StartAge;
     if (age < startAge)
@@ -152,10 +140,10 @@ int CVornEx::FlowPillarsOfMoment(const TShortDate& p, const TShortDate& q, std::
     else
         out[0] = static_cast<int16_t>(
             FloorMod(Results.Pillars[PillarPos::Month] + direction * ((age - startAge) / 10 + 1), 60));
-    out[1] = static_cast<int16_t>(FloorMod(pillarYear + 6897, 60));
-    out[2] = static_cast<int16_t>(MonthPillarOf(Calendar, p, out[1]));
+    out[1] = yearMonth.YearPillar;
+    out[2] = yearMonth.MonthPillar;
     FivePillars of;
-    qorvel::FivePillarsOfDate(Calendar, Settings.zishi, q, of);
+    DayAndHourPillarsOf(Calendar, Settings.zishi, q, of);
     out[3] = of.DayPillar;
     out[4] = of.HourPillar;
     out[5] = of.QuarterPillar;
@@ -163,14 +151,13 @@ int CVornEx::FlowPillarsOfMoment(const TShortDate& p, const TShortDate& q, std::
 }
 
 void CVornEx::FourPillarsOfDate(const TShortDate& d, std::array<int16_t, 6>& out) {
-    const int pillarYear = PillarYearOf(d);
-    out[0] = static_cast<int16_t>(FloorMod(pillarYear + 6897, 60));
-    out[1] = static_cast<int16_t>(MonthPillarOf(Calendar, d, out[0]));
     FivePillars of;
     qorvel::FivePillarsOfDate(Calendar, Settings.zishi, d, of);
+    out[0] = of.YearPillar;
+    out[1] = of.MonthPillar;
     out[2] = of.DayPillar;
     out[3] = of.HourPillar;
-    out[5] = static_cast<int16_t>(pillarYear);
+    out[5] = of.PillarYear;
 }
 
 void CVornEx::InputDatePlusHours(TMlInfo& out, int32_t n) {

@@ -1,9 +1,10 @@
 // Luck start: the age at which the first luck pillar begins and the yearly
 // date on which each luck pillar changes, by the four methods of iYunLi.
 #include <algorithm>
-#include <cmath>
 
 #include "chart/vorn_ex.h"
+#include "chartdata/five_pillars.h"
+#include "chartdata/whole_minutes.h"
 #include "platform/num_util.h"
 
 namespace qorvel {
@@ -14,12 +15,7 @@ void SetChangeDate(ChartResults& r, const TShortDate& d) { r.ChangeDate = {d.Yea
 
 }  // namespace
 
-int CVornEx::PillarYearOf(const TShortDate& moment) {
-    TShortDate lichun;
-    Calendar.SolarTermMoment(moment.Year, 2, 1, lichun);
-    const double jd = Calendar.DateToJD(moment);
-    return jd < Calendar.DateToJD(lichun) ? moment.Year - 1 : moment.Year;
-}
+int CVornEx::PillarYearOf(const TShortDate& moment) { return qorvel::PillarYearOf(Calendar, moment); }
 
 void CVornEx::ComputeLuckStart(int32_t m) {
     Results.PillarYear = static_cast<int16_t>(BirthPillarYear);
@@ -80,7 +76,8 @@ void CVornEx::LuckStartByMode(double nextJieJD, double prevJieJD) {
     const bool odd = qorvel::FloorMod(yearPillar, 2) == 1;
     const bool forward = (Input.IsMale && odd) || (!Input.IsMale && !odd);
 
-    // Whole calendar days between the birth day and the jie day.
+    // Whole calendar days between the birth day and the jie day (the ten
+    // minutes between 12:10 and 12:20 are dropped by the division).
     auto at = [](TShortDate d, int hour, int minute) {
         d.Hour = static_cast<int16_t>(hour);
         d.Minute = static_cast<int16_t>(minute);
@@ -89,12 +86,10 @@ void CVornEx::LuckStartByMode(double nextJieJD, double prevJieJD) {
     int days;
     if (forward) {
         const TShortDate jie = Calendar.JDToDate(nextJieJD);
-        days = static_cast<int>(
-            std::floor(Calendar.DateToJD(at(jie, 12, 20)) - Calendar.DateToJD(at(StandardDate, 12, 10))));
+        days = WholeDaysBetween(Calendar.DateToJD(at(StandardDate, 12, 10)), Calendar.DateToJD(at(jie, 12, 20)));
     } else {
         const TShortDate jie = Calendar.JDToDate(prevJieJD);
-        days = static_cast<int>(
-            std::floor(Calendar.DateToJD(at(StandardDate, 12, 20)) - Calendar.DateToJD(at(jie, 12, 10))));
+        days = WholeDaysBetween(Calendar.DateToJD(at(jie, 12, 10)), Calendar.DateToJD(at(StandardDate, 12, 20)));
     }
     const int e = days <= 4 ? 0 : (days - 5) / 3 + 1;
     StartAgeYears = static_cast<int16_t>(e + 1);

@@ -169,7 +169,10 @@ void LuckFlowModel::BuildDays(const FlowCell& month, double bound, FlowCellList&
         const double t = i == 0 ? s : s + 61 * kMinute;
         FivePillars p;
         FivePillarsOfDate(*calendar_, zishi_, DateOf(t), p);
-        if (p.MonthPillar != month.Pillar) break;
+        // The first day begins at the month's own start, the shown minute of
+        // its jie, which may lie seconds before the jie's exact moment: it
+        // belongs to the month whatever pillar that minute has.
+        if (i > 0 && p.MonthPillar != month.Pillar) break;
 
         FlowCell& c = row.Cells[i];
         c = FlowCell{};

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "cast_fixture.h"
+#include "chartdata/chart_tables.h"
+#include "common/jie_minute_cases.h"
 
 namespace qorvel {
 
@@ -38,9 +40,52 @@ TEST_F(CastChartTest, TheYearTurnsAtTheMinuteOfLichun) {
     at.Date = lichun;
     ASSERT_TRUE(Cast(at));
     EXPECT_EQ(engine->Results.Pillars[0], 17);  // 庚辰
+    EXPECT_EQ(PillarName(engine->Results.Pillars[1]),
+              "戊寅");  // 立春 2000 falls at 20:40:24: the shown minute is 寅 already
     at.Date = engine->Calendar.JDToDate(engine->Calendar.DateToJD(lichun) - 1.0 / 1440.0);
     ASSERT_TRUE(Cast(at));
     EXPECT_EQ(engine->Results.Pillars[0], 16);  // 己卯
+}
+
+// The cast takes the year and the month of the birth together: in the shown
+// minute of 立春 the new year with its 寅 month, at any other jie the month of
+// the exact moment.
+TEST_F(CastChartTest, YearAndMonthAroundTheMinuteOfAJie) {
+    Settings("");
+    for (const testcases::JieMinuteCase& c : testcases::kJieMinuteCases) {
+        TMlInfo birth = Birth(2000, 1, 1, 0, 0);
+        birth.Date = c.moment;
+        ASSERT_TRUE(Cast(birth));
+        EXPECT_EQ(PillarName(engine->Results.Pillars[0]), c.yearPillar)
+            << testcases::DateText(c.moment) << ": " << c.what;
+        EXPECT_EQ(PillarName(engine->Results.Pillars[1]), c.monthPillar)
+            << testcases::DateText(c.moment) << ": " << c.what;
+    }
+}
+
+// Male, 1904-02-05 13:24, the shown minute of 立春 (exact 13:24:11): 甲辰 丙寅,
+// forward luck to 惊蛰 (1904-03-06 07:52), 42868 minutes: 9 years, 11 months,
+// 2 days; 1904-02-05 + 11 months + 9 years + 2 days = 1914-01-07, in the pillar
+// year 1913, so the luck starts at age 10. A woman of the same minute runs
+// backward from 立春 itself, a birth at its jie: no distance, age 1.
+TEST_F(CastChartTest, ABirthInTheMinuteOfLichun) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(1904, 2, 5, 13, 24)));
+    EXPECT_EQ(pane.Line(5).substr(0, std::string("乾造  甲辰        丙寅").size()), "乾造  甲辰        丙寅");
+    EXPECT_EQ(engine->BirthPillarYear, 1904);
+    EXPECT_EQ(engine->Results.Direction, 1);
+    EXPECT_EQ(engine->MinutesToJie, 42868);
+    EXPECT_EQ(engine->SolarTermText(), "节气：立春:1904年2月5日13时24分，惊蛰:1904年3月6日7时52分。\r\n");
+    EXPECT_EQ(engine->LuckStartText(), "起大运周岁：9岁 11个月 2天，每一交大运年 1月 7日起运(公历)。");
+    EXPECT_EQ(engine->Results.StartAge, 10);
+
+    ASSERT_TRUE(Cast(Birth(1904, 2, 5, 13, 24, false)));
+    EXPECT_EQ(PillarName(engine->Results.Pillars[1]), "丙寅");
+    EXPECT_EQ(engine->Results.Direction, -1);
+    EXPECT_EQ(engine->MinutesToJie, 0);
+    EXPECT_EQ(engine->SolarTermText(), "节气：立春:1904年2月5日13时24分，惊蛰:1904年3月6日7时52分。\r\n");
+    EXPECT_EQ(engine->Results.StartAge, 1);
+    EXPECT_EQ(engine->Results.ChangeDate, (std::array<int16_t, 3>{1904, 2, 5}));
 }
 
 TEST_F(CastChartTest, ElevenPmOnAJiaziDay) {

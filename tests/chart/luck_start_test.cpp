@@ -31,6 +31,41 @@ TEST_F(LuckStartTest, MinutesBecomeYearsMonthsAndDays) {
     }
 }
 
+// The minutes to the jie are whole minutes of the difference, rounded, not a
+// floor of the Julian days' product (which lands a hair under the integer in
+// about half of all births). Each distance below is a multiple of twelve
+// minutes, so a lost minute would show one day less and a change date one day
+// early. Worked by hand from the jie in the header:
+//   1934-05-14 17:07 − 立夏 05-06 13:31 = 8 d 3 h 36 min = 11736 → 2 y 8 m 18 d;
+//     + 8 months 1935-01-14, + 2 years 1937-01-14, + 18 days 1937-02-01.
+//   1959-01-17 16:34 − 小寒 01-06 9:58 = 11 d 6 h 36 min = 16236 → 3 y 9 m 3 d; 1962-10-20.
+//   1968-03-07 3:45 to 清明 04-05 1:21 = 29 d − 2 h 24 min = 41616 → 9 y 7 m 18 d; 1977-10-25.
+//   2010-09-07 3:33 to 白露 09-08 1:45 = 22 h 12 min = 1332 → 0 y 3 m 21 d; 2010-12-28.
+//   1965-09-17 6:48 − 白露 09-08 4:48 = 9 d 2 h = 13080 → 3 y 0 m 10 d; 1968-09-27.
+TEST_F(LuckStartTest, WholeMinutesToTheJie) {
+    Settings("");
+    struct Case {
+        TMlInfo birth;
+        int minutes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Birth(1934, 5, 14, 17, 7, false), 11736, "起大运周岁：2岁 8个月 18天，每一交大运年 2月 1日起运(公历)。"},
+        {Birth(1959, 1, 17, 16, 34, false), 16236, "起大运周岁：3岁 9个月 3天，每一交大运年 10月 20日起运(公历)。"},
+        {Birth(1968, 3, 7, 3, 45, true), 41616, "起大运周岁：9岁 7个月 18天，每一交大运年 10月 25日起运(公历)。"},
+        {Birth(2010, 9, 7, 3, 33, true), 1332, "起大运周岁：0岁 3个月 21天，每一交大运年 12月 28日起运(公历)。"},
+        {Birth(1965, 9, 17, 6, 48, true), 13080, "起大运周岁：3岁 0个月 10天，每一交大运年 9月 27日起运(公历)。"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Cast(c.birth));
+        EXPECT_EQ(engine->MinutesToJie, c.minutes) << c.birth.Date.Year;
+        EXPECT_EQ(engine->LuckStartText(), c.text) << c.birth.Date.Year;
+    }
+    // The jie of the example as the header shows it.
+    ASSERT_TRUE(Cast(Birth(1934, 5, 14, 17, 7, false)));
+    EXPECT_TRUE(engine->SolarTermText().starts_with("节气：立夏:1934年5月6日13时31分，")) << engine->SolarTermText();
+}
+
 TEST_F(LuckStartTest, ADayPastTheMonthEndRunsOn) {
     Settings("");
     ASSERT_TRUE(Cast(Birth(2001, 1, 31, 12, 0)));

@@ -3,6 +3,7 @@
 #include "cast_fixture.h"
 #include "chartdata/app_space.h"
 #include "chartdata/chart_tables.h"
+#include "common/jie_minute_cases.h"
 #include "platform/encoding.h"
 
 namespace qorvel {
@@ -163,6 +164,32 @@ TEST_F(EngineServices, FourPillarsOfDate) {
         engine->FourPillarsOfDate({2000, 1, 7, 23, 30}, out);
         EXPECT_EQ(PillarName(out[2]), expected[z][0]) << "zishi " << z;
         EXPECT_EQ(PillarName(out[3]), expected[z][1]) << "zishi " << z;
+    }
+}
+
+// The pillars of any moment follow the cast's rule around the minute of a jie:
+// FourPillarsOfDate, FlowPillarsOfMoment (its annual and month pillars) and the
+// engine's FivePillarsOfDate give what a cast of that moment gives.
+TEST_F(EngineServices, PillarsOfAMomentAroundTheMinuteOfAJie) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(1900, 6, 1, 12, 0)));  // a chart before every moment of the table
+    for (const testcases::JieMinuteCase& c : testcases::kJieMinuteCases) {
+        const std::string where = testcases::DateText(c.moment) + ": " + c.what;
+        std::array<int16_t, 6> out{};
+        engine->FourPillarsOfDate(c.moment, out);
+        EXPECT_EQ(PillarName(out[0]), c.yearPillar) << where;
+        EXPECT_EQ(PillarName(out[1]), c.monthPillar) << where;
+
+        std::array<int16_t, 6> flow{};
+        const int age = engine->FlowPillarsOfMoment(c.moment, c.moment, flow);
+        EXPECT_EQ(PillarName(flow[1]), c.yearPillar) << where;
+        EXPECT_EQ(PillarName(flow[2]), c.monthPillar) << where;
+        EXPECT_EQ(age, out[5] - 1900 + 1) << where;
+
+        FivePillars of;
+        engine->FivePillarsOfDate(c.moment, of);
+        EXPECT_EQ(PillarName(of.YearPillar), c.yearPillar) << where;
+        EXPECT_EQ(PillarName(of.MonthPillar), c.monthPillar) << where;
     }
 }
 

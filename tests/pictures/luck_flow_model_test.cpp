@@ -207,6 +207,52 @@ TEST_F(LuckFlowModelTest, NowIsKeptInsideTheLuckPeriods) {
     EXPECT_EQ(Moment(), (TShortDate{2000, 6, 1, 8, 0}));
 }
 
+// Male, 1904-02-05 13:24, born in the shown minute of 立春 (exact 13:24:11):
+// 甲辰 丙寅. His first year and its first month begin at the birth, as 甲辰 and
+// as the 寅 month, and the year holds the twelve months 寅 .. 丑.
+TEST_F(LuckFlowModelTest, ABirthInTheMinuteOfLichun) {
+    birth = {1904, 2, 5, 13, 24};
+    chart.Pillars = {41, 3, 0, 0};  // 甲辰 丙寅; day and hour are not read here
+    chart.StartAge = 10;
+    chart.Direction = 1;
+    chart.BirthPillarYear = 1904;
+    chart.BirthJD = cal.DateToJD(birth);
+    model.BuildLuckPeriods(cal, 0, chart);
+
+    ASSERT_TRUE(model.SetFlowMoment(birth)) << model.ErrorText;
+    ExpectSelectionHolds(model.FlowMoment);
+    const FlowCell& year = model.FlowLists[1].Cells[0];
+    EXPECT_EQ(year.Year, 1904);
+    EXPECT_EQ(year.Pillar, 41);  // 甲辰
+    const FlowCellList& months = model.FlowLists[2];
+    ASSERT_EQ(months.Count, 12);
+    EXPECT_EQ(months.Cells[0].Label, "寅月");
+    EXPECT_EQ(months.Cells[0].Pillar, 3);  // 丙寅
+    EXPECT_EQ(months.Cells[0].Start, chart.BirthJD);
+    EXPECT_EQ(months.Cells[11].Label, "丑月");
+    EXPECT_EQ(model.FlowLists[3].Cells[0].Label.substr(0, 3), "2-5");
+}
+
+// A jie whose exact moment lies seconds after its shown minute (立夏 2000 at
+// 12:50:10): its month still starts at the shown minute, and that month's
+// first day begins there, so the moment selects a cell in every row.
+TEST_F(LuckFlowModelTest, AMonthWhoseJieFallsLateInItsShownMinute) {
+    Build(1);
+    const TShortDate jie{2000, 5, 5, 12, 50};
+    TShortDate shown;
+    cal.SolarTermMoment(2000, 5, 1, shown);
+    ASSERT_EQ(shown, jie);
+    for (const TShortDate& moment : {jie, TShortDate{2000, 5, 5, 12, 51}}) {
+        ASSERT_TRUE(model.SetFlowMoment(moment)) << model.ErrorText;
+        ExpectSelectionHolds(model.FlowMoment);
+        const FlowCell& month = model.FlowLists[2].Cells[model.FlowRows[2].Selected];
+        EXPECT_EQ(month.Label, "巳月");
+        EXPECT_EQ(month.Start, cal.DateToJD(jie));
+        ASSERT_GT(model.FlowLists[3].Count, 0);
+        EXPECT_EQ(model.FlowLists[3].Cells[0].Start, month.Start);
+    }
+}
+
 TEST_F(LuckFlowModelTest, AJieLateInTheEvening) {
     Build(1);
     // The first jie after the birth that falls between 23:01 and 23:59.

@@ -118,8 +118,14 @@ int MYiDateEx::LongitudeCorrectionSeconds(float longitude) {
 
 int MYiDateEx::ToTrueSolarTime(float longitude, TShortDate& date, int mode) {
     if (mode != 1 && mode != 2) return 0;  // no other time base: the date stays as it is
+    // A longitude that is no place on Earth (not finite, or outside -180..180)
+    // is read as 120° E, the default place on the meridian of Beijing time, so
+    // that no out-of-range value reaches an integer.
+    if (!(std::isfinite(longitude) && longitude >= -180.0f && longitude <= 180.0f)) longitude = 120.0f;
     const double j = DateToJD(date);
-    const int e = mode == 1 ? static_cast<int>(EquationOfTimeSeconds(date)) : 0;
+    // The equation of time of a real date lies within half a day.
+    const double eq = mode == 1 ? EquationOfTimeSeconds(date) : 0.0;
+    const int e = std::isfinite(eq) && std::fabs(eq) <= 43200.0 ? static_cast<int>(eq) : 0;
     JDToDate(j + (e - LongitudeCorrectionSeconds(longitude)) / 86400.0, date);
     return e;
 }

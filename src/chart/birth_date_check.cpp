@@ -11,6 +11,8 @@ namespace {
 const char* const kLunarOutOfRange = "时间越界，年份在-4713到9999之间";
 const char* const kNoSuchDate = "不存在这个日期";
 const char* const kCalcOutOfRange = "公、农历正常转换年份在-4713到9999之间";
+const char* const kNoSuchHour = "不存在这个时间，小时在0到23之间";
+const char* const kNoSuchMinute = "不存在这个时间，分钟在0到59之间";
 
 // Daylight-saving periods of 1986..1991 (start and end month/day); the clock
 // changed at 02:00.
@@ -48,6 +50,16 @@ bool CVornEx::RemoveDaylightSaving(TShortDate& d) {
 
 bool CVornEx::ConvertBirthDate(const TMlInfo& input, BirthDates& out, std::string& error) {
     error.clear();
+    // The time of day first: an hour of 24 or a minute of 60 would pass
+    // through the conversions as the next day or hour.
+    if (input.Date.Hour < 0 || input.Date.Hour > 23) {
+        error = kNoSuchHour;
+        return false;
+    }
+    if (input.Date.Minute < 0 || input.Date.Minute > 59) {
+        error = kNoSuchMinute;
+        return false;
+    }
     TShortDate calc;
     if (input.IsLunar) {
         if (!Calendar.LunarToSolar(input.Date, calc, input.IsLeap != 0, error)) return false;

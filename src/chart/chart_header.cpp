@@ -1,11 +1,11 @@
 // The chart header: fixed-width text meant for a monospaced Chinese font. Row
 // labels are 6 GBK bytes wide, pillar columns 12, luck and annual columns 6;
 // widths are counted in GBK bytes (a Chinese character counts 2).
-#include <cmath>
 #include <string>
 
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
+#include "chartdata/degree_minute_text.h"
 #include "chartdata/stem_branch.h"
 #include "platform/encoding.h"
 #include "platform/num_util.h"
@@ -49,17 +49,9 @@ std::string CVornEx::PlaceAndDateText() {
         }
         return s;
     }
-    auto degrees = [](float value, std::string& out) {
-        const double v = value;
-        const int whole = static_cast<int>(std::floor(v));
-        const int minutes = static_cast<int>(MYiDateEx::RoundTo((v - whole) * 60.0, 0));
-        out += Num(whole) + "度" + Num(minutes) + "分";
-    };
     s += Input.Place + ",";
-    s += "经度:";
-    degrees(Input.Longitude, s);
-    s += ",纬度:";
-    degrees(Input.Latitude, s);
+    s += "经度:" + DegreeMinuteText(Input.Longitude, DegreeSplit::Floor, "度", "分");
+    s += ",纬度:" + DegreeMinuteText(Input.Latitude, DegreeSplit::Floor, "度", "分");
     s += "。";
     if (Settings.idate == 1) s += "时差:" + Num(EquationSeconds) + "秒。";
     s += "\r\n出生公历：" + DateText(InputDate);

@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "chartdata/degree_minute_text.h"
 
 namespace qorvel {
 
@@ -47,11 +48,11 @@ float ParseDegMin(std::string_view input) {
         sep = text.size();
         text += " 0";
     }
-    int degrees = IntOrZero(TrimmedView(std::string_view(text).substr(0, sep)));
-    int sign = degrees < 0 ? -1 : 1;
-    degrees = std::abs(degrees);
-    int minutes = IntOrZero(TrimmedView(std::string_view(text).substr(sep + 1))) % 60;
-    return static_cast<float>((degrees + minutes * (1.0 / 60.0)) * sign);
+    const int degrees = IntOrZero(TrimmedView(std::string_view(text).substr(0, sep)));
+    const int sign = degrees < 0 ? -1 : 1;
+    const double magnitude = std::fabs(static_cast<double>(degrees));  // -2147483648 has no int magnitude
+    const int minutes = IntOrZero(TrimmedView(std::string_view(text).substr(sep + 1))) % 60;
+    return static_cast<float>((magnitude + minutes * (1.0 / 60.0)) * sign);
 }
 
 double RoundToDigits(double x, int n) {
@@ -62,17 +63,6 @@ double RoundToDigits(double x, int n) {
     return (c - y >= y - d) ? d / f : c / f;
 }
 
-std::string DegreeText(float degrees) {
-    double a = std::fabs(static_cast<double>(degrees));
-    int whole = static_cast<int>(a);
-    int minutes = static_cast<int>(RoundToDigits((a - whole) * 60.0, 0));
-    if (minutes >= 60) {
-        whole += minutes / 60;
-        minutes %= 60;
-    }
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%d %d", degrees < 0 ? "-" : "", whole, minutes);
-    return buf;
-}
+std::string DegreeText(float degrees) { return DegreeMinuteText(degrees, DegreeSplit::Magnitude, " ", ""); }
 
 }  // namespace qorvel

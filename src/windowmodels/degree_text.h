@@ -19,7 +19,9 @@ float ParseDegMin(std::string_view text);
 double RoundToDigits(double x, int n);
 
 // Degrees as the text an edit field shows: "121 30" for 121.5, "-0 30" for
-// -0.5. Minutes are rounded with RoundToDigits; 60 carries into the degrees.
+// -0.5, "121 0" for 120.9999 (the shared degree-and-minute text, split by
+// magnitude: minutes rounded with a half going down, 60 carried into the
+// degrees).
 std::string DegreeText(float degrees);
 
 }  // namespace qorvel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "calendar/my_idate_ex.h"
 
 namespace qorvel {
@@ -141,6 +143,27 @@ TEST_F(SolarTermsTest, TrueSolarTimeAndLocalMeanTime) {
     d = D(2000, 1, 1, 0, 5);
     cal.ToTrueSolarTime(90.0f, d, 2);
     EXPECT_EQ(d, D(1999, 12, 31, 22, 5));
+
+    // A longitude that is no place on Earth is read as 120° E: local mean
+    // time keeps the date, true solar time shifts by the equation alone.
+    TShortDate at120 = D(2000, 1, 1, 12, 0);
+    const int e120 = cal.ToTrueSolarTime(120.0f, at120, 1);
+    for (float lon : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN(), -181.0f, 180.5f}) {
+        d = D(2000, 1, 1, 12, 0);
+        EXPECT_EQ(cal.ToTrueSolarTime(lon, d, 2), 0) << lon;
+        EXPECT_EQ(d, D(2000, 1, 1, 12, 0)) << lon;
+        d = D(2000, 1, 1, 12, 0);
+        EXPECT_EQ(cal.ToTrueSolarTime(lon, d, 1), e120) << lon;
+        EXPECT_EQ(d, at120) << lon;
+    }
+    // The ends of the range are places: 20 hours west of Beijing time at -180.
+    d = D(2000, 1, 1, 12, 0);
+    cal.ToTrueSolarTime(-180.0f, d, 2);
+    EXPECT_EQ(d, D(1999, 12, 31, 16, 0));
+    d = D(2000, 1, 1, 12, 0);
+    cal.ToTrueSolarTime(180.0f, d, 2);
+    EXPECT_EQ(d, D(2000, 1, 1, 16, 0));
 
     // No other time base: nothing changes.
     d = D(2000, 1, 1, 12, 0);

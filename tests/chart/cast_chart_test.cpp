@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "cast_fixture.h"
 #include "chartdata/chart_tables.h"
@@ -196,15 +197,29 @@ TEST_F(CastChartTest, AFailedCheckChangesNothing) {
     TMlInfo badLunar = Birth(2023, 2, 30, 8, 0);
     badLunar.IsLunar = 1;
     badLunar.IsLeap = 1;  // the leap second month of 2023 has 29 days
+    TMlInfo lunarAt24 = Birth(2023, 2, 10, 24, 0);
+    lunarAt24.IsLunar = 1;
+    const char* const noHour = "不存在这个时间，小时在0到23之间";
+    const char* const noMinute = "不存在这个时间，分钟在0到59之间";
     struct Case {
         TMlInfo birth;
         const char* message;
     };
-    for (const Case& c :
-         {Case{Birth(2023, 2, 29, 8, 0), "不存在这个日期"}, Case{Birth(1582, 10, 10, 8, 0), "不存在这个日期"},
-          Case{badLunar, "不存在这个农历日期，无法转换到公历！"}}) {
+    for (const Case& c : {
+             Case{Birth(2023, 2, 29, 8, 0), "不存在这个日期"},
+             Case{Birth(1582, 10, 10, 8, 0), "不存在这个日期"},
+             Case{badLunar, "不存在这个农历日期，无法转换到公历！"},
+             // Hours and minutes out of range would pass as the next day or hour.
+             Case{Birth(2000, 1, 1, 24, 0), noHour},
+             Case{Birth(2000, 1, 1, -30, 0), noHour},
+             Case{Birth(2000, 1, 1, -1, 59), noHour},
+             Case{Birth(2000, 1, 1, 23, 60), noMinute},
+             Case{Birth(2000, 1, 1, 0, -1), noMinute},
+             Case{Birth(2000, 1, 1, 12, 32767), noMinute},
+             Case{lunarAt24, noHour},
+         }) {
         EXPECT_FALSE(Cast(c.birth));
-        EXPECT_EQ(engine->ErrorText, c.message);
+        EXPECT_EQ(engine->ErrorText, c.message) << c.birth.Date.Hour << ":" << c.birth.Date.Minute;
         EXPECT_EQ(engine->Input, input);
         EXPECT_EQ(engine->Results, results);
         EXPECT_EQ(engine->CalcDate, calc);
@@ -214,6 +229,72 @@ TEST_F(CastChartTest, AFailedCheckChangesNothing) {
         EXPECT_EQ(engine->BirthJD, birthJd);
         EXPECT_EQ(Dump(), text);
     }
+}
+
+// The first and the last minute of a day are times like any other.
+TEST_F(CastChartTest, TheEdgesOfTheDayAreValidTimes) {
+    Settings("");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 0, 0))) << engine->ErrorText;
+    EXPECT_EQ(engine->CalcDate, (TShortDate{2000, 1, 1, 0, 0}));
+    EXPECT_TRUE(pane.Line(1).starts_with("出生公历：2000年1月1日0时0分")) << pane.Line(1);
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 23, 59))) << engine->ErrorText;
+    EXPECT_EQ(engine->CalcDate, (TShortDate{2000, 1, 1, 23, 59}));
+    EXPECT_TRUE(pane.Line(1).starts_with("出生公历：2000年1月1日23时59分")) << pane.Line(1);
+}
+
+// The header writes each coordinate as whole degrees rounded down and whole
+// minutes, a minute that rounds to 60 carried into the degree.
+TEST_F(CastChartTest, HeaderCoordinates) {
+    Settings("idate=2\r\n");
+    struct Case {
+        float longitude, latitude;
+        const char* text;
+    } cases[] = {
+        {116.4f, 39.9f, "北京,经度:116度24分,纬度:39度54分。"},
+        {116.9999f, 39.99999f, "北京,经度:117度0分,纬度:40度0分。"},
+        {-73.5f, -33.45f, "北京,经度:-74度30分,纬度:-34度33分。"},
+        {-0.25f, 0.0f, "北京,经度:-1度45分,纬度:0度0分。"},
+    };
+    for (const Case& c : cases) {
+        TMlInfo birth = Birth(2000, 1, 1, 12, 0);
+        birth.Longitude = c.longitude;
+        birth.Latitude = c.latitude;
+        ASSERT_TRUE(Cast(birth)) << engine->ErrorText;
+        EXPECT_TRUE(pane.Line(0).ends_with(c.text)) << pane.Line(0);
+    }
+}
+
+// A stored place whose coordinates are not finite or out of range is cast as
+// the default place, 120° E and 30° N: the header, the true solar time and the
+// chart are those of that place.
+TEST_F(CastChartTest, ACorruptPlaceIsCastAsTheDefaultPlace) {
+    Settings("idate=1\r\n");
+    TMlInfo atDefault = Birth(2000, 1, 1, 0, 5);
+    atDefault.Longitude = 120.0f;
+    atDefault.Latitude = 30.0f;
+    ASSERT_TRUE(Cast(atDefault));
+    const TShortDate calc = engine->CalcDate;
+    const std::string text = Dump();
+    EXPECT_TRUE(pane.Line(0).find("北京,经度:120度0分,纬度:30度0分。时差:") != std::string::npos) << pane.Line(0);
+
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {1e30f, -1e30f, kInf, -kInf, kNaN, -181.0f, 181.0f}) {
+        TMlInfo birth = atDefault;
+        birth.Longitude = bad;
+        birth.Latitude = bad;
+        ASSERT_TRUE(Cast(birth)) << bad;
+        EXPECT_EQ(engine->Input.Longitude, 120.0f) << bad;
+        EXPECT_EQ(engine->Input.Latitude, 30.0f) << bad;
+        EXPECT_EQ(engine->CalcDate, calc) << bad;
+        EXPECT_EQ(Dump(), text) << bad;
+    }
+    // Only the corrupt coordinate is replaced.
+    TMlInfo westOnly = atDefault;
+    westOnly.Longitude = -181.0f;
+    westOnly.Latitude = 39.9f;
+    ASSERT_TRUE(Cast(westOnly));
+    EXPECT_TRUE(pane.Line(0).find("经度:120度0分,纬度:39度54分。") != std::string::npos) << pane.Line(0);
 }
 
 TEST_F(CastChartTest, NoAgeOutsideTheLuckRange) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qorvel {
 
 TEST(ParseDegMin, SeparatorsSignsAndMinutes) {
@@ -14,6 +16,8 @@ TEST(ParseDegMin, SeparatorsSignsAndMinutes) {
         {"", 0.0f},         {"120  30", 120.5f}, {"-120 -30", -119.5f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseDegMin(c.text), c.want) << '"' << c.text << '"';
+    // The smallest int has no int magnitude; it is read all the same.
+    EXPECT_FLOAT_EQ(ParseDegMin("-2147483648 0"), -2147483648.0f);
 }
 
 TEST(RoundToDigits, HalvesGoDown) {
@@ -35,6 +39,9 @@ TEST(DegreeText, WholeDegreesAndMinutes) {
     // What ParseDegMin reads comes back as typed.
     EXPECT_EQ(DegreeText(ParseDegMin("118 5")), "118 5");
     EXPECT_EQ(DegreeText(ParseDegMin("179 59")), "179 59");
+    // Beyond any coordinate (a hand-edited settings file): a text, never an overflow.
+    EXPECT_EQ(DegreeText(ParseDegMin("-2147483648 0")), "0 0");
+    EXPECT_EQ(DegreeText(std::numeric_limits<float>::quiet_NaN()), "0 0");
 }
 
 TEST(ParseIntStrict, OnlyWholeIntegers) {

@@ -122,8 +122,8 @@ void TFrmCustomAddress::BitBtn1Click() {
 void TFrmCustomAddress::Button1Click() {
     qorvel::UsualPlace place;
     if (!ValidateCustomPlace(place)) return;
-    if (!qorvel::SaveUsualPlace(settings_, texts())) {
-        prompts_.Message("无法保存常用地：" + settings_.lastError(), "错误", Prompts::Icon::Error);
+    if (std::string error; !qorvel::SaveUsualPlace(settings_, texts(), &error)) {
+        prompts_.Message("无法保存常用地：" + error, "错误", Prompts::Icon::Error);
         return;
     }
     prompts_.Notice("已保存！");

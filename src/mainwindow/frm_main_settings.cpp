@@ -16,6 +16,7 @@
 #include "mainwindow/ui_font.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
+#include "windowmodels/prompts.h"
 #include "windowmodels/usual_place.h"
 
 namespace qorvel {
@@ -142,7 +143,8 @@ void TFrmMain::SaveMainSettings() {
     for (int i = 0; i < 5; ++i) s.addrExtra[i] = currentCase.addrExtra[i];
     s.treeShowStyle = treeShowStyle;
     s.treeSort = treeSort;
-    qorvel::SaveMainSettings(*gMainIni, s);
+    if (std::string error; !qorvel::SaveMainSettings(*gMainIni, s, &error))
+        prompts_.Message(error, "保存设置", Prompts::Icon::Warning);
 }
 
 }  // namespace qorvel

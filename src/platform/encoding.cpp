@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -49,31 +50,63 @@ Converter& FromGbk() {
     return c;
 }
 
-// Length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
-size_t SeqLen(unsigned char b) {
+// The well-formed UTF-8 sequences by their first byte: the sequence length and
+// the range of the second byte (which excludes overlong forms, surrogates and
+// values above U+10FFFF); every further byte is 80..BF.
+struct LeadRange {
+    unsigned char first, last;
+    size_t length;
+    unsigned char secondLow, secondHigh;
+};
+constexpr LeadRange kLeadRanges[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// Length of the well-formed sequence at s[i], or 0 when the byte there is
+// invalid.
+size_t SequenceAt(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
-    return 1;
+    for (const LeadRange& r : kLeadRanges) {
+        if (b < r.first || b > r.last) continue;
+        if (s.size() - i < r.length) return 0;
+        const auto second = static_cast<unsigned char>(s[i + 1]);
+        if (second < r.secondLow || second > r.secondHigh) return 0;
+        for (size_t k = 2; k < r.length; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+        return r.length;
+    }
+    return 0;
 }
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Calls f(sequence, valid) for each character; an invalid byte comes alone
+// with valid false.
 template <class F>
 void ForEachChar(std::string_view s, F f) {
     size_t i = 0;
     while (i < s.size()) {
-        size_t n = SeqLen(static_cast<unsigned char>(s[i]));
-        if (i + n > s.size()) n = s.size() - i;
-        f(s.substr(i, n));
-        i += n;
+        const size_t n = SequenceAt(s, i);
+        f(s.substr(i, n ? n : 1), n != 0);
+        i += n ? n : 1;
     }
 }
 
-// GBK bytes of one UTF-8 character, or "?" when it has none.
-std::string GbkOf(std::string_view ch) {
-    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) return std::string(ch);
+// GBK bytes of one well-formed character; false when it has none.
+bool GbkOfChar(std::string_view ch, std::string& out) {
+    if (ch.size() == 1) {
+        out.assign(ch);
+        return true;
+    }
+    return ToGbk().convert(ch, out) && !out.empty();
+}
+
+// GBK bytes of one character or invalid byte, "?" when there are none.
+std::string GbkOf(std::string_view ch, bool valid) {
     std::string out;
-    if (ToGbk().convert(ch, out) && !out.empty()) return out;
+    if (valid && GbkOfChar(ch, out)) return out;
     return "?";
 }
 
@@ -82,7 +115,7 @@ std::string GbkOf(std::string_view ch) {
 std::string Utf8ToGbk(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    ForEachChar(utf8, [&](std::string_view ch) { out += GbkOf(ch); });
+    ForEachChar(utf8, [&](std::string_view ch, bool valid) { out += GbkOf(ch, valid); });
     return out;
 }
 
@@ -107,26 +140,73 @@ std::string GbkToUtf8(std::string_view gbk) {
             out += one;
             i += 2;
         } else {
-            out += "\xEF\xBF\xBD";
+            out += kReplacement;
             ++i;
         }
     }
     return out;
 }
 
-bool HasGbkForm(std::string_view utf8) {
-    bool ok = true;
-    ForEachChar(utf8, [&](std::string_view ch) {
-        if (ch.size() == 1) return;
-        std::string out;
-        if (!ToGbk().convert(ch, out) || out.empty()) ok = false;
+bool HasGbkForm(std::string_view utf8, std::string* badChar) {
+    std::string bad;
+    std::string out;
+    ForEachChar(utf8, [&](std::string_view ch, bool valid) {
+        if (!bad.empty()) return;
+        if (!valid)
+            bad = kReplacement;
+        else if (!GbkOfChar(ch, out))
+            bad = ch;
     });
-    return ok;
+    if (bad.empty()) return true;
+    if (badChar) *badChar = bad;
+    return false;
+}
+
+std::string GbkRefusalMessage(std::string_view badChar) {
+    const std::u32string cps = Utf8ToU32(badChar);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", cps.empty() ? 0u : unsigned(cps.front()));
+    return "字符“" + std::string(badChar) + "”（" + code + "）无法以GBK编码保存，请删去或换用其他字符。";
+}
+
+bool Utf8ToGbkStrict(std::string_view utf8, std::string& gbk, std::string* error) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::string one;
+    std::string bad;
+    ForEachChar(utf8, [&](std::string_view ch, bool valid) {
+        if (!bad.empty()) return;
+        if (!valid)
+            bad = kReplacement;
+        else if (GbkOfChar(ch, one))
+            out += one;
+        else
+            bad = ch;
+    });
+    if (!bad.empty()) {
+        if (error) *error = GbkRefusalMessage(bad);
+        return false;
+    }
+    gbk = std::move(out);
+    return true;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    bool valid = true;
+    ForEachChar(bytes, [&](std::string_view, bool ok) { valid = valid && ok; });
+    return valid;
+}
+
+std::string ImportedTextToUtf8(std::string_view bytes) {
+    if (!IsValidUtf8(bytes)) return GbkToUtf8(bytes);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    return std::string(bytes);
 }
 
 int GbkWidth(std::string_view utf8) {
     int w = 0;
-    ForEachChar(utf8, [&](std::string_view ch) { w += static_cast<int>(GbkOf(ch).size()); });
+    ForEachChar(utf8, [&](std::string_view ch, bool valid) { w += static_cast<int>(GbkOf(ch, valid).size()); });
     return w;
 }
 
@@ -134,9 +214,9 @@ std::string TruncGbk(std::string_view utf8, int maxBytes) {
     std::string out;
     int w = 0;
     bool full = false;
-    ForEachChar(utf8, [&](std::string_view ch) {
+    ForEachChar(utf8, [&](std::string_view ch, bool valid) {
         if (full) return;
-        int cw = static_cast<int>(GbkOf(ch).size());
+        int cw = static_cast<int>(GbkOf(ch, valid).size());
         if (w + cw > maxBytes) {
             full = true;
             return;
@@ -156,14 +236,19 @@ std::string PadGbk(std::string_view utf8, int width, bool alignRight) {
 
 std::u32string Utf8ToU32(std::string_view s) {
     std::u32string out;
-    ForEachChar(s, [&](std::string_view ch) {
-        unsigned char b0 = static_cast<unsigned char>(ch[0]);
-        char32_t c = 0xFFFD;
+    ForEachChar(s, [&](std::string_view ch, bool valid) {
+        if (!valid) {
+            out += char32_t{0xFFFD};
+            return;
+        }
+        auto byte = [&](size_t k) { return char32_t(static_cast<unsigned char>(ch[k])); };
+        char32_t c = 0;
         switch (ch.size()) {
-            case 1: c = b0 < 0x80 ? b0 : 0xFFFD; break;
-            case 2: c = ((b0 & 0x1F) << 6) | (ch[1] & 0x3F); break;
-            case 3: c = ((b0 & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F); break;
-            case 4: c = ((b0 & 0x07) << 18) | ((ch[1] & 0x3F) << 12) | ((ch[2] & 0x3F) << 6) | (ch[3] & 0x3F); break;
+            case 1: c = byte(0); break;
+            case 2: c = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F); break;
+            case 3: c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F); break;
+            default:
+                c = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
         }
         out += c;
     });
@@ -173,6 +258,7 @@ std::u32string Utf8ToU32(std::string_view s) {
 std::string U32ToUtf8(std::u32string_view text) {
     std::string out;
     for (char32_t c : text) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
@@ -194,7 +280,7 @@ std::string U32ToUtf8(std::u32string_view text) {
 
 int Utf8Length(std::string_view utf8) {
     int n = 0;
-    ForEachChar(utf8, [&](std::string_view) { ++n; });
+    ForEachChar(utf8, [&](std::string_view, bool) { ++n; });
     return n;
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +15,14 @@ namespace qorvel {
 
 namespace {
 
+// Blanks at the ends of lines, names and values. A NUL counts as a blank
+// there (a file damaged by a crash may hold runs of zero bytes); inside a
+// name or value it is an ordinary byte.
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && (Blank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
@@ -48,7 +52,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
+        if (error) *error = "无法创建文件 " + tmp + "（" + std::strerror(errno) + "）";
         return false;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -56,12 +60,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     ok = (::fsync(fileno(f)) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
-        if (error) *error = "cannot write " + tmp + ": " + std::strerror(errno);
+        if (error) *error = "无法写入文件 " + tmp + "（" + std::strerror(errno) + "）";
         std::remove(tmp.c_str());
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot replace " + path + ": " + std::strerror(errno);
+        if (error) *error = "无法替换文件 " + path + "（" + std::strerror(errno) + "）";
         std::remove(tmp.c_str());
         return false;
     }
@@ -79,31 +83,44 @@ bool IniFile::reload() {
     // A file that is there but cannot be read must not be replaced by a write.
     unreadable_ = !loaded_ && std::filesystem::exists(path_, ec);
     if (!loaded_) return false;
-    std::string text = GbkToUtf8(bytes);
+    // Lines are split on the bytes (a GBK trail byte is never CR or LF) and
+    // each keeps its bytes, so that lines the program does not change are
+    // written back exactly as they were read.
     size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view raw(text.data() + pos, (nl == std::string::npos ? text.size() : nl) - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        std::string_view t = trim(raw);
-        if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
-            Section s;
-            s.name = std::string(trim(t.substr(1, t.find(']') - 1)));
-            sections_.push_back(std::move(s));
-        } else if (!(nl == std::string::npos && raw.empty())) {
-            Line line;
-            line.raw = std::string(raw);
-            size_t eq = t.find('=');
-            if (!t.empty() && t.front() != ';' && eq != std::string_view::npos && eq > 0) {
-                line.key = std::string(trim(t.substr(0, eq)));
-                line.value = std::string(trim(t.substr(eq + 1)));
+    while (pos <= bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        std::string_view disk(bytes.data() + pos, (nl == std::string::npos ? bytes.size() : nl) - pos);
+        if (!disk.empty() && disk.back() == '\r') disk.remove_suffix(1);
+        if (!(nl == std::string::npos && disk.empty())) {
+            std::string raw = GbkToUtf8(disk);
+            std::string_view t = trim(raw);
+            if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
+                Section s;
+                s.name = std::string(trim(t.substr(1, t.find(']') - 1)));
+                s.disk = std::string(disk);
+                sections_.push_back(std::move(s));
+            } else {
+                Line line = ParseLine(std::move(raw));
+                line.disk = std::string(disk);
+                (sections_.empty() ? head_ : sections_.back().lines).push_back(std::move(line));
             }
-            (sections_.empty() ? head_ : sections_.back().lines).push_back(std::move(line));
         }
         if (nl == std::string::npos) break;
         pos = nl + 1;
     }
     return true;
+}
+
+IniFile::Line IniFile::ParseLine(std::string raw) {
+    Line line;
+    std::string_view t = trim(raw);
+    size_t eq = t.find('=');
+    if (!t.empty() && t.front() != ';' && eq != std::string_view::npos && eq > 0) {
+        line.key = std::string(trim(t.substr(0, eq)));
+        line.value = std::string(trim(t.substr(eq + 1)));
+    }
+    line.raw = std::move(raw);
+    return line;
 }
 
 IniFile::Section* IniFile::find(std::string_view section) {
@@ -120,7 +137,7 @@ const IniFile::Section* IniFile::find(std::string_view section) const {
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
     if (Section* s = find(section)) return *s;
-    sections_.push_back(Section{std::string(section), {}});
+    sections_.push_back(Section{std::string(section), {}, std::nullopt});
     return sections_.back();
 }
 
@@ -133,30 +150,27 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
     if (!ValueExists(section, key)) return def;
-    std::string v = ReadString(section, key);
-    if (v.empty()) return def;
-    const char* p = v.c_str();
-    int base = 10;
-    std::string digits = v;
+    const std::string v = ReadString(section, key);
+    std::string_view digits = v;
     bool neg = false;
-    if (digits[0] == '-' || digits[0] == '+') {
-        neg = digits[0] == '-';
-        digits.erase(0, 1);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        neg = digits.front() == '-';
+        digits.remove_prefix(1);
     }
+    int base = 10;
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
         base = 16;
-        digits.erase(0, 2);
+        digits.remove_prefix(2);
     } else if (!digits.empty() && digits[0] == '$') {
         base = 16;
-        digits.erase(0, 1);
+        digits.remove_prefix(1);
     }
-    if (digits.empty()) return def;
-    errno = 0;
-    char* end = nullptr;
-    p = digits.c_str();
-    long long n = std::strtoll(p, &end, base);
-    if (*end != '\0' || errno == ERANGE || n > 2147483647LL + (neg ? 1 : 0)) return def;
-    return static_cast<int>(neg ? -n : n);
+    // Every byte must be a digit (a NUL or a blank inside is not).
+    unsigned long long n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n, base);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return def;
+    if (n > 2147483647ULL + (neg ? 1 : 0)) return def;
+    return neg ? static_cast<int>(-static_cast<long long>(n)) : static_cast<int>(n);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
@@ -201,17 +215,30 @@ std::string OneLine(std::string_view text) {
 }
 }  // namespace
 
+bool IniFile::Storable(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) {
+        std::string bad;
+        if (!HasGbkForm(text, &bad)) {
+            error_ = GbkRefusalMessage(bad);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IniFile::WriteString(std::string_view sectionIn, std::string_view keyIn, std::string_view valueIn) {
     const std::string section = OneLine(sectionIn), key = OneLine(keyIn), value = OneLine(valueIn);
+    if (!Storable({section, key, value})) return false;
     Section& s = FindOrAdd(section);
     for (auto& l : s.lines) {
         if (!l.key.empty() && SameName(l.key, key)) {
-            l.value = std::string(value);
+            l.value = value;
             l.raw = l.key + "=" + l.value;
+            l.disk.reset();
             return changed();
         }
     }
-    Line line{std::string(key) + "=" + std::string(value), std::string(key), std::string(value)};
+    Line line{key + "=" + value, key, value, std::nullopt};
     // Keep new keys before trailing blank lines of the section.
     auto it = s.lines.end();
     while (it != s.lines.begin() && trim((it - 1)->raw).empty()) --it;
@@ -274,19 +301,12 @@ std::vector<std::string> IniFile::ReadSectionLines(std::string_view section) con
 }
 
 bool IniFile::WriteSectionLines(std::string_view section, const std::vector<std::string>& lines) {
+    if (!Storable({section})) return false;
+    for (const auto& raw : lines)
+        if (!Storable({raw})) return false;
     Section& s = FindOrAdd(section);
     s.lines.clear();
-    for (const auto& raw : lines) {
-        Line line;
-        line.raw = raw;
-        std::string_view t = trim(raw);
-        size_t eq = t.find('=');
-        if (!t.empty() && t.front() != ';' && eq != std::string_view::npos && eq > 0) {
-            line.key = std::string(trim(t.substr(0, eq)));
-            line.value = std::string(trim(t.substr(eq + 1)));
-        }
-        s.lines.push_back(std::move(line));
-    }
+    for (const auto& raw : lines) s.lines.push_back(ParseLine(raw));
     return changed();
 }
 
@@ -310,18 +330,29 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool IniFile::UpdateFile() {
-    std::string text;
-    for (const auto& l : head_) text += l.raw + "\r\n";
-    for (const auto& s : sections_) {
-        text += "[" + s.name + "]\r\n";
-        for (const auto& l : s.lines) text += l.raw + "\r\n";
-    }
     error_.clear();
     if (unreadable_) {
-        error_ = "cannot read " + path_ + "; not overwriting it";
+        error_ = "无法读取文件 " + path_ + "，不覆盖它";
         return false;
     }
-    if (!WriteFileAtomic(path_, Utf8ToGbk(text), &error_)) return false;
+    // Lines as read keep their bytes; every other text was checked when it was
+    // written, and is checked again here so that no character becomes '?'.
+    std::string bytes;
+    auto put = [&](const std::optional<std::string>& disk, const std::string& text) {
+        std::string gbk;
+        if (!disk && !Utf8ToGbkStrict(text, gbk, &error_)) return false;
+        bytes += disk ? *disk : gbk;
+        bytes += "\r\n";
+        return true;
+    };
+    for (const auto& l : head_)
+        if (!put(l.disk, l.raw)) return false;
+    for (const auto& s : sections_) {
+        if (!put(s.disk, "[" + s.name + "]")) return false;
+        for (const auto& l : s.lines)
+            if (!put(l.disk, l.raw)) return false;
+    }
+    if (!WriteFileAtomic(path_, bytes, &error_)) return false;
     loaded_ = true;
     return true;
 }

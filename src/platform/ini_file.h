@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,15 @@ namespace qorvel {
 // With autoSave on (the default) every write goes to disk at once, through a
 // temporary file in the same folder and a rename; a failed write returns false
 // and leaves lastError() set, and the file on disk as it was.
+//
+// A write whose section, key, value or line holds a character that GBK cannot
+// hold (or an invalid UTF-8 byte) is refused before anything changes: it
+// returns false with a Chinese message in lastError(), and neither the file
+// nor the object is changed. Lines the program does not change are written
+// back with the bytes they were read with.
+//
+// Blanks (space, tab, NUL) at the ends of lines, names and values are not part
+// of them; a NUL inside a name or value is an ordinary byte of it.
 class IniFile {
 public:
     explicit IniFile(std::string path, bool autoSave = true);
@@ -61,11 +72,17 @@ private:
         std::string raw;  // the line as read or written (UTF-8)
         std::string key;  // empty when the line holds no key
         std::string value;
+        std::optional<std::string> disk;  // the bytes read, while the line is unchanged
     };
     struct Section {
         std::string name;
         std::vector<Line> lines;
+        std::optional<std::string> disk;  // the header line's bytes as read
     };
+
+    static Line ParseLine(std::string raw);
+    // False, with the refusal in error_, when a text has no GBK form.
+    bool Storable(std::initializer_list<std::string_view> texts);
 
     Section* find(std::string_view section);
     const Section* find(std::string_view section) const;

@@ -466,15 +466,8 @@ private:
     // character (or as \\, \{, \}). True when c is such a trail byte: the
     // pending bytes end in a lead byte without its trail.
     bool AwaitsTrailByte(const GroupState& g, unsigned char c) const {
-        if (bytes_.empty() || c < 0x40 || c > 0x7E) return false;
-        if (!IsDoubleByteCodePage(bytesCodePage_) || CodePageFor(g) != bytesCodePage_) return false;
-        bool openLead = false;
-        for (size_t i = 0; i < bytes_.size();) {
-            bool lead = IsLeadByte(bytesCodePage_, static_cast<unsigned char>(bytes_[i]));
-            openLead = lead && i + 1 == bytes_.size();
-            i += lead ? 2 : 1;
-        }
-        return openLead;
+        if (!openLead_ || c < 0x40 || c > 0x7E) return false;
+        return CodePageFor(g) == bytesCodePage_;
     }
 
     void AddByte(GroupState& g, char b) {
@@ -484,12 +477,16 @@ private:
         bytes_ += b;
         bytesCodePage_ = cp;
         bytesState_ = g;
+        // Whether the pending bytes end in a lead byte still waiting for its
+        // trail, kept as each byte arrives so that no byte is looked at twice.
+        openLead_ = !openLead_ && IsDoubleByteCodePage(cp) && IsLeadByte(cp, static_cast<unsigned char>(b));
     }
 
     void FlushBytes() {
         if (bytes_.empty()) return;
         std::string text = DecodeBytes(bytes_, bytesCodePage_);
         bytes_.clear();
+        openLead_ = false;
         Emit(bytesState_, text);
     }
 
@@ -535,7 +532,13 @@ private:
             return;
         }
         if (g.dest != Dest::Text) return;
-        runs_.push_back(TextRun{std::move(clean), FormatOf(g)});
+        // Text in the format of the run before it joins that run, so the runs
+        // are as many as the changes of format, not as the characters.
+        CharFormat format = FormatOf(g);
+        if (!runs_.empty() && runs_.back().format == format)
+            runs_.back().text += clean;
+        else
+            runs_.push_back(TextRun{std::move(clean), std::move(format)});
         openIndent_ = g.firstIndent;
     }
 
@@ -588,6 +591,7 @@ private:
     bool colorSet_ = false;
     std::string bytes_;
     int bytesCodePage_ = 0;
+    bool openLead_ = false;  // bytes_ ends in a lead byte without its trail
     GroupState bytesState_;  // the group the pending bytes belong to
     int openIndent_ = 0;     // first indent of the open paragraph, twips
     std::vector<TextRun> runs_;

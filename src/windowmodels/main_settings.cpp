@@ -36,6 +36,23 @@ private:
     bool ok_ = true;
 };
 
+// Collects why texts were left out of the GBK settings file.
+class GbkCheck {
+public:
+    // True when the text can be stored; otherwise notes "<what>没有保存：<field>中的…".
+    bool Storable(std::string_view what, std::string_view field, std::string_view text) {
+        std::string bad;
+        if (HasGbkForm(text, &bad)) return true;
+        if (!message_.empty()) message_ += "\n";
+        message_ += std::string(what) + "没有保存：" + std::string(field) + "中的" + GbkRefusalMessage(bad);
+        return false;
+    }
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
 }  // namespace
 
 MainSettings LoadMainSettings(const IniFile& ini) {
@@ -75,7 +92,16 @@ MainSettings LoadMainSettings(const IniFile& ini) {
     return s;
 }
 
-bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
+bool SaveMainSettings(IniFile& ini, const MainSettings& s, std::string* error) {
+    // A text that GBK cannot hold is left out before anything is written, and
+    // the file keeps what it had: for the place name the whole last place, so
+    // that its indexes, name and coordinates stay one place.
+    GbkCheck check;
+    const std::string placeName = TruncGbk(s.placeName, kPlaceNameBytes);
+    const bool placeStorable = check.Storable("上次的地点", "地名", placeName);
+    const bool chartFontStorable = check.Storable("命盘字体", "字体名", s.chartFontName);
+    const bool treeFontStorable = check.Storable("案例树字体", "字体名", s.treeFontName);
+
     ini.BeginUpdate();  // one write of the file for all the keys
     Writer w(ini);
     if (s.state == WindowState::kNormal) {
@@ -88,21 +114,23 @@ bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
     w.num("window", "pinghei", s.remarkHeight);
     w.num("window", "state", s.state);
 
-    w.str("minggao", "fname", s.chartFontName);
+    if (chartFontStorable) w.str("minggao", "fname", s.chartFontName);
     w.num("minggao", "fsize", s.chartFontSize);
     w.num("minggao", "bcolor", s.chartBackColor);
 
     w.num("window", "inputVisible", s.inputVisible ? 1 : 0);
     w.num("window", "remarkVisible", s.remarkVisible ? 1 : 0);
 
-    w.num("address", "iProv", s.province);
-    w.num("address", "iCity", s.city);
-    w.str("address", "name", TruncGbk(s.placeName, kPlaceNameBytes));
-    w.real("address", "fLong", s.longitude);
-    w.real("address", "flat", s.latitude);
-    for (int i = 0; i < 5; ++i) w.num("address", IndexKey(i), s.addrExtra[i]);
+    if (placeStorable) {
+        w.num("address", "iProv", s.province);
+        w.num("address", "iCity", s.city);
+        w.str("address", "name", placeName);
+        w.real("address", "fLong", s.longitude);
+        w.real("address", "flat", s.latitude);
+        for (int i = 0; i < 5; ++i) w.num("address", IndexKey(i), s.addrExtra[i]);
+    }
 
-    w.str("window", "tFontName", s.treeFontName);
+    if (treeFontStorable) w.str("window", "tFontName", s.treeFontName);
     w.num("window", "tFontSize", s.treeFontSize);
     w.num("window", "tFontColor", s.treeFontColor);
 
@@ -110,8 +138,9 @@ bool SaveMainSettings(IniFile& ini, const MainSettings& s) {
     w.num("tree", "sort", s.treeSort);
 
     w.num("music", "back", s.musicMenuChecked ? 1 : 0);
-    const bool written = ini.EndUpdate();
-    return w.ok() && written;
+    const bool written = ini.EndUpdate() && w.ok();
+    if (error) *error = written ? check.message() : "无法保存设置：" + ini.lastError();
+    return written && check.message().empty();
 }
 
 int TreeSortMenuEntry(int treeSort) { return treeSort == 0 ? 5 : treeSort; }
@@ -132,13 +161,21 @@ EditorFontSettings LoadEditorFont(const IniFile& ini) {
     return f;
 }
 
-bool SaveEditorFont(IniFile& ini, const EditorFontSettings& f) {
+bool SaveEditorFont(IniFile& ini, const EditorFontSettings& f, std::string* error) {
+    std::string bad;
+    if (!HasGbkForm(f.name, &bad)) {  // nothing is written
+        if (error) *error = "字体名中的" + GbkRefusalMessage(bad);
+        return false;
+    }
+    ini.BeginUpdate();
     Writer w(ini);
     w.str("edit", "name", f.name);
     w.num("edit", "size", f.size);
     w.num("edit", "color", f.color);
     w.num("edit", "style", f.bold ? 1 : 0);
-    return w.ok();
+    const bool written = ini.EndUpdate() && w.ok();
+    if (!written && error) *error = ini.lastError();
+    return written;
 }
 
 }  // namespace qorvel

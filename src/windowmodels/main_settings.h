@@ -59,8 +59,12 @@ MainSettings LoadMainSettings(const IniFile& ini);
 
 // The save step of the close. The position and client size are written only
 // when the window is in its normal state, so a maximised window keeps the
-// last normal geometry. False when the file could not be written.
-bool SaveMainSettings(IniFile& ini, const MainSettings& s);
+// last normal geometry. A text that GBK cannot hold is not written and the
+// file keeps its stored value (for the place name: the whole [address] group,
+// the last place that could be stored); the rest is written. False, with a
+// Chinese message in error, when a text was left out or the file could not be
+// written.
+bool SaveMainSettings(IniFile& ini, const MainSettings& s, std::string* error = nullptr);
 
 // The entry of the tree's order menu that [tree] sort checks (0 means the fifth).
 int TreeSortMenuEntry(int treeSort);
@@ -77,6 +81,8 @@ struct EditorFontSettings {
     bool bold = false;  // style 1
 };
 EditorFontSettings LoadEditorFont(const IniFile& ini);
-bool SaveEditorFont(IniFile& ini, const EditorFontSettings& f);
+// Writes the four keys at once; a font name that GBK cannot hold writes
+// nothing and gives false with a message in error.
+bool SaveEditorFont(IniFile& ini, const EditorFontSettings& f, std::string* error = nullptr);
 
 }  // namespace qorvel

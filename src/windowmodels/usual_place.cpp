@@ -17,6 +17,15 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
+// False, with a message naming the field, when the text holds a character that
+// the GBK settings file cannot hold.
+bool GbkStorable(std::string_view field, std::string_view text, std::string* message) {
+    std::string bad;
+    if (HasGbkForm(text, &bad)) return true;
+    if (message) *message = std::string(field) + "中的" + GbkRefusalMessage(bad);
+    return false;
+}
+
 }  // namespace
 
 UsualPlace UsualPlaceAtStart(const IniFile& settings, int lastProvince, const PlaceChoice& lastPlace) {
@@ -45,6 +54,8 @@ PlaceChoice UsualPlaceChoice(const UsualPlace& usual) {
 UsualPlaceCheck ValidateCustomPlace(const UsualPlaceTexts& texts, UsualPlace& out) {
     std::string name = trimmed(texts.name);
     if (name.empty()) return {UsualPlaceField::Name, "请输入地名！"};
+    // The name goes into the GBK settings file (as the usual or the last place).
+    if (std::string message; !GbkStorable("地名", name, &message)) return {UsualPlaceField::Name, message};
     float longitude = ParseDegMin(trimmed(texts.longitude));
     if (!(longitude > -180.0f && longitude < 180.0f)) return {UsualPlaceField::Longitude, "经度数据在-180到180之间！"};
     float latitude = ParseDegMin(trimmed(texts.latitude));
@@ -62,10 +73,19 @@ UsualPlaceTexts ReadSavedUsualPlace(const IniFile& settings) {
             settings.ReadString(kSection, "lat", "30 0")};
 }
 
-bool SaveUsualPlace(IniFile& settings, const UsualPlaceTexts& texts) {
-    bool ok = settings.WriteString(kSection, "name", trimmed(texts.name));
-    ok = settings.WriteString(kSection, "long", trimmed(texts.longitude)) && ok;
-    ok = settings.WriteString(kSection, "lat", trimmed(texts.latitude)) && ok;
+bool SaveUsualPlace(IniFile& settings, const UsualPlaceTexts& texts, std::string* error) {
+    const std::string name = trimmed(texts.name), longitude = trimmed(texts.longitude),
+                      latitude = trimmed(texts.latitude);
+    // All three texts are checked before the first is written.
+    if (!GbkStorable("地名", name, error) || !GbkStorable("经度", longitude, error) ||
+        !GbkStorable("纬度", latitude, error))
+        return false;
+    settings.BeginUpdate();  // one write of the file for the three keys
+    bool ok = settings.WriteString(kSection, "name", name);
+    ok = settings.WriteString(kSection, "long", longitude) && ok;
+    ok = settings.WriteString(kSection, "lat", latitude) && ok;
+    ok = settings.EndUpdate() && ok;
+    if (!ok && error) *error = settings.lastError();
     return ok;
 }
 

@@ -37,14 +37,18 @@ struct UsualPlaceCheck {
     std::string message;                            // its message
     bool ok() const { return field == UsualPlaceField::None; }
 };
-// Trims the texts, refuses an empty name, a longitude outside (-180, 180) and
-// a latitude outside (-90, 90); on success fills `out` (the name cut to
-// kUsualNameBytes GBK bytes).
+// Trims the texts, refuses an empty name, a name with a character that GBK
+// cannot hold (it goes into the GBK settings file), a longitude outside
+// (-180, 180) and a latitude outside (-90, 90); on success fills `out` (the
+// name cut to kUsualNameBytes GBK bytes).
 UsualPlaceCheck ValidateCustomPlace(const UsualPlaceTexts& texts, UsualPlace& out);
 
-// [CommAddr] of the settings file: the saved usual place as typed.
+// [CommAddr] of the settings file: the saved usual place as typed. Saving
+// writes the three trimmed texts at once; when one of them holds a character
+// that GBK cannot hold, nothing is written and false comes back with a message
+// naming the field in error (as it does when the file cannot be written).
 bool HasSavedUsualPlace(const IniFile& settings);
 UsualPlaceTexts ReadSavedUsualPlace(const IniFile& settings);
-bool SaveUsualPlace(IniFile& settings, const UsualPlaceTexts& texts);
+bool SaveUsualPlace(IniFile& settings, const UsualPlaceTexts& texts, std::string* error = nullptr);
 
 }  // namespace qorvel

@@ -208,6 +208,34 @@ TEST_F(CustomAddressTest, SaveAndFetchTheSavedPlace) {
     EXPECT_EQ(stored.name, "杭州");
 }
 
+// A place name with a character that GBK cannot hold: 确定 and 保存 both say so,
+// keep the dialog open on the name, and change nothing.
+TEST_F(CustomAddressTest, AnEmojiPlaceNameIsRefused) {
+    TFrmCustomAddress dlg(prompts, usual, settings);
+    dlg.EdtAddress->setText(QStringLiteral("北京😀"));
+    dlg.EdtLong->setText("116 23");
+    dlg.EdtLat->setText("39 54");
+    const std::string message = "地名中的字符“😀”（U+1F600）无法以GBK编码保存，请删去或换用其他字符。";
+    dlg.BitBtn1Click();
+    EXPECT_EQ(prompts.LastText(), message);
+    EXPECT_EQ(dlg.focusWidget(), dlg.EdtAddress);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(usual.name, "上海");
+    dlg.Button1Click();
+    EXPECT_EQ(prompts.LastText(), message);
+    EXPECT_FALSE(HasSavedUsualPlace(settings));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "bzinit.ini"));
+
+    // A degree text with such a character is refused by 保存 the same way.
+    dlg.EdtAddress->setText(QStringLiteral("北京"));
+    dlg.EdtLong->setText(QStringLiteral("116 23😀"));
+    dlg.Button1Click();
+    EXPECT_EQ(prompts.calls.back().kind, RecordingPrompts::Kind::Message);
+    EXPECT_EQ(prompts.LastText(),
+              "无法保存常用地：经度中的字符“😀”（U+1F600）无法以GBK编码保存，请删去或换用其他字符。");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "bzinit.ini"));
+}
+
 // Pictures of both dialogs in the build folder, to look at the layout and glyphs.
 TEST_F(CustomAddressTest, RendersOffscreen) {
     std::filesystem::create_directories(std::string(QORVEL_BUILD_DIR) + "/screens");

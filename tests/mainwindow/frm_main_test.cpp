@@ -450,6 +450,28 @@ TEST_F(MainWindowTest, UnknownPlaceTakesTheUsualPlaceFromItsDialog) {
     gAppTools.SetPlace("未知地", 120.0f, 30.0f);
 }
 
+// A place GBK cannot hold (a case from the database may bring one) is not
+// written to bzinit.ini at the close: a message says so and the last place
+// stored stays; the rest of the settings is saved.
+TEST_F(MainWindowTest, ClosingWithAPlaceWithoutGbkFormKeepsTheStoredPlace) {
+    {
+        qorvel::IniFile ini(SettingsPath());
+        ASSERT_TRUE(ini.WriteString("address", "name", "某地"));
+    }
+    TFrmMain& f = start();
+    f.currentCase.info.Place = "北京😀";
+    f.currentCase.info.Province = 34;
+    f.Redt->setFont(QFont(f.Redt->font().family(), 17));
+    CloseWindow();
+    ASSERT_GE(prompts.calls.size(), 2u);
+    EXPECT_EQ(prompts.calls.back().kind, Kind::Message);
+    EXPECT_EQ(prompts.calls.back().text,
+              "上次的地点没有保存：地名中的字符“😀”（U+1F600）无法以GBK编码保存，请删去或换用其他字符。");
+    qorvel::IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadString("address", "name"), "某地");
+    EXPECT_EQ(ini.ReadInteger("minggao", "fsize", 0), 17);
+}
+
 TEST_F(MainWindowTest, YearArrowsGoOnFromATypedYear) {
     TFrmMain& f = start();
     f.PanInput->EdtYear->clear();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "common/temp_dir.h"
 #include "platform/encoding.h"
@@ -166,6 +167,103 @@ TEST(IniFile, DeferredWritesReachTheFileOnceAtTheEnd) {
     broken.BeginUpdate();
     EXPECT_TRUE(broken.WriteInteger("set", "a", 1));
     EXPECT_FALSE(broken.EndUpdate());
+}
+
+// A text GBK cannot hold is refused before anything changes: nothing becomes
+// '?', the file keeps its bytes and the object its content.
+TEST(IniFile, WritesRefuseTextWithoutGbkForm) {
+    TempDir dir;
+    const std::string p = dir.path() + "bzinit.ini";
+    const std::string before = Utf8ToGbk("[address]\r\nname=北京\r\nfLong=116.4\r\n");
+    WriteRaw(p, before);
+    struct Case {
+        const char* name;
+        std::function<bool(IniFile&)> write;
+        const char* bad;
+    };
+    const Case cases[] = {
+        {"emoji place name", [](IniFile& i) { return i.WriteString("address", "name", "北京😀"); }, "😀"},
+        {"value ending in a stray lead byte", [](IniFile& i) { return i.WriteString("address", "name", "abc\xE4"); },
+         "\xEF\xBF\xBD"},
+        {"key", [](IniFile& i) { return i.WriteInteger("address", "😀", 1); }, "😀"},
+        {"new section", [](IniFile& i) { return i.WriteInteger("地址😀", "a", 1); }, "😀"},
+        {"section lines",
+         [](IniFile& i) {
+             return i.WriteSectionLines("address", {"name=上海", "x=한"});
+         },
+         "한"},
+    };
+    for (const Case& c : cases) {
+        for (bool deferred : {false, true}) {
+            IniFile ini(p);
+            if (deferred) ini.BeginUpdate();
+            EXPECT_FALSE(c.write(ini)) << c.name;
+            EXPECT_EQ(ini.lastError(), GbkRefusalMessage(c.bad)) << c.name;
+            if (deferred) {
+                EXPECT_TRUE(ini.EndUpdate()) << c.name;
+            }
+            EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"address"}) << c.name;
+            EXPECT_EQ(ini.ReadSectionLines("address"), (std::vector<std::string>{"name=北京", "fLong=116.4"}))
+                << c.name;
+            std::string after;
+            ASSERT_TRUE(ReadFileBytes(p, after));
+            EXPECT_EQ(after, before) << c.name;
+        }
+    }
+    // The same object writes again once the text is storable.
+    IniFile ini(p);
+    ASSERT_FALSE(ini.WriteString("address", "name", "北京😀"));
+    ASSERT_TRUE(ini.WriteString("address", "name", "北京"));
+    EXPECT_TRUE(ini.lastError().empty());
+}
+
+// A NUL is a blank at the ends of a line, name or value and an ordinary byte
+// inside one: it neither reads as a number nor hides a section.
+TEST(IniFile, NulBytesInLines) {
+    TempDir dir;
+    const std::string p = dir.path() + "nul.ini";
+    using namespace std::string_literals;
+    const std::string bytes =
+        "[set]\r\n"
+        "zero=\0\r\n"
+        "inner=1\0"
+        "2\r\n"
+        "trailing=7\0\0\r\n"
+        "text=a\0b\r\n"
+        "\0\0[window]\r\n"
+        "left=10\r\n"s;
+    WriteRaw(p, bytes);
+    IniFile ini(p);
+    struct Case {
+        const char* section;
+        const char* key;
+        int value;  // read with the default -1
+    };
+    const Case cases[] = {
+        {"set", "zero", -1},
+        {"set", "inner", -1},
+        {"set", "trailing", 7},
+        {"window", "left", 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger(c.section, c.key, -1), c.value) << c.key;
+    EXPECT_EQ(ini.ReadString("set", "text"), std::string("a\0b", 3));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"set", "window"}));
+}
+
+// Lines the program does not change keep their bytes, also bytes that are not
+// GBK (a file saved as UTF-8 by an editor, a damaged byte).
+TEST(IniFile, UnchangedLinesKeepTheirBytes) {
+    TempDir dir;
+    const std::string p = dir.path() + "address.ini";
+    const std::string utf8Line = "note=北京";  // UTF-8 bytes, read as GBK
+    const std::string damaged = "x=\xFF\xFF";
+    WriteRaw(p, "[\xB5\xD8\xD6\xB7] ; kept\r\n" + utf8Line + "\r\n" + damaged + "\n[set]\r\nzishi=1\r\n");
+    IniFile ini(p);
+    ASSERT_TRUE(ini.SectionExists("地址"));
+    ASSERT_TRUE(ini.WriteInteger("set", "zishi", 2));
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(p, after));
+    EXPECT_EQ(after, "[\xB5\xD8\xD6\xB7] ; kept\r\n" + utf8Line + "\r\n" + damaged + "\r\n[set]\r\nzishi=2\r\n");
 }
 
 }  // namespace qorvel

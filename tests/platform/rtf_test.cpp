@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/encoding.h"
 #include "platform/memory_rich_text.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
@@ -141,6 +142,29 @@ TEST(RtfTest, ReaderHandlesGroupsDestinationsAndEscapes) {
          "0|12|-@Courier New|#000000|x\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadDump(c.rtf), c.dump) << c.name;
+}
+
+// A plain letter is a trail byte only right after a lead byte still open, also
+// deep into a long stretch of such text.
+TEST(RtfTest, PlainTrailBytesFollowOnlyAnOpenLeadByte) {
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg936 ";
+    std::string gbk;
+    for (int i = 0; i < 5000; ++i) {
+        rtf += "\\'b0a";  // lead byte escaped, trail byte plain
+        gbk +=
+            "\xB0"
+            "a";
+    }
+    rtf += "\\'b0\\'b0a\\'b0\\'a1\\'b0b}";  // a whole pair, then 'a' is a letter
+    gbk +=
+        "\xB0\xB0"
+        "a\xB0\xA1\xB0"
+        "b";
+    RichDocument doc = Read(rtf);
+    ASSERT_EQ(doc.lines.size(), 1u);
+    ASSERT_EQ(doc.lines[0].runs.size(), 1u);
+    EXPECT_EQ(doc.lines[0].text(), GbkToUtf8(gbk));
+    EXPECT_EQ(Utf8Length(doc.lines[0].text()), 5000 + 4);
 }
 
 TEST(RtfTest, RejectsWhatIsNotRtf) {

@@ -169,4 +169,50 @@ TEST(MainSettings, AFailedWriteIsReported) {
     EXPECT_FALSE(SaveMainSettings(ini, MainSettings{}));
 }
 
+// A text the GBK file cannot hold is left out with a message; the file keeps
+// what it had (for the place name the whole last place) and the rest is saved.
+TEST(MainSettings, TextsWithoutGbkFormAreLeftOutWithAMessage) {
+    TempDir dir;
+    const std::string path = dir.path() + "bzinit.ini";
+    MainSettings before;
+    before.province = 1;
+    before.city = 2;
+    before.placeName = "北京市-海淀区";
+    before.longitude = 116.3f;
+    {
+        IniFile ini(path);
+        ASSERT_TRUE(SaveMainSettings(ini, before));
+    }
+    MainSettings s = before;
+    s.province = 34;
+    s.city = 0;
+    s.placeName = "北京😀";
+    s.longitude = 100.0f;
+    s.treeFontName = "나눔고딕";
+    s.left = 77;
+    std::string error;
+    {
+        IniFile ini(path);
+        EXPECT_FALSE(SaveMainSettings(ini, s, &error));
+    }
+    EXPECT_EQ(error, "上次的地点没有保存：地名中的" + GbkRefusalMessage("😀") + "\n案例树字体没有保存：字体名中的" +
+                         GbkRefusalMessage("나"));
+    MainSettings r = LoadMainSettings(IniFile(path));
+    EXPECT_EQ(r.placeName, "北京市-海淀区");
+    EXPECT_EQ(r.province, 1);
+    EXPECT_EQ(r.city, 2);
+    EXPECT_FLOAT_EQ(r.longitude, 116.3f);
+    EXPECT_EQ(r.treeFontName, "宋体");
+    EXPECT_EQ(r.left, 77);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes.find('?'), std::string::npos);
+
+    // The editor font writes nothing when its name cannot be stored.
+    IniFile ini(path);
+    EXPECT_FALSE(SaveEditorFont(ini, {"나눔고딕", 13, 255, true}, &error));
+    EXPECT_EQ(error, "字体名中的" + GbkRefusalMessage("나"));
+    EXPECT_FALSE(IniFile(path).SectionExists("edit"));
+}
+
 }  // namespace qorvel

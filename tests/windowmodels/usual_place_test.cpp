@@ -22,6 +22,8 @@ TEST(ValidateCustomPlace, RefusesEachFieldWithItsMessage) {
         {"某地", "179 59", "90 0", UsualPlaceField::Latitude, "纬度数据在-90到90之间！"},
         {"某地", "179 59", "-90", UsualPlaceField::Latitude, "纬度数据在-90到90之间！"},
         {"某地", "179 59", "89 59", UsualPlaceField::None, ""},
+        {"北京😀", "116 23", "39 54", UsualPlaceField::Name,
+         "地名中的字符“😀”（U+1F600）无法以GBK编码保存，请删去或换用其他字符。"},
     };
     for (const Case& c : cases) {
         UsualPlace out;
@@ -77,6 +79,29 @@ TEST(UsualPlace, AtStartFromSavedSectionOrLastUnknownPlace) {
     PlaceChoice c = UsualPlaceChoice(u);
     EXPECT_EQ(c.place, "纽约");
     EXPECT_FLOAT_EQ(c.latitude, 40.75f);
+}
+
+// Saving checks the three texts first: one that GBK cannot hold writes nothing.
+TEST(UsualPlace, SaveRefusesTextsWithoutGbkForm) {
+    TempDir dir;
+    const std::string path = dir.path() + "bzinit.ini";
+    struct Case {
+        UsualPlaceTexts texts;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"北京😀", "116 23", "39 54"}, "地名中的" + GbkRefusalMessage("😀")},
+        {{"北京", "116 23😀", "39 54"}, "经度中的" + GbkRefusalMessage("😀")},
+        {{"北京", "116 23", "39 54\xE4"}, "纬度中的" + GbkRefusalMessage("\xEF\xBF\xBD")},
+    };
+    for (const Case& c : cases) {
+        IniFile ini(path);
+        std::string error;
+        EXPECT_FALSE(SaveUsualPlace(ini, c.texts, &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(HasSavedUsualPlace(ini));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
 }
 
 }  // namespace qorvel

@@ -32,13 +32,8 @@ void UseScratchProgramFolder() {
     qorvel::ResetProgramFolder();
 }
 
-// A whole cast into the in-memory pane: header, details and the reading.
-void BM_WholeCast(benchmark::State& state) {
-    UseScratchProgramFolder();
-    qorvel::MemoryRichText pane;
-    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
-    CVornEx engine(&pane, nullptr);
-    engine.SetClock(clock);
+// The birth both benchmarks cast.
+TMlInfo SampleBirth() {
     TMlInfo birth;
     birth.Name = "张三";
     birth.Date = {1990, 5, 20, 10, 27};
@@ -46,6 +41,17 @@ void BM_WholeCast(benchmark::State& state) {
     birth.Place = "北京";
     birth.Longitude = 116.4f;
     birth.Latitude = 39.9f;
+    return birth;
+}
+
+// A whole cast into the in-memory pane: header, details and the reading.
+void BM_WholeCast(benchmark::State& state) {
+    UseScratchProgramFolder();
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
+    CVornEx engine(&pane, nullptr);
+    engine.SetClock(clock);
+    const TMlInfo birth = SampleBirth();
     for (auto _ : state) {
         engine.FreshInput = 1;
         benchmark::DoNotOptimize(engine.CastChart(&birth));
@@ -62,13 +68,7 @@ void BM_SetFlowMoment(benchmark::State& state) {
     qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
     CVornEx engine(&pane, nullptr);
     engine.SetClock(clock);
-    TMlInfo birth;
-    birth.Name = "张三";
-    birth.Date = {1990, 5, 20, 10, 27};
-    birth.IsMale = 1;
-    birth.Place = "北京";
-    birth.Longitude = 116.4f;
-    birth.Latitude = 39.9f;
+    const TMlInfo birth = SampleBirth();
     engine.FreshInput = 1;
     if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
     const TShortDate moment{2010, 6, 15, 10, 37};

@@ -45,11 +45,9 @@ void RuleRun::RunList(std::span<const Rule> rules) {
         if (!rule.when || rule.when(facts_, site)) Apply(rule, site);
 }
 
-void RuleRun::RunPillarPass(std::span<const Rule> rules, std::span<const int> pillars) {
+void RuleRun::RunAtSites(std::span<const Rule> rules, std::span<const RuleSite> sites) {
     std::vector<bool> done(rules.size(), false);
-    for (int p : pillars) {
-        RuleSite site;
-        site.pillar = p;
+    for (const RuleSite& site : sites)
         for (size_t i = 0; i < rules.size(); ++i) {
             if (done[i]) continue;
             const Rule& rule = rules[i];
@@ -57,24 +55,17 @@ void RuleRun::RunPillarPass(std::span<const Rule> rules, std::span<const int> pi
             Apply(rule, site);
             if (rule.once) done[i] = true;
         }
-    }
+}
+
+void RuleRun::RunPillarPass(std::span<const Rule> rules, std::span<const int> pillars) {
+    std::vector<RuleSite> sites;
+    for (int p : pillars) sites.push_back(RuleSite{p, -1, -1});
+    RunAtSites(rules, sites);
 }
 
 void RuleRun::RunStemPairPass(std::span<const Rule> rules) {
-    static constexpr std::array<std::array<int, 2>, 2> kPairs{{{Y, M}, {M, H}}};
-    std::vector<bool> done(rules.size(), false);
-    for (const auto& [a, b] : kPairs) {
-        RuleSite site;
-        site.first = a;
-        site.second = b;
-        for (size_t i = 0; i < rules.size(); ++i) {
-            if (done[i]) continue;
-            const Rule& rule = rules[i];
-            if (rule.when && !rule.when(facts_, site)) continue;
-            Apply(rule, site);
-            if (rule.once) done[i] = true;
-        }
-    }
+    static constexpr std::array<RuleSite, 2> kPairs{{{-1, Y, M}, {-1, M, H}}};
+    RunAtSites(rules, kPairs);
 }
 
 std::vector<std::string> BankKeys(const TextResource& bank) {

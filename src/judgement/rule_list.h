@@ -72,6 +72,9 @@ public:
 
 private:
     void Apply(const Rule& rule, const RuleSite& site);
+    // Every rule at each site in turn; a "once" rule is not tested again
+    // after the site where it added its sentence.
+    void RunAtSites(std::span<const Rule> rules, std::span<const RuleSite> sites);
 
     const ChartFacts& facts_;
     MExplainFilter& explain_;

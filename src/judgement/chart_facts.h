@@ -64,6 +64,8 @@ public:
             if (Star(p, star)) return true;
         return false;
     }
+    // The chart's 三奇 (天上, 地下, 人中 or none); it has no star flag.
+    ThreeWonders Wonders() const { return chart_.Facts.Wonders; }
 
     // ---- counts ------------------------------------------------------------------
     int NStemTG(int g) const { return r_.StemTenGodCounts[Ix10(g)]; }

@@ -184,9 +184,9 @@ bool CVornEx::CastChart(const TMlInfo* info) {
     // 19. Stem and branch records and their counts.
     FillPillarRecords(Results);
 
-    // 20. The chart details end with the relation marks and their summary.
-    MarkRelations();
-    SummariseRelations();
+    // 20. The chart details: the lifetime hexagram, the spirit stars and the
+    //     signs, then the relation marks and their summary.
+    WriteChartDetails();
 
     // 21. The judgement driver: the analysis and the reading.
     WriteJudgements();

@@ -94,12 +94,9 @@ std::string CVornEx::TenGodLineText() {
 }
 
 std::string CVornEx::PillarLineText() {
-    const int day = Results.Pillars[PillarPos::Day];
-    int n = FloorMod(day, 60);
-    if (n == 0) n = 60;
-    const int v = FloorMod(11 - 2 * ((n - 1) / 10) + 12, 12);
+    const std::array<int, 2> voids = VoidBranchesOf(Results.Pillars[PillarPos::Day]);
     const std::string voidText =
-        " (日空" + std::string(BranchName(v)) + "、" + std::string(BranchName((v + 1) % 12)) + ")";
+        " (日空" + std::string(BranchName(voids[0])) + "、" + std::string(BranchName(voids[1])) + ")";
     std::string s = Input.IsMale ? "乾造  " : "坤造  ";
     if (Settings.pai == 1) {
         for (int p = 0; p < 4; ++p) s += (p ? "          " : "") + std::string(StemName(Results.Pillars[p]));

@@ -19,6 +19,7 @@ EngineFacts FactsOf(const CVornEx& e) {
     f.LunarMonthDays = e.LunarMonthDays;
     f.TenGodShortNames = e.TenGodShortNames;
     f.LinePrefix = e.LinePrefix;
+    f.Wonders = e.Wonders;
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include "chartdata/chart_data_blocks.h"
 #include "chartdata/chart_results.h"
 #include "chartdata/chart_settings.h"
+#include "chartdata/chart_tables.h"
 #include "chartdata/click_vorn_data.h"
 #include "chartdata/five_pillars.h"
 #include "chartdata/luck_year_table.h"
@@ -170,6 +171,27 @@ public:
     // RelationCounts, StemOf, BranchOf, VoidBranches, IsVoid, TombGroupCounts.
     void SummariseRelations();
 
+    // ---- chart details, spirit stars and hexagrams -----------------------------
+    // (vorn_details.cpp; the rules are in chartdata/spirit_stars.h,
+    // chartdata/chart_details.h and chartdata/liu_yaomp.h)
+    // Step 20 of a cast: the lifetime hexagram (switch position 0), the
+    // spirit stars of the chart (StarFlags, StarTexts, StarSign, Wonders,
+    // WorkText) written under "吉神凶煞" (position 1), then MarkRelations and
+    // SummariseRelations.
+    void WriteChartDetails();
+    // Names of the stars natal pillar p carries at index k (0 year .. 3 hour),
+    // each followed by a space; counts them in Results.StarFlags[k].
+    std::string PillarSpiritStars(int p, int k);
+    // The stars any pillar p carries against the chart: flags[star] + 1 and
+    // roles[star] the role of the carrying element. The caller clears both.
+    void PillarStarFlags(int p, std::array<uint8_t, kSpiritStarCount>& flags,
+                         std::array<uint8_t, kSpiritStarCount>& roles) const;
+    // Role 0..4 of the element of a stem (kind 0), a branch (1) or a pillar's
+    // branch (2); 0 when no role has that element.
+    int ElementRoleOf(int value, int kind) const;
+    // 1 when the chart's heaven-and-earth hexagram lies in a yang palace.
+    int ChartHexagramTest() const;
+
     // ---- judgement driver and sections ----------------------------------------
     // (vorn_judgements.cpp: the driver; vorn_sections.cpp: the sections'
     // forwarders to their free functions in judgement/)
@@ -225,6 +247,7 @@ public:
     int32_t MinutesToJie = 0;                       // minutes between the birth and the luck jie
     int32_t EquationSeconds = 0;                    // equation of time of the solar-time shift
     std::array<std::string, 5> StarTexts;           // spirit-star texts: year, month, day, hour, further
+    ThreeWonders Wonders = ThreeWonders::None;      // the chart's 三奇, found by the details
     int32_t BirthPillarYear = 0;                    // year whose 立春 begins the birth's pillar year
     int16_t LunarMonthDays = 0;                     // 29 or 30
     int32_t CurrentAge = 0;                         // nominal age at the cast, 0 outside the luck range

@@ -39,6 +39,8 @@ inline constexpr std::array<std::string_view, 12> kGrowthPhaseNames{"长生", "�
 inline constexpr std::array<std::string_view, 5> kSeasonStateNames{"旺", "相", "休", "囚", "死"};
 // Roles of the useful-element analysis: useful, favourable, unfavourable, enemy, idle.
 inline constexpr std::array<std::string_view, 5> kRoleNames{"用神", "喜神", "忌神", "仇神", "闲神"};
+// One-character marks of the roles (the annual spirit-star report's marks).
+inline constexpr std::array<std::string_view, 5> kRoleMarks{"用", "喜", "忌", "仇", "闲"};
 // Strength classes 0..6.
 inline constexpr std::array<std::string_view, 7> kStrengthClassNames{"从旺", "太弱", "偏弱", "平和",
                                                                      "偏旺", "太旺", "从弱"};
@@ -50,6 +52,81 @@ inline constexpr std::array<std::string_view, 30> kNayinNames{
 // Chinese ordinals 一 .. 十 (index 0 is 一).
 inline constexpr std::array<std::string_view, 10> kOrdinalNames{"一", "二", "三", "四", "五",
                                                                 "六", "七", "八", "九", "十"};
+
+// Spirit-star numbers: they index kSpiritStarNames, kUnluckyStars and
+// ChartResults::StarFlags.
+namespace SpiritStar {
+enum : int {
+    YangRen = 0,         // 羊刃
+    TaoHua = 1,          // 桃花
+    YiMa = 2,            // 驿马
+    HuaGai = 3,          // 华盖
+    LuShen = 4,          // 禄神
+    KongWang = 5,        // 空亡
+    JinShen = 6,         // 金神
+    KuiGang = 7,         // 魁罡
+    TaiJi = 8,           // 太极
+    JiangXing = 9,       // 将星
+    WenChang = 10,       // 文昌
+    TianYi = 11,         // 天乙
+    JieSha = 12,         // 劫煞
+    ZaiSha = 13,         // 灾煞
+    XueTang = 14,        // 学堂
+    CiGuan = 15,         // 词馆
+    TianDe = 16,         // 天德
+    YueDe = 17,          // 月德
+    GuChen = 18,         // 孤辰
+    GuaSu = 19,          // 寡宿
+    SanQi = 20,          // 三奇
+    DeXiu = 21,          // 德秀
+    GongLu = 22,         // 拱禄
+    GouSha = 23,         // 勾煞
+    JiaoSha = 24,        // 绞煞
+    WangShen = 25,       // 亡神
+    DaHao = 26,          // 大耗
+    ShiEDaBai = 27,      // 十恶大败
+    SiFei = 28,          // 四废
+    GuLuan = 29,         // 孤鸾
+    TongZi = 30,         // 童子
+    HongLuan = 31,       // 红鸾
+    TianXi = 32,         // 天喜
+    HongYan = 33,        // 红艳
+    LiuXia = 34,         // 流霞
+    TianChu = 35,        // 天厨
+    WenXing = 36,        // 文星
+    AnLu = 37,           // 暗禄
+    PoSui = 38,          // 破碎
+    GeJiao = 39,         // 隔角
+    YueDeHe = 40,        // 月德合
+    YueGuanFu = 41,      // 月官符
+    YueFeiLian = 42,     // 月飞廉
+    FuXing = 43,         // 福星
+    GuoYin = 44,         // 国印
+    TianLuo = 45,        // 天罗
+    DiWang = 46,         // 地网
+    TianYiDoctor = 47,   // 天医
+    JinYu = 48,          // 金舆
+    YinYangChaCuo = 49,  // 阴阳差错
+    TianShe = 50,        // 天赦
+    Count = 51,
+};
+}
+
+// The kind of 三奇 a chart carries: its stems 甲 戊 庚 (天上), 乙 丙 丁 (地下)
+// or 壬 癸 辛 (人中) in year, month and day or in month, day and hour. A
+// chart-level mark: it has no star flag.
+enum class ThreeWonders : uint8_t { None = 0, Heaven = 1, Earth = 2, Man = 3 };
+
+// Names of the spirit stars by number.
+inline constexpr std::array<std::string_view, SpiritStar::Count> kSpiritStarNames{
+    "羊刃", "桃花",     "驿马",   "华盖",   "禄神", "空亡", "金神", "魁罡", "太极", "将星", "文昌",     "天乙", "劫煞",
+    "灾煞", "学堂",     "词馆",   "天德",   "月德", "孤辰", "寡宿", "三奇", "德秀", "拱禄", "勾煞",     "绞煞", "亡神",
+    "大耗", "十恶大败", "四废",   "孤鸾",   "童子", "红鸾", "天喜", "红艳", "流霞", "天厨", "文星",     "暗禄", "破碎",
+    "隔角", "月德合",   "月官符", "月飞廉", "福星", "国印", "天罗", "地网", "天医", "金舆", "阴阳差错", "天赦"};
+// Class of each spirit star: 1 unlucky (凶煞), 0 lucky (吉神).
+inline constexpr std::array<uint8_t, SpiritStar::Count> kUnluckyStars{
+    1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1,
+    1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 0};
 
 // Element of each stem and each branch.
 inline constexpr std::array<int8_t, 10> kStemElement{0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
@@ -71,6 +148,10 @@ inline constexpr std::string_view BranchName(int b) {
 }
 inline constexpr std::string_view GrowthPhaseName(int g) {
     return kGrowthPhaseNames[static_cast<size_t>(qorvel::FloorMod(g, 12))];
+}
+// Name of spirit star n (0..50); empty outside.
+inline constexpr std::string_view SpiritStarName(int n) {
+    return n >= 0 && n < SpiritStar::Count ? kSpiritStarNames[static_cast<size_t>(n)] : std::string_view();
 }
 inline constexpr std::string_view PillarName(int p) {
     return kPillarNames[static_cast<size_t>(qorvel::FloorMod(p, 60))];

@@ -3,6 +3,7 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/forces.h"
 #include "chartdata/relation_kinds.h"
+#include "chartdata/stem_branch.h"
 
 namespace qorvel {
 
@@ -13,9 +14,8 @@ enum : size_t { kPunishments = 0, kClashes = 1, kHarms = 2, kCombinations = 3, k
 }  // namespace
 
 void SummariseRelations(ChartResults& r) {
-    const int p = qorvel::FloorMod(r.Pillars[PillarPos::Day], 60);
-    const int v = qorvel::FloorMod(11 - 2 * (((p == 0 ? 60 : p) - 1) / 10) + 12, 12);
-    r.VoidBranches = {static_cast<uint8_t>(v), static_cast<uint8_t>((v + 1) % 12)};
+    const std::array<int, 2> voids = VoidBranchesOf(r.Pillars[PillarPos::Day]);
+    r.VoidBranches = {static_cast<uint8_t>(voids[0]), static_cast<uint8_t>(voids[1])};
 
     r.RelationCounts.fill(0);
     for (size_t i = 0; i < 4; ++i) {

@@ -229,4 +229,25 @@ constexpr int NayinIndex(int p) {
 // Nayin element 0..4 of pillar p.
 constexpr int NayinElement(int p) { return chartdetail::kNayin[static_cast<size_t>(NayinIndex(p))]; }
 
+// The year whose pillar is yearPillar, from a calendar year of the birth: the
+// year itself, or the year before when the birth falls before its 立春
+// ((year + 6897) mod 60 is the pillar of a year).
+constexpr int YearOfYearPillar(int year, int yearPillar) {
+    return qorvel::FloorMod(year + 6897, 60) == qorvel::FloorMod(yearPillar, 60) ? year : year - 1;
+}
+
+// Decade 0..5 of pillar p: 0 for 甲子 .. 癸酉, 5 for 甲寅 .. 癸亥 (癸亥 counted as 60).
+constexpr int PillarDecade(int p) {
+    const int n = qorvel::FloorMod(p, 60);
+    return ((n == 0 ? 60 : n) - 1) / 10;
+}
+
+// The two void branches (空亡) of pillar p's decade: the first is
+// 11 − 2 × decade, the second the branch after it. The 甲子 decade gives
+// 戌 亥, the decade of 癸亥 (甲寅) gives 子 丑.
+constexpr std::array<int, 2> VoidBranchesOf(int p) {
+    const int first = 11 - 2 * PillarDecade(p);
+    return {first, (first + 1) % 12};
+}
+
 }  // namespace qorvel

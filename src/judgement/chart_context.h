@@ -12,6 +12,7 @@
 #include "calendar/short_date.h"
 #include "chartdata/chart_results.h"
 #include "chartdata/chart_settings.h"
+#include "chartdata/chart_tables.h"
 #include "chartdata/luck_year_table.h"
 #include "chartdata/ml_info.h"
 
@@ -33,6 +34,7 @@ struct EngineFacts {
     int16_t LunarMonthDays = 0;
     std::array<std::string, 10> TenGodShortNames;  // 比 劫 食 伤 才 财 杀 官 枭 印 as set by the settings
     std::string LinePrefix;                        // "●" or empty
+    ThreeWonders Wonders = ThreeWonders::None;     // the chart's 三奇, as the chart details found it
 };
 
 // Engine services a section may call. The engine supplies them; a test

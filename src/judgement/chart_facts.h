@@ -64,6 +64,8 @@ public:
             if (Star(p, star)) return true;
         return false;
     }
+    // The chart's 三奇 (天上, 地下, 人中 or none); it has no star flag.
+    ThreeWonders Wonders() const { return chart_.Facts.Wonders; }
 
     // ---- counts ------------------------------------------------------------------
     int NStemTG(int g) const { return r_.StemTenGodCounts[Ix10(g)]; }
@@ -97,8 +99,8 @@ public:
     int Favourable() const { return r_.RoleGroups[RolePos::Favourable]; }
     int Unfavourable() const { return r_.RoleGroups[RolePos::Unfavourable]; }
     int Enemy() const { return r_.RoleGroups[RolePos::Enemy]; }
-    int ElemRank(int i) const { return r_.ElementRanking[Ix5(i)]; }   // weakest first
-    int GroupRank(int i) const { return r_.GroupRanking[Ix5(i)]; }    // weakest first
+    int ElemRank(int i) const { return r_.ElementRanking[Ix5(i)]; }  // weakest first
+    int GroupRank(int i) const { return r_.GroupRanking[Ix5(i)]; }   // weakest first
     bool HasMonthPattern(int code) const {
         for (int16_t c : r_.MonthPatternList) {
             if (c < 0) break;

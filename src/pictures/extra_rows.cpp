@@ -1,6 +1,7 @@
 #include "pictures/extra_rows.h"
 
 #include "chartdata/chart_tables.h"
+#include "chartdata/stem_branch.h"
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 
@@ -33,12 +34,9 @@ std::string ExtraPillarRowsText(const PictureChartFacts& chart) {
     if (chart.ZhuMoreKong) {
         text += "空亡  ";
         for (int16_t p : chart.Pillars) {
-            int n = FloorMod(p, 60);
-            if (n == 0) n = 60;
-            int k = 11 - (n - 1) / 10 * 2;
-            if (k < 0) k += 12;
-            text += BranchName(k);
-            text += BranchName((k + 1) % 12);
+            const std::array<int, 2> voids = VoidBranchesOf(p);
+            text += BranchName(voids[0]);
+            text += BranchName(voids[1]);
             text += "        ";
         }
         text += "\r\n";

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "chart/vorn_ex.h"
+#include "chartdata/chart_details.h"
 #include "common/temp_dir.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
@@ -63,7 +66,40 @@ protected:
         return {};
     }
 
+    // The first line after the header: the palace line and the empty line after it.
+    int DetailsStartLine() const {
+        for (int i = 0; i < pane.LineCount(); ++i)
+            if (pane.Line(i).rfind("※胎元：", 0) == 0) return i + 2;
+        return -1;
+    }
+
+    // The first line of the reading: after the chart details when their block
+    // was written (it ends with the spirit-star tip and an empty line), else
+    // right after the header.
+    int ReadingStartLine() const {
+        const int start = DetailsStartLine();
+        const std::string tip = qorvel::SpiritStarsTip();
+        const std::string tipLine = tip.substr(0, tip.size() - 2);  // without its CR LF
+        for (int i = start; i >= 0 && i < pane.LineCount(); ++i)
+            if (pane.Line(i) == tipLine) return i + 2;
+        return start;
+    }
+
     std::string Dump() const { return qorvel::DumpRichDocument(pane.Doc()); }
+
+    // The entries of Dump() for lines first .. last - 1 (last -1: to the end).
+    std::vector<std::string> DumpLines(int first, int last = -1) const {
+        std::vector<std::string> out;
+        std::istringstream in(Dump());
+        for (std::string entry; std::getline(in, entry);) {
+            const int line = std::atoi(entry.c_str());
+            if (line >= first && (last < 0 || line < last)) out.push_back(entry);
+        }
+        return out;
+    }
+
+    // A dump entry without its leading line number.
+    static std::string WithoutLineNumber(const std::string& entry) { return entry.substr(entry.find('|') + 1); }
 
     qorvel::MemoryRichText pane;
     qorvel::FixedClock clock{qorvel::ClockTime{2026, 12, 12, 12, 0, 0}};

@@ -38,18 +38,10 @@ protected:
         return TextResource(text);
     }
 
-    // The lines of the pane after the header (the palace line and the empty
-    // line after it).
+    // The lines of the pane after the header and the chart details.
     std::vector<std::string> Reading() const {
         std::vector<std::string> out;
-        bool header = true;
-        for (int i = 0; i < pane.LineCount(); ++i) {
-            if (!header) out.push_back(pane.Line(i));
-            if (header && pane.Line(i).rfind("※胎元：", 0) == 0) {
-                header = false;
-                ++i;  // the empty line after the palace line
-            }
-        }
+        for (int i = ReadingStartLine(); i >= 0 && i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
         return out;
     }
 
@@ -65,16 +57,12 @@ protected:
 TEST_F(JudgementDriverTest, ReadingMatchesTheGoldenFile) {
     Settings("endinfo=0\r\n");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // 己卯 丙子 戊午 戊午
-    // The dump of the lines after the header, with their formats.
-    const std::string dump = Dump();
-    std::vector<std::string> all, reading;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    size_t start = 0;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].find("|※胎元：") != std::string::npos) start = i + 2;
-    ASSERT_GT(start, 0u);
-    reading.assign(all.begin() + static_cast<long>(start), all.end());
+    // The dump of the lines after the header and the chart details, with their
+    // formats. The file keeps each entry's line number; the numbers depend on
+    // what stands before the reading, so only the rest of each entry is compared.
+    const int start = ReadingStartLine();
+    ASSERT_GT(start, DetailsStartLine());
+    const std::vector<std::string> reading = DumpLines(start);
 
     const std::string path = std::string(QORVEL_TEST_DATA) + "/reading_male_2000.txt";
     if (const char* update = std::getenv("QORVEL_UPDATE_GOLDEN"); update && *update == '1') {
@@ -85,7 +73,8 @@ TEST_F(JudgementDriverTest, ReadingMatchesTheGoldenFile) {
     ASSERT_TRUE(file) << "missing " << path;
     std::vector<std::string> want;
     for (std::string line; std::getline(file, line);) want.push_back(line);
-    for (size_t i = 0; i < want.size() && i < reading.size(); ++i) EXPECT_EQ(reading[i], want[i]) << "line " << i;
+    for (size_t i = 0; i < want.size() && i < reading.size(); ++i)
+        EXPECT_EQ(WithoutLineNumber(reading[i]), WithoutLineNumber(want[i])) << "line " << i;
     EXPECT_EQ(reading.size(), want.size());
 }
 
@@ -134,8 +123,7 @@ TEST_F(JudgementDriverTest, BoardDataCountsTheLuckByTheYearPillarAndTheSex) {
         ASSERT_EQ(engine->Results.Pillars[0], c.yearPillar);
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(b.NatalPillars[i], engine->Results.Pillars[i]);
         for (int i = 1; i <= 10; ++i)
-            EXPECT_EQ(b.LuckPillars[static_cast<size_t>(i - 1)],
-                      FloorMod(engine->Results.Pillars[1] + i * c.step, 60))
+            EXPECT_EQ(b.LuckPillars[static_cast<size_t>(i - 1)], FloorMod(engine->Results.Pillars[1] + i * c.step, 60))
                 << c.birth.Date.Year << " " << i;
         const int first = engine->Results.PillarYear + engine->StartAgeYears - 1;
         EXPECT_EQ(b.YearPillars[0], FloorMod(first + 6897, 60));
@@ -148,7 +136,7 @@ TEST_F(JudgementDriverTest, APlainCastCarriesTheAnalysisAndTheFavourClasses) {
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
     const ChartResults& r = engine->Results;
     EXPECT_GT(r.GroupScores[0] + r.GroupScores[4], 0);  // the forces were scored
-    EXPECT_EQ(r.Stems[2].FavourClass, 2);              // the day stem
+    EXPECT_EQ(r.Stems[2].FavourClass, 2);               // the day stem
     for (size_t p = 0; p < 4; ++p) {
         EXPECT_EQ(r.Stems[p].FavourClass, forces::FavourClassOf(r.Stems[p].Group, r)) << p;
         EXPECT_EQ(r.Branches[p].FavourClass, forces::FavourClassOf(r.Branches[p].Group, r)) << p;

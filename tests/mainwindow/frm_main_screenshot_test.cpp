@@ -1,12 +1,17 @@
 // Renders the main window after a cast at the two common screen sizes and
 // writes the pictures into the build folder for a look.
+#include <array>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "frm_main_fixture.h"
 
@@ -46,6 +51,61 @@ TEST_F(MainWindowTest, ScreenshotsAfterACast) {
     QApplication::processEvents();
     const QImage reading = f.Redt->grab().toImage();
     EXPECT_TRUE(reading.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/chart_reading.png")));
+}
+
+// The lifetime hexagram in the chart pane: its six rows line up, the line
+// pictures have one width whatever line they draw, and the picture is written
+// into the build folder for a look.
+TEST_F(MainWindowTest, HexagramBlockLinesUp) {
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    TypeBirth("2000", 1, 1, 12, 0);  // 泽天抉 moving at the bottom, a hidden spirit on line 2
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast) << prompts.LastText();
+    QApplication::processEvents();
+
+    QTextDocument* doc = f.Redt->document();
+    const QTextCursor found = doc->find(QString::fromUtf8("干支："));
+    ASSERT_FALSE(found.isNull());
+    // The six rows: the blocks that hold a line picture, from the pillar line on.
+    std::vector<QTextBlock> rows;
+    for (QTextBlock b = found.block(); b.isValid() && rows.size() < 6; b = b.next())
+        if (b.text().contains(QChar(0x2501))) rows.push_back(b);
+    ASSERT_EQ(rows.size(), 6u);
+    // The x of a character place in a row, in pixels from the row's start.
+    auto x = [](const QTextBlock& b, int place) { return b.layout()->lineAt(0).cursorToX(place); };
+    // A picture runs from its first "━" over strokes, ideographic spaces,
+    // the moving marks Ｏ Ｘ and blanks, up to the relative's name.
+    const QString pictureChars = QString::fromUtf8("━　ＯＸ ");
+    auto pictureEnd = [&](const QString& t, int from) {
+        while (from < t.size() && pictureChars.contains(t[from])) ++from;
+        return from;
+    };
+    std::vector<std::array<qreal, 4>> edges;  // main picture start, end; changed picture start, end
+    for (const QTextBlock& b : rows) {
+        const QString t = b.text();
+        const int main = t.indexOf(QChar(0x2501));
+        const int mainEnd = pictureEnd(t, main);
+        const int changed = t.indexOf(QChar(0x2501), mainEnd);
+        ASSERT_GT(changed, mainEnd) << t.toStdString();
+        edges.push_back({x(b, main), x(b, mainEnd), x(b, changed), x(b, pictureEnd(t, changed))});
+        ASSERT_EQ(b.layout()->lineCount(), 1) << t.toStdString();  // no row wraps
+    }
+    for (size_t r = 1; r < edges.size(); ++r)
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(edges[r][i], edges[0][i], 0.5) << "row " << r << " edge " << i;
+
+    // Scroll the block to the top of the pane and take its picture.
+    QTextCursor c = f.Redt->textCursor();
+    c.movePosition(QTextCursor::End);
+    f.Redt->setTextCursor(c);
+    f.Redt->ensureCursorVisible();
+    c.setPosition(doc->find(QString::fromUtf8("终身卦")).selectionStart());
+    f.Redt->setTextCursor(c);
+    f.Redt->ensureCursorVisible();
+    QApplication::processEvents();
+    const QImage shot = f.Redt->grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/chart_hexagram.png")));
 }
 
 }  // namespace qorvel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "chartdata/chart_details.h"
+#include "chartdata/liu_yaomp.h"
 #include "texts/text_completeness.h"
 
 namespace qorvel {
@@ -20,8 +22,15 @@ bool HasList(const std::string& name) {
 }
 
 TEST(DeclaredTextsTest, EveryDeclaredTextExists) {
+    // The chart details and the hexagrams declare their texts in chartdata,
+    // which comes in through judgement and is not linked whole: using one
+    // function of each brings their declarations in.
+    EXPECT_FALSE(SpiritStarsTip().empty());
+    EXPECT_FALSE(hexagram::HexagramName(0, 1).empty());
     // The readers' declarations made it into this binary.
     EXPECT_TRUE(HasList("kSectionTipTexts"));
+    EXPECT_TRUE(HasList("kChartDetailsTexts"));
+    EXPECT_TRUE(HasList("kHexagramTexts"));
     EXPECT_EQ(CheckAllTextUses(), std::vector<std::string>{});
 }
 

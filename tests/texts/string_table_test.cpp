@@ -63,9 +63,9 @@ TEST(StringTableTest, IdsAndNamesAreUniqueAcrossFiles) {
 
 TEST(StringTableTest, CompiledInTableAnswersLoadStr) {
     EXPECT_TRUE(StringTable::Instance().Faults().empty());
-    for (int id = 901; id <= 912; ++id) EXPECT_EQ(LoadStr(id).rfind("提示：", 0), 0u) << id;
+    for (int id = 900; id <= 912; ++id) EXPECT_EQ(LoadStr(id).rfind("提示：", 0), 0u) << id;
     EXPECT_EQ(LoadStr(-1), "");
-    EXPECT_EQ(LoadStr(900), "");
+    EXPECT_EQ(LoadStr(899), "");
 }
 
 // The generated header names the ids of the files.

@@ -25,14 +25,14 @@ bool RegisteredByName(const std::string& name) {
 TEST(TextCompletenessTest, DeclaredListsRegisterThemselves) {
     EXPECT_TRUE(Registered(kTipTexts));
     EXPECT_TRUE(CheckTextUses(kTipTexts).empty());
-    const std::vector<std::string> missingProblems{"kMissingTexts: string 899 is missing",
-                                                   "kMissingTexts: string 900 is missing",
+    const std::vector<std::string> missingProblems{"kMissingTexts: string 898 is missing",
+                                                   "kMissingTexts: string 899 is missing",
                                                    "kMissingTexts: resource NO_SUCH_RESOURCE is missing (lines 1..3)",
                                                    "kMissingTexts: resource NO_SUCH_RESOURCE is missing (60 sections)"};
     {
         // Deliberately incomplete; registered only while it lives, so the check of
         // every declared text (declared_texts_test.cpp) never meets it.
-        TextUseList missing("kMissingTexts", {StringIds(899, 901), ResourceLines("NO_SUCH_RESOURCE", 1, 3),
+        TextUseList missing("kMissingTexts", {StringIds(898, 900), ResourceLines("NO_SUCH_RESOURCE", 1, 3),
                                               ResourceSections("NO_SUCH_RESOURCE", NumberedKeys(0, 59))});
         EXPECT_TRUE(Registered(missing));
         EXPECT_EQ(CheckTextUses(missing), missingProblems);

@@ -13,6 +13,7 @@ EngineFacts FactsOf(const CVornEx& e) {
     f.StandardDate = e.StandardDate;
     f.InputDate = e.InputDate;
     f.BirthJD = e.BirthJD;
+    f.PrevJieJD = e.PrevJieJD;
     f.StartAgeYears = e.StartAgeYears;
     f.BirthPillarYear = e.BirthPillarYear;
     f.CurrentAge = e.CurrentAge;

@@ -199,6 +199,12 @@ public:
     // rating, favour classes, critical ages, the switched sections with their
     // tips, the legend, the closing block, the caret and the board data.
     void WriteJudgements();
+    // Position 2: the element-balance section (vorn_section_element_balance.cpp);
+    // heading and count lines into the pane, the rest into WorkText, closed by
+    // the relation paragraph.
+    void WriteElementBalance();
+    // The two lines of the classical and the chart's own useful stems.
+    void ClassicUsefulText(std::string& text);
     // Position 3: the day-and-hour reading from SANMING.
     void WriteDayHourReading();
     // Position 4: the climate reading from QT01 or QT02.

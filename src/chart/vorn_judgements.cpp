@@ -31,6 +31,7 @@ struct JudgementRow {
 
 // The positions in their fixed order; a section joins with its row.
 const std::array kJudgementRows{
+    JudgementRow{SectionPos::ElementBalance, &CVornEx::WriteElementBalance, false, text_id::TipElementBalance, "\r\n"},
     JudgementRow{SectionPos::SanMing, &CVornEx::WriteDayHourReading, false, text_id::TipDayAndHour, "\r\n"},
     JudgementRow{SectionPos::QiongTong, &CVornEx::WriteClimateReading, false, text_id::TipClimate, "\r\n"},
 };

@@ -44,6 +44,14 @@ inline constexpr std::array<std::string_view, 5> kRoleMarks{"用", "喜", "忌",
 // Strength classes 0..6.
 inline constexpr std::array<std::string_view, 7> kStrengthClassNames{"从旺", "太弱", "偏弱", "平和",
                                                                      "偏旺", "太旺", "从弱"};
+// Month-order pattern candidates by code (MonthPatternList): 0 建禄, 1 羊刃, then
+// the pattern named after ten god 2..9.
+inline constexpr std::array<std::string_view, 10> kMonthPatternNames{"建禄", "羊刃", "食神", "伤官", "偏财",
+                                                                     "正财", "七杀", "正官", "偏印", "正印"};
+// Special patterns (变格) by number (SpecialPattern 0..16).
+inline constexpr std::array<std::string_view, 17> kSpecialPatternNames{
+    "曲直格", "炎上格", "稼穑格",     "从革格",     "润下格",     "从财格",     "从杀格",     "从儿格",    "从强格",
+    "从旺格", "半壁格", "两神成象格", "甲己化土格", "乙庚化金格", "丙辛化水格", "丁壬化木格", "戊癸化火格"};
 // Nayin names by NayinIndex (the pair 壬戌 癸亥 first).
 inline constexpr std::array<std::string_view, 30> kNayinNames{
     "大海水", "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "涧下水", "城头土", "白腊金",

@@ -28,6 +28,7 @@ struct EngineFacts {
     TShortDate StandardDate;  // Gregorian birth moment, standard time
     TShortDate InputDate;     // the entered moment as a Gregorian date
     double BirthJD = 0;
+    double PrevJieJD = 0;       // the jie on or before the birth (whole minute)
     int16_t StartAgeYears = 0;  // luck start age, nominal years
     int32_t BirthPillarYear = 0;
     int32_t CurrentAge = 0;  // nominal age at the cast, 0 outside the luck range

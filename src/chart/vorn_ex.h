@@ -18,6 +18,7 @@
 #include "chartdata/ml_info.h"
 #include "chartdata/useful_god_input.h"
 #include "judgement/explain_filter.h"
+#include "judgement/ten_god_presence.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
 #include "texts/text_resource.h"
@@ -209,6 +210,20 @@ public:
     void WriteDayHourReading();
     // Position 4: the climate reading from QT01 or QT02.
     void WriteClimateReading();
+    // Position 5: the ten-god placement section (vorn_section_ten_god_placement.cpp).
+    void WriteTenGodPlacement();
+    // Position 6: the bone-weight section; stores the weight in
+    // Results.BoneWeight (vorn_section_bone_weight.cpp).
+    void WriteBoneWeight();
+    // Position 7: the life-palace meaning section (vorn_section_life_palace.cpp).
+    void WriteLifePalaceMeaning();
+    // Position 15: the favourable-choices section
+    // (vorn_section_favourable_choices.cpp).
+    void WriteFavourableChoices();
+    // Adds the presence of ten god g (0..9) in the chart to out and appends its
+    // worded answer to out.Info; a fresh record is clear, a reused one must be
+    // cleared first (vorn_ten_god_presence.cpp).
+    void GetTenGodPresence(int g, TShenStruct& out) const;
     // The board's pillar numbers: the four natal pillars, the ten luck
     // pillars and the hundred years from the first luck year.
     void FillBoardData();

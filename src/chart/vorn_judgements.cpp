@@ -34,6 +34,12 @@ const std::array kJudgementRows{
     JudgementRow{SectionPos::ElementBalance, &CVornEx::WriteElementBalance, false, text_id::TipElementBalance, "\r\n"},
     JudgementRow{SectionPos::SanMing, &CVornEx::WriteDayHourReading, false, text_id::TipDayAndHour, "\r\n"},
     JudgementRow{SectionPos::QiongTong, &CVornEx::WriteClimateReading, false, text_id::TipClimate, "\r\n"},
+    JudgementRow{SectionPos::TenGodPlacement, &CVornEx::WriteTenGodPlacement, false, text_id::TipTenGodPlacement,
+                 "\r\n"},
+    JudgementRow{SectionPos::BoneWeight, &CVornEx::WriteBoneWeight, false, text_id::TipBoneWeight, "\r\n"},
+    JudgementRow{SectionPos::LifePalace, &CVornEx::WriteLifePalaceMeaning, false, text_id::TipLifePalace, "\r\n"},
+    JudgementRow{SectionPos::FavourableChoices, &CVornEx::WriteFavourableChoices, false, text_id::TipClosingAdvice,
+                 "\r\n\r\n"},
 };
 
 }  // namespace

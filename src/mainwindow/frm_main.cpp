@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -164,12 +163,14 @@ void TFrmMain::menu_RemarkClick() { RedtPingYu->setVisible(menu_Remark->isChecke
 
 // ---- first show --------------------------------------------------------------------
 
-void TFrmMain::showEvent(QShowEvent* event) {
-    if (!shown_ && !event->spontaneous()) {
+void TFrmMain::setVisible(bool visible) {
+    // A window positioned before its native window exists is placed by its
+    // frame; once it exists, a move places the client area instead.
+    if (visible && !shown_) {
         shown_ = true;
         FormShow();
     }
-    QMainWindow::showEvent(event);
+    QMainWindow::setVisible(visible);
 }
 
 void TFrmMain::FormShow() {

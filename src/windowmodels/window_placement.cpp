@@ -44,6 +44,23 @@ void FitInto(WindowGeometry& g, int minW, int minH, const FrameMargins& f, const
     g.height = Fit(g.height, minH, s.height - f.top - f.bottom);
 }
 
+// The screen the window overlaps most; the first (primary) one when it overlaps none.
+const ScreenRect* BestScreen(const ScreenRect& o, const std::vector<ScreenRect>& screens) {
+    const ScreenRect* best = &screens.front();
+    long long bestArea = 0;
+    for (const ScreenRect& s : screens) {
+        const long long area =
+            Overlap(o.left, static_cast<long long>(o.left) + o.width, s.left,
+                    static_cast<long long>(s.left) + s.width) *
+            Overlap(o.top, static_cast<long long>(o.top) + o.height, s.top, static_cast<long long>(s.top) + s.height);
+        if (area > bestArea) {
+            bestArea = area;
+            best = &s;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 bool TitleBarReachable(const ScreenRect& frameRect, int titleHeight, const ScreenRect& screen) {
@@ -83,27 +100,20 @@ WindowGeometry PlaceMainWindow(const PlacementRequest& r) {
                      std::max(ClampExtent(r.saved.width), minW), std::max(ClampExtent(r.saved.height), minH)};
     if (screens.empty()) return g;
     const int titleHeight = known.top > 0 ? known.top : kTitleBarHeight;
+    const ScreenRect* best = nullptr;
     for (const ScreenRect& s : screens) {
         if (TitleBarReachable(Outer(g, known), titleHeight, s)) {
-            FitInto(g, minW, minH, known, s);
-            return g;
+            WindowGeometry fitted = g;
+            FitInto(fitted, minW, minH, known, s);
+            if (fitted == g) return g;
+            best = &s;  // too large for that screen: the whole window onto it
+            break;
         }
     }
-
-    // The title bar lies off every screen: the whole window onto the screen it
-    // overlaps most.
-    const ScreenRect o = Outer(g, usual);
-    const ScreenRect* best = &screens.front();
-    long long bestArea = 0;
-    for (const ScreenRect& s : screens) {
-        const long long area =
-            Overlap(o.left, static_cast<long long>(o.left) + o.width, s.left,
-                    static_cast<long long>(s.left) + s.width) *
-            Overlap(o.top, static_cast<long long>(o.top) + o.height, s.top, static_cast<long long>(s.top) + s.height);
-        if (area > bestArea) {
-            bestArea = area;
-            best = &s;
-        }
+    if (!best) {
+        // The title bar lies off every screen: the whole window onto the screen
+        // it overlaps most.
+        best = BestScreen(Outer(g, usual), screens);
     }
     const ScreenRect& s = *best;
     FitInto(g, minW, minH, usual, s);

@@ -40,7 +40,8 @@ struct PlacementRequest {
 
 // The geometry the main window takes at start.
 // - A saved geometry whose title bar can be grabbed on some screen comes back
-//   exactly; only a client area larger than that screen shrinks to fit it.
+//   exactly, unless its client area is larger than that screen: then it
+//   shrinks to fit and the whole window is moved onto that screen.
 // - A saved geometry whose title bar lies off every screen is moved onto the
 //   screen it overlaps most (the primary one when it overlaps none), whole.
 // - Without a saved geometry the window takes its preferred size, as far as the

@@ -89,11 +89,16 @@ TEST(WindowPlacement, ATitleBarOffEveryScreenIsBroughtBack) {
 TEST(WindowPlacement, SizesKeepTheLayoutsMinimumAndFitTheScreen) {
     // Too small a stored size grows to what the layout needs.
     EXPECT_EQ(PlaceMainWindow(Stored({60, 40, 400, 100})), (WindowGeometry{60, 40, 640, 160}));
-    // A size stored on a larger monitor shrinks to the screen, with the frame where it is known.
-    EXPECT_EQ(PlaceMainWindow(Stored({0, 0, 1920, 1040}, {kLaptop}, kOpenbox)),
-              (WindowGeometry{0, 0, 1366 - 2, 768 - 25}));
+    // A size stored on a larger monitor shrinks to the screen and the whole
+    // window moves onto it; the next start keeps that.
+    const WindowGeometry shrunk = PlaceMainWindow(Stored({60, 40, 1920, 1040}, {kLaptop}, kOpenbox));
+    EXPECT_EQ(shrunk, (WindowGeometry{0, 0, 1366 - 8, 768 - 36}));
+    EXPECT_EQ(PlaceMainWindow(Stored(shrunk)), shrunk);
+    EXPECT_EQ(PlaceMainWindow(Stored({300, 100, 1200, 800})), (WindowGeometry{1366 - 1208, 0, 1200, 768 - 36}));
+    // A client that just fits with the real frame is kept as it is.
+    EXPECT_EQ(PlaceMainWindow(Stored({0, 0, 1364, 743})), (WindowGeometry{0, 0, 1364, 743}));
     // A screen smaller than the minimum still gives the minimum.
-    EXPECT_EQ(PlaceMainWindow(Stored({0, 0, 700, 500}, {{0, 0, 600, 400}})), (WindowGeometry{0, 0, 640, 400}));
+    EXPECT_EQ(PlaceMainWindow(Stored({0, 0, 700, 500}, {{0, 0, 600, 400}})), (WindowGeometry{0, 0, 640, 364}));
 }
 
 TEST(WindowPlacement, TheFirstStartIsCentredWithTheWholePanel) {

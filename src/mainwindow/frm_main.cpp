@@ -1,6 +1,7 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -11,7 +12,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -141,8 +144,7 @@ void TFrmMain::BuildInputPanel() {
     PanInputScroll->setWidgetResizable(true);
     PanInputScroll->setFrameShape(QFrame::NoFrame);
     PanInputScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PanInputScroll->setMinimumWidth(210);
-    PanInputScroll->setMaximumWidth(330);
+    FitInputPanelWidth();
 
     // The panel's commands that act on the chart, the case and the birth block.
     connect(PanInput->BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
@@ -153,6 +155,16 @@ void TFrmMain::BuildInputPanel() {
             [this](int province, int city, const qorvel::PlaceChoice& place) { PlaceChosen(province, city, place); });
     connect(PanInput, &qorvel::InputPanel::usualPlaceWanted, this,
             [this](int province) { UsualPlaceWanted(province); });
+}
+
+void TFrmMain::FitInputPanelWidth() {
+    // Room for the whole panel and for the scroll bar that a low window shows
+    // beside it, so that the bar never covers the panel's right edge.
+    const int bar =
+        PanInputScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PanInputScroll->verticalScrollBar());
+    const int least = std::max(210, PanInput->minimumSizeHint().width() + bar);
+    PanInputScroll->setMinimumWidth(least);
+    PanInputScroll->setMaximumWidth(std::max(330, least));
 }
 
 int TFrmMain::FormFontSize() const { return font().pointSize() > 0 ? font().pointSize() : 10; }

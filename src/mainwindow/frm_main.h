@@ -117,6 +117,8 @@ private:
     void BuildPages();
     void BuildInputPanel();
     void ApplyChartFont();
+    // The input panel's column: the whole panel and a scroll bar beside it.
+    void FitInputPanelWidth();
     // [window] left, top, width and height onto the window, kept on a screen.
     void RestoreGeometry();
     // The client size of a first start: the whole input panel without scrolling.

@@ -73,6 +73,7 @@ void TFrmMain::LoadMainSettings() {
         const QStringList skip{QStringLiteral("Redt")};
         gUiFont->ApplyFormFont(this, &skip);
     }
+    FitInputPanelWidth();
 
     // 6. Position, size, state, the remark box's height.
     RestoreGeometry();

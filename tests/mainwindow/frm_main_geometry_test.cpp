@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "frm_main_fixture.h"
@@ -88,6 +90,18 @@ TEST_F(MainWindowTest, OverflowingWindowValuesReadAsTheirDefaults) {
     EXPECT_EQ(ini.ReadInteger("window", "state", -1), 0);
     EXPECT_LT(ini.ReadInteger("window", "pinghei", 0), Available().height());
     EXPECT_EQ(ini.ReadInteger("minggao", "fsize", 0), 12);
+}
+
+// In a low window the input panel scrolls; its scroll bar stands beside the
+// panel and covers none of it.
+TEST_F(MainWindowTest, AScrolledInputPanelIsNotCutByItsScrollBar) {
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(700, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.PanInputScroll->verticalScrollBar()->isVisible());
+    EXPECT_GE(f.PanInput->width(), f.PanInput->minimumSizeHint().width());
+    EXPECT_GE(f.PanInputScroll->viewport()->width(), f.PanInput->minimumSizeHint().width());
 }
 
 }  // namespace qorvel

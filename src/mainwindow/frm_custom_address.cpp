@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "mainwindow/dialog_frame.h"
 #include "mainwindow/ui_font.h"
 #include "platform/ini_file.h"
 #include "windowmodels/degree_text.h"
@@ -73,6 +74,7 @@ TFrmCustomAddress::TFrmCustomAddress(Prompts& prompts, qorvel::UsualPlace& usual
     main->addLayout(fields);
     main->addWidget(hint);
     main->addLayout(buttons);
+    FrameDialog(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCustomAddress::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "mainwindow/dialog_frame.h"
 #include "mainwindow/ui_font.h"
 #include "windowmodels/place_book.h"
 #include "windowmodels/prompts.h"
@@ -21,11 +22,18 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), int(s.size())); }
 
+// A number field as wide as a sign and its digits, in its current font.
+void FitNumberEdit(QLineEdit* e) {
+    const int width = e->fontMetrics().horizontalAdvance(QString(e->maxLength() + 1, QLatin1Char('0'))) + 16;
+    e->setMinimumWidth(width);
+    e->setMaximumWidth(width);
+}
+
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setMaxLength(maxLength);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    FitNumberEdit(e);
     return e;
 }
 
@@ -68,6 +76,7 @@ TFrmDiLi::TFrmDiLi(Prompts& prompts, QWidget* parent, std::string addressPath)
     coords->addWidget(new QLabel(QStringLiteral("度"), this), 1, 2);
     coords->addWidget(LedtWeiFen, 1, 3);
     coords->addWidget(new QLabel(QStringLiteral("分"), this), 1, 4);
+    coords->setColumnStretch(5, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -77,6 +86,7 @@ TFrmDiLi::TFrmDiLi(Prompts& prompts, QWidget* parent, std::string addressPath)
     main->addLayout(places);
     main->addLayout(coords);
     main->addLayout(buttons);
+    FrameDialog(this);
 
     connect(CboSheng, &QComboBox::activated, this, &TFrmDiLi::CboShengClick);
     connect(CboShi, &QComboBox::activated, this, &TFrmDiLi::CboShiClick);
@@ -95,7 +105,8 @@ void TFrmDiLi::FormCreate() {
 }
 
 void TFrmDiLi::FormShow() {
-    if (gUiFont) gUiFont->ApplyFormFont(this);
+    if (gUiFont && gUiFont->ApplyFormFont(this))
+        for (QLineEdit* e : {LedtJingDu, LedtJingFen, LedtWeiDu, LedtWeiFen}) FitNumberEdit(e);
 }
 
 void TFrmDiLi::FormClose() { ini_.reset(); }

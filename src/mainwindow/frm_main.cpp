@@ -1,6 +1,7 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -11,8 +12,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShowEvent>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -142,8 +144,7 @@ void TFrmMain::BuildInputPanel() {
     PanInputScroll->setWidgetResizable(true);
     PanInputScroll->setFrameShape(QFrame::NoFrame);
     PanInputScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PanInputScroll->setMinimumWidth(210);
-    PanInputScroll->setMaximumWidth(330);
+    FitInputPanelWidth();
 
     // The panel's commands that act on the chart, the case and the birth block.
     connect(PanInput->BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
@@ -156,6 +157,16 @@ void TFrmMain::BuildInputPanel() {
             [this](int province) { UsualPlaceWanted(province); });
 }
 
+void TFrmMain::FitInputPanelWidth() {
+    // Room for the whole panel and for the scroll bar that a low window shows
+    // beside it, so that the bar never covers the panel's right edge.
+    const int bar =
+        PanInputScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PanInputScroll->verticalScrollBar());
+    const int least = std::max(210, PanInput->minimumSizeHint().width() + bar);
+    PanInputScroll->setMinimumWidth(least);
+    PanInputScroll->setMaximumWidth(std::max(330, least));
+}
+
 int TFrmMain::FormFontSize() const { return font().pointSize() > 0 ? font().pointSize() : 10; }
 
 void TFrmMain::menu_PanInputClick() { PanInputScroll->setVisible(menu_PanInput->isChecked()); }
@@ -164,12 +175,14 @@ void TFrmMain::menu_RemarkClick() { RedtPingYu->setVisible(menu_Remark->isChecke
 
 // ---- first show --------------------------------------------------------------------
 
-void TFrmMain::showEvent(QShowEvent* event) {
-    if (!shown_ && !event->spontaneous()) {
+void TFrmMain::setVisible(bool visible) {
+    // A window positioned before its native window exists is placed by its
+    // frame; once it exists, a move places the client area instead.
+    if (visible && !shown_) {
         shown_ = true;
         FormShow();
     }
-    QMainWindow::showEvent(event);
+    QMainWindow::setVisible(visible);
 }
 
 void TFrmMain::FormShow() {

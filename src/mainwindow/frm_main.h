@@ -105,8 +105,11 @@ public:
     void UsualPlaceWanted(int province);
     void TmnuDiliClick();
 
+    // The first show runs FormShow before the window exists on the screen, so
+    // that the window manager puts the frame where it was saved.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -114,6 +117,12 @@ private:
     void BuildPages();
     void BuildInputPanel();
     void ApplyChartFont();
+    // The input panel's column: the whole panel and a scroll bar beside it.
+    void FitInputPanelWidth();
+    // [window] left, top, width and height onto the window, kept on a screen.
+    void RestoreGeometry();
+    // The client size of a first start: the whole input panel without scrolling.
+    QSize FirstStartSize() const;
 
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;

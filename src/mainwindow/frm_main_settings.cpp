@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextDocument>
@@ -18,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "windowmodels/prompts.h"
 #include "windowmodels/usual_place.h"
+#include "windowmodels/window_placement.h"
 
 namespace qorvel {
 
@@ -71,21 +74,10 @@ void TFrmMain::LoadMainSettings() {
         const QStringList skip{QStringLiteral("Redt")};
         gUiFont->ApplyFormFont(this, &skip);
     }
+    FitInputPanelWidth();
 
     // 6. Position, size, state, the remark box's height.
-    move(settings_.left, settings_.top);
-    resize(settings_.width, settings_.height);
-    if (QScreen* s = screen()) {
-        // A layout stored on a larger screen is brought back into this one.
-        const QRect avail = s->availableGeometry();
-        const int frameW = std::max(0, frameGeometry().width() - width());
-        const int frameH = std::max(0, frameGeometry().height() - height());
-        const QSize fit(std::min(width(), avail.width() - frameW), std::min(height(), avail.height() - frameH));
-        if (fit != size()) resize(fit);
-        if (!avail.contains(QRect(pos(), size())))
-            move(std::clamp(x(), avail.left(), std::max(avail.left(), avail.right() - width())),
-                 std::clamp(y(), avail.top(), std::max(avail.top(), avail.bottom() - height())));
-    }
+    RestoreGeometry();
     savedWindowState = settings_.state;
     {
         const int total = std::max(SplitPages->height(), settings_.remarkHeight + 200);
@@ -98,6 +90,41 @@ void TFrmMain::LoadMainSettings() {
     // 8. The case tree's style and order are kept for the tree.
     treeShowStyle = settings_.treeShowStyle;
     treeSort = settings_.treeSort;
+}
+
+QSize TFrmMain::FirstStartSize() const {
+    // The layout the data template keeps, and at least what the input panel
+    // needs to show whole.
+    const int panelHeight = menuBar()->sizeHint().height() + PanInput->sizeHint().height();
+    return QSize(std::max(1180, sizeHint().width()), std::max(660, panelHeight));
+}
+
+void TFrmMain::RestoreGeometry() {
+    qorvel::PlacementRequest r;
+    r.stored = settings_.geometryStored;
+    r.saved = {settings_.left, settings_.top, settings_.width, settings_.height};
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    r.minWidth = least.width();
+    r.minHeight = least.height();
+    const QSize preferred = FirstStartSize();
+    r.preferredWidth = preferred.width();
+    r.preferredHeight = preferred.height();
+    const QRect outer = frameGeometry(), inner = geometry();
+    r.frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+               outer.bottom() - inner.bottom()};
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.removeAll(primary);
+        screens.prepend(primary);
+    }
+    for (const QScreen* s : screens) {
+        const QRect a = s->availableGeometry();
+        r.screens.push_back({a.left(), a.top(), a.width(), a.height()});
+    }
+    const qorvel::WindowGeometry g = qorvel::PlaceMainWindow(r);
+    // Before the window exists a move places its frame, as [window] left and top keep it.
+    resize(g.width, g.height);
+    move(g.left, g.top);
 }
 
 void TFrmMain::ApplyChartFont() {

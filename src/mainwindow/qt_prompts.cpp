@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "mainwindow/dialog_frame.h"
+
 namespace qorvel {
 
 namespace {
@@ -37,6 +39,7 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, 
     } kCaptions[] = {{QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
     for (const auto& c : kCaptions)
         if (QAbstractButton* b = box.button(c.button)) b->setText(QString::fromUtf8(c.text));
+    FrameDialog(&box);
     return box.exec();
 }
 
@@ -62,6 +65,7 @@ bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std
     dlg.setTextValue(q(value));
     dlg.setOkButtonText(QString::fromUtf8("确定"));
     dlg.setCancelButtonText(QString::fromUtf8("取消"));
+    FrameDialog(&dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     value = dlg.textValue().toStdString();
     return true;

@@ -53,6 +53,15 @@ private:
     std::string message_;
 };
 
+// A [window] integer within lo..hi; false (and *value unchanged) when the key
+// is missing, unreadable or out of the range.
+bool ReadWindowInteger(const IniFile& ini, std::string_view key, int lo, int hi, int* value) {
+    const int v = ini.ReadInteger("window", key, lo - 1);  // lo - 1: missing or unreadable (lo is far above INT_MIN)
+    if (v < lo || v > hi) return false;
+    *value = v;
+    return true;
+}
+
 }  // namespace
 
 MainSettings LoadMainSettings(const IniFile& ini) {
@@ -64,13 +73,18 @@ MainSettings LoadMainSettings(const IniFile& ini) {
     s.latitude = static_cast<float>(ini.ReadFloat("address", "fLat", s.latitude));
     for (int i = 0; i < 5; ++i) s.addrExtra[i] = ini.ReadInteger("address", IndexKey(i), -1);
 
-    s.left = ini.ReadInteger("window", "left", s.left);
-    s.top = ini.ReadInteger("window", "top", s.top);
-    s.width = ini.ReadInteger("window", "width", s.width);
-    s.height = ini.ReadInteger("window", "height", s.height);
-    s.state = ini.ReadInteger("window", "state", s.state);
-    s.treeWidth = std::max(30, ini.ReadInteger("window", "treewid", s.treeWidth));
-    s.remarkHeight = std::max(20, ini.ReadInteger("window", "pinghei", s.remarkHeight));
+    const bool leftRead = ReadWindowInteger(ini, "left", kMinWindowPosition, kMaxWindowPosition, &s.left);
+    const bool topRead = ReadWindowInteger(ini, "top", kMinWindowPosition, kMaxWindowPosition, &s.top);
+    const bool widthRead = ReadWindowInteger(ini, "width", 1, kMaxWindowExtent, &s.width);
+    const bool heightRead = ReadWindowInteger(ini, "height", 1, kMaxWindowExtent, &s.height);
+    s.geometryStored = leftRead && topRead && widthRead && heightRead;
+    ReadWindowInteger(ini, "state", WindowState::kNormal, WindowState::kMaximised, &s.state);
+    // The panels: a small value reads as the smallest panel, one beyond any
+    // screen as the default.
+    if (const int v = ini.ReadInteger("window", "treewid", s.treeWidth); v <= kMaxWindowExtent)
+        s.treeWidth = std::max(30, v);
+    if (const int v = ini.ReadInteger("window", "pinghei", s.remarkHeight); v <= kMaxWindowExtent)
+        s.remarkHeight = std::max(20, v);
     s.treeFontName = ini.ReadString("window", "tFontName", s.treeFontName);
     s.treeFontSize = ini.ReadInteger("window", "tFontSize", s.treeFontSize);
     s.treeFontColor = ini.ReadInteger("window", "tFontColor", s.treeFontColor);
@@ -80,7 +94,8 @@ MainSettings LoadMainSettings(const IniFile& ini) {
     s.skinName = ini.ReadString("window", "skinname", s.skinName);
 
     s.chartFontName = ini.ReadString("minggao", "fname", s.chartFontName);
-    s.chartFontSize = ini.ReadInteger("minggao", "fsize", s.chartFontSize);
+    if (const int v = ini.ReadInteger("minggao", "fsize", s.chartFontSize); v >= 1 && v <= kMaxChartFontSize)
+        s.chartFontSize = v;
     s.chartBackColor = ini.ReadInteger("minggao", "bcolor", s.chartBackColor);
 
     s.treeShowStyle = ini.ReadInteger("tree", "showStyle", s.treeShowStyle);

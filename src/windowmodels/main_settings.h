@@ -4,6 +4,7 @@
 
 #include "chartdata/shared_labels.h"
 #include "windowmodels/place_book.h"
+#include "windowmodels/window_placement.h"
 
 namespace qorvel {
 
@@ -13,6 +14,9 @@ class IniFile;
 namespace WindowState {
 enum : int { kNormal = 0, kMinimised = 1, kMaximised = 2 };
 }
+
+// The largest point size of the chart pane's font that the file may set.
+inline constexpr int kMaxChartFontSize = 200;
 
 // Everything dat/bzinit.ini keeps for the main window, with the defaults a
 // missing file or key gives.
@@ -25,9 +29,12 @@ struct MainSettings {
     float latitude = kDefaultLatitude;                 // fLat (written as "flat")
     std::array<int, 5> addrExtra{-1, -1, -1, -1, -1};  // index0 .. index4
 
-    // [window]
-    int left = 10, top = 10;
+    // [window]. A value out of its range reads as the default: a position
+    // outside kMinWindowPosition..kMaxWindowPosition, a size outside
+    // 1..kMaxWindowExtent, a state other than 0..2.
+    int left = 10, top = 10;        // the frame's top-left corner
     int width = 400, height = 400;  // client size
+    bool geometryStored = false;    // left, top, width and height were all read from the file
     int state = WindowState::kNormal;
     int treeWidth = 180;    // treewid; read as at least 30
     int remarkHeight = 80;  // pinghei; read as at least 20
@@ -41,7 +48,7 @@ struct MainSettings {
 
     // [minggao]: the chart text panes.
     std::string chartFontName{"宋体"};
-    int chartFontSize = 12;
+    int chartFontSize = 12;         // a size outside 1..kMaxChartFontSize reads as 12
     int chartBackColor = 12635344;  // 0xC0CCD0, as 0x00BBGGRR
 
     // [tree]

@@ -10,6 +10,7 @@
 
 #include "common/recording_prompts.h"
 #include "common/temp_dir.h"
+#include "mainwindow/dialog_frame.h"
 #include "mainwindow/frm_custom_address.h"
 #include "mainwindow/frm_di_li.h"
 #include "platform/encoding.h"
@@ -234,6 +235,25 @@ TEST_F(CustomAddressTest, AnEmojiPlaceNameIsRefused) {
     EXPECT_EQ(prompts.LastText(),
               "无法保存常用地：经度中的字符“😀”（U+1F600）无法以GBK编码保存，请删去或换用其他字符。");
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "bzinit.ini"));
+}
+
+// Both dialogs keep the size their layout asks for (no resize handle) and are
+// wide enough for their whole caption.
+TEST_F(CustomAddressTest, DialogsAreFixedAndAsWideAsTheirCaptions) {
+    std::string address = dir.path() + "address.ini";
+    std::ofstream(address, std::ios::binary) << Utf8ToGbk("[福建省]\r\n福州市=119:18*26:5\r\n");
+    TFrmCustomAddress custom(prompts, usual, settings);
+    TFrmDiLi diLi(prompts, nullptr, address);
+    for (QDialog* d : std::initializer_list<QDialog*>{&custom, &diLi}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        EXPECT_GE(d->width(), CaptionWidth(d, d->windowTitle()));
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        EXPECT_EQ(d->size(), d->minimumSize());
+        d->hide();
+    }
+    // The coordinate fields are as wide as their digits, not as the lists above them.
+    EXPECT_LT(diLi.LedtJingDu->width(), diLi.CboShi->width() / 2);
 }
 
 // Pictures of both dialogs in the build folder, to look at the layout and glyphs.

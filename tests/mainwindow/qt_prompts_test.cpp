@@ -1,6 +1,8 @@
 // The Qt prompts, answered by a timer that presses a button of the box shown.
 #include "mainwindow/qt_prompts.h"
 
+#include "mainwindow/dialog_frame.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -52,6 +54,50 @@ TEST(QtPrompts, QuestionWithCaptionIconAndDefaultNo) {
 
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(prompts.Ask("<b>x</b>", "提示", Prompts::Icon::Question));
+}
+
+// A box is wide enough for the window manager to show its whole caption,
+// however short its text, and offers no resizing.
+TEST(QtPrompts, BoxesAreAsWideAsTheirCaptions) {
+    QtPrompts prompts;
+    struct Shown {
+        int width = 0, needed = 0;
+        bool fixed = false;
+    };
+    auto measure = [](QWidget* box, Shown& shown) {
+        shown.width = box->width();
+        shown.needed = CaptionWidth(box, box->windowTitle());
+        shown.fixed = box->minimumSize() == box->maximumSize();
+    };
+    Shown notice, message, ask, input;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        measure(box, notice);
+        box->accept();
+    });
+    prompts.Notice("完成");
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        measure(box, message);
+        box->accept();
+    });
+    prompts.Message("好", "一个相当长的标题，比正文长得多的标题", Prompts::Icon::Error);
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        measure(box, ask);
+        box->button(QMessageBox::No)->click();
+    });
+    prompts.Ask("是否？", "关闭", Prompts::Icon::Question);
+    WhenShown<QInputDialog>([&](QInputDialog* d) {
+        measure(d, input);
+        d->reject();
+    });
+    std::string value;
+    prompts.Input("输入县、市、区名的一个比较长的标题", "县：", value);
+    for (const Shown* s : {&notice, &message, &ask, &input}) {
+        EXPECT_GE(s->width, s->needed);
+        EXPECT_TRUE(s->fixed);
+    }
+    // The caption width grows with the caption.
+    QWidget probe;
+    EXPECT_GT(CaptionWidth(&probe, QStringLiteral("自定义地点、经纬度")), CaptionWidth(&probe, QStringLiteral("输入")));
 }
 
 TEST(QtPrompts, InputBoxConfirmedAndCancelled) {

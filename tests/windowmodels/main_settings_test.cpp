@@ -84,6 +84,7 @@ TEST(MainSettings, ALayoutSurvivesCloseAndRestart) {
     EXPECT_EQ(r.top, 40);
     EXPECT_EQ(r.width, 1300);
     EXPECT_EQ(r.height, 700);
+    EXPECT_TRUE(r.geometryStored);
     EXPECT_EQ(r.treeWidth, 240);
     EXPECT_EQ(r.remarkHeight, 95);
     EXPECT_EQ(r.treeFontName, "黑体");
@@ -139,6 +140,69 @@ TEST(MainSettings, SmallPanelsAndUnreadableNumbers) {
     EXPECT_FLOAT_EQ(r.longitude, 120.0f);
     EXPECT_EQ(r.city, 0);
     EXPECT_EQ(r.chartBackColor, 0xFF);
+}
+
+// Window values no screen can have read as their defaults, so that nothing
+// later adds them into an overflow.
+TEST(MainSettings, WindowValuesOutOfRangeReadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int MainSettings::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"left", "2147483647", &MainSettings::left, 10},
+        {"left", "-2147483648", &MainSettings::left, 10},
+        {"left", "32768", &MainSettings::left, 10},
+        {"left", "-32768", &MainSettings::left, -32768},
+        {"top", "-40000", &MainSettings::top, 10},
+        {"top", "-20", &MainSettings::top, -20},
+        {"width", "2147483647", &MainSettings::width, 400},
+        {"width", "0", &MainSettings::width, 400},
+        {"width", "-5", &MainSettings::width, 400},
+        {"width", "32767", &MainSettings::width, 32767},
+        {"height", "99999", &MainSettings::height, 400},
+        {"state", "3", &MainSettings::state, 0},
+        {"state", "-1", &MainSettings::state, 0},
+        {"state", "2", &MainSettings::state, 2},
+        {"treewid", "2147483647", &MainSettings::treeWidth, 180},
+        {"treewid", "-2147483648", &MainSettings::treeWidth, 30},
+        {"pinghei", "2147483647", &MainSettings::remarkHeight, 80},
+        {"pinghei", "32767", &MainSettings::remarkHeight, 32767},
+    };
+    TempDir dir;
+    const std::string path = dir.path() + "bzinit.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        WriteGbk(path, std::string("[window]\r\n") + c.key + "=" + c.value + "\r\n");
+        EXPECT_EQ(LoadMainSettings(IniFile(path)).*c.field, c.expected);
+    }
+    for (const char* size : {"2147483647", "0", "-3", "201"}) {
+        WriteGbk(path, std::string("[minggao]\r\nfsize=") + size + "\r\n");
+        EXPECT_EQ(LoadMainSettings(IniFile(path)).chartFontSize, 12) << size;
+    }
+}
+
+// The window keeps its saved geometry only when all four values were read.
+TEST(MainSettings, GeometryCountsAsStoredOnlyWhenWhole) {
+    TempDir dir;
+    const std::string path = dir.path() + "bzinit.ini";
+    struct Case {
+        const char* window;
+        bool stored;
+    };
+    for (const Case& c :
+         {Case{"left=60\r\ntop=40\r\nwidth=1180\r\nheight=660", true},
+          Case{"left=-3000\r\ntop=-200\r\nwidth=900\r\nheight=600", true},
+          Case{"left=60\r\ntop=40\r\nwidth=1180", false}, Case{"left=60\r\ntop=abc\r\nwidth=1180\r\nheight=660", false},
+          Case{"left=2147483647\r\ntop=40\r\nwidth=1180\r\nheight=660", false},
+          Case{"left=60\r\ntop=40\r\nwidth=1180\r\nheight=0", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.window);
+        WriteGbk(path, std::string("[window]\r\n") + c.window + "\r\n");
+        EXPECT_EQ(LoadMainSettings(IniFile(path)).geometryStored, c.stored);
+    }
+    EXPECT_FALSE(LoadMainSettings(IniFile(dir.path() + "none.ini")).geometryStored);
 }
 
 TEST(MainSettings, SortMenuAndColours) {

@@ -1,0 +1,50 @@
+#include "mainwindow/dialog_frame.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QWidget>
+
+namespace qorvel {
+
+namespace {
+
+// The window manager's icon, buttons and padding around a caption.
+constexpr int kCaptionDecorations = 130;
+
+}  // namespace
+
+int CaptionWidth(const QWidget* window, const QString& caption) {
+    // The platform appends the program's name unless the caption ends with it.
+    QString shown = caption;
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !shown.endsWith(program))
+        shown += (shown.isEmpty() ? QString() : QStringLiteral(" — ")) + program;
+    QFont font = window ? window->font() : QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(shown) + kCaptionDecorations;
+}
+
+void FrameDialog(QWidget* dialog) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QLayout* layout = dialog->layout();
+    if (!layout) {
+        dialog->setMinimumWidth(CaptionWidth(dialog, dialog->windowTitle()));
+        return;
+    }
+    // A spacer of no height holds the width without adding a row of spacing.
+    auto* wide =
+        new QSpacerItem(CaptionWidth(dialog, dialog->windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(wide, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    else
+        layout->addItem(wide);
+    if (!qobject_cast<QMessageBox*>(dialog)) layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace qorvel

@@ -1,0 +1,99 @@
+#include "drawing/picture_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "drawing/text_metrics.h"
+
+namespace qorvel {
+
+struct PictureCanvas::Specs {
+    static PenSpec PenOf(const CanvasPen& pen) {
+        PenSpec spec{pen.Color, double(std::max(1, pen.Width)), {}};
+        if (pen.Style == PenStyle::Dot) spec.Dashes = {1, 2};
+        return spec;
+    }
+    static BrushSpec BrushOf(const CanvasBrush& brush) { return BrushSpec{BrushSpec::Kind::Solid, brush.Color}; }
+    static FontSpec FontOf(const CanvasFont& font) {
+        return FontSpec{font.Name, TextMetrics::CanvasEm(font.Size), font.Bold};
+    }
+};
+
+PictureCanvas::PictureCanvas(PictureTarget& target) : drawing_(target) {}
+
+void PictureCanvas::Aliased() { drawing_.Backend().SetHints(false, false); }
+
+void PictureCanvas::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void PictureCanvas::LineTo(int x, int y) {
+    const int dx = x - penX_, dy = y - penY_;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps > 0 && HasPen()) {
+        // One step short along the longer axis: the end pixel stays undrawn.
+        const double back = double(steps - 1) / steps;
+        Aliased();
+        drawing_.Backend().DrawLine(QPointF(penX_, penY_), QPointF(penX_ + dx * back, penY_ + dy * back),
+                                    Specs::PenOf(Pen));
+    }
+    MoveTo(x, y);
+}
+
+void PictureCanvas::Rectangle(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    Aliased();
+    if (Brush.Style == BrushStyle::Solid) {
+        // Without a pen the filled inside is one pixel smaller on the right and at the bottom.
+        const int inset = HasPen() ? 0 : 1;
+        drawing_.Backend().FillRectangle(QRectF(left, top, right - left - inset, bottom - top - inset),
+                                         Specs::BrushOf(Brush));
+    }
+    if (HasPen())
+        drawing_.Backend().DrawRectangle(QRectF(left, top, right - left - 1, bottom - top - 1), Specs::PenOf(Pen));
+}
+
+void PictureCanvas::FillRect(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top || Brush.Style != BrushStyle::Solid) return;
+    Aliased();
+    drawing_.Backend().FillRectangle(QRectF(left, top, right - left, bottom - top), Specs::BrushOf(Brush));
+}
+
+void PictureCanvas::Polygon(const std::vector<Point>& points) {
+    if (points.size() < 2) return;
+    std::vector<QPointF> p;
+    for (const Point& q : points) p.emplace_back(q.X, q.Y);
+    Aliased();
+    if (Brush.Style == BrushStyle::Solid) drawing_.Backend().FillPolygon(p, Specs::BrushOf(Brush));
+    if (HasPen()) drawing_.Backend().DrawPolygon(p, Specs::PenOf(Pen));
+}
+
+void PictureCanvas::TextOut(int x, int y, std::string_view text) {
+    if (text.empty()) return;
+    Aliased();
+    const FontSpec font = Specs::FontOf(Font);
+    if (Brush.Style == BrushStyle::Solid) {
+        const TextBox box = drawing_.Backend().MeasureText(std::string(text), font, true);
+        drawing_.Backend().FillRectangle(QRectF(x, y, std::lround(box.Width), std::lround(box.Height)),
+                                         Specs::BrushOf(Brush));
+    }
+    drawing_.Backend().DrawText(QPointF(x, y), std::string(text), font, Font.Color);
+}
+
+int PictureCanvas::TextWidth(std::string_view text) {
+    return int(std::lround(drawing_.Backend().MeasureText(std::string(text), Specs::FontOf(Font), true).Width));
+}
+
+int PictureCanvas::TextHeight(std::string_view text) {
+    return int(std::lround(drawing_.Backend().MeasureText(std::string(text), Specs::FontOf(Font), true).Height));
+}
+
+void PictureCanvas::StretchDraw(int left, int top, int right, int bottom, const QImage& picture) {
+    if (right <= left || bottom <= top) return;
+    Aliased();
+    drawing_.Backend().DrawImage(QRectF(left, top, right - left, bottom - top), picture);
+}
+
+}  // namespace qorvel

@@ -122,9 +122,18 @@ void PainterBackend::DrawRectangle(const QRectF& r, const PenSpec& pen) {
 }
 
 void PainterBackend::FillRectangle(const QRectF& r, const BrushSpec& brush) {
-    QPainterPath path;
-    path.addRect(r);
-    Fill(path, brush);
+    if (!painter_.isActive()) return;
+    if (brush.Style == BrushSpec::Kind::Hatch) {
+        painter_.fillRect(r, ToQColor(brush.Back));
+        // The hatch lines are whole pixels: drawn aliased (antialiased
+        // pattern fills are many times slower and look the same).
+        const bool antialiased = painter_.testRenderHint(QPainter::Antialiasing);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.fillRect(r, QBrush(ToQColor(brush.Colour), HatchPattern(brush.Hatch)));
+        painter_.setRenderHint(QPainter::Antialiasing, antialiased);
+    } else {
+        painter_.fillRect(r, ToQColor(brush.Colour));
+    }
 }
 
 void PainterBackend::DrawEllipse(const QRectF& r, const PenSpec& pen) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "drawing/text_metrics.h"
 
@@ -30,14 +29,10 @@ void PictureCanvas::MoveTo(int x, int y) {
 }
 
 void PictureCanvas::LineTo(int x, int y) {
-    const int dx = x - penX_, dy = y - penY_;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps > 0 && HasPen()) {
-        // One step short along the longer axis: the end pixel stays undrawn.
-        const double back = double(steps - 1) / steps;
+    if ((x != penX_ || y != penY_) && HasPen()) {
+        // Aliased with flat caps, the painter leaves the end pixel out.
         Aliased();
-        drawing_.Backend().DrawLine(QPointF(penX_, penY_), QPointF(penX_ + dx * back, penY_ + dy * back),
-                                    Specs::PenOf(Pen));
+        drawing_.Backend().DrawLine(QPointF(penX_, penY_), QPointF(x, y), Specs::PenOf(Pen));
     }
     MoveTo(x, y);
 }

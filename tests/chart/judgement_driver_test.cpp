@@ -134,8 +134,7 @@ TEST_F(JudgementDriverTest, BoardDataCountsTheLuckByTheYearPillarAndTheSex) {
         ASSERT_EQ(engine->Results.Pillars[0], c.yearPillar);
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(b.NatalPillars[i], engine->Results.Pillars[i]);
         for (int i = 1; i <= 10; ++i)
-            EXPECT_EQ(b.LuckPillars[static_cast<size_t>(i - 1)],
-                      FloorMod(engine->Results.Pillars[1] + i * c.step, 60))
+            EXPECT_EQ(b.LuckPillars[static_cast<size_t>(i - 1)], FloorMod(engine->Results.Pillars[1] + i * c.step, 60))
                 << c.birth.Date.Year << " " << i;
         const int first = engine->Results.PillarYear + engine->StartAgeYears - 1;
         EXPECT_EQ(b.YearPillars[0], FloorMod(first + 6897, 60));
@@ -148,7 +147,7 @@ TEST_F(JudgementDriverTest, APlainCastCarriesTheAnalysisAndTheFavourClasses) {
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
     const ChartResults& r = engine->Results;
     EXPECT_GT(r.GroupScores[0] + r.GroupScores[4], 0);  // the forces were scored
-    EXPECT_EQ(r.Stems[2].FavourClass, 2);              // the day stem
+    EXPECT_EQ(r.Stems[2].FavourClass, 2);               // the day stem
     for (size_t p = 0; p < 4; ++p) {
         EXPECT_EQ(r.Stems[p].FavourClass, forces::FavourClassOf(r.Stems[p].Group, r)) << p;
         EXPECT_EQ(r.Branches[p].FavourClass, forces::FavourClassOf(r.Branches[p].Group, r)) << p;
@@ -165,6 +164,62 @@ TEST_F(JudgementDriverTest, WithoutAPaneTheDriverComputesAndWritesNothing) {
     EXPECT_EQ(bare.ClickData.YearCount, 100);
     EXPECT_EQ(bare.Results.Stems[2].FavourClass, 2);
     EXPECT_EQ(bare.WorkText, judgement::ClosingBlockText(bare.Settings, ""));  // the driver leaves the closing block
+}
+
+// The driver's last step through the drawing hooks: when the facade is ready,
+// attach to the diagram picture, hint 0, the diagrams, and the drawing ends;
+// otherwise only the notice; nothing without a picture or without hooks.
+namespace diagram_step {
+
+std::vector<std::string> gCalls;
+bool gReady = true;
+alignas(8) char gFacade[8];
+
+MImagePlus* Create() { return reinterpret_cast<MImagePlus*>(gFacade); }
+void Destroy(MImagePlus*) {}
+bool IsReady(const MImagePlus&) { return gReady; }
+void Attach(MImagePlus&, DiagramCanvas&) { gCalls.push_back("attach"); }
+void Detach(MImagePlus&) { gCalls.push_back("detach"); }
+void Hint(MImagePlus&, int hint) { gCalls.push_back("hint " + std::to_string(hint)); }
+void Notice(DiagramCanvas&) { gCalls.push_back("notice"); }
+void Diagrams(CVornEx& engine) { gCalls.push_back("diagrams " + std::to_string(engine.Results.DayMasterTotal)); }
+
+}  // namespace diagram_step
+
+TEST_F(JudgementDriverTest, DiagramsAreTheLastStep) {
+    using namespace diagram_step;
+    const TMlInfo birth = Birth(2000, 1, 1, 12, 0);
+    CVornEx reference(nullptr, nullptr);  // the scores the diagrams are drawn from
+    reference.FreshInput = 1;
+    ASSERT_TRUE(reference.CastChart(&birth));
+    SetImagePlusHooks({Create, Destroy, IsReady, Attach, Detach, Hint, Notice, Diagrams});
+    DiagramCanvas picture;
+    struct Case {
+        bool ready;
+        DiagramCanvas* picture;
+        std::vector<std::string> calls;
+    };
+    const std::string diagrams = "diagrams " + std::to_string(reference.Results.DayMasterTotal);
+    const Case cases[] = {
+        {true, &picture, {"attach", "hint 0", diagrams, "detach"}},
+        {false, &picture, {"notice"}},
+        {true, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        gReady = c.ready;
+        gCalls.clear();
+        CVornEx drawing(nullptr, c.picture);
+        drawing.FreshInput = 1;
+        ASSERT_TRUE(drawing.CastChart(&birth));
+        EXPECT_EQ(gCalls, c.calls);
+    }
+    SetImagePlusHooks({});
+    gCalls.clear();
+    CVornEx plain(nullptr, &picture);
+    plain.FreshInput = 1;
+    ASSERT_TRUE(plain.CastChart(&birth));
+    EXPECT_EQ(plain.ImagePlus, nullptr);
+    EXPECT_TRUE(gCalls.empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace qorvel {
 
-void WriteNotReadyNotice(PictureTarget& target) {
+void DrawNotReadyNotice(PictureTarget& target) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
     PictureCanvas canvas(target);
     canvas.Font.Color = clRed;
@@ -35,7 +35,7 @@ void Detach(MImagePlus& plus) { plus.DetachDC(); }
 void SetHint(MImagePlus& plus, int hint) { plus.SetTextRenderingHint(hint); }
 
 void Notice(DiagramCanvas& canvas) {
-    if (auto* target = dynamic_cast<PictureTarget*>(&canvas)) WriteNotReadyNotice(*target);
+    if (auto* target = dynamic_cast<PictureTarget*>(&canvas)) DrawNotReadyNotice(*target);
 }
 
 void Diagrams(CVornEx& engine) {

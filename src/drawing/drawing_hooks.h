@@ -14,6 +14,6 @@ inline constexpr const char* kNotReadyNotice = "请先安装 GdiPlus.dll ";
 
 // Writes the notice in red, size 20, at (10, 10) with the picture's canvas.
 // Nothing is drawn while no QGuiApplication exists (text needs one).
-void WriteNotReadyNotice(PictureTarget& target);
+void DrawNotReadyNotice(PictureTarget& target);
 
 }  // namespace qorvel

@@ -102,8 +102,10 @@ public:
     void DrawCurve(const PointF* points, int count, float tension);
     void Rectangle(float left, float top, float right, float bottom);
     void Rectangle(const TRect& r);
-    // Outline with the pen, then the hatch (styles 0..5) in the fore colour
-    // over the current fill colour, whatever Filled says.
+    // Outline with the pen, then the hatch in the fore colour over the current
+    // fill colour, whatever Filled says. Styles 0..5: horizontal, vertical,
+    // forward diagonal, backward diagonal, cross, diagonal cross (any other
+    // draws horizontal lines).
     void HatchRectangle(float left, float top, float right, float bottom, int hatchStyle, TColor foreColour);
     void Ellipse(float left, float top, float right, float bottom);
     void Ellipse(const TRect& r);

@@ -204,6 +204,7 @@ void PainterBackend::DrawText(QPointF topLeft, const std::string& text, const Fo
             positions.clear();
         };
         for (char32_t c : line) {
+            if (c < U' ') continue;  // a control character has no glyph and no advance
             const QRawFont* f = FontOf(fonts, c);
             if (f != runFont) {
                 flush();

@@ -33,7 +33,8 @@ double TextMetrics::LineWidth(std::u32string_view line, double em, const NarrowA
     if (trailing == Trailing::Ignore)
         while (!line.empty() && IsSpace(line.back())) line.remove_suffix(1);
     double width = 0;
-    for (char32_t c : line) width += IsWide(c) ? em : narrow(c);
+    for (char32_t c : line)
+        if (c >= U' ') width += IsWide(c) ? em : narrow(c);  // control characters take no room
     return width;
 }
 

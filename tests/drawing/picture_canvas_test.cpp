@@ -142,7 +142,7 @@ TEST(PictureCanvas, AnEndedDrawingAsksForARepaint) {
 
 TEST(PictureCanvas, NotReadyNoticeIsRedTextInAWhiteCell) {
     RecordingTarget target(400, 300);
-    WriteNotReadyNotice(target);
+    DrawNotReadyNotice(target);
     EXPECT_EQ(target.Lines(), (std::vector<std::string>{
                                   "Begin 400x300",
                                   // 4 CJK characters of 27 pixels and 13 others of 13.5, the final blank counted

@@ -2,6 +2,8 @@
 // one em wide, and a rendered glyph inside the em box the layout reserves.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QStringList>
 #include <cmath>
 #include <memory>
 
@@ -58,6 +60,16 @@ TEST(TextMetrics, GuoAtFourteenPointsOnBothBackends) {
         EXPECT_EQ(canvas.TextWidth("国"), 19);
         EXPECT_EQ(canvas.TextHeight("国"), 19);
         EXPECT_EQ(canvas.TextWidth("国 "), 19 + (target == &recording ? 10 : canvas.TextWidth(" ")));
+    }
+}
+
+TEST(TextMetrics, SongTiFacesBecomeTheCjkFaces) {
+    // Qt keeps the names in lower case.
+    const QStringList cjk{QStringLiteral("noto serif cjk sc"), QStringLiteral("noto sans cjk sc")};
+    for (const char* face : {"宋体", "新宋体", "SimSun", "NSimSun"}) {
+        QStringList substitutes = QFont::substitutes(QString::fromUtf8(face));
+        for (QString& name : substitutes) name = name.toLower();
+        EXPECT_EQ(substitutes, cjk) << face;
     }
 }
 

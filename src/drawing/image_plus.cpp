@@ -53,12 +53,12 @@ void MImagePlus::DetachDC() { drawing_.reset(); }
 
 void MImagePlus::CreateTools() {
     Filled = true;
-    pen_ = PenSpec{};
+    pen_ = DrawPen{};
     dashStyle_ = 0;
     customDashes_.clear();
-    fill_ = BrushSpec{};
+    fill_ = DrawBrush{};
     fontSize_ = 12;
-    font_ = FontSpec{"宋体", TextMetrics::FacadeEm(12), false};
+    font_ = DrawFont{"宋体", TextMetrics::FacadeEm(12), false};
     textColour_ = clBlack;
     textAntialiased_ = true;
 }
@@ -149,7 +149,7 @@ void MImagePlus::Rectangle(const TRect& r) { Rectangle(float(r.Left), float(r.To
 void MImagePlus::HatchRectangle(float left, float top, float right, float bottom, int hatchStyle, TColor foreColour) {
     if (!Drawing()) return;
     SetWorkRect(left, top, right, bottom);
-    BrushSpec hatch{BrushSpec::Kind::Hatch, RgbOf(foreColour), hatchStyle, fill_.Colour};
+    DrawBrush hatch{DrawBrush::Kind::Hatch, RgbOf(foreColour), hatchStyle, fill_.Colour};
     ShapeHints();
     drawing_->Backend().DrawRectangle(Work(), pen_);
     drawing_->Backend().FillRectangle(Work(), hatch);

@@ -120,7 +120,7 @@ public:
     float TextHeight(std::string_view text);
 
     // The font and text colour now in use.
-    const FontSpec& Font() const { return font_; }
+    const DrawFont& Font() const { return font_; }
     float FontSize() const { return fontSize_; }
 
     TRectF WorkRect;
@@ -138,12 +138,12 @@ private:
     std::optional<PictureDrawing> drawing_;
     std::uint64_t serial_ = 0;  // of the current attach
     bool textAntialiased_ = true;
-    PenSpec pen_;
+    DrawPen pen_;
     int dashStyle_ = 0;
     std::vector<double> customDashes_;
-    BrushSpec fill_;
+    DrawBrush fill_;
     float fontSize_ = 12;
-    FontSpec font_;
+    DrawFont font_;
     Rgb textColour_ = clBlack;
 };
 

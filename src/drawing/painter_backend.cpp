@@ -18,10 +18,10 @@ namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-QPen ToQPen(const PenSpec& spec) {
-    QPen pen(ToQColor(spec.Colour), spec.Width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (!spec.Dashes.empty()) {
-        QList<qreal> pattern(spec.Dashes.begin(), spec.Dashes.end());
+QPen ToQPen(const DrawPen& tool) {
+    QPen pen(ToQColor(tool.Colour), tool.Width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (!tool.Dashes.empty()) {
+        QList<qreal> pattern(tool.Dashes.begin(), tool.Dashes.end());
         if (pattern.size() % 2 != 0) pattern += pattern;  // an odd pattern repeats with dashes and gaps swapped
         pen.setDashPattern(pattern);
     }
@@ -86,14 +86,14 @@ void PainterBackend::SetHints(bool shapes, bool text) {
     painter_.setRenderHint(QPainter::TextAntialiasing, text);
 }
 
-void PainterBackend::Stroke(const QPainterPath& path, const PenSpec& pen) {
+void PainterBackend::Stroke(const QPainterPath& path, const DrawPen& pen) {
     if (!painter_.isActive()) return;
     painter_.strokePath(path, ToQPen(pen));
 }
 
-void PainterBackend::Fill(const QPainterPath& path, const BrushSpec& brush) {
+void PainterBackend::Fill(const QPainterPath& path, const DrawBrush& brush) {
     if (!painter_.isActive()) return;
-    if (brush.Style == BrushSpec::Kind::Hatch) {
+    if (brush.Style == DrawBrush::Kind::Hatch) {
         painter_.fillPath(path, ToQColor(brush.Back));
         painter_.fillPath(path, QBrush(ToQColor(brush.Colour), HatchPattern(brush.Hatch)));
     } else {
@@ -101,29 +101,29 @@ void PainterBackend::Fill(const QPainterPath& path, const BrushSpec& brush) {
     }
 }
 
-void PainterBackend::DrawLine(QPointF a, QPointF b, const PenSpec& pen) {
+void PainterBackend::DrawLine(QPointF a, QPointF b, const DrawPen& pen) {
     if (!painter_.isActive()) return;
     painter_.setPen(ToQPen(pen));
     painter_.drawLine(a, b);
 }
 
-void PainterBackend::DrawBeziers(const std::vector<QPointF>& points, const PenSpec& pen) {
+void PainterBackend::DrawBeziers(const std::vector<QPointF>& points, const DrawPen& pen) {
     if (points.size() < 4) return;
     QPainterPath path(points[0]);
     for (size_t i = 1; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
     Stroke(path, pen);
 }
 
-void PainterBackend::DrawRectangle(const QRectF& r, const PenSpec& pen) {
+void PainterBackend::DrawRectangle(const QRectF& r, const DrawPen& pen) {
     if (!painter_.isActive()) return;
     painter_.setPen(ToQPen(pen));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(r);
 }
 
-void PainterBackend::FillRectangle(const QRectF& r, const BrushSpec& brush) {
+void PainterBackend::FillRectangle(const QRectF& r, const DrawBrush& brush) {
     if (!painter_.isActive()) return;
-    if (brush.Style == BrushSpec::Kind::Hatch) {
+    if (brush.Style == DrawBrush::Kind::Hatch) {
         painter_.fillRect(r, ToQColor(brush.Back));
         // The hatch lines are whole pixels: drawn aliased (antialiased
         // pattern fills are many times slower and look the same).
@@ -136,28 +136,28 @@ void PainterBackend::FillRectangle(const QRectF& r, const BrushSpec& brush) {
     }
 }
 
-void PainterBackend::DrawEllipse(const QRectF& r, const PenSpec& pen) {
+void PainterBackend::DrawEllipse(const QRectF& r, const DrawPen& pen) {
     if (!painter_.isActive()) return;
     painter_.setPen(ToQPen(pen));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawEllipse(r);
 }
 
-void PainterBackend::FillEllipse(const QRectF& r, const BrushSpec& brush) {
+void PainterBackend::FillEllipse(const QRectF& r, const DrawBrush& brush) {
     QPainterPath path;
     path.addEllipse(r);
     Fill(path, brush);
 }
 
-void PainterBackend::DrawPie(const QRectF& r, double start, double sweep, const PenSpec& pen) {
+void PainterBackend::DrawPie(const QRectF& r, double start, double sweep, const DrawPen& pen) {
     Stroke(PiePath(r, start, sweep), pen);
 }
 
-void PainterBackend::FillPie(const QRectF& r, double start, double sweep, const BrushSpec& brush) {
+void PainterBackend::FillPie(const QRectF& r, double start, double sweep, const DrawBrush& brush) {
     Fill(PiePath(r, start, sweep), brush);
 }
 
-void PainterBackend::DrawPolygon(const std::vector<QPointF>& points, const PenSpec& pen) {
+void PainterBackend::DrawPolygon(const std::vector<QPointF>& points, const DrawPen& pen) {
     if (points.size() < 2) return;
     QPainterPath path;
     path.addPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())));
@@ -165,7 +165,7 @@ void PainterBackend::DrawPolygon(const std::vector<QPointF>& points, const PenSp
     Stroke(path, pen);
 }
 
-void PainterBackend::FillPolygon(const std::vector<QPointF>& points, const BrushSpec& brush) {
+void PainterBackend::FillPolygon(const std::vector<QPointF>& points, const DrawBrush& brush) {
     if (points.size() < 3) return;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
@@ -179,7 +179,7 @@ bool PainterBackend::TextPossible() const {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void PainterBackend::DrawText(QPointF topLeft, const std::string& text, const FontSpec& font, Rgb colour) {
+void PainterBackend::DrawText(QPointF topLeft, const std::string& text, const DrawFont& font, Rgb colour) {
     if (!painter_.isActive() || !TextPossible() || text.empty()) return;
     const std::vector<QRawFont>& fonts = PictureFonts(QString::fromStdString(font.Face), font.Bold, font.Em);
     if (fonts.empty()) return;
@@ -220,7 +220,7 @@ void PainterBackend::DrawText(QPointF topLeft, const std::string& text, const Fo
     }
 }
 
-TextBox PainterBackend::MeasureText(const std::string& text, const FontSpec& font, bool countTrailingSpaces) {
+TextBox PainterBackend::MeasureText(const std::string& text, const DrawFont& font, bool countTrailingSpaces) {
     const auto trailing = countTrailingSpaces ? TextMetrics::Trailing::Count : TextMetrics::Trailing::Ignore;
     const std::u32string u = Utf8ToU32(text);
     if (!TextPossible()) {

@@ -7,15 +7,15 @@
 
 namespace qorvel {
 
-struct PictureCanvas::Specs {
-    static PenSpec PenOf(const CanvasPen& pen) {
-        PenSpec spec{pen.Color, double(std::max(1, pen.Width)), {}};
-        if (pen.Style == PenStyle::Dot) spec.Dashes = {1, 2};
-        return spec;
+struct PictureCanvas::Tools {
+    static DrawPen PenOf(const CanvasPen& pen) {
+        DrawPen tool{pen.Color, double(std::max(1, pen.Width)), {}};
+        if (pen.Style == PenStyle::Dot) tool.Dashes = {1, 2};
+        return tool;
     }
-    static BrushSpec BrushOf(const CanvasBrush& brush) { return BrushSpec{BrushSpec::Kind::Solid, brush.Color}; }
-    static FontSpec FontOf(const CanvasFont& font) {
-        return FontSpec{font.Name, TextMetrics::CanvasEm(font.Size), font.Bold};
+    static DrawBrush BrushOf(const CanvasBrush& brush) { return DrawBrush{DrawBrush::Kind::Solid, brush.Color}; }
+    static DrawFont FontOf(const CanvasFont& font) {
+        return DrawFont{font.Name, TextMetrics::CanvasEm(font.Size), font.Bold};
     }
 };
 
@@ -32,7 +32,7 @@ void PictureCanvas::LineTo(int x, int y) {
     if ((x != penX_ || y != penY_) && HasPen()) {
         // Aliased with flat caps, the painter leaves the end pixel out.
         Aliased();
-        drawing_.Backend().DrawLine(QPointF(penX_, penY_), QPointF(x, y), Specs::PenOf(Pen));
+        drawing_.Backend().DrawLine(QPointF(penX_, penY_), QPointF(x, y), Tools::PenOf(Pen));
     }
     MoveTo(x, y);
 }
@@ -44,16 +44,16 @@ void PictureCanvas::Rectangle(int left, int top, int right, int bottom) {
         // Without a pen the filled inside is one pixel smaller on the right and at the bottom.
         const int inset = HasPen() ? 0 : 1;
         drawing_.Backend().FillRectangle(QRectF(left, top, right - left - inset, bottom - top - inset),
-                                         Specs::BrushOf(Brush));
+                                         Tools::BrushOf(Brush));
     }
     if (HasPen())
-        drawing_.Backend().DrawRectangle(QRectF(left, top, right - left - 1, bottom - top - 1), Specs::PenOf(Pen));
+        drawing_.Backend().DrawRectangle(QRectF(left, top, right - left - 1, bottom - top - 1), Tools::PenOf(Pen));
 }
 
 void PictureCanvas::FillRect(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top || Brush.Style != BrushStyle::Solid) return;
     Aliased();
-    drawing_.Backend().FillRectangle(QRectF(left, top, right - left, bottom - top), Specs::BrushOf(Brush));
+    drawing_.Backend().FillRectangle(QRectF(left, top, right - left, bottom - top), Tools::BrushOf(Brush));
 }
 
 void PictureCanvas::Polygon(const std::vector<Point>& points) {
@@ -61,28 +61,28 @@ void PictureCanvas::Polygon(const std::vector<Point>& points) {
     std::vector<QPointF> p;
     for (const Point& q : points) p.emplace_back(q.X, q.Y);
     Aliased();
-    if (Brush.Style == BrushStyle::Solid) drawing_.Backend().FillPolygon(p, Specs::BrushOf(Brush));
-    if (HasPen()) drawing_.Backend().DrawPolygon(p, Specs::PenOf(Pen));
+    if (Brush.Style == BrushStyle::Solid) drawing_.Backend().FillPolygon(p, Tools::BrushOf(Brush));
+    if (HasPen()) drawing_.Backend().DrawPolygon(p, Tools::PenOf(Pen));
 }
 
 void PictureCanvas::TextOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
     Aliased();
-    const FontSpec font = Specs::FontOf(Font);
+    const DrawFont font = Tools::FontOf(Font);
     if (Brush.Style == BrushStyle::Solid) {
         const TextBox box = drawing_.Backend().MeasureText(std::string(text), font, true);
         drawing_.Backend().FillRectangle(QRectF(x, y, std::lround(box.Width), std::lround(box.Height)),
-                                         Specs::BrushOf(Brush));
+                                         Tools::BrushOf(Brush));
     }
     drawing_.Backend().DrawText(QPointF(x, y), std::string(text), font, Font.Color);
 }
 
 int PictureCanvas::TextWidth(std::string_view text) {
-    return int(std::lround(drawing_.Backend().MeasureText(std::string(text), Specs::FontOf(Font), true).Width));
+    return int(std::lround(drawing_.Backend().MeasureText(std::string(text), Tools::FontOf(Font), true).Width));
 }
 
 int PictureCanvas::TextHeight(std::string_view text) {
-    return int(std::lround(drawing_.Backend().MeasureText(std::string(text), Specs::FontOf(Font), true).Height));
+    return int(std::lround(drawing_.Backend().MeasureText(std::string(text), Tools::FontOf(Font), true).Height));
 }
 
 void PictureCanvas::StretchDraw(int left, int top, int right, int bottom, const QImage& picture) {

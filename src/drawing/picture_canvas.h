@@ -67,7 +67,7 @@ public:
     void StretchDraw(int left, int top, int right, int bottom, const QImage& picture);
 
 private:
-    struct Specs;
+    struct Tools;
     void Aliased();
     bool HasPen() const { return Pen.Style != PenStyle::Clear; }
 

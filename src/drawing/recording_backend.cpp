@@ -26,7 +26,7 @@ std::string Hex(Rgb c) {
     return buf;
 }
 
-std::string PenText(const PenSpec& pen) {
+std::string PenText(const DrawPen& pen) {
     std::string s = "pen " + Hex(pen.Colour) + " " + Number(pen.Width);
     if (pen.Dashes.empty()) return s + " solid";
     s += " dash";
@@ -34,8 +34,8 @@ std::string PenText(const PenSpec& pen) {
     return s;
 }
 
-std::string BrushText(const BrushSpec& brush) {
-    if (brush.Style == BrushSpec::Kind::Solid) return "solid " + Hex(brush.Colour);
+std::string BrushText(const DrawBrush& brush) {
+    if (brush.Style == DrawBrush::Kind::Solid) return "solid " + Hex(brush.Colour);
     return "hatch " + std::to_string(brush.Hatch) + " " + Hex(brush.Colour) + " on " + Hex(brush.Back);
 }
 
@@ -57,33 +57,33 @@ public:
         shapes_ = shapes;
         text_ = text;
     }
-    void DrawLine(QPointF a, QPointF b, const PenSpec& pen) override {
+    void DrawLine(QPointF a, QPointF b, const DrawPen& pen) override {
         Shape("DrawLine", {a.x(), a.y(), b.x(), b.y()}, &pen, nullptr);
     }
-    void DrawBeziers(const std::vector<QPointF>& points, const PenSpec& pen) override {
+    void DrawBeziers(const std::vector<QPointF>& points, const DrawPen& pen) override {
         Shape("DrawBeziers", Flat(points), &pen, nullptr);
     }
-    void DrawRectangle(const QRectF& r, const PenSpec& pen) override { Shape("DrawRectangle", Box(r), &pen, nullptr); }
-    void FillRectangle(const QRectF& r, const BrushSpec& brush) override {
+    void DrawRectangle(const QRectF& r, const DrawPen& pen) override { Shape("DrawRectangle", Box(r), &pen, nullptr); }
+    void FillRectangle(const QRectF& r, const DrawBrush& brush) override {
         Shape("FillRectangle", Box(r), nullptr, &brush);
     }
-    void DrawEllipse(const QRectF& r, const PenSpec& pen) override { Shape("DrawEllipse", Box(r), &pen, nullptr); }
-    void FillEllipse(const QRectF& r, const BrushSpec& brush) override {
+    void DrawEllipse(const QRectF& r, const DrawPen& pen) override { Shape("DrawEllipse", Box(r), &pen, nullptr); }
+    void FillEllipse(const QRectF& r, const DrawBrush& brush) override {
         Shape("FillEllipse", Box(r), nullptr, &brush);
     }
-    void DrawPie(const QRectF& r, double start, double sweep, const PenSpec& pen) override {
+    void DrawPie(const QRectF& r, double start, double sweep, const DrawPen& pen) override {
         Shape("DrawPie", Arc(r, start, sweep), &pen, nullptr);
     }
-    void FillPie(const QRectF& r, double start, double sweep, const BrushSpec& brush) override {
+    void FillPie(const QRectF& r, double start, double sweep, const DrawBrush& brush) override {
         Shape("FillPie", Arc(r, start, sweep), nullptr, &brush);
     }
-    void DrawPolygon(const std::vector<QPointF>& points, const PenSpec& pen) override {
+    void DrawPolygon(const std::vector<QPointF>& points, const DrawPen& pen) override {
         Shape("DrawPolygon", Flat(points), &pen, nullptr);
     }
-    void FillPolygon(const std::vector<QPointF>& points, const BrushSpec& brush) override {
+    void FillPolygon(const std::vector<QPointF>& points, const DrawBrush& brush) override {
         Shape("FillPolygon", Flat(points), nullptr, &brush);
     }
-    void DrawText(QPointF topLeft, const std::string& text, const FontSpec& font, Rgb colour) override {
+    void DrawText(QPointF topLeft, const std::string& text, const DrawFont& font, Rgb colour) override {
         RecordedCall c = Call("DrawText", {topLeft.x(), topLeft.y()});
         c.Text = text;
         c.Font = font;
@@ -91,7 +91,7 @@ public:
         c.Antialiased = text_;
         Add(std::move(c));
     }
-    TextBox MeasureText(const std::string& text, const FontSpec& font, bool countTrailingSpaces) override {
+    TextBox MeasureText(const std::string& text, const DrawFont& font, bool countTrailingSpaces) override {
         const auto narrow = [&](char32_t) { return font.Em * RecordingTarget::kNarrowAdvance; };
         const TextMetrics::Size s =
             TextMetrics::Measure(Utf8ToU32(text), font.Em, narrow,
@@ -118,7 +118,7 @@ private:
         }
         return v;
     }
-    void Shape(const char* op, std::vector<double> coords, const PenSpec* pen, const BrushSpec* brush) {
+    void Shape(const char* op, std::vector<double> coords, const DrawPen* pen, const DrawBrush* brush) {
         RecordedCall c = Call(op, std::move(coords));
         if (pen) c.Pen = *pen;
         if (brush) c.Brush = *brush;

@@ -15,9 +15,9 @@ struct RecordedCall {
     std::string Op;              // the primitive: "DrawLine", "FillPie", "DrawText", ...
     std::vector<double> Coords;  // its numbers in the order of the primitive's arguments
     std::string Text;            // DrawText: the text
-    PenSpec Pen;                 // the Draw… shapes
-    BrushSpec Brush;             // the Fill… shapes
-    FontSpec Font;               // DrawText
+    DrawPen Pen;                 // the Draw… shapes
+    DrawBrush Brush;             // the Fill… shapes
+    DrawFont Font;               // DrawText
     Rgb TextColour;              // DrawText
     bool Antialiased = false;    // shapes antialiased (text: text antialiased)
 

@@ -199,7 +199,7 @@ TEST(ChartDiagrams, PieCentresAndRadius) {
                 EXPECT_NEAR(c.Coords[0] + (c.Coords[2] - 1) / 2, cx, 1e-3);
                 EXPECT_NEAR(c.Coords[1] + (c.Coords[3] - 1) / 2, ch, 1e-3);
                 EXPECT_NEAR((c.Coords[2] - 1) / 2, r, 1e-3);
-                EXPECT_EQ(c.Pen, PenSpec{});  // black, width 1, solid
+                EXPECT_EQ(c.Pen, DrawPen{});  // black, width 1, solid
             }
         }
     }
@@ -242,7 +242,7 @@ TEST(ChartDiagrams, GroupBarsAreHatchedByGroup) {
     const double x0 = 3 + 200, base = 100 + 0.8 * 60, w = (200 - 8) * 0.2;
     std::vector<RecordedCall> hatches;
     for (const RecordedCall& c : t.CallsOf("FillRectangle"))
-        if (c.Brush.Style == BrushSpec::Kind::Hatch && c.Coords[1] < 200) hatches.push_back(c);
+        if (c.Brush.Style == DrawBrush::Kind::Hatch && c.Coords[1] < 200) hatches.push_back(c);
     ASSERT_EQ(hatches.size(), 5u);
     const int styles[] = {3, 4, 5, 0, 1};
     const double heights[] = {72, 72, 72, 72, 0};
@@ -274,7 +274,7 @@ TEST(ChartDiagrams, YinBarsDashedAndYangBarsSolid) {
     const double cw = 100, ch = 100;
     const double y2 = kY1 + 1.9 * ch, stemBase = y2 + 1.6 * ch, godBase = y2 + 2 * ch + 1.5 * ch;
     const double w = (8 * cw - 10 - 45) * 0.1;
-    const std::vector<PenSpec> pens{PenSpec{clBlack, 1, {5, 5}}, PenSpec{}};
+    const std::vector<DrawPen> pens{DrawPen{clBlack, 1, {5, 5}}, DrawPen{}};
     for (size_t m = 0; m < 10; ++m) {
         const double x = 5 + m * (w + 5);
         int stems = 0, gods = 0;
@@ -313,7 +313,7 @@ TEST(ChartDiagrams, AllZeroScoresDrawNoSliceOrBar) {
     const RecordingTarget t = RecordDiagrams(ChartResults{});
     EXPECT_TRUE(t.CallsOf("FillPie").empty());
     EXPECT_TRUE(t.CallsOf("DrawPie").empty());
-    for (const RecordedCall& c : t.CallsOf("FillRectangle")) EXPECT_NE(c.Brush.Style, BrushSpec::Kind::Hatch);
+    for (const RecordedCall& c : t.CallsOf("FillRectangle")) EXPECT_NE(c.Brush.Style, DrawBrush::Kind::Hatch);
     // Only the background and the six title boxes are rectangles.
     EXPECT_EQ(t.CallsOf("DrawRectangle").size(), 7u);
     EXPECT_TRUE(HasText(t, "水0.0%"));

@@ -9,8 +9,9 @@
 
 #include <QApplication>
 
+#include "drawing/drawing_hooks.h"
+#include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
-#include "mainwindow/font_setup.h"
 #include "mainwindow/frm_main.h"
 #include "platform/program_folder.h"
 #include "windowmodels/prompts.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qorvel::InstallFontSubstitutions();
+    qorvel::InstallDrawingHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,8 +7,9 @@
 #include <QTranslator>
 
 #include "app/qorvel_application.h"
+#include "drawing/drawing_hooks.h"
+#include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
-#include "mainwindow/font_setup.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_prompts.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("7.6"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kProgramTitle));
     qorvel::InstallFontSubstitutions();
+    qorvel::InstallDrawingHooks();
     // Qt's own texts (context menus, standard buttons) in Chinese when the
     // translations are installed; English otherwise.
     QTranslator qtTexts;

@@ -4,22 +4,13 @@
 
 namespace qorvel {
 
-namespace {
-ImagePlusHooks gImagePlusHooks;
-}
-
-void SetImagePlusHooks(ImagePlusHooks hooks) { gImagePlusHooks = hooks; }
-
 CVornEx::CVornEx(qorvel::RichTextSink* outEdit, qorvel::DiagramCanvas* diagramImage)
-    : OutEdit(outEdit), DiagramImage(diagramImage) {
-    if (gImagePlusHooks.create) ImagePlus = gImagePlusHooks.create();
-}
+    : OutEdit(outEdit), DiagramImage(diagramImage), ImagePlus(CreateImagePlus()) {}
 
 CVornEx::~CVornEx() {
     WorkText.clear();
     if (OutEdit) OutEdit->Clear();
-    if (ImagePlus && gImagePlusHooks.destroy) gImagePlusHooks.destroy(ImagePlus);
-    ImagePlus = nullptr;
+    ImagePlus.reset();
 }
 
 void CVornEx::SetDisplayMetrics(int boardImageHeight, int fontSize) {

@@ -198,7 +198,8 @@ public:
     // forwarders to their free functions in judgement/)
     // Everything of a cast after the header and the details: scores and
     // rating, favour classes, critical ages, the switched sections with their
-    // tips, the legend, the closing block, the caret and the board data.
+    // tips, the legend, the closing block, the caret, the board data and the
+    // distribution diagrams.
     void WriteJudgements();
     // Position 2: the element-balance section (vorn_section_element_balance.cpp);
     // heading and count lines into the pane, the rest into WorkText, closed by
@@ -248,6 +249,10 @@ public:
     std::string ExtraPillarRowsText();
     std::string ExtraLuckRowsText();
     void FindCriticalAges();
+    // The six distribution diagrams of the cast chart, drawn through the
+    // installed drawing hooks on DiagramImage, to which the facade is attached
+    // (nothing without the hooks, the facade or the picture).
+    void DrawChartDiagrams();
 
     // =========================================================================
     // Members, in their fixed order.
@@ -284,7 +289,7 @@ public:
     MExplainFilter Explain;                         // sentence collector of the judgement sections
     VornPictureState PictureState;                  // state of the pictures
     TClickVorn_Data ClickData;                      // clickable regions of the chart board
-    MImagePlus* ImagePlus = nullptr;                // drawing facade, owned; null when not made
+    ImagePlusPtr ImagePlus;                         // drawing facade, owned; null when not made
     std::string ErrorText;                          // message of the last failed cast or check
     uint8_t FreshInput = 0;                         // 1: the next cast takes a new birth block
     MYiDateEx Calendar;                             // the engine's own calendar

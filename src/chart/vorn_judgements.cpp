@@ -73,6 +73,18 @@ void CVornEx::WriteJudgements() {
     }
 
     FillBoardData();
+
+    // The distribution diagrams, or in their place the notice that the
+    // drawing facade could not start. Skipped without a drawing library.
+    if (ImagePlus && DiagramImage) {
+        if (ImagePlusIsReady(*ImagePlus)) {
+            const ImagePlusAttachment drawing(*ImagePlus, *DiagramImage);
+            SetTextRenderingHint(*ImagePlus, 0);
+            DrawChartDiagrams();
+        } else {
+            WriteNotReadyNotice(*DiagramImage);
+        }
+    }
 }
 
 void CVornEx::FillBoardData() {

@@ -37,6 +37,11 @@ void CVornEx::FivePillarsOfDate(const TShortDate& date, FivePillars& out) {
     qorvel::FivePillarsOfDate(Calendar, Settings.zishi, date, out);
 }
 
+void CVornEx::DrawChartDiagrams() {
+    const ImagePlusHooks& hooks = InstalledImagePlusHooks();
+    if (hooks.drawChartDiagrams && ImagePlus && DiagramImage) hooks.drawChartDiagrams(*this);
+}
+
 void CVornEx::BuildLuckPeriods() { PictureState.Flow.BuildLuckPeriods(Calendar, Settings.zishi, PictureFacts()); }
 
 bool CVornEx::SetFlowMoment(const TShortDate& date) {

@@ -127,7 +127,7 @@ private:
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
     std::unique_ptr<qorvel::QtRichText> redtSink_;
-    qorvel::ImageCanvas ImgVorn{640, 480};  // the engine's diagram picture (no page shows it yet)
+    qorvel::ImageCanvas ImgVorn{800, 600};  // the diagram picture, drawn at every cast (no page shows it yet)
     qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
     bool shown_ = false;
     bool closed_ = false;

@@ -11,8 +11,8 @@
 #include <QTextEdit>
 
 #include "chartdata/app_space.h"
+#include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
-#include "mainwindow/font_setup.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/ui_font.h"

@@ -10,7 +10,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "mainwindow/font_setup.h"
+#include "drawing/font_setup.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 

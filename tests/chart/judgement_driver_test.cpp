@@ -155,6 +155,62 @@ TEST_F(JudgementDriverTest, WithoutAPaneTheDriverComputesAndWritesNothing) {
     EXPECT_EQ(bare.WorkText, judgement::ClosingBlockText(bare.Settings, ""));  // the driver leaves the closing block
 }
 
+// The driver's last step through the drawing hooks: when the facade is ready,
+// attach to the diagram picture, hint 0, the diagrams, and the drawing ends;
+// otherwise only the notice; nothing without a picture or without hooks.
+namespace diagram_step {
+
+std::vector<std::string> gCalls;
+bool gReady = true;
+alignas(8) char gFacade[8];
+
+MImagePlus* Create() { return reinterpret_cast<MImagePlus*>(gFacade); }
+void Destroy(MImagePlus*) {}
+bool IsReady(const MImagePlus&) { return gReady; }
+void Attach(MImagePlus&, DiagramCanvas&) { gCalls.push_back("attach"); }
+void Detach(MImagePlus&) { gCalls.push_back("detach"); }
+void Hint(MImagePlus&, int hint) { gCalls.push_back("hint " + std::to_string(hint)); }
+void Notice(DiagramCanvas&) { gCalls.push_back("notice"); }
+void Diagrams(CVornEx& engine) { gCalls.push_back("diagrams " + std::to_string(engine.Results.DayMasterTotal)); }
+
+}  // namespace diagram_step
+
+TEST_F(JudgementDriverTest, DiagramsAreTheLastStep) {
+    using namespace diagram_step;
+    const TMlInfo birth = Birth(2000, 1, 1, 12, 0);
+    CVornEx reference(nullptr, nullptr);  // the scores the diagrams are drawn from
+    reference.FreshInput = 1;
+    ASSERT_TRUE(reference.CastChart(&birth));
+    SetImagePlusHooks({Create, Destroy, IsReady, Attach, Detach, Hint, Notice, Diagrams});
+    DiagramCanvas picture;
+    struct Case {
+        bool ready;
+        DiagramCanvas* picture;
+        std::vector<std::string> calls;
+    };
+    const std::string diagrams = "diagrams " + std::to_string(reference.Results.DayMasterTotal);
+    const Case cases[] = {
+        {true, &picture, {"attach", "hint 0", diagrams, "detach"}},
+        {false, &picture, {"notice"}},
+        {true, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        gReady = c.ready;
+        gCalls.clear();
+        CVornEx drawing(nullptr, c.picture);
+        drawing.FreshInput = 1;
+        ASSERT_TRUE(drawing.CastChart(&birth));
+        EXPECT_EQ(gCalls, c.calls);
+    }
+    SetImagePlusHooks({});
+    gCalls.clear();
+    CVornEx plain(nullptr, &picture);
+    plain.FreshInput = 1;
+    ASSERT_TRUE(plain.CastChart(&birth));
+    EXPECT_EQ(plain.ImagePlus, nullptr);
+    EXPECT_TRUE(gCalls.empty());
+}
+
 }  // namespace
 
 }  // namespace qorvel

@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-#include "mainwindow/font_setup.h"
+#include "drawing/drawing_hooks.h"
+#include "drawing/font_setup.h"
 
 int main(int argc, char** argv) {
     // Listing and running the tests needs no display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qorvel::InstallFontSubstitutions();
+    qorvel::InstallDrawingHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

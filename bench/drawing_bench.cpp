@@ -1,0 +1,102 @@
+// The diagram picture of a cast chart painted at the main window's picture
+// size, one attach of the facade with its tools, and the same picture on the
+// recording backend. Runs offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "chart/vorn_ex.h"
+#include "drawing/chart_diagrams.h"
+#include "drawing/drawing_hooks.h"
+#include "drawing/font_setup.h"
+#include "drawing/image_canvas.h"
+#include "drawing/image_plus.h"
+#include "drawing/recording_backend.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+using namespace qorvel;
+
+const std::filesystem::path kHome = std::filesystem::temp_directory_path() / "qorvel-bench-drawing";
+
+// A chart cast once, in a program folder of its own.
+const CVornEx& CastEngine() {
+    static const std::unique_ptr<CVornEx> engine = [] {
+        const std::filesystem::path& home = kHome;
+        std::filesystem::create_directories(home / "dat");
+        ::setenv("QORVEL_HOME", (home.string() + "/").c_str(), 1);
+        ResetProgramFolder();
+        auto e = std::make_unique<CVornEx>(nullptr, nullptr);
+        e->SetDisplayMetrics(0, 12);
+        TMlInfo info;
+        info.Name = "张三";
+        info.Date = {2000, 1, 1, 12, 0};
+        info.IsMale = 1;
+        info.Longitude = 116.4f;
+        info.Latitude = 39.9f;
+        info.Place = "北京";
+        e->FreshInput = 1;
+        e->CastChart(&info);
+        return e;
+    }();
+    return *engine;
+}
+
+void DrawPicture(MImagePlus& plus, PictureTarget& target, const CVornEx& e) {
+    const MImagePlus::Attachment drawing = plus.AttachDC(target);
+    plus.SetTextRenderingHint(0);
+    DrawChartDiagrams(plus, target,
+                      ChartDiagramInput{e.Results, e.Input.IsMale != 0, e.Settings.biange != 0, e.FontSize});
+}
+
+// The whole diagram picture, as the judgement driver draws it after a cast.
+void BM_ChartDiagrams(benchmark::State& state) {
+    const CVornEx& e = CastEngine();
+    ImageCanvas picture(800, 600);
+    MImagePlus plus;
+    for (auto _ : state) DrawPicture(plus, picture, e);
+    benchmark::DoNotOptimize(picture.Image.constBits());
+}
+BENCHMARK(BM_ChartDiagrams)->Unit(benchmark::kMillisecond);
+
+// One attach: the painter begun on the picture and the default tools made;
+// the drawing ends with it.
+void BM_AttachWithTools(benchmark::State& state) {
+    ImageCanvas picture(800, 600);
+    MImagePlus plus;
+    for (auto _ : state) {
+        const MImagePlus::Attachment drawing = plus.AttachDC(picture);
+        benchmark::DoNotOptimize(plus.Attached());
+    }
+}
+BENCHMARK(BM_AttachWithTools)->Unit(benchmark::kMicrosecond);
+
+// The same picture on the recording backend: the layout alone.
+void BM_ChartDiagramsRecorded(benchmark::State& state) {
+    const CVornEx& e = CastEngine();
+    MImagePlus plus;
+    for (auto _ : state) {
+        RecordingTarget target(800, 600);
+        DrawPicture(plus, target, e);
+        benchmark::DoNotOptimize(target.Calls.data());
+    }
+}
+BENCHMARK(BM_ChartDiagramsRecorded)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(kHome, ignored);
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "drawing/drawing_hooks.h"
+
+#include <QGuiApplication>
+
+#include "chart/vorn_ex.h"
+#include "drawing/chart_diagrams.h"
+#include "drawing/image_plus.h"
+#include "drawing/picture_canvas.h"
+
+namespace qorvel {
+
+void DrawNotReadyNotice(PictureTarget& target) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    PictureCanvas canvas(target);
+    canvas.Font.Color = clRed;
+    canvas.Font.Size = 20;
+    canvas.TextOut(10, 10, kNotReadyNotice);
+}
+
+namespace {
+
+MImagePlus* Create() { return new MImagePlus(); }
+
+void Destroy(MImagePlus* plus) { delete plus; }
+
+bool IsReady(const MImagePlus& plus) { return plus.IsReady(); }
+
+void Attach(MImagePlus& plus, DiagramCanvas& canvas) {
+    // The engine's attachment (ImagePlusAttachment) ends the drawing through Detach.
+    if (auto* target = dynamic_cast<PictureTarget*>(&canvas)) plus.AttachDC(*target).Release();
+}
+
+void Detach(MImagePlus& plus) { plus.DetachDC(); }
+
+void SetHint(MImagePlus& plus, int hint) { plus.SetTextRenderingHint(hint); }
+
+void Notice(DiagramCanvas& canvas) {
+    if (auto* target = dynamic_cast<PictureTarget*>(&canvas)) DrawNotReadyNotice(*target);
+}
+
+void Diagrams(CVornEx& engine) {
+    auto* target = dynamic_cast<PictureTarget*>(engine.DiagramImage);
+    if (!engine.ImagePlus || !target) return;
+    DrawChartDiagrams(
+        *engine.ImagePlus, *target,
+        ChartDiagramInput{engine.Results, engine.Input.IsMale != 0, engine.Settings.biange != 0, engine.FontSize});
+}
+
+}  // namespace
+
+void InstallDrawingHooks() {
+    ImagePlusHooks hooks;
+    hooks.create = Create;
+    hooks.destroy = Destroy;
+    hooks.isReady = IsReady;
+    hooks.attach = Attach;
+    hooks.detach = Detach;
+    hooks.setTextRenderingHint = SetHint;
+    hooks.writeNotReadyNotice = Notice;
+    hooks.drawChartDiagrams = Diagrams;
+    SetImagePlusHooks(hooks);
+}
+
+}  // namespace qorvel

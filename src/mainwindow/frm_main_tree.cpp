@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,6 +144,9 @@ void TFrmMain::BuildTreePanel() {
     Tree->setIndentation(kTreeIndent);
     Tree->setIconSize(QSize(kIconSize, kIconSize));
     Tree->setUniformRowHeights(true);  // keeps a tree of many thousand cases quick
+    // Whole captions, with a scroll bar when the panel is narrower.
+    Tree->header()->setStretchLastSection(false);
+    Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont font(TreeFamily("宋体"));
     font.setPointSize(kTreeFontSize);
@@ -419,13 +423,12 @@ void TFrmMain::pop_s_allClick() {
 // sorts the rows and hands them to the window in chunks. It touches no
 // widget; what it hands over is attached by the window's own thread.
 void TFrmMain::LoadAllCasesThread(int generation, int maxId, std::string dbPath, std::string order, int sort) {
-    std::vector<int> ids(static_cast<size_t>(maxId));
-    std::iota(ids.rbegin(), ids.rend(), 1);  // maxId, maxId - 1, ..., 1
     CaseTreeRows read;
     std::string error;
     {
         MCaseReader reader;
-        if (reader.Open(dbPath, &error)) ReadCaseTreeRows(reader, ids, sort, order, read, &error, &loaderStop);
+        if (reader.Open(dbPath, &error, MCaseReader::Fields::kListed))
+            ReadAllCaseTreeRows(reader, maxId, sort, order, read, &error, &loaderStop);
     }
     if (loaderStop.load()) return;
     auto post = [this](auto&& call) {

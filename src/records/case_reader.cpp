@@ -17,6 +17,10 @@ namespace {
 constexpr const char* kOpenFailed = "无法创建或者打开数据库！";
 constexpr const char* kCategoriesUnreadable = "无法读取案例类别！";
 
+// The columns a list of cases needs.
+constexpr int kListedColumns[] = {cv::kId,    cv::kName,    cv::kSex,      cv::kClassName,
+                                  cv::kDateY, cv::kDateNum, cv::kDateStyle};
+
 std::string_view ColumnText(sqlite3_stmt* st, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, column))) : std::string_view();
@@ -29,7 +33,7 @@ bool MCaseReader::Fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool MCaseReader::Open(const std::string& dbPath, std::string* error) {
+bool MCaseReader::Open(const std::string& dbPath, std::string* error, Fields fields) {
     Close();
     // Read-only and without creating: a missing file is an error, never a new one.
     if (sqlite3_open_v2(dbPath.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -39,18 +43,46 @@ bool MCaseReader::Open(const std::string& dbPath, std::string* error) {
     sqlite3_busy_timeout(db_, sqlite_db::kBusyTimeoutMs);
     // The read transaction starts with the first statement; "begin" keeps it
     // open for the whole batch.
-    if (sqlite3_exec(db_, "begin", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "select * from case_data where id=?;", -1, &read_, nullptr) != SQLITE_OK) {
+    sqlite3_stmt* probe = nullptr;
+    const bool ok = sqlite3_exec(db_, "begin", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v2(db_, "select * from case_data limit 0;", -1, &probe, nullptr) == SQLITE_OK;
+    if (!ok) {
+        sqlite3_finalize(probe);
         Close();
         return Fail(error, kOpenFailed);
     }
-    columns_.assign(cv::kColumnCount, -1);
-    for (int c = 0; c < sqlite3_column_count(read_); ++c) {
-        const char* name = sqlite3_column_name(read_, c);
+    // The columns the table has (an older table may lack some), by name.
+    std::vector<int> present(cv::kColumnCount, 0);
+    for (int c = 0; c < sqlite3_column_count(probe); ++c) {
+        const char* name = sqlite3_column_name(probe, c);
         for (int k = 0; k < cv::kColumnCount; ++k)
-            if (name && columns_[k] < 0 && strcasecmp(name, cv::kColumnNames[k]) == 0) columns_[k] = c;
+            if (name && strcasecmp(name, cv::kColumnNames[k]) == 0) present[k] = 1;
+    }
+    sqlite3_finalize(probe);
+    std::vector<int> wanted;
+    if (fields == Fields::kListed)
+        wanted.assign(std::begin(kListedColumns), std::end(kListedColumns));
+    else
+        for (int k = 0; k < cv::kColumnCount; ++k) wanted.push_back(k);
+    columns_.assign(cv::kColumnCount, -1);
+    columnList_.clear();
+    int next = 0;
+    for (int k : wanted) {
+        if (!present[k]) continue;
+        if (!columnList_.empty()) columnList_ += ",";
+        columnList_ += cv::kColumnNames[k];
+        columns_[k] = next++;
+    }
+    if (columnList_.empty() || !Prepare("where id=?", &read_)) {
+        Close();
+        return Fail(error, kOpenFailed);
     }
     return true;
+}
+
+bool MCaseReader::Prepare(const std::string& where, sqlite3_stmt** st) {
+    const std::string sql = "select " + columnList_ + " from case_data " + where + ";";
+    return sqlite3_prepare_v2(db_, sql.c_str(), -1, st, nullptr) == SQLITE_OK;
 }
 
 void MCaseReader::Close() {
@@ -61,6 +93,15 @@ void MCaseReader::Close() {
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
+}
+
+void MCaseReader::Fill(sqlite3_stmt* st, TRecordData& rec) const {
+    std::array<std::optional<std::string_view>, cv::kColumnCount> values;
+    for (int k = 0; k < cv::kColumnCount; ++k) {
+        const int c = columns_[k];
+        if (c >= 0 && sqlite3_column_type(st, c) != SQLITE_NULL) values[k] = ColumnText(st, c);
+    }
+    cv::RecordFromValues(values, rec);
 }
 
 MCaseReader::Read MCaseReader::ReadCase(int id, TRecordData& rec, std::string* error) {
@@ -77,14 +118,32 @@ MCaseReader::Read MCaseReader::ReadCase(int id, TRecordData& rec, std::string* e
         sqlite3_reset(read_);
         return Read::kFailed;
     }
-    std::array<std::optional<std::string_view>, cv::kColumnCount> values;
-    for (int k = 0; k < cv::kColumnCount; ++k) {
-        const int c = columns_[k];
-        if (c >= 0 && sqlite3_column_type(read_, c) != SQLITE_NULL) values[k] = ColumnText(read_, c);
-    }
-    cv::RecordFromValues(values, rec);
+    Fill(read_, rec);
     sqlite3_reset(read_);
     return Read::kRow;
+}
+
+bool MCaseReader::ForEachCaseDown(int maxId, const std::function<bool(TRecordData&)>& visit, std::string* error) {
+    if (!db_) return Fail(error, kOpenFailed);
+    sqlite3_stmt* st = nullptr;
+    if (!Prepare("where id between 1 and ? order by id desc", &st)) {
+        sqlite3_finalize(st);
+        return Fail(error, sqlite3_errmsg(db_));
+    }
+    sqlite3_bind_int64(st, 1, maxId);
+    TRecordData rec;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Fill(st, rec);
+        if (!visit(rec)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) Fail(error, sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+    return ok;
 }
 
 bool MCaseReader::ReadCategories(std::vector<std::string>& list, std::string* error) {

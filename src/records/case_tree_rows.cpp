@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "calendar/my_idate_ex.h"
 #include "platform/encoding.h"
@@ -17,38 +18,46 @@ namespace {
 // How many cases a worker reads between two looks at its stop request.
 constexpr size_t kStopCheckEvery = 256;
 
-enum class Got { kRow, kNoRow, kFailed };
-
-// The shared part of both readings: readOne(id, rec) reads one case.
-template <typename ReadOne>
-bool ReadRows(const std::vector<std::string>& list, const std::vector<int>& ids, int treeSort,
-              std::string_view surnameOrder, CaseTreeRows& out, ReadOne&& readOne, const std::atomic<bool>* stop,
-              std::string* error) {
+// Collects the rows of a build from the cases a source hands over:
+// source(visit) calls visit(rec) for each case in reading order and stops when
+// visit returns false; it is false when the reading failed.
+template <typename Source>
+bool ReadRows(const std::vector<std::string>& list, size_t expected, int treeSort, std::string_view surnameOrder,
+              CaseTreeRows& out, Source&& source, const std::atomic<bool>* stop, std::string* error) {
     std::vector<int> counters(list.size(), 0);
     CaseTreeRowMaker maker(treeSort, surnameOrder);
-    out.rows.reserve(ids.size());
-    TRecordData rec;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (stop && i % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed)) {
-            if (error) error->clear();
-            out = {};
-            return false;
-        }
-        const Got got = readOne(ids[i], rec);
-        if (got == Got::kNoRow) continue;
-        if (got == Got::kFailed) {
-            out = {};
+    out.rows.reserve(expected);
+    size_t seen = 0;
+    bool stopped = false;
+    std::string lastCategory;  // cases of one category often follow each other
+    int lastCounter = -1;
+    bool first = true;
+    const bool read = source([&](const TRecordData& rec) {
+        if (stop && ++seen % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed)) {
+            stopped = true;
             return false;
         }
         TCusTreeItem row;
-        if (!maker.Make(rec, row)) continue;
+        if (!maker.Make(rec, row)) return true;
         // The list's own look-up, which ignores the case of Latin letters.
-        for (size_t c = 0; c < list.size(); ++c)
-            if (SameName(list[c], row.category)) {
-                ++counters[c];
-                break;
-            }
+        if (first || lastCategory != row.category) {
+            first = false;
+            lastCategory = row.category;
+            lastCounter = -1;
+            for (size_t c = 0; c < list.size(); ++c)
+                if (SameName(list[c], row.category)) {
+                    lastCounter = static_cast<int>(c);
+                    break;
+                }
+        }
+        if (lastCounter >= 0) ++counters[static_cast<size_t>(lastCounter)];
         out.rows.push_back(std::move(row));
+        return true;
+    });
+    if (stopped || !read) {
+        if (stopped && error) error->clear();
+        out = {};
+        return false;
     }
     SortCaseRows(out.rows, treeSort);
     for (size_t c = 0; c < list.size(); ++c)
@@ -107,32 +116,67 @@ int32_t SurnameKey(std::string_view name, std::u32string_view surnameOrder) {
 }
 
 void SortCaseRows(std::vector<TCusTreeItem>& rows, int treeSort) {
-    auto byTime = [](bool latestFirst) {
-        return [latestFirst](const TCusTreeItem& a, const TCusTreeItem& b) {
-            if (a.birthJd != b.birthJd) return latestFirst ? a.birthJd > b.birthJd : a.birthJd < b.birthJd;
-            return a.surnameKey < b.surnameKey;
-        };
+    if (treeSort < TreeSort::kTimeDescending || treeSort > TreeSort::kSurnameDescending) return;
+    // Sorts the keys with the rows' positions, then moves each row once.
+    struct Key {
+        double jd;
+        int32_t surname;
+        uint32_t at;
     };
-    auto bySurname = [](bool ascending) {
-        return [ascending](const TCusTreeItem& a, const TCusTreeItem& b) {
-            if (a.surnameKey != b.surnameKey)
-                return ascending ? a.surnameKey < b.surnameKey : a.surnameKey > b.surnameKey;
-            return a.birthJd > b.birthJd;
-        };
-    };
+    std::vector<Key> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keys[i] = {rows[i].birthJd, rows[i].surnameKey, static_cast<uint32_t>(i)};
     switch (treeSort) {
-        case TreeSort::kTimeDescending: std::stable_sort(rows.begin(), rows.end(), byTime(true)); break;
-        case TreeSort::kTimeAscending: std::stable_sort(rows.begin(), rows.end(), byTime(false)); break;
-        case TreeSort::kSurnameAscending: std::stable_sort(rows.begin(), rows.end(), bySurname(true)); break;
-        case TreeSort::kSurnameDescending: std::stable_sort(rows.begin(), rows.end(), bySurname(false)); break;
-        default: break;
+        case TreeSort::kTimeDescending:
+        case TreeSort::kTimeAscending: {
+            const bool latestFirst = treeSort == TreeSort::kTimeDescending;
+            std::stable_sort(keys.begin(), keys.end(), [latestFirst](const Key& a, const Key& b) {
+                if (a.jd != b.jd) return latestFirst ? a.jd > b.jd : a.jd < b.jd;
+                return a.surname < b.surname;
+            });
+            break;
+        }
+        default: {
+            const bool ascending = treeSort == TreeSort::kSurnameAscending;
+            std::stable_sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
+                if (a.surname != b.surname) return ascending ? a.surname < b.surname : a.surname > b.surname;
+                return a.jd > b.jd;
+            });
+        }
     }
+    std::vector<TCusTreeItem> sorted;
+    sorted.reserve(rows.size());
+    for (const Key& k : keys) sorted.push_back(std::move(rows[k.at]));
+    rows = std::move(sorted);
 }
 
 CaseTreeRowMaker::CaseTreeRowMaker(int treeSort, std::string_view surnameOrder)
     : sort_(treeSort), order_(Utf8ToU32(surnameOrder)) {}
 
 CaseTreeRowMaker::~CaseTreeRowMaker() = default;
+
+bool CaseTreeRowMaker::SolarDateOf(const TShortDate& lunar, bool leap, TShortDate& solar) {
+    const int64_t key = (static_cast<int64_t>(lunar.Year) * 16 + lunar.Month) * 2 + (leap ? 1 : 0);
+    auto [it, added] = lunarMonths_.try_emplace(key);
+    LunarMonth& month = it->second;
+    std::string message;
+    if (added) {
+        TShortDate first = lunar, start;
+        first.Day = 1;
+        if (calendar_->LunarToSolar(first, start, leap, message)) {
+            TShortDate again;
+            int16_t length = 0;
+            calendar_->SolarToLunarWithMonthLength(start, again, length);
+            start.Hour = 12;
+            start.Minute = 0;
+            month = {true, calendar_->DateToJD(start), length};
+        }
+    }
+    if (month.exists && lunar.Day >= 1 && lunar.Day <= month.length) {
+        calendar_->JDToDate(month.firstDayJd + (lunar.Day - 1), solar);
+        return true;
+    }
+    return calendar_->LunarToSolar(lunar, solar, leap, message);
+}
 
 bool CaseTreeRowMaker::Make(const TRecordData& rec, TCusTreeItem& row) {
     const TMlInfo& info = rec.info;
@@ -142,14 +186,16 @@ bool CaseTreeRowMaker::Make(const TRecordData& rec, TCusTreeItem& row) {
     if (sort_ != TreeSort::kNone) {
         if (!calendar_) calendar_ = std::make_unique<MYiDateEx>();
         TShortDate solar = info.Date;
-        if (info.IsLunar) {
-            std::string message;
-            if (!calendar_->LunarToSolar(info.Date, solar, info.IsLeap != 0, message)) return false;
-            solar.Hour = info.Date.Hour;
-            solar.Minute = info.Date.Minute;
-        }
+        if (info.IsLunar && !SolarDateOf(info.Date, info.IsLeap != 0, solar)) return false;
+        solar.Hour = info.Date.Hour;
+        solar.Minute = info.Date.Minute;
         row.birthJd = calendar_->DateToJD(solar);
-        row.surnameKey = SurnameKey(info.Name, order_);
+        if (!info.Name.empty()) {
+            const char32_t first = FirstCharacter(info.Name);
+            auto [it, added] = surnameKeys_.try_emplace(first);
+            if (added) it->second = SurnameKey(info.Name, order_);
+            row.surnameKey = it->second;
+        }
     }
     row.caption = CaseCaption(info);
     row.category = rec.className;
@@ -166,12 +212,19 @@ bool ReadCaseTreeRows(MRecordBase& base, const std::vector<int>& ids, int treeSo
         if (error) *error = base.lastError;
         return false;
     }
-    auto readOne = [&](int id, TRecordData& rec) {
-        base.lastError.clear();
-        if (base.ReadCaseInOpenDb(id, rec)) return Got::kRow;
-        return base.lastError.empty() ? Got::kNoRow : Got::kFailed;
+    auto source = [&](auto&& visit) {
+        TRecordData rec;
+        for (int id : ids) {
+            base.lastError.clear();
+            if (base.ReadCaseInOpenDb(id, rec)) {
+                if (!visit(rec)) break;
+            } else if (!base.lastError.empty()) {
+                return false;
+            }
+        }
+        return true;
     };
-    const bool ok = ReadRows(list, ids, treeSort, surnameOrder, out, readOne, nullptr, error);
+    const bool ok = ReadRows(list, ids.size(), treeSort, surnameOrder, out, source, nullptr, error);
     if (!ok && error) *error = base.lastError;
     base.CloseDb(false);  // a read changes nothing
     return ok;
@@ -182,15 +235,29 @@ bool ReadCaseTreeRows(MCaseReader& reader, const std::vector<int>& ids, int tree
     out = {};
     std::vector<std::string> list;
     if (!reader.ReadCategories(list, error)) return false;
-    auto readOne = [&](int id, TRecordData& rec) {
-        switch (reader.ReadCase(id, rec, error)) {
-            case MCaseReader::Read::kRow: return Got::kRow;
-            case MCaseReader::Read::kNoRow: return Got::kNoRow;
-            case MCaseReader::Read::kFailed: break;
+    auto source = [&](auto&& visit) {
+        TRecordData rec;
+        for (int id : ids) {
+            switch (reader.ReadCase(id, rec, error)) {
+                case MCaseReader::Read::kRow:
+                    if (!visit(rec)) return true;
+                    break;
+                case MCaseReader::Read::kNoRow: break;
+                case MCaseReader::Read::kFailed: return false;
+            }
         }
-        return Got::kFailed;
+        return true;
     };
-    return ReadRows(list, ids, treeSort, surnameOrder, out, readOne, stop, error);
+    return ReadRows(list, ids.size(), treeSort, surnameOrder, out, source, stop, error);
+}
+
+bool ReadAllCaseTreeRows(MCaseReader& reader, int maxId, int treeSort, std::string_view surnameOrder, CaseTreeRows& out,
+                         std::string* error, const std::atomic<bool>* stop) {
+    out = {};
+    std::vector<std::string> list;
+    if (!reader.ReadCategories(list, error)) return false;
+    auto source = [&](auto&& visit) { return reader.ForEachCaseDown(maxId, visit, error); };
+    return ReadRows(list, static_cast<size_t>(std::max(maxId, 0)), treeSort, surnameOrder, out, source, stop, error);
 }
 
 }  // namespace qorvel

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "chartdata/ml_info.h"
@@ -71,9 +72,22 @@ public:
     bool Make(const TRecordData& rec, TCusTreeItem& row);
 
 private:
+    // The solar date of a lunar one, false when there is none. Lunar months
+    // are looked up once per build: the solar date of their first day and
+    // their length; a day past the length asks the calendar itself.
+    bool SolarDateOf(const TShortDate& lunar, bool leap, TShortDate& solar);
+
+    struct LunarMonth {
+        bool exists = false;
+        double firstDayJd = 0;  // noon of the first day
+        int length = 0;
+    };
+
     int sort_;
     std::u32string order_;
-    std::unique_ptr<MYiDateEx> calendar_;  // made for the first lunar case
+    std::unique_ptr<MYiDateEx> calendar_;                  // made for the first sorted case
+    std::unordered_map<int64_t, LunarMonth> lunarMonths_;  // by year, month and leap flag
+    std::unordered_map<char32_t, int32_t> surnameKeys_;    // by first character
 };
 
 // The outcome of a build's reading.
@@ -91,5 +105,9 @@ bool ReadCaseTreeRows(MRecordBase& base, const std::vector<int>& ids, int treeSo
 // stop is looked at between cases; a stop gives false with an empty *error.
 bool ReadCaseTreeRows(MCaseReader& reader, const std::vector<int>& ids, int treeSort, std::string_view surnameOrder,
                       CaseTreeRows& out, std::string* error = nullptr, const std::atomic<bool>* stop = nullptr);
+// Every case with an id from maxId down to 1, as the ids maxId, maxId - 1,
+// ..., 1 would read them, in one pass over the table.
+bool ReadAllCaseTreeRows(MCaseReader& reader, int maxId, int treeSort, std::string_view surnameOrder, CaseTreeRows& out,
+                         std::string* error = nullptr, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace qorvel

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/my_idate_ex.h"
 #include "platform/encoding.h"
 #include "records/case_reader.h"
 #include "records/case_tree_rows.h"
@@ -166,6 +167,42 @@ TEST(CaseTreeRows, LunarMomentsAndUnconvertibleDates) {
     EXPECT_EQ(c.caption, "甲        农闰1990-04-01 08:30");
 }
 
+TEST(CaseTreeRows, LunarMonthLookUpAgreesWithTheCalendar) {
+    // Random lunar dates, many of them without a solar date (day 30 of a short
+    // month, a leap flag on a month that is not leap), over years that include
+    // the calendar reform and ancient rules.
+    std::mt19937 rng(1904);
+    CaseTreeRowMaker maker(TreeSort::kTimeAscending, SurnameOrderText());
+    MYiDateEx calendar;
+    int converted = 0, refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        TRecordData rec;
+        rec.info.Name = "甲";
+        rec.info.IsLunar = 1;
+        rec.info.IsLeap = rng() % 8 == 0;
+        const int16_t year =
+            static_cast<int16_t>(i % 3 == 0 ? -1000 + static_cast<int>(rng() % 3000) : 1550 + rng() % 500);
+        rec.info.Date = {year, static_cast<int16_t>(1 + rng() % 12), static_cast<int16_t>(1 + rng() % 30),
+                         static_cast<int16_t>(rng() % 24), static_cast<int16_t>(rng() % 60)};
+        TCusTreeItem row;
+        const bool made = maker.Make(rec, row);
+        TShortDate solar;
+        std::string message;
+        const bool expected = calendar.LunarToSolar(rec.info.Date, solar, rec.info.IsLeap, message);
+        ASSERT_EQ(made, expected) << year << "-" << rec.info.Date.Month << "-" << rec.info.Date.Day;
+        if (!made) {
+            ++refused;
+            continue;
+        }
+        ++converted;
+        solar.Hour = rec.info.Date.Hour;
+        solar.Minute = rec.info.Date.Minute;
+        ASSERT_EQ(row.birthJd, calendar.DateToJD(solar)) << year << "-" << rec.info.Date.Month;
+    }
+    EXPECT_GT(converted, 2000);
+    EXPECT_GT(refused, 200);
+}
+
 class CaseTreeReadTest : public RecordsTest {
 protected:
     void SetUp() override {
@@ -210,6 +247,28 @@ TEST_F(CaseTreeReadTest, BothReadingsSkipMissingIdsAndCountCategories) {
     ASSERT_TRUE(ReadCaseTreeRows(reader, ids, TreeSort::kNone, SurnameOrderText(), viaReader, &error)) << error;
     EXPECT_EQ(viaReader.rows, viaBase.rows);
     EXPECT_EQ(viaReader.categories, viaBase.categories);
+
+    // Every id from the highest down, id by id with whole rows and in one pass
+    // with the listed fields only: the same rows in the same order.
+    for (int sort = TreeSort::kNone; sort <= TreeSort::kSurnameDescending; ++sort) {
+        CaseTreeRows byId, inOnePass;
+        ASSERT_TRUE(ReadCaseTreeRows(reader, {9, 8, 7, 6, 5, 4, 3, 2, 1}, sort, SurnameOrderText(), byId, &error));
+        MCaseReader listed;
+        ASSERT_TRUE(listed.Open(dbPath(), &error, MCaseReader::Fields::kListed)) << error;
+        ASSERT_TRUE(ReadAllCaseTreeRows(listed, 9, sort, SurnameOrderText(), inOnePass, &error)) << error;
+        const std::vector<int> expected =
+            sort == TreeSort::kTimeAscending ? std::vector<int>{5, 9} : std::vector<int>{9, 5};
+        EXPECT_EQ(Ids(byId.rows), expected);
+        EXPECT_EQ(inOnePass.rows, byId.rows) << sort;
+        EXPECT_EQ(inOnePass.categories, byId.categories);
+    }
+    TRecordData listedCase;
+    MCaseReader listed;
+    ASSERT_TRUE(listed.Open(dbPath(), &error, MCaseReader::Fields::kListed));
+    ASSERT_EQ(listed.ReadCase(5, listedCase), MCaseReader::Read::kRow);
+    EXPECT_EQ(listedCase.info.Name, "张三");
+    EXPECT_EQ(listedCase.info.Date.Year, 1985);
+    EXPECT_EQ(listedCase.className, "家人");
 }
 
 TEST_F(CaseTreeReadTest, CategoryLookUpIgnoresLatinCaseAndKeepsTheListOrder) {

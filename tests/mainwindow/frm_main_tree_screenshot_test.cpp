@@ -4,6 +4,7 @@
 
 #include <QActionGroup>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QSplitter>
 #include <QTreeView>
@@ -68,6 +69,15 @@ TEST_F(MainWindowTest, ScreenshotsOfTheCaseTree) {
     QApplication::processEvents();
     EXPECT_EQ(f.TreeModel->rowCount(), 8);
     EXPECT_TRUE(f.PanLeft->grab().toImage().save(QString::fromStdString(dir + "case_tree_list.png")));
+
+    // The popup menu and its style menu.
+    f.PopupTree->popup(QPoint(40, 40));
+    f.pMenuShowStyle->popup(QPoint(200, 40));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.PopupTree->grab().toImage().save(QString::fromStdString(dir + "case_tree_menu.png")));
+    EXPECT_TRUE(f.pMenuShowStyle->grab().toImage().save(QString::fromStdString(dir + "case_tree_style_menu.png")));
+    f.pMenuShowStyle->hide();
+    f.PopupTree->hide();
 }
 
 }  // namespace qorvel

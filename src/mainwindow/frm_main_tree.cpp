@@ -289,7 +289,9 @@ std::string TFrmMain::BuildSurnameOrder() { return SurnameOrderText(); }
 
 void TFrmMain::SetTreeBusy(bool busy) {
     treeBusy_ = busy;
-    Tree->setEnabled(!busy);
+    // The tree takes no input while its nodes are attached; before that a load
+    // still shows the cases it had, and commands on them refuse.
+    if (!busy) Tree->setEnabled(true);
 }
 
 bool TFrmMain::RefuseWhileTreeBusy() {
@@ -315,6 +317,7 @@ void TFrmMain::BuildCaseTree(const std::vector<int>& ids) {
     const std::vector<CaseTreeRow> rows = TreeRowsOf(read.rows, 0, read.rows.size());
     StartTreeBuild(read.categories);
     SetTreeBusy(true);
+    Tree->setEnabled(false);
     TreeModel->AppendCases(rows, treeShowStyle == 0);
     SetTreeBusy(false);
     ShowCaseCount(static_cast<int>(rows.size()));
@@ -453,6 +456,7 @@ void TFrmMain::LoadAllCasesThread(int generation, int maxId, std::string dbPath,
 
 void TFrmMain::LoadStarted(int generation, std::shared_ptr<const std::vector<std::string>> categories) {
     if (generation != loadGeneration_) return;
+    Tree->setEnabled(false);
     StartTreeBuild(*categories);
 }
 

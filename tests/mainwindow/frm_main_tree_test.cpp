@@ -348,7 +348,7 @@ TEST_F(CaseTreeTest, ShowAllLoadsOnAWorkerWhileTreeCommandsRefuse) {
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, "记录总数有点多，确定后请等待操作完成！");
     ASSERT_TRUE(f.TreeBusy());
-    EXPECT_FALSE(f.Tree->isEnabled());
+    EXPECT_TRUE(f.Tree->isEnabled());  // the cases shown so far stay until the load attaches its own
     EXPECT_EQ(f.windowTitle().toStdString(), "加载.....");
 
     // Every tree command refuses until the load has ended.

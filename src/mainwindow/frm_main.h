@@ -175,6 +175,7 @@ private:
     void BuildTreeMenu();
     // The tree's width, font and colour from the settings, and back.
     void ApplyTreeSettings();
+    void ApplyTreeFont();  // the tree's font name and colour as kept
     void StoreTreeSettings(qorvel::MainSettings& s) const;
     // Start-up: the newest cases, the count text and the style menu's checks.
     void ShowNewestCases();

@@ -210,15 +210,19 @@ void TFrmMain::TreeContextMenu(const QPoint& pos) {
 
 // ---- settings --------------------------------------------------------------------------
 
-void TFrmMain::ApplyTreeSettings() {
-    treeFontName_ = settings_.treeFontName;
-    treeFontColor_ = settings_.treeFontColor;
+void TFrmMain::ApplyTreeFont() {
     QFont font = Tree->font();
     font.setFamily(TreeFamily(treeFontName_));
     Tree->setFont(font);
     QPalette palette = Tree->palette();
     palette.setColor(QPalette::Text, ColorOfStored(treeFontColor_));
     Tree->setPalette(palette);
+}
+
+void TFrmMain::ApplyTreeSettings() {
+    treeFontName_ = settings_.treeFontName;
+    treeFontColor_ = settings_.treeFontColor;
+    ApplyTreeFont();
 
     // The panel keeps its width when the window grows: only the pages stretch.
     // The other panels take the width they ask for; the pages the rest.
@@ -394,12 +398,7 @@ void TFrmMain::N18Click() {
     settings_.treeFontColor = RgbToStoredColor(font.rgb);
     treeFontName_ = settings_.treeFontName;
     treeFontColor_ = settings_.treeFontColor;
-    QFont f = Tree->font();
-    f.setFamily(TreeFamily(treeFontName_));
-    Tree->setFont(f);
-    QPalette palette = Tree->palette();
-    palette.setColor(QPalette::Text, ColorOfStored(treeFontColor_));
-    Tree->setPalette(palette);
+    ApplyTreeFont();
     prompts_.Notice(kFontSetMessage);
 }
 

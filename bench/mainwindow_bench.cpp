@@ -14,6 +14,7 @@
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "platform/program_folder.h"
+#include "records/record_base.h"
 #include "windowmodels/prompts.h"
 
 namespace {
@@ -50,6 +51,73 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A program folder with a database of n cases (30 % lunar) and the window
+// shown on it, for the case tree's figures.
+struct TreeBench {
+    explicit TreeBench(int n) {
+        home = std::filesystem::temp_directory_path() / "qorvel-bench-tree";
+        std::filesystem::remove_all(home);
+        std::filesystem::copy(std::string(QORVEL_RESOURCES) + "/program", home,
+                              std::filesystem::copy_options::recursive);
+        ::setenv("QORVEL_HOME", (home.string() + "/").c_str(), 1);
+        qorvel::ResetProgramFolder();
+        {
+            qorvel::MRecordBase db;
+            db.OpenDatabase(qorvel::MRecordBase::DefaultDatabasePath(), false);
+            db.OpenDb();
+            for (int i = 0; i < n; ++i) {
+                qorvel::TRecordData rec;
+                rec.info.Name = std::string(i % 2 ? "陈" : "王") + "某" + std::to_string(i % 100);
+                rec.info.Date = {int16_t(1900 + i % 120), int16_t(1 + i % 12), int16_t(1 + i % 28), int16_t(i % 24),
+                                 int16_t(i % 60)};
+                rec.info.IsLunar = i % 10 < 3;
+                rec.info.IsMale = i % 2;
+                rec.className = i % 3 ? "家人" : "亲戚朋友";
+                db.InsertCaseInOpenDb(rec);
+            }
+            db.CloseDb();
+        }
+        services = std::make_unique<qorvel::MainServices>();
+        form = std::make_unique<qorvel::TFrmMain>(prompts);
+        form->show();
+        QApplication::processEvents();
+    }
+    ~TreeBench() {
+        form->close();
+        form.reset();
+        services.reset();
+        std::filesystem::remove_all(home);
+    }
+    std::filesystem::path home;
+    SilentPrompts prompts;
+    std::unique_ptr<qorvel::MainServices> services;
+    std::unique_ptr<qorvel::TFrmMain> form;
+};
+
+// The start-up build: the 1,000 newest cases, sorted by time, into the tree.
+void BM_TreeBuild1000(benchmark::State& state) {
+    TreeBench bench(1000);
+    bench.form->treeSort = 1;
+    std::vector<int> ids;
+    for (int id = 1000; id >= 1; --id) ids.push_back(id);
+    for (auto _ : state) bench.form->BuildCaseTree(ids);
+    if (bench.form->shownCaseCount != 1000) state.SkipWithError("not every case was shown");
+}
+BENCHMARK(BM_TreeBuild1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// "显示全部案例" of 100,000 cases sorted by time: from the command until the
+// tree holds them all.
+void BM_ShowAllCases100k(benchmark::State& state) {
+    TreeBench bench(100000);
+    bench.form->treeSort = 1;
+    for (auto _ : state) {
+        bench.form->pop_s_allClick();
+        while (bench.form->TreeBusy()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (bench.form->shownCaseCount != 100000) state.SkipWithError("not every case was shown");
+}
+BENCHMARK(BM_ShowAllCases100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

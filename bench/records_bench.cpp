@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/encoding.h"
 #include "platform/program_folder.h"
+#include "records/case_reader.h"
+#include "records/case_tree_rows.h"
+#include "records/im_code.h"
 #include "records/record_base.h"
 
 namespace qorvel {
@@ -94,6 +98,43 @@ void BM_ReadTree100k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_ReadTree100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The pinyin initials of a three-character name (GBK), as the tree's surname key asks for them.
+void BM_ToPinyinThreeCharacters(benchmark::State& state) {
+    const std::string name = Utf8ToGbk("欧阳修");
+    ImCode im;
+    for (auto _ : state) benchmark::DoNotOptimize(im.ToPinyin(name, 0));
+}
+BENCHMARK(BM_ToPinyinThreeCharacters);
+
+// The rows of the case tree for 100,000 cases (30 % lunar), read through a
+// read-only batch and sorted by time, as the worker of "显示全部案例" makes them.
+void BM_CaseTreeRows100k(benchmark::State& state) {
+    BenchFolder folder;
+    MRecordBase base;
+    if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
+    base.OpenDb();
+    for (int i = 0; i < 100000; ++i) {
+        TRecordData rec = BenchCase(i);
+        rec.info.IsLunar = i % 10 < 3;
+        base.InsertCaseInOpenDb(rec);
+    }
+    base.CloseDb();
+    for (auto _ : state) {
+        MCaseReader reader;
+        CaseTreeRows rows;
+        if (!reader.Open(base.DbPath(), nullptr, MCaseReader::Fields::kListed) ||
+            !ReadAllCaseTreeRows(reader, base.GetMaxId(), static_cast<int>(state.range(0)), SurnameOrderText(), rows))
+            state.SkipWithError("the cases could not be read");
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_CaseTreeRows100k)
+    ->Arg(TreeSort::kTimeDescending)
+    ->Arg(TreeSort::kNone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

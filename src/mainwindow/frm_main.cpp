@@ -22,6 +22,8 @@
 
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
+#include "mainwindow/case_tree_model.h"
+#include "mainwindow/case_tree_texts.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_rich_text.h"
@@ -58,6 +60,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     SplitMain->setCollapsible(0, false);
     SplitMain->setCollapsible(1, false);
     setCentralWidget(SplitMain);
+    BuildTreePanel();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
 
@@ -67,7 +70,9 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
 }
 
 TFrmMain::~TFrmMain() {
-    // A window destroyed without its close still releases what the first show made.
+    // A window destroyed without its close still releases what the first show
+    // made, after the case-loading worker has ended.
+    StopCaseLoader();
     delete gVornEx;
     gVornEx = nullptr;
     delete gMainIni;
@@ -211,7 +216,10 @@ void TFrmMain::FormShow() {
     // 7. Remark box.
     menu_Remark->setChecked(gMainIni->ReadBool("window", "remarkVisible", true));
     RedtPingYu->setVisible(menu_Remark->isChecked());
-    // 8. The window state read with the settings.
+    // 8. The newest cases into the case tree; the count text when there are more.
+    ShowNewestCases();
+    // 9. The tree's style menu and its checks; the window state read with the settings.
+    CheckTreeStyleMenu();
     if (savedWindowState == qorvel::WindowState::kMaximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (savedWindowState == qorvel::WindowState::kMinimised)
@@ -230,17 +238,29 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFrmMain::FormClose() {
-    // 1. Ask first.
+    // 1. While cases load: stop the load, or keep the window open.
+    if (TreeBusy()) {
+        if (!prompts_.Ask(kStopLoadingQuestion, kStopLoadingCaption, Prompts::Icon::Warning)) {
+            prompts_.Notice(kTreeBusyMessage);
+            return false;
+        }
+        StopCaseLoader();
+    }
+    // 2. Ask first.
     if (!prompts_.Ask("确定要关闭软件吗？", "关闭", Prompts::Icon::Information)) return false;
-    // 2. The city coordinates.
+    // 3. The city coordinates.
     PanInput->ClearCityCoordinates();
-    // 3. The settings.
+    // 4. The settings.
     SaveMainSettings();
-    // 4. The settings file and the chart engine.
+    // 5. The loading worker has ended before anything it uses goes.
+    StopCaseLoader();
+    // 6. The settings file and the chart engine.
     delete gMainIni;
     gMainIni = nullptr;
     delete gVornEx;
     gVornEx = nullptr;
+    // 7. The tree's nodes with their case ids.
+    TreeModel->Clear();
     return true;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <QImage>
 #include <QMainWindow>
@@ -12,26 +16,32 @@
 #include "windowmodels/main_settings.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
+class QModelIndex;
+class QPoint;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTextEdit;
+class QTreeView;
 class QWidget;
 
 namespace qorvel {
 
+class CaseTreeModel;
+struct CaseTreeRow;
 class Clock;
 class InputPanel;
 class Prompts;
 class QtRichText;
 struct PlaceChoice;
 
-// The main window: the input panel on the right, the chart pages in the middle
-// with the remark box under them, and the menus. Its handlers are kept in one
-// file per area: frm_main.cpp (construction, layout, first show and close),
-// frm_main_settings.cpp, frm_main_cast.cpp, frm_main_cases.cpp and
-// frm_main_places.cpp.
+// The main window: the case tree on the left, the input panel on the right,
+// the chart pages in the middle with the remark box under them, and the menus.
+// Its handlers are kept in one file per area: frm_main.cpp (construction,
+// layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
+// frm_main_cases.cpp, frm_main_places.cpp and frm_main_tree.cpp.
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -49,6 +59,9 @@ public:
     int32_t savedWindowState = 0;      // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;           // date of the flow controls
     int16_t flowMonth = 6;
+    std::string surnameOrder;             // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;           // case nodes in the tree
+    std::atomic<bool> loaderStop{false};  // asks the case-loading worker to stop
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;
@@ -68,6 +81,24 @@ public:
 
     QScrollArea* PanInputScroll;   // holds the input panel
     qorvel::InputPanel* PanInput;  // the birth moment, person and place
+
+    QWidget* PanLeft;                  // the left panel with the case tree
+    QTreeView* Tree;                   // the case tree
+    qorvel::CaseTreeModel* TreeModel;  // its nodes
+    // The tree's popup menu. Further case commands go in before the separators
+    // that close their groups: TreeSepCase (after "修改姓名"), TreeSepCategory
+    // (after "编辑类别") and TreeSepLoad (after "显示全部案例").
+    QMenu* PopupTree;
+    QMenu* pMenuShowStyle;         // 显示样式
+    QActionGroup* TreeStyleGroup;  // 分类显示, 列表显示
+    QActionGroup* TreeSortGroup;   // the four orders and 无
+    QAction* TreeSepCase;
+    QAction* TreeSepCategory;
+    QAction* pop_s_all;  // 显示全部案例
+    QAction* TreeSepLoad;
+    QAction* N18;          // 调整字体
+    QAction* N46;          // 刷新显示
+    QAction* pMenuRecord;  // the case count
 
     // The chart pane as the engine writes it.
     qorvel::QtRichText& RedtSink() { return *redtSink_; }
@@ -97,6 +128,32 @@ public:
     void BtoNewClick();
     void ClearCurrentCase();
 
+    // ---- the case tree (frm_main_tree.cpp) ---------------------------------------------------
+    // Rebuilds the tree from the cases of ids, in the current style and order;
+    // ids without a row are skipped.
+    void BuildCaseTree(const std::vector<int>& ids);
+    static std::string BuildSurnameOrder();
+    void ShowCaseCount(int n);
+    // The ids of the case nodes, top to bottom.
+    void CollectShownCaseIds(std::vector<int>& ids) const;
+    // Captions and nodes of the top level in style 0; both empty in style 1.
+    void CollectCategoryNodes(std::vector<std::string>& captions, std::vector<QModelIndex>& nodes) const;
+    QModelIndex FindCaseNode(int id) const;
+    int CaseIdOfNode(const QModelIndex& node) const;  // -1 for a category node
+    int SelectedCaseId() const;                       // -1 unless a case node is selected
+    int CaseLevel() const { return treeShowStyle == 0 ? 1 : 0; }
+    // The tree is being filled; commands that read or change cases refuse.
+    bool TreeBusy() const { return treeBusy_; }
+    // Shows the busy refusal when the tree is busy; true then.
+    bool RefuseWhileTreeBusy();
+    void TreeStyleMenuClick(QAction* item);
+    void N46Click();        // 刷新显示
+    void pop_s_allClick();  // 显示全部案例
+    void N18Click();        // 调整字体
+    void TreeContextMenu(const QPoint& pos);
+    // Stops a running load and waits for its worker; the tree keeps what was attached.
+    void StopCaseLoader();
+
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
     // A city chosen in the panel's lists becomes the birth block's place.
     void PlaceChosen(int province, int city, const qorvel::PlaceChoice& place);
@@ -123,6 +180,24 @@ private:
     void RestoreGeometry();
     // The client size of a first start: the whole input panel without scrolling.
     QSize FirstStartSize() const;
+    void BuildTreePanel();
+    void BuildTreeMenu();
+    // The tree's width, font and colour from the settings, and back.
+    void ApplyTreeSettings();
+    void ApplyTreeFont();  // the tree's font name and colour as kept
+    void StoreTreeSettings(qorvel::MainSettings& s) const;
+    // Start-up: the newest cases, the count text and the style menu's checks.
+    void ShowNewestCases();
+    void CheckTreeStyleMenu();
+    void SetTreeBusy(bool busy);
+    // Empties the tree for a build and adds the category nodes of style 0.
+    void StartTreeBuild(const std::vector<std::string>& categories);
+    void ApplySavedWindowState();
+    // The worker of "显示全部案例" and the UI thread's side of its results.
+    void LoadAllCasesThread(int generation, int maxId, std::string dbPath, std::string order, int sort);
+    void LoadStarted(int generation, std::shared_ptr<const std::vector<std::string>> categories);
+    void LoadChunk(int generation, std::shared_ptr<const std::vector<CaseTreeRow>> chunk, int remaining);
+    void LoadFinished(int generation, int attached, std::string error);
 
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
@@ -131,6 +206,11 @@ private:
     qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
     bool shown_ = false;
     bool closed_ = false;
+    bool treeBusy_ = false;     // the tree's busy mark
+    int loadGeneration_ = 0;    // results of an older or stopped load are dropped
+    std::thread loaderThread_;  // the worker of "显示全部案例"
+    std::string treeFontName_;  // as the settings keep it
+    int treeFontColor_ = 0;     // 0x00BBGGRR
 };
 
 // The main window while it exists.

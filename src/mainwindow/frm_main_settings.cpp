@@ -87,9 +87,10 @@ void TFrmMain::LoadMainSettings() {
     // 7. Fonts and colour of the chart pane.
     ApplyChartFont();
 
-    // 8. The case tree's style and order are kept for the tree.
+    // 8. The case tree: its style and order, width, font and colour.
     treeShowStyle = settings_.treeShowStyle;
     treeSort = settings_.treeSort;
+    ApplyTreeSettings();
 }
 
 QSize TFrmMain::FirstStartSize() const {
@@ -170,6 +171,7 @@ void TFrmMain::SaveMainSettings() {
     for (int i = 0; i < 5; ++i) s.addrExtra[i] = currentCase.addrExtra[i];
     s.treeShowStyle = treeShowStyle;
     s.treeSort = treeSort;
+    StoreTreeSettings(s);
     if (std::string error; !qorvel::SaveMainSettings(*gMainIni, s, &error))
         prompts_.Message(error, "保存设置", Prompts::Icon::Warning);
 }

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -85,6 +87,33 @@ std::string QtPrompts::SaveFile(const FileRequest& r) {
     if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().first().toStdString();
+}
+
+bool QtPrompts::ChooseFont(FontChoice& choice) {
+    QFont initial(q(choice.family));
+    if (choice.pointSize > 0) initial.setPointSize(choice.pointSize);
+    initial.setBold(choice.bold);
+    initial.setItalic(choice.italic);
+    QFontDialog dlg(initial, parent_);
+    dlg.setWindowTitle(QString::fromUtf8("字体"));
+    // The size stays: a size picked in the dialog is put back at once.
+    QObject::connect(&dlg, &QFontDialog::currentFontChanged, &dlg, [&dlg, size = initial.pointSize()](const QFont& f) {
+        if (size > 0 && f.pointSize() != size) {
+            QFont kept = f;
+            kept.setPointSize(size);
+            dlg.setCurrentFont(kept);
+        }
+    });
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QFont chosen = dlg.selectedFont();
+    const QColor color =
+        QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), parent_, QString::fromUtf8("颜色"));
+    if (!color.isValid()) return false;
+    choice.family = chosen.family().toStdString();
+    choice.bold = chosen.bold();
+    choice.italic = chosen.italic();
+    choice.rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
+    return true;
 }
 
 }  // namespace qorvel

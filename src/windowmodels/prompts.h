@@ -18,6 +18,15 @@ public:
         std::string defaultSuffix;  // appended when the typed name has none (save)
     };
 
+    // A font and its colour as a font command asks for them.
+    struct FontChoice {
+        std::string family;
+        bool bold = false;
+        bool italic = false;
+        int pointSize = 0;  // the size the dialog keeps: the user cannot change it
+        int rgb = 0;        // colour as 0xRRGGBB
+    };
+
     virtual ~Prompts() = default;
 
     // The plain message box: the text and one OK button ("已保存！").
@@ -32,6 +41,13 @@ public:
     // File dialogs: the chosen path, or empty when cancelled.
     virtual std::string OpenFile(const FileRequest& request) = 0;
     virtual std::string SaveFile(const FileRequest& request) = 0;
+    // A font dialog on `font` (face and style chosen, the size locked) and then
+    // a colour dialog on its colour; true when both were confirmed, with the
+    // choice in `font`. An implementation without dialogs cancels.
+    virtual bool ChooseFont(FontChoice& font) {
+        (void)font;
+        return false;
+    }
 };
 
 }  // namespace qorvel

@@ -44,4 +44,17 @@ std::string RecordingPrompts::SaveFile(const FileRequest& request) {
     return f;
 }
 
+bool RecordingPrompts::ChooseFont(FontChoice& font) {
+    calls.push_back({Kind::ChooseFont, font.family, {}, Icon::None});
+    fontRequests.push_back(font);
+    if (fonts.empty()) return false;
+    std::optional<FontChoice> a = fonts.front();
+    fonts.pop_front();
+    if (!a) return false;
+    const int size = font.pointSize;
+    font = *a;
+    font.pointSize = size;
+    return true;
+}
+
 }  // namespace qorvel

@@ -12,7 +12,7 @@ namespace qorvel {
 // An empty queue answers No, cancels the input box and cancels file dialogs.
 class RecordingPrompts : public Prompts {
 public:
-    enum class Kind { Notice, Message, Ask, Input, OpenFile, SaveFile };
+    enum class Kind { Notice, Message, Ask, Input, OpenFile, SaveFile, ChooseFont };
     struct Call {
         Kind kind;
         std::string text;     // message, question or prompt
@@ -25,9 +25,11 @@ public:
     std::deque<bool> answers;                       // Ask
     std::deque<std::optional<std::string>> inputs;  // Input: nullopt cancels
     std::deque<std::string> files;                  // OpenFile and SaveFile
+    std::deque<std::optional<FontChoice>> fonts;    // ChooseFont: nullopt cancels
 
     std::vector<Call> calls;
     std::vector<FileRequest> fileRequests;
+    std::vector<FontChoice> fontRequests;  // the fonts ChooseFont was opened on
 
     void Notice(const std::string& text) override;
     void Message(const std::string& text, const std::string& caption, Icon icon) override;
@@ -35,6 +37,8 @@ public:
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
+    // Answers with the next font of `fonts`; its size is kept as asked.
+    bool ChooseFont(FontChoice& font) override;
 
     // The text of the last call, empty when there was none.
     std::string LastText() const { return calls.empty() ? std::string() : calls.back().text; }

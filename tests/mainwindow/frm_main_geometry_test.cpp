@@ -27,17 +27,17 @@ void WriteSettings(const std::string& path, const char* text) {
 }  // namespace
 
 TEST_F(MainWindowTest, GeometryComesBackUnchangedOverManyRestarts) {
-    WriteSettings(SettingsPath(), "[window]\r\nleft=37\r\ntop=21\r\nwidth=690\r\nheight=510\r\nstate=0\r\n");
+    WriteSettings(SettingsPath(), "[window]\r\nleft=37\r\ntop=21\r\nwidth=790\r\nheight=510\r\nstate=0\r\n");
     for (int cycle = 1; cycle <= 5; ++cycle) {
         SCOPED_TRACE(cycle);
         TFrmMain& f = start();
         EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(37, 21));
-        EXPECT_EQ(f.size(), QSize(690, 510));
+        EXPECT_EQ(f.size(), QSize(790, 510));
         CloseWindow();
         IniFile ini(SettingsPath());
         EXPECT_EQ(ini.ReadInteger("window", "left", 0), 37);
         EXPECT_EQ(ini.ReadInteger("window", "top", 0), 21);
-        EXPECT_EQ(ini.ReadInteger("window", "width", 0), 690);
+        EXPECT_EQ(ini.ReadInteger("window", "width", 0), 790);
         EXPECT_EQ(ini.ReadInteger("window", "height", 0), 510);
     }
 }

@@ -1,0 +1,167 @@
+#include "records/case_reader.h"
+
+#include <strings.h>
+
+#include <optional>
+#include <string_view>
+
+#include "records/case_values.h"
+#include "records/sqlite_connection.h"
+
+namespace qorvel {
+
+namespace cv = case_values;
+
+namespace {
+
+constexpr const char* kOpenFailed = "无法创建或者打开数据库！";
+constexpr const char* kCategoriesUnreadable = "无法读取案例类别！";
+
+// The columns a list of cases needs.
+constexpr int kListedColumns[] = {cv::kId,    cv::kName,    cv::kSex,      cv::kClassName,
+                                  cv::kDateY, cv::kDateNum, cv::kDateStyle};
+
+std::string_view ColumnText(sqlite3_stmt* st, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, column))) : std::string_view();
+}
+
+}  // namespace
+
+bool MCaseReader::Fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+bool MCaseReader::Open(const std::string& dbPath, std::string* error, Fields fields) {
+    Close();
+    // Read-only and without creating: a missing file is an error, never a new one.
+    if (sqlite3_open_v2(dbPath.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Close();
+        return Fail(error, kOpenFailed);
+    }
+    sqlite3_busy_timeout(db_, sqlite_db::kBusyTimeoutMs);
+    // The read transaction starts with the first statement; "begin" keeps it
+    // open for the whole batch.
+    sqlite3_stmt* probe = nullptr;
+    const bool ok = sqlite3_exec(db_, "begin", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v2(db_, "select * from case_data limit 0;", -1, &probe, nullptr) == SQLITE_OK;
+    if (!ok) {
+        sqlite3_finalize(probe);
+        Close();
+        return Fail(error, kOpenFailed);
+    }
+    // The columns the table has (an older table may lack some), by name.
+    std::vector<int> present(cv::kColumnCount, 0);
+    for (int c = 0; c < sqlite3_column_count(probe); ++c) {
+        const char* name = sqlite3_column_name(probe, c);
+        for (int k = 0; k < cv::kColumnCount; ++k)
+            if (name && strcasecmp(name, cv::kColumnNames[k]) == 0) present[k] = 1;
+    }
+    sqlite3_finalize(probe);
+    std::vector<int> wanted;
+    if (fields == Fields::kListed)
+        wanted.assign(std::begin(kListedColumns), std::end(kListedColumns));
+    else
+        for (int k = 0; k < cv::kColumnCount; ++k) wanted.push_back(k);
+    columns_.assign(cv::kColumnCount, -1);
+    columnList_.clear();
+    int next = 0;
+    for (int k : wanted) {
+        if (!present[k]) continue;
+        if (!columnList_.empty()) columnList_ += ",";
+        columnList_ += cv::kColumnNames[k];
+        columns_[k] = next++;
+    }
+    if (columnList_.empty() || !Prepare("where id=?", &read_)) {
+        Close();
+        return Fail(error, kOpenFailed);
+    }
+    return true;
+}
+
+bool MCaseReader::Prepare(const std::string& where, sqlite3_stmt** st) {
+    const std::string sql = "select " + columnList_ + " from case_data " + where + ";";
+    return sqlite3_prepare_v2(db_, sql.c_str(), -1, st, nullptr) == SQLITE_OK;
+}
+
+void MCaseReader::Close() {
+    sqlite3_finalize(read_);
+    read_ = nullptr;
+    if (db_) {
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    db_ = nullptr;
+}
+
+void MCaseReader::Fill(sqlite3_stmt* st, TRecordData& rec) const {
+    std::array<std::optional<std::string_view>, cv::kColumnCount> values;
+    for (int k = 0; k < cv::kColumnCount; ++k) {
+        const int c = columns_[k];
+        if (c >= 0 && sqlite3_column_type(st, c) != SQLITE_NULL) values[k] = ColumnText(st, c);
+    }
+    cv::RecordFromValues(values, rec);
+}
+
+MCaseReader::Read MCaseReader::ReadCase(int id, TRecordData& rec, std::string* error) {
+    if (!read_) {
+        Fail(error, kOpenFailed);
+        return Read::kFailed;
+    }
+    sqlite3_reset(read_);
+    sqlite3_bind_int64(read_, 1, id);
+    const int rc = sqlite3_step(read_);
+    if (rc == SQLITE_DONE) return Read::kNoRow;
+    if (rc != SQLITE_ROW) {
+        Fail(error, sqlite3_errmsg(db_));
+        sqlite3_reset(read_);
+        return Read::kFailed;
+    }
+    Fill(read_, rec);
+    sqlite3_reset(read_);
+    return Read::kRow;
+}
+
+bool MCaseReader::ForEachCaseDown(int maxId, const std::function<bool(TRecordData&)>& visit, std::string* error) {
+    if (!db_) return Fail(error, kOpenFailed);
+    sqlite3_stmt* st = nullptr;
+    if (!Prepare("where id between 1 and ? order by id desc", &st)) {
+        sqlite3_finalize(st);
+        return Fail(error, sqlite3_errmsg(db_));
+    }
+    sqlite3_bind_int64(st, 1, maxId);
+    TRecordData rec;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Fill(st, rec);
+        if (!visit(rec)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) Fail(error, sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+    return ok;
+}
+
+bool MCaseReader::ReadCategories(std::vector<std::string>& list, std::string* error) {
+    list.clear();
+    if (!db_) return Fail(error, kOpenFailed);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "select className from case_extra;", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return Fail(error, sqlite3_errmsg(db_));
+    }
+    const int rc = sqlite3_step(st);
+    bool ok = rc == SQLITE_ROW;
+    if (ok)
+        list = cv::SplitFields(ColumnText(st, 0));
+    else
+        Fail(error, rc == SQLITE_DONE ? kCategoriesUnreadable : sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+    return ok;
+}
+
+}  // namespace qorvel

@@ -80,7 +80,8 @@ public:
     // the date, the mid-term after it and the next jie.
     int MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms);
     int MonthBranchOf(const TShortDate& date);
-    // Every term of the Gregorian year, then the end row (year kTermListEnd).
+    // Every term of the Gregorian year, then the end row (year kTermListEnd);
+    // a year outside -4713..9999 gives the end row alone.
     std::vector<TTermRow> TermsOfYear(int year);
     // Mode 1: true solar time (returns the equation of time in whole
     // seconds); mode 2: local mean time (returns 0). The date is shifted in place.

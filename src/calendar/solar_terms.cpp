@@ -81,22 +81,21 @@ std::vector<TTermRow> MYiDateEx::TermsOfYear(int year) {
     rows.reserve(26);
     TTermRow end;
     end.Date.Year = kTermListEnd;
+    // Only the years of the range have terms (which every TShortDate holds).
     if (year < -4713 || year > 9999) {
         rows.push_back(end);
         return rows;
     }
     int d = -60;
     TShortDate when;
-    // A term beyond the years a TShortDate holds ends the list like one of
-    // another year.
-    bool inYear = false;
     do {
         d -= 15;
-        inYear = JDToDate(TermMoment(year, d), when) && when.Year == year;
-    } while (inYear && when.Year >= -4713);
+        JDToDate(TermMoment(year, d), when);
+    } while (when.Year == year && when.Year >= -4713);
     for (;;) {
         d += 15;
-        if (!JDToDate(TermMoment(year, d), when) || when.Year != year || when.Year > 9999) break;
+        JDToDate(TermMoment(year, d), when);
+        if (when.Year != year || when.Year > 9999) break;
         int c = qorvel::FloorMod(d + 36000, 360) - 285;
         if (c < 0) c += 360;
         TTermRow row;

@@ -2,6 +2,7 @@
 // terms and new moons over the whole year range, the lunar year around a day
 // with its leap month, and the conversions between Gregorian and lunar dates.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "calendar/lunar_tables.h"
@@ -20,6 +21,8 @@ constexpr double kSynodicMonth = 29.5306;
 constexpr int kMonthNumberOfCount[12] = {11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 constexpr const char* kNoSuchLunarDate = "不存在这个农历日期，无法转换到公历！";
+constexpr const char* kDayOutOfRange = "日数无效或超出历法范围";
+constexpr const char* kLunarOutOfRange = "日期超出农历换算范围";
 
 // What each run letter of a packed correction text stands for.
 const char* RunOfLetter(char c) {
@@ -167,7 +170,10 @@ void MYiDateEx::ClearLunarYearCache() {
     SolsticeCacheNext = 0;
 }
 
+bool MYiDateEx::IsDayNumberInRange(double d) { return std::fabs(d) <= kDayNumberLimit; }
+
 int32_t MYiDateEx::TermOrNewMoonDay(double d, std::string_view kind) {
+    if (!IsDayNumberInRange(d)) d = std::isnan(d) ? 0 : std::copysign(kDayNumberLimit, d);
     const bool term = kind == "气";
     const qorvel::FitTable& table = term ? qorvel::TermFitTable() : qorvel::NewMoonFitTable();
     const double j = d + kJ2000;
@@ -219,7 +225,11 @@ int32_t MYiDateEx::SolsticeDayOf(double w) {
     return day;
 }
 
-void MYiDateEx::ComputeLunarYear(double x) {
+bool MYiDateEx::ComputeLunarYear(double x, std::string* error) {
+    if (!IsDayNumberInRange(x)) {
+        if (error) *error = kDayOutOfRange;
+        return false;
+    }
     // 355 is the day of the December 2000 solstice.
     double w = std::floor((x - 355 + 183) / kTropicalYear) * kTropicalYear + 355;
     if (SolsticeDayOf(w) > x) w -= kTropicalYear;
@@ -231,7 +241,7 @@ void MYiDateEx::ComputeLunarYear(double x) {
             Terms = e.Terms;
             NewMoons = e.NewMoons;
             MonthLengths = e.MonthLengths;
-            return;
+            return true;
         }
     }
 
@@ -311,21 +321,17 @@ void MYiDateEx::ComputeLunarYear(double x) {
     LunarYearCacheEntry& e = LunarYearCache[static_cast<std::size_t>(LunarYearCacheNext)];
     e = {true, w, LeapIndex, MonthNumbers, Terms, NewMoons, MonthLengths};
     LunarYearCacheNext = (LunarYearCacheNext + 1) % kLunarCacheSize;
+    return true;
 }
 
-bool MYiDateEx::LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length) {
-    ComputeLunarYear(CurrentDay);
+bool MYiDateEx::LunarDateOfCurrentDay(TShortDate& lunar, bool& leap, int16_t* length, std::string* error) {
+    if (!ComputeLunarYear(CurrentDay, error)) return false;
 
     int b = static_cast<int>(std::floor((CurrentDay - NewMoons[0]) / 30.0));
     if (b < 0) b = 0;
     if (b > 13) b = 13;
     if (b < 13 && NewMoons[static_cast<std::size_t>(b) + 1] <= CurrentDay) ++b;
     const std::size_t month = static_cast<std::size_t>(b);
-
-    const bool leap = LeapIndex != 0 && b == LeapIndex;
-    lunar.Day = static_cast<int16_t>(CurrentDay - NewMoons[month] + 1);
-    lunar.Month = static_cast<int16_t>(MonthNumbers[month]);
-    if (length) *length = static_cast<int16_t>(MonthLengths[month]);
 
     // The year begins at the latest month numbered 1 (not a leap month) on
     // or before the day; day -5810 is 1984-02-02, the first day of 1984.
@@ -338,47 +344,90 @@ bool MYiDateEx::LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length) {
             break;
         }
     }
-    lunar.Year = static_cast<int16_t>(std::floor((start + 5810) / kTropicalYear + 0.5) + 1984);
-    return leap;
+    const double year = std::floor((start + 5810) / kTropicalYear + 0.5) + 1984;
+    if (!(year >= INT16_MIN && year <= INT16_MAX)) {
+        if (error) *error = kLunarOutOfRange;
+        return false;
+    }
+    lunar.Year = static_cast<int16_t>(year);
+    lunar.Day = static_cast<int16_t>(CurrentDay - NewMoons[month] + 1);
+    lunar.Month = static_cast<int16_t>(MonthNumbers[month]);
+    if (length) *length = static_cast<int16_t>(MonthLengths[month]);
+    leap = LeapIndex != 0 && b == LeapIndex;
+    return true;
+}
+
+bool MYiDateEx::ConvertSolarToLunar(const TShortDate& date, TShortDate& lunar, bool& leap, int16_t* length,
+                                    std::string* error) {
+    WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
+    // Any TShortDate gives a finite Julian day; a month or day far out of
+    // its range may still carry it beyond the day range.
+    const double day = std::floor(WorkDateJD()) - kJ2000;
+    if (!IsDayNumberInRange(day)) {
+        if (error) *error = kLunarOutOfRange;
+        return false;
+    }
+    CurrentDay = static_cast<int32_t>(day);
+    const int16_t hour = date.Hour;
+    const int16_t minute = date.Minute;
+    TShortDate found;
+    if (!LunarDateOfCurrentDay(found, leap, length, error)) {
+        if (error) *error = kLunarOutOfRange;
+        return false;
+    }
+    lunar = found;
+    lunar.Hour = hour;
+    lunar.Minute = minute;
+    return true;
 }
 
 bool MYiDateEx::SolarToLunar(const TShortDate& date, TShortDate& lunar) {
-    int16_t length = 0;
-    return SolarToLunarWithMonthLength(date, lunar, length);
+    bool leap = false;
+    return ConvertSolarToLunar(date, lunar, leap, nullptr) && leap;
 }
 
 bool MYiDateEx::SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& lunar, int16_t& length) {
-    WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};
-    CurrentDay = static_cast<int32_t>(std::floor(WorkDateJD()) - kJ2000);
-    const int16_t hour = date.Hour;
-    const int16_t minute = date.Minute;
-    const bool leap = LunarDateOfCurrentDay(lunar, &length);
-    lunar.Hour = hour;
-    lunar.Minute = minute;
-    return leap;
+    bool leap = false;
+    return ConvertSolarToLunar(date, lunar, leap, &length) && leap;
 }
 
 bool MYiDateEx::LunarToSolar(const TShortDate& lunar, TShortDate& solar, bool leap, std::string& message) {
     const TShortDate wanted = lunar;  // the output may alias the input
+    // No lunar month has another number or more days; the search below
+    // would end the same way after 181 days.
+    if (wanted.Month < 1 || wanted.Month > 13 || wanted.Day < 1 || wanted.Day > 30) {
+        message = kNoSuchLunarDate;
+        return false;
+    }
     // The lunar date read as a Gregorian one is a first guess.
     TShortDate guess = wanted;
     if (guess.Month == 2 && guess.Day > 28) guess.Day = 28;
     WorkDate = {guess.Year, guess.Month, guess.Day, 12, 0, 1};
     double jd = WorkDateJD();
 
-    int16_t length = 0;
-    const bool guessLeap = SolarToLunarWithMonthLength(guess, solar, length);
+    TShortDate guessLunar;
+    bool guessLeap = false;
+    if (!ConvertSolarToLunar(guess, guessLunar, guessLeap, nullptr)) {
+        message = kLunarOutOfRange;
+        return false;
+    }
+    solar = guessLunar;  // scratch, as the message of a failure leaves it
     const auto key = [](const TShortDate& d, bool isLeap) {
         return std::floor(29.5 * d.Month) + 354.0 * d.Year + d.Day + (isLeap ? 30 : 0);
     };
-    const double step = key(wanted, leap) >= key(solar, guessLeap) ? 1 : -1;
+    const double step = key(wanted, leap) >= key(guessLunar, guessLeap) ? 1 : -1;
 
     for (int tries = 0; tries < 181; ++tries) {
         CurrentDay = static_cast<int32_t>(std::floor(jd) - kJ2000);
         TShortDate found;
-        const bool foundLeap = LunarDateOfCurrentDay(found, nullptr);
-        if (found.Year == wanted.Year && found.Month == wanted.Month && found.Day == wanted.Day && foundLeap == leap) {
-            JDToDate(jd, solar);
+        bool foundLeap = false;
+        // A day whose lunar year does not fit is no match.
+        if (LunarDateOfCurrentDay(found, foundLeap, nullptr, nullptr) && found.Year == wanted.Year &&
+            found.Month == wanted.Month && found.Day == wanted.Day && foundLeap == leap) {
+            if (!JDToDate(jd, solar)) {
+                message = kLunarOutOfRange;
+                return false;
+            }
             solar.Hour = wanted.Hour;
             solar.Minute = wanted.Minute;
             message.clear();

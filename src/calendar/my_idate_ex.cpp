@@ -2,6 +2,7 @@
 #include "calendar/my_idate_ex.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/num_util.h"
@@ -20,6 +21,15 @@ inline double Floor(double x) {
 struct DateParts {
     int year, month, day, hour, minute, second;
 };
+
+constexpr const char* kJulianDayOutOfRange = "儒略日无效或超出历法范围";
+constexpr const char* kNextDayOutOfRange = "日期超出历法范围";
+
+// Julian days that SplitJulianDay takes apart without overflow: every part
+// stays far inside an int. The years a TShortDate holds lie well within.
+constexpr double kSplitLimit = 1.0e9;
+
+bool FitsShortYear(int year) { return year >= INT16_MIN && year <= INT16_MAX; }
 
 // Calendar date of a Julian day, seconds truncated (all floors toward -inf).
 DateParts SplitJulianDay(double jd) {
@@ -80,7 +90,11 @@ double MYiDateEx::DateToJD(const TShortDate& date) {
     return WorkDateJD();
 }
 
-void MYiDateEx::JDToDate(double jd, TShortDate& out) {
+bool MYiDateEx::JDToDate(double jd, TShortDate& out, std::string* error) {
+    if (!(std::fabs(jd) <= kSplitLimit)) {
+        if (error) *error = kJulianDayOutOfRange;
+        return false;
+    }
     DateParts p = SplitJulianDay(jd);
     if (p.second > 30) {
         // Round up: the date five seconds into the next minute. Inside an
@@ -93,17 +107,22 @@ void MYiDateEx::JDToDate(double jd, TShortDate& out) {
             p = SplitJulianDay(jd - p.second / 86400.0 + 1.0 / 1440 + 5.0 / 86400);
         }
     }
+    if (!FitsShortYear(p.year)) {
+        if (error) *error = kJulianDayOutOfRange;
+        return false;
+    }
     WorkDate = {p.year, p.month, p.day, p.hour, p.minute, p.second};
     out.Year = static_cast<int16_t>(p.year);
     out.Month = static_cast<int16_t>(p.month);
     out.Day = static_cast<int16_t>(p.day);
     out.Hour = static_cast<int16_t>(p.hour);
     out.Minute = static_cast<int16_t>(p.minute);
+    return true;
 }
 
 TShortDate MYiDateEx::JDToDate(double jd) {
     TShortDate d;
-    JDToDate(jd, d);
+    if (!JDToDate(jd, d)) d = TShortDate{};
     return d;
 }
 
@@ -113,19 +132,20 @@ bool MYiDateEx::IsValidDate(const TShortDate& date) {
     if (october1582 && date.Day >= 5 && date.Day <= 14) return false;
     const int day = (october1582 && date.Day >= 15) ? date.Day - 10 : date.Day;
     TShortDate first{date.Year, date.Month, 1, 12, 1};
-    TShortDate next = first;
-    if (date.Month >= 12) {
-        next.Year = static_cast<int16_t>(date.Year + 1);
-        next.Month = 1;
-    } else {
-        next.Month = static_cast<int16_t>(date.Month + 1);
-    }
     const double j1 = DateToJD(first);
-    const double j2 = DateToJD(next);
+    // The first of the next month, in int arithmetic: after December 32767
+    // comes January 32768, which no TShortDate holds.
+    const int nextYear = date.Month >= 12 ? date.Year + 1 : date.Year;
+    const int nextMonth = date.Month >= 12 ? 1 : date.Month + 1;
+    const double j2 = CalendarToJD(nextYear, nextMonth, 1 + ((1 / 60.0 + 1) / 60.0 + 12) / 24.0);
     return std::floor(j2 - j1) >= day;
 }
 
-void MYiDateEx::NextDay(TShortDate& date) { JDToDate(DateToJD(date) + 1, date); }
+bool MYiDateEx::NextDay(TShortDate& date, std::string* error) {
+    if (JDToDate(DateToJD(date) + 1, date)) return true;
+    if (error) *error = kNextDayOutOfRange;
+    return false;
+}
 
 int MYiDateEx::WeekdayOf(const TShortDate& date) {
     WorkDate = {date.Year, date.Month, date.Day, 12, 0, 1};

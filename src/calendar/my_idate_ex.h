@@ -26,6 +26,11 @@ struct TTermRow {
 
 inline constexpr int16_t kTermListEnd = -5000;
 
+// The day numbers (days from 2000-01-01) the lunar calendar works with: far
+// beyond every date a TShortDate holds (years -32768..32767), and small enough
+// that every term and new-moon day stays an int32_t.
+inline constexpr double kDayNumberLimit = 2.0e7;
+
 class MYiDateEx {
 public:
     // ---- state ---------------------------------------------------------
@@ -44,11 +49,15 @@ public:
     // Julian day of the date's minute plus one second (sets WorkDate).
     double DateToJD(const TShortDate& date);
     // Calendar date of a Julian day, rounded to the minute (a second of
-    // exactly 30 is not rounded up).
-    void JDToDate(double jd, TShortDate& out);
+    // exactly 30 is not rounded up). False, with out and WorkDate left as they
+    // were, for a Julian day that is not finite or whose date has a year a
+    // TShortDate cannot hold.
+    bool JDToDate(double jd, TShortDate& out, std::string* error = nullptr);
+    // The same; a refused Julian day gives TShortDate{}.
     TShortDate JDToDate(double jd);
     bool IsValidDate(const TShortDate& date);
-    void NextDay(TShortDate& date);
+    // False, with the date unchanged, when the next day is beyond the year 32767.
+    bool NextDay(TShortDate& date, std::string* error = nullptr);
     int WeekdayOf(const TShortDate& date);       // 0 = Sunday
     int DayCycleNumber(const TShortDate& date);  // 1 = 甲子 .. 59 = 壬戌, 0 = 癸亥
     static int16_t CycleNumber(int16_t stem, int16_t branch);
@@ -65,12 +74,14 @@ public:
     // Beijing-time Julian day of the term at angle offset dDeg (degrees from
     // the March equinox of the Gregorian year).
     static double TermMoment(int year, int dDeg);
-    void SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out);
+    // False (out unchanged) when the moment lies beyond the years a TShortDate holds.
+    bool SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out);
     // Month branch (1 = 子 .. 11 = 戌, 0 = 亥); terms = the jie on or before
     // the date, the mid-term after it and the next jie.
     int MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms);
     int MonthBranchOf(const TShortDate& date);
-    // Every term of the Gregorian year, then the end row (year kTermListEnd).
+    // Every term of the Gregorian year, then the end row (year kTermListEnd);
+    // a year outside -4713..9999 gives the end row alone.
     std::vector<TTermRow> TermsOfYear(int year);
     // Mode 1: true solar time (returns the equation of time in whole
     // seconds); mode 2: local mean time (returns 0). The date is shifted in place.
@@ -87,13 +98,25 @@ public:
     // Builds the packed correction texts and expands them into
     // NewMoonCorrections and TermCorrections; sets Model.
     void UnpackCorrectionTables();
+    // True when d is a day count the lunar calendar works with: finite and
+    // within kDayNumberLimit of 2000-01-01.
+    static bool IsDayNumberInRange(double d);
     // Day number of the solar term (kind "气") or new moon (kind "朔", or
-    // any other text) nearest the day count d.
+    // any other text) nearest the day count d. A day count out of range is
+    // taken at the nearer limit (NaN as 0); check it with IsDayNumberInRange.
     int32_t TermOrNewMoonDay(double d, std::string_view kind);
     // Fills LeapIndex, MonthNumbers, Terms, NewMoons and MonthLengths for the
-    // lunar year around day number x.
-    void ComputeLunarYear(double x);
-    // Returns the leap flag.
+    // lunar year around day number x; false, with nothing changed, when x is
+    // out of range.
+    bool ComputeLunarYear(double x, std::string* error = nullptr);
+    // The lunar date of a Gregorian date (hour and minute copied), its leap
+    // flag and the length of its month (when length is given). False, with
+    // the outputs unchanged, when the date lies beyond the day range or its
+    // lunar year is one a TShortDate cannot hold (most of the year -32768).
+    bool ConvertSolarToLunar(const TShortDate& date, TShortDate& lunar, bool& leap, int16_t* length,
+                             std::string* error = nullptr);
+    // Returns the leap flag; a date ConvertSolarToLunar refuses leaves lunar
+    // (and length) unchanged and gives false.
     bool SolarToLunar(const TShortDate& date, TShortDate& lunar);
     bool SolarToLunarWithMonthLength(const TShortDate& date, TShortDate& lunar, int16_t& length);
     // True when converted; false with the message set.
@@ -103,9 +126,10 @@ public:
     void ClearLunarYearCache();
 
 private:
-    // Lunar date (year, month, day) of the day number CurrentDay; returns the
-    // leap flag and writes the month length when asked.
-    bool LunarDateOfCurrentDay(TShortDate& lunar, int16_t* length);
+    // Lunar date (year, month, day) of the day number CurrentDay, its leap
+    // flag and, when asked, the month length; false, with nothing written,
+    // when the day is out of range or its lunar year does not fit.
+    bool LunarDateOfCurrentDay(TShortDate& lunar, bool& leap, int16_t* length, std::string* error);
     // Solstice day of a start estimate W (step 1 of ComputeLunarYear), memoised.
     int32_t SolsticeDayOf(double w);
 

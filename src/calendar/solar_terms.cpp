@@ -13,14 +13,14 @@ constexpr double kJ2000 = 2451545;
 }  // namespace
 
 double MYiDateEx::TermMoment(int year, int dDeg) {
-    const double w = qorvel::kCalPi2 * ((year - 2000) + 1 + dDeg / 360.0);
+    const double w = qorvel::kCalPi2 * ((static_cast<double>(year) - 2000) + 1 + dDeg / 360.0);
     const double x = 36525 * AstroModel::LongitudeMoment(w);
     return x + kJ2000 + 1.0 / 3 - AstroModel::DeltaTDays(x);
 }
 
-void MYiDateEx::SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out) {
+bool MYiDateEx::SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out) {
     const int k = 2 * month - 2 + (jie ? 0 : 1);
-    JDToDate(TermMoment(year, 15 * k - 75), out);
+    return JDToDate(TermMoment(year, 15 * k - 75), out);
 }
 
 namespace {
@@ -79,6 +79,13 @@ int MYiDateEx::MonthBranchOf(const TShortDate& date) {
 std::vector<TTermRow> MYiDateEx::TermsOfYear(int year) {
     std::vector<TTermRow> rows;
     rows.reserve(26);
+    TTermRow end;
+    end.Date.Year = kTermListEnd;
+    // Only the years of the range have terms (which every TShortDate holds).
+    if (year < -4713 || year > 9999) {
+        rows.push_back(end);
+        return rows;
+    }
     int d = -60;
     TShortDate when;
     do {
@@ -96,8 +103,6 @@ std::vector<TTermRow> MYiDateEx::TermsOfYear(int year) {
         row.TermNumber = static_cast<int16_t>((c / 15) % 24);
         rows.push_back(row);
     }
-    TTermRow end;
-    end.Date.Year = kTermListEnd;
     rows.push_back(end);
     return rows;
 }

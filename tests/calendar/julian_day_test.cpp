@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "calendar/my_idate_ex.h"
 
@@ -59,6 +61,39 @@ TEST_F(JulianDayTest, DatesSurviveTheRoundTrip) {
         ASSERT_TRUE(cal.IsValidDate(d)) << d.Year << '-' << d.Month << '-' << d.Day;
         ASSERT_EQ(cal.JDToDate(cal.DateToJD(d)), d) << d.Year << '-' << d.Month << '-' << d.Day;
     }
+}
+
+// A Julian day that is not finite or whose date has a year beyond -32768..32767 is refused, and the output
+// and the scratch date stay as they were; the last minute of each end still converts.
+TEST_F(JulianDayTest, RefusesJulianDaysBeyondTheDateRecord) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double first = MYiDateEx::CalendarToJD(-32768, 1, 1.0);
+    const double afterLast = MYiDateEx::CalendarToJD(32768, 1, 1.0);
+    for (const double jd : {kNaN, kInf, -kInf, 1e30, -1e30, 1e10, first - 35 * kSecond, afterLast - 25 * kSecond}) {
+        TShortDate out = D(1, 2, 3, 4, 5);
+        cal.DateToJD(D(2024, 5, 6, 7, 8));
+        const auto workDate = cal.WorkDate;
+        std::string error;
+        EXPECT_FALSE(cal.JDToDate(jd, out, &error)) << jd;
+        EXPECT_FALSE(error.empty()) << jd;
+        EXPECT_EQ(out, D(1, 2, 3, 4, 5)) << jd;
+        EXPECT_EQ(cal.WorkDate, workDate) << jd;
+        EXPECT_EQ(cal.JDToDate(jd), TShortDate{}) << jd;
+    }
+    EXPECT_EQ(cal.JDToDate(first), D(-32768, 1, 1, 0, 0));
+    EXPECT_EQ(cal.JDToDate(first - 25 * kSecond), D(-32768, 1, 1, 0, 0));  // rounds up into the range
+    EXPECT_EQ(cal.JDToDate(afterLast - 35 * kSecond), D(32767, 12, 31, 23, 59));
+
+    TShortDate last = D(32767, 12, 31, 8, 9);
+    EXPECT_TRUE(cal.IsValidDate(last));  // December of the last year has its 31 days
+    std::string error;
+    EXPECT_FALSE(cal.NextDay(last, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(last, D(32767, 12, 31, 8, 9));
+    TShortDate end = D(9999, 12, 31, 8, 9);
+    EXPECT_TRUE(cal.NextDay(end));
+    EXPECT_EQ(end, D(10000, 1, 1, 8, 9));
 }
 
 TEST_F(JulianDayTest, IsValidDate) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -312,6 +313,32 @@ TEST(ComputeLunarYear, AncientRulesHaveNoLeapMonth) {
     EXPECT_GT(extra10, 30);
 }
 
+// Day counts that are not finite or lie beyond kDayNumberLimit are refused by ComputeLunarYear, which then
+// changes nothing, and taken at the nearer limit by TermOrNewMoonDay.
+TEST(ComputeLunarYear, RefusesDayCountsOutOfRange) {
+    MYiDateEx cal;
+    ASSERT_TRUE(cal.ComputeLunarYear(DayNumber(cal, D(2023, 6, 1))));
+    const auto newMoons = cal.NewMoons;
+    const auto numbers = cal.MonthNumbers;
+    const int32_t leapIndex = cal.LeapIndex;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const double x :
+         {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 1e300, kDayNumberLimit + 1, -kDayNumberLimit - 1}) {
+        std::string error;
+        EXPECT_FALSE(MYiDateEx::IsDayNumberInRange(x)) << x;
+        EXPECT_FALSE(cal.ComputeLunarYear(x, &error)) << x;
+        EXPECT_FALSE(error.empty()) << x;
+        EXPECT_EQ(cal.NewMoons, newMoons) << x;
+        EXPECT_EQ(cal.MonthNumbers, numbers) << x;
+        EXPECT_EQ(cal.LeapIndex, leapIndex) << x;
+    }
+    EXPECT_EQ(cal.TermOrNewMoonDay(std::numeric_limits<double>::quiet_NaN(), "朔"), cal.TermOrNewMoonDay(0, "朔"));
+    EXPECT_EQ(cal.TermOrNewMoonDay(1e300, "气"), cal.TermOrNewMoonDay(kDayNumberLimit, "气"));
+    EXPECT_EQ(cal.TermOrNewMoonDay(-kInf, "朔"), cal.TermOrNewMoonDay(-kDayNumberLimit, "朔"));
+    EXPECT_TRUE(cal.ComputeLunarYear(kDayNumberLimit));
+    EXPECT_TRUE(cal.ComputeLunarYear(-kDayNumberLimit));
+}
+
 // ---- conversions --------------------------------------------------------------
 
 TEST(SolarToLunar, KnownDates) {
@@ -397,6 +424,53 @@ TEST(LunarToSolar, OutputMayBeTheInput) {
     EXPECT_EQ(date, D(2023, 3, 22, 6, 5));
 }
 
+// Every TShortDate converts without undefined behaviour. The lunar year of most of -32768 is -32769 (the
+// Julian calendar has drifted some 270 days from the seasons by then), which no TShortDate holds, and a month
+// far out of its range carries the date beyond the day range: both are refused with the outputs left alone. Lunar dates
+// whose day lies beyond either end of the record fail with a message.
+TEST(LunarConversions, RefuseDatesTheRecordCannotHold) {
+    MYiDateEx cal;
+    const struct {
+        TShortDate solar;
+        bool ok;
+    } cases[] = {
+        {D(-32768, 1, 1), false}, {D(-32768, 8, 1), false},    {D(32767, 12, 31), true},
+        {D(1, 32767, 1), true},   {D(32767, 32767, 1), false}, {D(-32768, -32768, -32768), false},
+    };
+    for (const auto& c : cases) {
+        TShortDate lunar = D(5, 5, 5, 5, 5);
+        bool leap = true;
+        int16_t length = 7;
+        std::string error;
+        EXPECT_EQ(cal.ConvertSolarToLunar(c.solar, lunar, leap, &length, &error), c.ok)
+            << c.solar.Year << "-" << c.solar.Month << " " << lunar.Year << "/" << lunar.Month << "/" << lunar.Day;
+        if (c.ok) {
+            EXPECT_TRUE(error.empty()) << c.solar.Year;
+            EXPECT_TRUE(length == 29 || length == 30) << c.solar.Year;
+            continue;
+        }
+        EXPECT_FALSE(error.empty()) << c.solar.Year;
+        EXPECT_EQ(lunar, D(5, 5, 5, 5, 5)) << c.solar.Year;
+        EXPECT_TRUE(leap) << c.solar.Year;
+        EXPECT_EQ(length, 7) << c.solar.Year;
+        EXPECT_FALSE(cal.SolarToLunar(c.solar, lunar)) << c.solar.Year;
+        EXPECT_EQ(lunar, D(5, 5, 5, 5, 5)) << c.solar.Year;
+    }
+
+    TShortDate lunar;
+    bool leap = false;
+    ASSERT_TRUE(cal.ConvertSolarToLunar(D(-32768, 12, 28), lunar, leap, nullptr));
+    EXPECT_EQ(lunar.Year, -32768);
+
+    for (const TShortDate& wanted : {D(-32768, 1, 1), D(32767, 12, 29), D(32767, 32767, 1), D(2024, 0, 1),
+                                     D(2024, 14, 1), D(2024, 1, 0), D(2024, 1, 31), D(2024, 1, -32768)}) {
+        TShortDate solar;
+        std::string message;
+        EXPECT_FALSE(cal.LunarToSolar(wanted, solar, false, message)) << wanted.Year << "/" << wanted.Month;
+        EXPECT_FALSE(message.empty()) << wanted.Year << "/" << wanted.Month;
+    }
+}
+
 // Every day 1900-2100: the lunar date converts back to the same day, the
 // lunar day counts up by one within a month, and every month has 29 or 30
 // days. One calendar object serves all, so its reuse of lunar years is
@@ -445,6 +519,83 @@ TEST(LunarCalendarProperty, EveryDay1900To2100RoundTrips) {
         cal.NextDay(day);
     }
     EXPECT_EQ(count, 73414);
+}
+
+// Outside the ancient rules and the historical exceptions every day converts to lunar and back; a sample of
+// every 13th day from -4712 to 9999.
+TEST(LunarCalendarProperty, EveryDayOutsideTheAncientNumberingRoundTrips) {
+    const auto mayFail = [](int year) {
+        return (year >= -222 && year <= -103) || (year >= 9 && year <= 24) || (year >= 237 && year <= 240) ||
+               (year >= 689 && year <= 701) || (year >= 761 && year <= 762);
+    };
+    MYiDateEx cal;
+    const double first = cal.DateToJD(D(-4712, 1, 1));
+    const double last = cal.DateToJD(D(9999, 12, 31));
+    int checked = 0;
+    int failures = 0;
+    for (double jd = first; jd <= last && failures < 20; jd += 13) {
+        const TShortDate day = cal.JDToDate(jd);
+        if (mayFail(day.Year)) continue;
+        TShortDate lunar;
+        TShortDate back;
+        std::string message;
+        const bool leap = cal.SolarToLunar(day, lunar);
+        ++checked;
+        if (!cal.LunarToSolar(lunar, back, leap, message) || back != day) {
+            ++failures;
+            ADD_FAILURE() << day.Year << "-" << day.Month << "-" << day.Day << " -> " << lunar.Year << "/"
+                          << lunar.Month << "/" << lunar.Day << (leap ? " leap" : "") << " " << message;
+        }
+    }
+    EXPECT_GT(checked, 400000);
+}
+
+// Where the ancient rules and the historical exceptions number the months, the 181-day search of LunarToSolar
+// does not always lead back, exactly as its rules give: its first guess (the lunar date read as a Gregorian
+// one) and its direction (the keys 29.5 * month + 354 * year + day, plus 30 in a leap month) assume months
+// numbered from the 寅 month, and those numberings name some lunar dates twice.
+TEST(LunarToSolar, AncientNumberingsLimitTheSearch) {
+    MYiDateEx cal;
+    const struct {
+        TShortDate solar;
+        TShortDate lunar;  // what the solar day converts to
+        bool ok;           // whether that lunar date converts at all
+        TShortDate back;   // and to which day
+    } cases[] = {
+        // 9-23, the 丑 month is month 1: the guess 10-11-02 falls in the leap tenth month, whose key (day 7
+        // plus 30) is above that of month 11 day 2, so the search runs backwards.
+        {D(10, 11, 26), D(10, 11, 2), false, {}},
+        // From -220 the thirteenth month is a second month 10 just before the month 10 that opens the next
+        // year: both are month 10 of the lunar year -220, and the search finds the earlier one first.
+        {D(-220, 11, 18), D(-220, 10, 1), true, D(-220, 10, 19)},
+        // 689-700, the 子 month and the 寅 month are both month 1: 689-12-18 is month 1 day 1 of 689, and so
+        // is 689-01-27.
+        {D(689, 12, 18), D(689, 1, 1), true, D(689, 1, 27)},
+        // The guess 696-01-30 lies 334 days before the day, beyond the 181 days of the search.
+        {D(696, 12, 29), D(696, 1, 30), false, {}},
+    };
+    for (const auto& c : cases) {
+        TShortDate lunar;
+        const bool leap = cal.SolarToLunar(c.solar, lunar);
+        EXPECT_FALSE(leap) << c.solar.Year;
+        EXPECT_EQ(lunar, c.lunar) << c.solar.Year;
+        TShortDate back;
+        std::string message;
+        EXPECT_EQ(cal.LunarToSolar(lunar, back, false, message), c.ok) << c.solar.Year;
+        if (c.ok) {
+            EXPECT_EQ(back, c.back) << c.solar.Year;
+        } else {
+            EXPECT_EQ(message, kNoSuchDate) << c.solar.Year;
+        }
+    }
+
+    // Before -220 the thirteenth month is month 13, and a lunar date in it converts like any other.
+    TShortDate solar;
+    std::string message;
+    ASSERT_TRUE(cal.LunarToSolar(D(-500, 13, 1), solar, false, message)) << message;
+    TShortDate lunar;
+    cal.SolarToLunar(solar, lunar);
+    EXPECT_EQ(lunar, D(-500, 13, 1));
 }
 
 // The first days of the lunar months 1900-2099 of python3-lunardate, an

@@ -183,7 +183,7 @@ void SolarTerms(MYiDateEx& cal, ByteReader& in) {
 void Numbers(ByteReader& in) {
     const int16_t n = in.Int16();
     const std::string text = MYiDateEx::ChineseNumeral(n);
-    Check(!text.empty() && IsValidUtf8(text), "ChineseNumeral gave no valid text");
+    Check(!text.empty() && IsWellFormedUtf8(text), "ChineseNumeral gave no valid text");
     MYiDateEx::RoundTo(in.Double(), static_cast<int8_t>(in.Byte()));
     MYiDateEx::CycleNumber(in.Int16(), in.Int16());
 }

@@ -54,7 +54,7 @@ float FloatOf(const std::vector<std::string>& f, size_t i) {
 // The birth block's texts are UTF-8; bytes that are not are read as GBK, as from an old case record.
 std::string TextOf(const std::vector<std::string>& f, size_t i) {
     if (i >= f.size()) return "";
-    return IsValidUtf8(f[i]) ? f[i] : GbkToUtf8(f[i]);
+    return IsWellFormedUtf8(f[i]) ? f[i] : GbkToUtf8(f[i]);
 }
 
 TMlInfo BirthOf(std::string_view line) {
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string first = pane.Text();
     Check(!first.empty(), "a cast wrote nothing");
-    Check(IsValidUtf8(first), "a cast wrote invalid UTF-8");
+    Check(IsWellFormedUtf8(first), "a cast wrote invalid UTF-8");
 
     MemoryRichText pane2;
     CVornEx engine2(&pane2, nullptr);

@@ -18,8 +18,8 @@ void Check(bool ok, std::string_view what);
 // A folder of this process for files a target writes (under /dev/shm when there is one), removed at exit.
 const std::string& ScratchFolder();
 
-// True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
-bool IsValidUtf8(std::string_view text);
+// An oracle written apart from the platform's own check: true when the text is well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
+bool IsWellFormedUtf8(std::string_view text);
 
 // Takes values from the front of an input; past its end every value is zero.
 class ByteReader {

@@ -20,10 +20,10 @@ std::string PlainAscii(std::string_view text) {
 void AsUtf8(std::string_view utf8) {
     const std::string gbk = Utf8ToGbk(utf8);
     const std::string back = GbkToUtf8(gbk);
-    Check(IsValidUtf8(back), "GbkToUtf8 gave invalid UTF-8");
+    Check(IsWellFormedUtf8(back), "GbkToUtf8 gave invalid UTF-8");
     Check(PlainAscii(back) == PlainAscii(utf8), "a UTF-8 round trip through GBK lost or added ASCII");
     Check(GbkWidth(utf8) == static_cast<int>(gbk.size()), "GbkWidth is not the size of the GBK text");
-    if (IsValidUtf8(utf8)) {
+    if (IsWellFormedUtf8(utf8)) {
         Check(U32ToUtf8(Utf8ToU32(utf8)) == utf8, "UTF-32 round trip changed valid UTF-8");
         Check(Utf8Length(utf8) == static_cast<int>(Utf8ToU32(utf8).size()), "Utf8Length differs from UTF-32");
         if (HasGbkForm(utf8)) Check(back == utf8, "a text with a GBK form did not survive GBK");
@@ -50,7 +50,7 @@ bool IsSubsequence(std::string_view part, std::string_view whole) {
 
 void AsGbk(std::string_view gbk) {
     const std::string utf8 = GbkToUtf8(gbk);
-    Check(IsValidUtf8(utf8), "GbkToUtf8 gave invalid UTF-8");
+    Check(IsWellFormedUtf8(utf8), "GbkToUtf8 gave invalid UTF-8");
     // A GBK trail byte may be an ASCII letter, so ASCII can only be taken away, never added.
     Check(IsSubsequence(PlainAscii(utf8), PlainAscii(gbk)), "GbkToUtf8 added ASCII");
 }

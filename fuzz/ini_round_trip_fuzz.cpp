@@ -43,7 +43,7 @@ bool IsPlainWrite(std::string_view section, std::string_view key, std::string_vi
     return oneLine(section) && oneLine(key) && oneLine(value) && !HasOuterBlank(section) && !HasOuterBlank(key) &&
            !HasOuterBlank(value) && section.find(']') == std::string_view::npos && !key.empty() &&
            key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[' &&
-           IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value);
+           IsWellFormedUtf8(section) && IsWellFormedUtf8(key) && IsWellFormedUtf8(value);
 }
 
 // Reads every value of every section in every way a setting is read.

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TRecordData rec;
         Check(again.ReadCase(id, rec), "a converted case cannot be read");
         for (const std::string* text : {&rec.info.Name, &rec.info.Place, &rec.className, &rec.remarkFile})
-            Check(IsValidUtf8(*text), "a converted text is not valid UTF-8");
+            Check(IsWellFormedUtf8(*text), "a converted text is not valid UTF-8");
         Check(GbkWidth(rec.info.Name) <= TMlInfo::kNameMaxBytes && GbkWidth(rec.info.Place) <= TMlInfo::kPlaceMaxBytes,
               "a converted text is longer than its field");
     }

@@ -14,9 +14,9 @@ void CheckWellFormed(const RichDocument& doc) {
     for (const RichLine& line : doc.lines) {
         Check(!line.runs.empty(), "a line without a run");
         for (const TextRun& run : line.runs) {
-            Check(IsValidUtf8(run.text), "a run holds invalid UTF-8");
+            Check(IsWellFormedUtf8(run.text), "a run holds invalid UTF-8");
             Check(run.text.find_first_of("\r\n") == std::string::npos, "a run holds a line end");
-            Check(IsValidUtf8(run.format.fontName), "a font name holds invalid UTF-8");
+            Check(IsWellFormedUtf8(run.format.fontName), "a font name holds invalid UTF-8");
         }
     }
 }

@@ -10,8 +10,13 @@ namespace qorvel {
 // Small owners over the SQLite C API for the case database.
 namespace sqlite_db {
 
-// How long a connection waits for another one's lock before giving up.
-inline constexpr int kBusyTimeoutMs = 5000;
+// How long a statement waits for another connection's lock before giving up:
+// one short wait, so that a database held by another program is reported at
+// once instead of stalling every operation.
+inline constexpr int kBusyTimeoutMs = 1000;
+
+// How a connection opens its file.
+enum class OpenMode { kReadWrite, kCreate, kReadOnly };
 
 // One connection; closed by the destructor.
 class Connection {
@@ -24,6 +29,7 @@ public:
     // Opens the file read-write (and creates it when create is set).
     // Returns SQLite's result; on failure the connection stays closed.
     int open(const std::string& path, bool create);
+    int open(const std::string& path, OpenMode mode);
     void close();
     sqlite3* get() const { return db_; }
     explicit operator bool() const { return db_ != nullptr; }
@@ -31,6 +37,11 @@ public:
     // Runs statements that take no values and give no rows.
     bool exec(const char* sql);
     std::string errorText() const;
+    // SQLite's primary result code of the last failure (SQLITE_BUSY, ...).
+    int errorCode() const;
+    // True when the file the connection works on has been deleted, renamed
+    // or replaced since it was opened.
+    bool FileMoved() const;
 
 private:
     sqlite3* db_ = nullptr;

@@ -2,7 +2,7 @@
 // the way the case tree does (one batch, ids from the highest down); opening a
 // database of 100,000 cases (with its check of the file) and a locked one;
 // converting an old case file of 8,000 identical records; writing the missing
-// comment files of 10,000 cases.
+// comment files of 10,000 and 100,000 cases.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -190,13 +190,13 @@ void BM_ConvertIdenticalOldRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertIdenticalOldRecords)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The comment files of 10,000 stored cases written from their comment texts.
-void BM_WriteMissingRemarkFiles10k(benchmark::State& state) {
-    constexpr int kCases = 10000;
+// The comment files of n stored cases written from their comment texts.
+void BM_WriteMissingRemarkFiles(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     BenchFolder folder;
     MRecordBase base;
     if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
-    Fill(base, kCases);
+    Fill(base, n);
     for (auto _ : state) {
         state.PauseTiming();
         std::error_code ec;
@@ -205,9 +205,9 @@ void BM_WriteMissingRemarkFiles10k(benchmark::State& state) {
         state.ResumeTiming();
         if (!base.WriteMissingRemarkFiles()) state.SkipWithError(base.lastError.c_str());
     }
-    state.SetItemsProcessed(state.iterations() * kCases);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_WriteMissingRemarkFiles10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WriteMissingRemarkFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

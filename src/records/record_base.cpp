@@ -251,7 +251,10 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     bool ready;
     if (fs::exists(path, ec)) {
         if (!OpenConnection(sqlite_db::OpenMode::kReadWrite)) return -1;
-        if (!CheckFile() && !damaged_) return -1;
+        conn_.SetBusyTimeout(sqlite_db::kOpenWaitMs);
+        const bool checked = CheckFile();
+        conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
+        if (!checked && !damaged_) return -1;
         if (!damaged_) {
             if (!TableExists("case_data")) CreateCaseTable();
             if (!TableExists("case_extra")) CreateExtraTable();

@@ -26,6 +26,10 @@ int Connection::open(const std::string& path, OpenMode mode) {
     return SQLITE_OK;
 }
 
+void Connection::SetBusyTimeout(int ms) {
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
 void Connection::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -10,10 +10,11 @@ namespace qorvel {
 // Small owners over the SQLite C API for the case database.
 namespace sqlite_db {
 
-// How long a statement waits for another connection's lock before giving up:
-// one short wait, so that a database held by another program is reported at
-// once instead of stalling every operation.
-inline constexpr int kBusyTimeoutMs = 1000;
+// How long a statement waits for another connection's lock before giving up.
+inline constexpr int kBusyTimeoutMs = 3000;
+// The shorter wait of the first look at the file when the program starts, so
+// that a database held by another program is reported at once.
+inline constexpr int kOpenWaitMs = 1000;
 
 // How a connection opens its file.
 enum class OpenMode { kReadWrite, kCreate, kReadOnly };
@@ -31,6 +32,7 @@ public:
     int open(const std::string& path, bool create);
     int open(const std::string& path, OpenMode mode);
     void close();
+    void SetBusyTimeout(int ms);
     sqlite3* get() const { return db_; }
     explicit operator bool() const { return db_ != nullptr; }
 

@@ -104,7 +104,7 @@ int MRecordBase::ReadConversionRecord(ConversionRecord& record) {
         record.moves = st.text(2);
         return 1;
     }
-    if (rc == SQLITE_DONE) return conn_.exec("drop table old_file_conversion;") ? 0 : (FailQuery(), -1);
+    if (rc == SQLITE_DONE && conn_.exec("drop table old_file_conversion;")) return 0;  // an empty record
     FailQuery();
     return -1;
 }

@@ -163,6 +163,36 @@ TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {
     EXPECT_EQ(backup, dbPath() + ".damaged1");
 }
 
+TEST_F(RecordsTest, DamageFoundWhileOpenAlsoRefusesWrites) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    ASSERT_EQ(base.OpenDb(), SQLITE_OK);
+    for (int i = 0; i < 2000; ++i) {
+        TRecordData rec = SampleCase("案例" + std::to_string(i));
+        ASSERT_NE(base.InsertCaseInOpenDb(rec), -1);
+    }
+    ASSERT_TRUE(base.CloseDb());
+    // Another program writes, and a page goes bad after that.
+    sql("create table scratch(x); drop table scratch;");
+    const int pageSize = std::stoi(value("pragma page_size"));
+    const int pages = std::stoi(value("pragma page_count"));
+    {
+        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
+        file.write(std::string(pageSize, '\0').data(), pageSize);
+    }
+    ASSERT_EQ(base.OpenDb(), SQLITE_OK);
+    TRecordData rec;
+    std::string failure;
+    for (int id = 1; id <= 2000 && failure.empty(); ++id)
+        if (!base.ReadCaseInOpenDb(id, rec)) failure = base.lastError;
+    base.CloseDb();
+    EXPECT_EQ(failure, "案例数据库文件已损坏。（database disk image is malformed）");
+    EXPECT_TRUE(base.WritesRefused());
+    EXPECT_EQ(base.InsertCase(rec), -1);
+    EXPECT_EQ(base.lastError, "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。");
+}
+
 TEST_F(RecordsTest, FileThatIsNoDatabaseIsLeftAlone) {
     const std::string text(4096, 'x');
     std::ofstream(dbPath()) << text;

@@ -1,9 +1,16 @@
-// Case database throughput: one batch of 10,000 inserts, and reading 100,000
-// cases the way the case tree does (one batch, ids from the highest down).
+// Case database throughput: one batch of 10,000 inserts; reading 100,000 cases
+// the way the case tree does (one batch, ids from the highest down); opening a
+// database of 100,000 cases (with its check of the file) and a locked one;
+// converting an old case file of 8,000 identical records; writing the missing
+// comment files of 10,000 and 100,000 cases.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/encoding.h"
@@ -11,6 +18,7 @@
 #include "records/case_reader.h"
 #include "records/case_tree_rows.h"
 #include "records/im_code.h"
+#include "records/old_case_file.h"
 #include "records/record_base.h"
 
 namespace qorvel {
@@ -53,7 +61,7 @@ TRecordData BenchCase(int i) {
     return rec;
 }
 
-void fill(MRecordBase& base, int count) {
+void Fill(MRecordBase& base, int count) {
     base.OpenDb();
     for (int i = 0; i < count; ++i) {
         TRecordData rec = BenchCase(i);
@@ -71,7 +79,7 @@ void BM_InsertBatch10k(benchmark::State& state) {
         MRecordBase base;
         if (base.OpenDatabase(path, false) != 0) state.SkipWithError(base.lastError.c_str());
         state.ResumeTiming();
-        fill(base, 10000);
+        Fill(base, 10000);
         state.PauseTiming();
         if (base.GetMaxId() != 10000) state.SkipWithError("not every case was stored");
         state.ResumeTiming();
@@ -84,7 +92,7 @@ void BM_ReadTree100k(benchmark::State& state) {
     BenchFolder folder;
     MRecordBase base;
     if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
-    fill(base, 100000);
+    Fill(base, 100000);
     for (auto _ : state) {
         int found = 0;
         base.OpenDb();
@@ -135,6 +143,111 @@ BENCHMARK(BM_CaseTreeRows100k)
     ->Arg(TreeSort::kNone)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Opening the user's database of 100,000 cases at start-up, the check of the
+// file included.
+void BM_OpenDatabase100k(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string path = folder.path + "dat/Vorn.db";
+    {
+        MRecordBase base;
+        if (base.OpenDatabase(path, false) != 0) state.SkipWithError(base.lastError.c_str());
+        Fill(base, 100000);
+    }
+    state.counters["MB"] = double(fs::file_size(path)) / (1 << 20);
+    for (auto _ : state) {
+        MRecordBase base;
+        if (base.OpenDatabase(path, true) != 0) state.SkipWithError(base.lastError.c_str());
+    }
+}
+BENCHMARK(BM_OpenDatabase100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening a database that another program holds with "begin exclusive".
+void BM_OpenLockedDatabase(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string path = folder.path + "dat/Vorn.db";
+    {
+        MRecordBase base;
+        if (base.OpenDatabase(path, false) != 0) state.SkipWithError(base.lastError.c_str());
+    }
+    sqlite3* holder = nullptr;
+    sqlite3_open(path.c_str(), &holder);
+    if (sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr) != SQLITE_OK)
+        state.SkipWithError("the lock could not be taken");
+    for (auto _ : state) {
+        MRecordBase base;
+        if (base.OpenDatabase(path, true) != -1) state.SkipWithError("a locked database opened");
+    }
+    sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+BENCHMARK(BM_OpenLockedDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One record of the old case file: a name, a category and a date, no comment
+// file, everything else zero.
+OldCaseRecord::Bytes OldRecord(const std::string& name, const std::string& category) {
+    using R = OldCaseRecord;
+    R::Bytes b{};
+    const std::string gbkName = qorvel::Utf8ToGbk(name), gbkClass = qorvel::Utf8ToGbk(category);
+    std::memcpy(b.data() + R::kName, gbkName.data(), std::min<size_t>(gbkName.size(), R::kNameSize - 1));
+    std::memcpy(b.data() + R::kClass, gbkClass.data(), std::min<size_t>(gbkClass.size(), R::kClassSize - 1));
+    const int16_t date[5] = {1980, 6, 7, 9, 15};
+    for (int k = 0; k < 5; ++k) {
+        b[R::kDate + 2 * k] = uint16_t(date[k]) & 0xFF;
+        b[R::kDate + 2 * k + 1] = uint16_t(date[k]) >> 8;
+    }
+    b[R::kMale] = 1;
+    return b;
+}
+
+// The old case file of n identical records converted at start-up: every
+// record needs a comment-file name of its own from the same first candidate.
+void BM_ConvertIdenticalOldRecords(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchFolder folder;
+    const OldCaseRecord::Bytes rec = OldRecord("张三", "家人");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string home = folder.path + "run" + std::to_string(run++) + "/";
+        fs::create_directories(home + "dat");
+        ::setenv("QORVEL_HOME", home.c_str(), 1);
+        qorvel::ResetProgramFolder();
+        {
+            std::ofstream out(home + "dat/Vorn.dat", std::ios::binary);
+            for (int i = 0; i < n; ++i) out.write(reinterpret_cast<const char*>(rec.data()), rec.size());
+        }
+        MRecordBase base;
+        state.ResumeTiming();
+        int result = base.OpenDatabase(home + "dat/Vorn.db", true);
+        state.PauseTiming();
+        if (result != 1 || base.GetMaxId() != n) state.SkipWithError(base.lastError.c_str());
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ConvertIdenticalOldRecords)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The comment files of n stored cases written from their comment texts.
+void BM_WriteMissingRemarkFiles(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchFolder folder;
+    MRecordBase base;
+    if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
+    Fill(base, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(base.RemarkFolder(), ec);
+        fs::create_directories(base.RemarkFolder(), ec);
+        state.ResumeTiming();
+        if (!base.WriteMissingRemarkFiles()) state.SkipWithError(base.lastError.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_WriteMissingRemarkFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

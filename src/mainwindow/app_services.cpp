@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
+#include "windowmodels/prompts.h"
 
 namespace qorvel {
 
@@ -10,6 +11,22 @@ MRecordBase* gRecordBase = nullptr;
 CVornEx* gVornEx = nullptr;
 qorvel::IniFile* gMainIni = nullptr;
 uint8_t gCaseStored = 0;
+
+void OpenCaseDatabase(Prompts& prompts) {
+    const std::string path = gProgramFolder + "dat/" + gDbName + ".db";
+    if (gRecordBase->OpenDatabase(path, true) == 0) return;
+    if (!gRecordBase->WritesRefused()) {
+        prompts.Notice(gRecordBase->lastError);
+        return;
+    }
+    if (!prompts.Ask(gRecordBase->lastError + "\n\n现在备份这个文件吗？", "案例库已损坏", Prompts::Icon::Warning))
+        return;
+    std::string backup, error;
+    if (gRecordBase->BackUpDamagedFile(&backup, &error))
+        prompts.Notice("已经把损坏的案例库备份为：\n" + backup + "\n现在可以继续保存案例。");
+    else
+        prompts.Notice(error);
+}
 
 MainServices::MainServices() {
     gProgramFolder.clear();

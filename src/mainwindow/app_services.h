@@ -8,6 +8,7 @@ class CVornEx;
 class MRecordBase;
 
 class IniFile;
+class Prompts;
 
 // The global services of the run. The service objects are made by
 // MainServices, in this order, right after the application object, and freed
@@ -18,6 +19,12 @@ extern MRecordBase* gRecordBase;    // the case database
 extern CVornEx* gVornEx;            // the chart engine, from the main window's first show to its close
 extern qorvel::IniFile* gMainIni;   // dat/bzinit.ini, from the main window's first show to its close
 extern uint8_t gCaseStored;         // the current case is stored in the database
+
+// Opens the case database dat/Vorn.db at the main window's first show,
+// converting an old case file, and tells the user what they must know: a
+// conversion, or a failure (the program goes on without the case store). A
+// damaged file is offered for backup; cases can be saved again once it is.
+void OpenCaseDatabase(Prompts& prompts);
 
 // Makes the case database and the font scaling at the start of the run and
 // frees them at its end.

@@ -204,8 +204,7 @@ void TFrmMain::FormShow() {
     gVornEx->SetClock(*clock_);
     // 5. The case database; start-up goes on whatever it reports.
     if (gRecordBase) {
-        const std::string path = gProgramFolder + "dat/" + gDbName + ".db";
-        if (gRecordBase->OpenDatabase(path, true) != 0) prompts_.Notice(gRecordBase->lastError);
+        OpenCaseDatabase(prompts_);
         // Converting an old case file moves [classes] out of bzinit.ini on disk;
         // read the file again so that the close does not write the section back.
         gMainIni->reload();

@@ -314,9 +314,12 @@ void TFrmMain::BuildCaseTree(const std::vector<int>& ids) {
     setWindowTitle(QString::fromUtf8(kTreeBuildingCaption));
     CaseTreeRows read;
     std::string error;
+    // A damaged file was already announced when it opened; its unreadable
+    // cases are simply left out of the tree.
+    const bool damageKnown = gRecordBase && gRecordBase->IsDamaged();
     if (gRecordBase && !ReadCaseTreeRows(*gRecordBase, ids, treeSort, surnameOrder, read, &error)) {
         read = {};
-        if (!error.empty()) prompts_.Notice(error);
+        if (!error.empty() && !damageKnown) prompts_.Notice(error);
     }
     const std::vector<CaseTreeRow> rows = TreeRowsOf(read.rows, 0, read.rows.size());
     StartTreeBuild(read.categories);

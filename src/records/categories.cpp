@@ -38,11 +38,10 @@ bool HasCategory(const std::vector<std::string>& names, const std::string& name)
 
 bool MRecordBase::GetCategories(std::vector<std::string>& list) {
     list.clear();
-    sqlite_db::Connection conn;
-    if (!OpenSingle(conn)) return false;
-    sqlite_db::Statement st(conn.get(), "select className from case_extra;");
+    if (!Usable()) return false;
+    sqlite_db::Statement st(conn_.get(), "select className from case_extra;");
     if (!st) {
-        lastError = conn.errorText();
+        FailQuery();
         return false;
     }
     int rc = st.step();
@@ -50,16 +49,19 @@ bool MRecordBase::GetCategories(std::vector<std::string>& list) {
         list = case_values::SplitFields(st.text(0));
         return true;
     }
-    lastError = rc == SQLITE_DONE ? kCategoriesUnreadable : conn.errorText();
+    if (rc == SQLITE_DONE)
+        lastError = kCategoriesUnreadable;
+    else
+        FailQuery();
     return false;
 }
 
 bool MRecordBase::SetCategories(const std::vector<std::string>& list) {
-    sqlite_db::Connection conn;
-    if (!OpenSingle(conn)) return false;
-    sqlite_db::Statement st(conn.get(), "update case_extra set className=?;");
-    bool ok = st && st.BindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE && sqlite3_changes(conn.get()) > 0;
-    if (!ok) lastError = kCategoriesUnwritten;
+    if (!Writable()) return false;
+    sqlite_db::Statement st(conn_.get(), "update case_extra set className=?;");
+    bool ok =
+        st && st.BindText(1, JoinCategories(list)) && st.step() == SQLITE_DONE && sqlite3_changes(conn_.get()) > 0;
+    if (!ok) Fail(kCategoriesUnwritten);
     return ok;
 }
 

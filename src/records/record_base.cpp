@@ -1,6 +1,8 @@
 #include "records/record_base.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +11,8 @@
 #include "records/case_name.h"
 #include "records/case_values.h"
 #include "records/categories.h"
-#include "records/remark_file_name.h"
+#include "records/database_errors.h"
+#include "records/remark_file_batch.h"
 #include "records/remark_rtf.h"
 
 namespace qorvel {
@@ -31,6 +34,12 @@ constexpr const char* kPrimaryIdUnwritten = "无法更新主键id！";
 constexpr const char* kUpdateFailed = "无法修改案例！";
 constexpr const char* kDeleteFailed = "无法删除案例！";
 constexpr const char* kRemarkFileUnwritten = "无法写入评语文件：";
+constexpr const char* kUnavailable = "无法打开案例库，本次运行不能读取或保存案例。";
+constexpr const char* kDamaged =
+    "案例数据库文件已损坏，部分案例可能已经读不出来。为免损坏扩大，在备份这个文件之前不能保存或修改案例。";
+constexpr const char* kWritesRefused = "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。";
+constexpr const char* kReadOnly = "案例库以只读方式打开，不能保存或修改案例。";
+constexpr const char* kBackupFailed = "无法备份案例数据库文件：";
 
 constexpr const char* kBaseType = "birthData";
 constexpr int kPlatformId = 0;
@@ -67,9 +76,26 @@ bool PathTaken(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+// The result of "pragma quick_check" on one line.
+std::string OneLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    return line;
+}
+
+// Syncs a file (or a folder) to the disk.
+bool SyncPath(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
-// The case statements of one connection, prepared on first use.
+// The case statements of the connection, prepared on first use.
 struct MRecordBase::CaseStatements {
     explicit CaseStatements(sqlite3* conn) : db(conn) {}
 
@@ -80,7 +106,7 @@ struct MRecordBase::CaseStatements {
     }
 
     sqlite3* db;
-    Statement insert, updateId, update, remove, read, savepoint, release, rollbackTo;
+    Statement insert, nextId, updateId, update, remove, read, savepoint, release, rollbackTo;
     // Column of each case_data column in the read's result (-1: missing).
     std::array<int, cv::kColumnCount> readColumns{};
     bool readMapped = false;
@@ -88,50 +114,165 @@ struct MRecordBase::CaseStatements {
 
 MRecordBase::MRecordBase() = default;
 
-MRecordBase::~MRecordBase() {
-    if (db) CloseDb(false);
-}
+MRecordBase::~MRecordBase() { CloseConnection(); }
 
 std::string MRecordBase::DefaultDatabasePath() { return qorvel::ProgramFolder() + "dat/" + gDbName + ".db"; }
 
 bool MRecordBase::SanitizeCaseName(std::string& text, int maxChars) { return qorvel::SanitizeCaseName(text, maxChars); }
 
-bool MRecordBase::OpenSingle(Connection& conn, bool create) {
-    if (conn.open(dbPath, create) == SQLITE_OK) return true;
-    lastError = kOpenFailed;
+// ---- the connection and failures ----
+
+bool MRecordBase::OpenConnection(sqlite_db::OpenMode mode) {
+    CloseConnection();
+    if (conn_.open(dbPath, mode) != SQLITE_OK) {
+        lastError = kOpenFailed;
+        unavailable_ = kOpenFailed;
+        return false;
+    }
+    st_ = std::make_unique<CaseStatements>(conn_.get());
+    unavailable_.clear();
+    return true;
+}
+
+void MRecordBase::CloseConnection() {
+    if (inBatch_) conn_.exec("rollback");
+    inBatch_ = false;
+    st_.reset();
+    conn_.close();
+}
+
+void MRecordBase::NoteFailure(int code) {
+    if (IsDatabaseDamage(code) && !readOnly_) {
+        if (!damaged_) writesRefused_ = true;
+        damaged_ = true;
+    }
+}
+
+void MRecordBase::Fail(const char* message) {
+    const int code = conn_.errorCode();
+    NoteFailure(code);
+    lastError = WithDatabaseReason(message, code, conn_.errorText());
+}
+
+void MRecordBase::FailQuery() {
+    const int code = conn_.errorCode();
+    NoteFailure(code);
+    lastError = DatabaseFailureText(code, conn_.errorText());
+}
+
+bool MRecordBase::Usable() {
+    // A file deleted or replaced under the open connection is not written
+    // through it: the operation works on the file now at the path, or fails.
+    if (conn_ && !inBatch_ && conn_.FileMoved())
+        OpenConnection(readOnly_ ? sqlite_db::OpenMode::kReadOnly : sqlite_db::OpenMode::kReadWrite);
+    if (conn_) return true;
+    lastError = unavailable_.empty() ? kOpenFailed : unavailable_;
     return false;
 }
 
+bool MRecordBase::Writable() {
+    if (!Usable()) return false;
+    if (readOnly_ || writesRefused_) {
+        lastError = readOnly_ ? kReadOnly : kWritesRefused;
+        return false;
+    }
+    return true;
+}
+
 bool MRecordBase::BatchReady() {
-    if (db) return true;
-    lastError = kOpenFailed;
+    if (inBatch_) return true;
+    lastError = unavailable_.empty() ? kOpenFailed : unavailable_;
     return false;
+}
+
+bool MRecordBase::BatchWritable() {
+    if (!BatchReady()) return false;
+    if (readOnly_ || writesRefused_) {
+        lastError = readOnly_ ? kReadOnly : kWritesRefused;
+        return false;
+    }
+    return true;
+}
+
+// Reads every page of the file once. A file held by another program or that
+// is no database closes the object; a damaged one stays open with writes
+// refused.
+bool MRecordBase::CheckFile() {
+    std::string damage;
+    {
+        Statement st(conn_.get(), "pragma quick_check(1);");
+        const int rc = st ? st.step() : conn_.errorCode();
+        if (rc == SQLITE_ROW && st.text(0) == "ok") return true;
+        if (rc == SQLITE_ROW)
+            damage = OneLine(st.text(0));
+        else if (conn_.errorCode() == SQLITE_CORRUPT)
+            damage = conn_.errorText();
+    }
+    if (!damage.empty()) {
+        damaged_ = writesRefused_ = true;
+        lastError = std::string(kDamaged) + "（" + damage + "）";
+        return false;
+    }
+    const std::string why = WithDatabaseReason(kUnavailable, conn_.errorCode(), conn_.errorText());
+    CloseConnection();
+    unavailable_ = lastError = why;
+    return false;
+}
+
+bool MRecordBase::BackUpDamagedFile(std::string* backupPath, std::string* error) {
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return false;
+    };
+    if (dbPath.empty()) return fail(kOpenFailed);
+    std::error_code ec;
+    std::string target = dbPath + ".damaged";
+    for (int n = 1; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
+        target = dbPath + ".damaged" + std::to_string(n);
+    if (!fs::copy_file(dbPath, target, fs::copy_options::none, ec))
+        return fail(std::string(kBackupFailed) + target + "（" + ec.message() + "）");
+    if (!SyncPath(target, false) || !SyncPath(fs::path(target).parent_path().string(), true))
+        return fail(std::string(kBackupFailed) + target);
+    writesRefused_ = false;
+    if (backupPath) *backupPath = target;
+    return true;
 }
 
 // ---- opening and tables ----
 
 int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
+    CloseConnection();
     dbPath = path;
     exeDir = qorvel::ProgramFolder();
+    readOnly_ = damaged_ = writesRefused_ = false;
     std::error_code ec;
     fs::create_directories(RemarkFolder(), ec);
 
     bool ready;
     if (fs::exists(path, ec)) {
-        if (!TableExists("case_data")) CreateCaseTable();
-        if (!TableExists("case_extra")) CreateExtraTable();
+        if (!OpenConnection(sqlite_db::OpenMode::kReadWrite)) return -1;
+        conn_.SetBusyTimeout(sqlite_db::kOpenWaitMs);
+        const bool checked = CheckFile();
+        conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
+        if (!checked && !damaged_) return -1;
+        if (!damaged_) {
+            if (!TableExists("case_data")) CreateCaseTable();
+            if (!TableExists("case_extra")) CreateExtraTable();
+        }
         ready = true;
     } else {
-        Connection conn;
-        if (conn.open(dbPath, true) != SQLITE_OK) {
-            lastError = kOpenFailed;
-            ready = false;
-        } else {
-            // Both tables and the extra row come into being together or not at all.
-            ready = conn.exec("begin") && CreateCaseTableOn(conn) && CreateExtraTableOn(conn);
-            if (ready) ready = conn.exec("commit");
-            if (!ready) conn.exec("rollback");
-        }
+        if (!OpenConnection(sqlite_db::OpenMode::kCreate)) return -1;
+        // Both tables and the extra row come into being together or not at all.
+        ready = conn_.exec("begin") && CreateCaseTableOn() && CreateExtraTableOn();
+        if (ready) ready = conn_.exec("commit");
+        if (!ready) conn_.exec("rollback");
+    }
+    if (damaged_) {
+        const std::string message = lastError;
+        int id = ReadPrimaryId();
+        if (id != -1) primaryId = id;
+        lastError = message;
+        return -1;
     }
     if (ready) {
         int id = ReadPrimaryId();
@@ -144,67 +285,75 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     return convertOld ? ConvertOldDatabase() : 0;
 }
 
+int MRecordBase::OpenDatabaseForReading(const std::string& path) {
+    CloseConnection();
+    dbPath = path;
+    exeDir = qorvel::ProgramFolder();
+    readOnly_ = true;
+    damaged_ = writesRefused_ = false;
+    if (!OpenConnection(sqlite_db::OpenMode::kReadOnly)) return -1;
+    int id = ReadPrimaryId();
+    if (id == -1) {
+        const std::string why = lastError;
+        CloseConnection();
+        unavailable_ = lastError = why;
+        return -1;
+    }
+    primaryId = id;
+    return 0;
+}
+
 bool MRecordBase::TableExists(const std::string& table) {
-    Connection conn;
-    if (!OpenSingle(conn)) return false;
-    Statement st(conn.get(), "select name from sqlite_master where type='table' and name=?;");
+    if (!Usable()) return false;
+    Statement st(conn_.get(), "select name from sqlite_master where type='table' and name=?;");
     if (!st) {
-        lastError = conn.errorText();
+        FailQuery();
         return false;
     }
     st.BindText(1, table);
     int rc = st.step();
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) lastError = conn.errorText();
+    if (rc != SQLITE_DONE) FailQuery();
     return false;
 }
 
-bool MRecordBase::CreateCaseTableOn(Connection& conn) {
-    if (conn.exec(cv::CreateCaseTableSql().c_str())) return true;
-    lastError = kCaseTableFailed;
+bool MRecordBase::CreateCaseTableOn() {
+    if (conn_.exec(cv::CreateCaseTableSql().c_str())) return true;
+    Fail(kCaseTableFailed);
     return false;
 }
 
-bool MRecordBase::CreateExtraTableOn(Connection& conn) {
-    if (!conn.exec("savepoint extra_table")) {
-        lastError = kExtraTableFailed;
+bool MRecordBase::CreateExtraTableOn() {
+    if (!conn_.exec("savepoint extra_table")) {
+        Fail(kExtraTableFailed);
         return false;
     }
     auto fail = [&](const char* message) {
-        conn.exec("rollback to extra_table");
-        conn.exec("release extra_table");
-        lastError = message;
+        Fail(message);
+        conn_.exec("rollback to extra_table");
+        conn_.exec("release extra_table");
         return false;
     };
-    if (!conn.exec("create table case_extra(PlatformId,verCode,primaryId,className,baseType);"))
+    if (!conn_.exec("create table case_extra(PlatformId,verCode,primaryId,className,baseType);"))
         return fail(kExtraTableFailed);
-    Statement st(conn.get(),
+    Statement st(conn_.get(),
                  "insert into case_extra(PlatformId,verCode,primaryId,className,baseType) values (?, ?, ?, ?, ?);");
     bool ok = st && st.BindInt(1, kPlatformId) && st.BindInt(2, kVerCode) && st.BindInt(3, primaryId) &&
               st.BindText(4, JoinCategories(DefaultCategories())) && st.BindText(5, kBaseType) && st.run();
     if (!ok) return fail(kExtraRowFailed);
-    if (!conn.exec("release extra_table")) return fail(kExtraRowFailed);
+    if (!conn_.exec("release extra_table")) return fail(kExtraRowFailed);
     return true;
 }
 
-bool MRecordBase::CreateCaseTable() {
-    Connection conn;
-    if (!OpenSingle(conn, true)) return false;
-    return CreateCaseTableOn(conn);
-}
+bool MRecordBase::CreateCaseTable() { return Writable() && CreateCaseTableOn(); }
 
-bool MRecordBase::CreateExtraTable() {
-    Connection conn;
-    if (!OpenSingle(conn, true)) return false;
-    return CreateExtraTableOn(conn);
-}
+bool MRecordBase::CreateExtraTable() { return Writable() && CreateExtraTableOn(); }
 
 int MRecordBase::ReadPrimaryId() {
-    Connection conn;
-    if (!OpenSingle(conn)) return -1;
-    Statement st(conn.get(), "select primaryId from case_extra");
+    if (!Usable()) return -1;
+    Statement st(conn_.get(), "select primaryId from case_extra");
     if (!st) {
-        lastError = conn.errorText();
+        FailQuery();
         return -1;
     }
     int rc = st.step();
@@ -214,137 +363,160 @@ int MRecordBase::ReadPrimaryId() {
         lastError = kPrimaryIdUnreadable;
         return -1;
     }
-    lastError = rc == SQLITE_DONE ? kPrimaryIdUnreadable : conn.errorText();
+    if (rc == SQLITE_DONE)
+        lastError = kPrimaryIdUnreadable;
+    else
+        FailQuery();
     return -1;
 }
 
 bool MRecordBase::CheckBaseType(const std::string& expected) {
-    Connection conn;
-    if (!OpenSingle(conn)) return false;
-    Statement st(conn.get(), "select baseType from case_extra;");
+    if (!Usable()) return false;
+    Statement st(conn_.get(), "select baseType from case_extra;");
     if (!st) {
-        lastError = conn.errorText();
+        FailQuery();
         return false;
     }
     int rc = st.step();
     if (rc == SQLITE_ROW) return !st.isNull(0) && st.text(0) == expected;
-    if (rc != SQLITE_DONE) lastError = conn.errorText();
+    if (rc != SQLITE_DONE) FailQuery();
     return false;
 }
 
 // ---- batches ----
 
 int MRecordBase::OpenDb() {
-    if (db) return SQLITE_MISUSE;  // a batch is already open; it stays as it is
-    int rc = db.open(dbPath, false);
-    if (rc != SQLITE_OK) {
-        lastError = kOpenFailed;
-        return rc;
-    }
-    if (!db.exec("begin")) {
-        rc = sqlite3_errcode(db.get());
-        lastError = kOpenFailed;
-        db.close();
+    if (inBatch_) return SQLITE_MISUSE;  // a batch is already open; it stays as it is
+    if (!Usable()) return SQLITE_CANTOPEN;
+    // A batch that may write takes the write lock at once, so that the ids it
+    // reads stay its own until it ends.
+    const bool write = !readOnly_ && !writesRefused_;
+    if (!conn_.exec(write ? "begin immediate" : "begin")) {
+        const int rc = conn_.errorCode();
+        Fail(kOpenFailed);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     }
-    batch_ = std::make_unique<CaseStatements>(db.get());
+    inBatch_ = true;
+    Statement st(conn_.get(), "select primaryId from case_extra");
+    if (st && st.step() == SQLITE_ROW) {
+        auto n = cv::ParseInteger(st.text(0));
+        if (n && *n > primaryId && *n <= INT32_MAX) primaryId = static_cast<int>(*n);
+    }
     return SQLITE_OK;
 }
 
 bool MRecordBase::CloseDb(bool commit) {
-    if (!db) return false;
-    batch_.reset();
-    bool ok = commit ? db.exec("commit") : db.exec("rollback");
+    if (!inBatch_) return false;
+    inBatch_ = false;
+    bool ok = commit ? conn_.exec("commit") : conn_.exec("rollback");
     if (!ok) {
-        lastError = db.errorText();
-        db.exec("rollback");
+        FailQuery();
+        conn_.exec("rollback");
     }
-    db.close();
     return ok;
 }
 
 // ---- cases ----
 
-int MRecordBase::InsertOn(Connection& conn, CaseStatements& st, TRecordData& rec) {
+int MRecordBase::InsertOn(TRecordData& rec) {
+    CaseStatements& st = *st_;
     Statement& begin = st.get(st.savepoint, "savepoint case_insert");
     if (begin.step() != SQLITE_DONE) {
-        lastError = kInsertFailed;
+        Fail(kInsertFailed);
         return -1;
     }
     auto fail = [&](const char* message) {
+        Fail(message);
         st.get(st.rollbackTo, "rollback to case_insert").step();
         st.get(st.release, "release case_insert").step();
-        lastError = message;
         return -1;
     };
 
-    const int newId = primaryId + 1;
+    // The next id comes from the file, inside the transaction that writes it:
+    // above the stored high-water mark and above every stored row, whoever
+    // stored them.
+    Statement& next =
+        st.get(st.nextId, "select (select primaryId from case_extra), (select ifnull(max(id), 0) from case_data);");
+    if (!next || next.step() != SQLITE_ROW) return fail(kInsertFailed);
+    int64_t highest = primaryId;
+    if (auto stored = cv::ParseInteger(next.text(0))) highest = std::max<int64_t>(highest, *stored);
+    if (auto rows = cv::ParseInteger(next.text(1))) highest = std::max<int64_t>(highest, *rows);
+    next.reset();
+    if (highest >= INT32_MAX) return fail(kInsertFailed);
+    const int newId = static_cast<int>(highest + 1);
+
     cv::Row row = cv::RecordToValues(rec);
     row[cv::kId].number = newId;
     Statement& ins = st.get(st.insert, InsertSql());
     if (!ins || !BindRow(ins, row, cv::kId) || ins.step() != SQLITE_DONE) return fail(kInsertFailed);
 
     Statement& upd = st.get(st.updateId, "update case_extra set primaryId=?;");
-    if (!upd || !upd.BindInt(1, newId) || upd.step() != SQLITE_DONE || sqlite3_changes(conn.get()) == 0)
+    if (!upd || !upd.BindInt(1, newId) || upd.step() != SQLITE_DONE || sqlite3_changes(conn_.get()) == 0)
         return fail(kPrimaryIdUnwritten);
 
     if (st.get(st.release, "release case_insert").step() != SQLITE_DONE) return fail(kInsertFailed);
-    primaryId = newId;
-    rec.id = newId;
     return newId;
 }
 
 int MRecordBase::InsertCase(TRecordData& rec) {
-    Connection conn;
-    if (!OpenSingle(conn)) return -1;
-    CaseStatements st(conn.get());
-    return InsertOn(conn, st, rec);
+    if (inBatch_) return InsertCaseInOpenDb(rec);
+    if (!Writable()) return -1;
+    if (!conn_.exec("begin immediate")) {
+        Fail(kInsertFailed);
+        return -1;
+    }
+    const int id = InsertOn(rec);
+    if (id == -1 || !conn_.exec("commit")) {
+        if (id != -1) Fail(kInsertFailed);
+        conn_.exec("rollback");
+        return -1;
+    }
+    primaryId = id;
+    rec.id = id;
+    return id;
 }
 
 int MRecordBase::InsertCaseInOpenDb(TRecordData& rec) {
-    if (!BatchReady()) return -1;
-    return InsertOn(db, *batch_, rec);
+    if (!BatchWritable()) return -1;
+    const int id = InsertOn(rec);
+    if (id == -1) return -1;
+    primaryId = id;
+    rec.id = id;
+    return id;
 }
 
-bool MRecordBase::UpdateOn(CaseStatements& st, int id, const TRecordData& rec) {
+bool MRecordBase::UpdateOn(int id, const TRecordData& rec) {
+    CaseStatements& st = *st_;
     Statement& upd = st.get(st.update, UpdateSql());
     bool ok = upd && BindRow(upd, cv::RecordToValues(rec), cv::kName) && upd.BindInt(cv::kColumnCount, id) &&
               upd.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
-    if (!ok) lastError = kUpdateFailed;
+    if (!ok) Fail(kUpdateFailed);
+    upd.reset();
     return ok;
 }
 
-bool MRecordBase::UpdateCase(int id, const TRecordData& rec) {
-    Connection conn;
-    if (!OpenSingle(conn)) return false;
-    CaseStatements st(conn.get());
-    return UpdateOn(st, id, rec);
-}
+bool MRecordBase::UpdateCase(int id, const TRecordData& rec) { return Writable() && UpdateOn(id, rec); }
 
-bool MRecordBase::UpdateCaseInOpenDb(int id, const TRecordData& rec) {
-    return BatchReady() && UpdateOn(*batch_, id, rec);
-}
+bool MRecordBase::UpdateCaseInOpenDb(int id, const TRecordData& rec) { return BatchWritable() && UpdateOn(id, rec); }
 
-bool MRecordBase::DeleteOn(CaseStatements& st, int id) {
+bool MRecordBase::DeleteOn(int id) {
+    CaseStatements& st = *st_;
     Statement& del = st.get(st.remove, "delete from case_data where id = ?;");
     bool ok = del && del.BindInt(1, id) && del.step() == SQLITE_DONE && sqlite3_changes(st.db) > 0;
-    if (!ok) lastError = kDeleteFailed;
+    if (!ok) Fail(kDeleteFailed);
+    del.reset();
     return ok;
 }
 
-bool MRecordBase::DeleteCase(int id) {
-    Connection conn;
-    if (!OpenSingle(conn)) return false;
-    CaseStatements st(conn.get());
-    return DeleteOn(st, id);
-}
+bool MRecordBase::DeleteCase(int id) { return Writable() && DeleteOn(id); }
 
-bool MRecordBase::DeleteCaseInOpenDb(int id) { return BatchReady() && DeleteOn(*batch_, id); }
+bool MRecordBase::DeleteCaseInOpenDb(int id) { return BatchWritable() && DeleteOn(id); }
 
-bool MRecordBase::ReadOn(Connection& conn, CaseStatements& st, int id, TRecordData& rec) {
+bool MRecordBase::ReadOn(int id, TRecordData& rec) {
+    CaseStatements& st = *st_;
     Statement& read = st.get(st.read, "select * from case_data where id=?;");
     if (!read) {
-        lastError = conn.errorText();
+        FailQuery();
         return false;
     }
     if (!st.readMapped) {
@@ -368,19 +540,14 @@ bool MRecordBase::ReadOn(Connection& conn, CaseStatements& st, int id, TRecordDa
         read.reset();
         return true;
     }
-    if (rc != SQLITE_DONE) lastError = conn.errorText();
+    if (rc != SQLITE_DONE) FailQuery();
     read.reset();
     return false;
 }
 
-bool MRecordBase::ReadCase(int id, TRecordData& rec) {
-    Connection conn;
-    if (!OpenSingle(conn)) return false;
-    CaseStatements st(conn.get());
-    return ReadOn(conn, st, id, rec);
-}
+bool MRecordBase::ReadCase(int id, TRecordData& rec) { return Usable() && ReadOn(id, rec); }
 
-bool MRecordBase::ReadCaseInOpenDb(int id, TRecordData& rec) { return BatchReady() && ReadOn(db, *batch_, id, rec); }
+bool MRecordBase::ReadCaseInOpenDb(int id, TRecordData& rec) { return BatchReady() && ReadOn(id, rec); }
 
 // ---- comment files ----
 
@@ -391,56 +558,66 @@ std::string MRecordBase::RemarkFilePath(const std::string& remarkFile) const {
     return RemarkFolder() + remarkFile + ".rtf";
 }
 
-std::string MRecordBase::MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
-                                            const std::vector<std::string>& taken) const {
-    const std::string base = RemarkBaseName(rec.info);
-    std::string candidate = base;
-    for (int n = 0;; ++n) {
-        bool inUse = std::find(taken.begin(), taken.end(), candidate) != taken.end();
-        if (!inUse && !PathTaken(RemarkFilePath(candidate))) break;
-        candidate = base + "_" + std::to_string(n);
-    }
-    remarkFile = candidate;
-    return RemarkFilePath(candidate);
+RemarkNameAllocator MRecordBase::RemarkNames() const {
+    return RemarkNameAllocator([this](const std::string& name) { return PathTaken(RemarkFilePath(name)); });
+}
+
+void MRecordBase::ReserveStoredRemarkNames(RemarkNameAllocator& names) {
+    Statement st(conn_.get(), "select remarkFile from case_data;");
+    while (st && st.step() == SQLITE_ROW) names.Reserve(std::string(st.text(0)));
 }
 
 std::string MRecordBase::MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile) const {
-    return MakeRemarkFileName(rec, remarkFile, {});
+    RemarkNameAllocator names = RemarkNames();
+    remarkFile = names.Next(RemarkBaseName(rec.info));
+    return RemarkFilePath(remarkFile);
 }
 
-std::string MRecordBase::RemarkPathOfCase(TRecordData& rec) {
+std::string MRecordBase::RemarkPathOfCase(TRecordData& rec, RemarkNameAllocator& names) {
     if (IsPlainRemarkFileName(rec.remarkFile)) return RemarkFilePath(rec.remarkFile);
-    std::string fresh;
-    std::string path = MakeRemarkFileName(rec, fresh);
-    rec.remarkFile = fresh;
+    rec.remarkFile = names.Next(RemarkBaseName(rec.info));
     if (rec.id > 0) {
         bool stored = InBatch() ? UpdateCaseInOpenDb(rec.id, rec) : UpdateCase(rec.id, rec);
         if (!stored) return {};
     }
-    return path;
+    return RemarkFilePath(rec.remarkFile);
+}
+
+std::string MRecordBase::RemarkPathOfCase(TRecordData& rec) {
+    RemarkNameAllocator names = RemarkNames();
+    return RemarkPathOfCase(rec, names);
 }
 
 bool MRecordBase::WriteMissingRemarkFiles() {
+    if (!Writable()) return false;
     const int maxId = ReadPrimaryId();
     if (maxId == -1) return false;
     if (OpenDb() != SQLITE_OK) return false;
+    RemarkNameAllocator names = RemarkNames();
+    ReserveStoredRemarkNames(names);
+    RemarkFileBatch files(RemarkFolder());
     std::string unwritten;
     for (int id = 1; id <= maxId; ++id) {
         TRecordData rec;
         if (!ReadCaseInOpenDb(id, rec)) continue;
-        std::string path = RemarkPathOfCase(rec);
+        std::string path = RemarkPathOfCase(rec, names);
         if (path.empty()) {
-            if (unwritten.empty()) unwritten = rec.info.Name;
+            if (unwritten.empty()) unwritten = kRemarkFileUnwritten + rec.info.Name;
             continue;
         }
         if (PathTaken(path)) continue;
-        if (!WriteRemarkFile(path, rec.remarkText) && unwritten.empty()) unwritten = path;
+        std::string why;
+        if (!files.Add(path, rec.remarkText, &why) && unwritten.empty()) unwritten = why;
     }
-    bool committed = CloseDb();
+    const bool committed = CloseDb();
+    const std::string dbError = lastError;
+    std::string why;
+    if (!files.Commit(&why) && unwritten.empty()) unwritten = why;
     if (!unwritten.empty()) {
-        lastError = kRemarkFileUnwritten + unwritten;
+        lastError = unwritten;
         return false;
     }
+    if (!committed) lastError = dbError;
     return committed;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "records/record_data.h"
+#include "records/remark_file_name.h"
 #include "records/sqlite_connection.h"
 
 namespace qorvel {
@@ -13,13 +14,18 @@ namespace qorvel {
 // issued, category list), plus one comment file (RTF) per case in the comment
 // folder "Vorn_f" of the program folder.
 //
-// Single operations open the file, run their statements and close it again.
-// A caller that touches many cases brackets a batch with OpenDb / CloseDb and
-// uses only the *InOpenDb twins in between; a batch is one transaction.
-// Failures are reported by the result, with a Chinese message in lastError.
+// The object opens the file once, in OpenDatabase, and keeps that connection
+// for every operation. A caller that touches many cases brackets a batch with
+// OpenDb / CloseDb and uses the *InOpenDb twins in between; a batch is one
+// transaction, and holds the write lock from its start when the object may
+// write. New ids are taken inside the writing transaction from what the file
+// holds, so several objects and several programs may insert into one file.
+// Failures are reported by the result, with a Chinese message in lastError;
+// the common SQLite failures (locked, damaged, disk full, ...) are named in
+// Chinese with SQLite's text after them.
 //
-// One object is used by one thread at a time; a second thread uses its own
-// object on the same file (each has its own connection).
+// One object is used by one thread at a time; a worker thread uses an object
+// of its own, opened with OpenDatabaseForReading.
 class MRecordBase {
 public:
     MRecordBase();
@@ -31,17 +37,35 @@ public:
     static std::string DefaultDatabasePath();
 
     // Opens the database file, creating it with its tables when missing, and
-    // makes the comment folder. 0 ready; -1 failed; 1 ready and an old case file
-    // was converted (convertOld set; the success message is in lastError).
+    // makes the comment folder. An existing file is checked first. 0 ready;
+    // -1 failed; 1 ready and an old case file was converted (convertOld set;
+    // the success message is in lastError).
+    // A file that another program holds, or that is no database, leaves the
+    // object closed after one short wait: every later operation fails at once
+    // with the same message. A damaged file stays open for reading with writes
+    // refused (WritesRefused) until BackUpDamagedFile has copied it; -1.
     int OpenDatabase(const std::string& path, bool convertOld);
+    // For a worker thread: an existing database opened for reading only, on a
+    // connection of this object's own. 0 ready, -1 failed.
+    int OpenDatabaseForReading(const std::string& path);
+    bool IsOpen() const { return static_cast<bool>(conn_); }
+
+    // The file failed its check at open, or an operation found it damaged.
+    bool IsDamaged() const { return damaged_; }
+    // Writes are refused: the file is damaged and not backed up yet.
+    bool WritesRefused() const { return writesRefused_; }
+    // Copies the database file beside itself ("Vorn.db.damaged", then
+    // "Vorn.db.damaged1", ...) and from then on allows writes again.
+    bool BackUpDamagedFile(std::string* backupPath, std::string* error);
 
     // Batch bracket. OpenDb gives SQLite's result (SQLITE_OK when the batch is
     // open); after a failed open every twin fails with the open's message.
     // CloseDb commits (or, with commit false, drops) the batch's changes and is
-    // true when they were committed.
+    // true when they were committed. A batch also refreshes GetMaxId from the
+    // file, so a walk sees the cases other programs stored since.
     int OpenDb();
     bool CloseDb(bool commit = true);
-    bool InBatch() const { return static_cast<bool>(db); }
+    bool InBatch() const { return inBatch_; }
 
     int GetMaxId() const { return primaryId; }
     int ReadPrimaryId();
@@ -76,8 +100,8 @@ public:
     // be stored.
     std::string RemarkPathOfCase(TRecordData& rec);
     // Writes the comment file of every stored case that has none, from its
-    // comment text. False when the highest id cannot be read or a file cannot be
-    // written.
+    // comment text, with one sync of the disk for all of them. False when the
+    // highest id cannot be read or a file cannot be written.
     bool WriteMissingRemarkFiles();
 
     // Categories (the list in case_extra).
@@ -88,6 +112,11 @@ public:
     // One-time move of the cases of the old case file dat/Vorn.dat into the
     // database: 1 when cases were converted, 0 when there was nothing to do,
     // -1 when the conversion failed (message in lastError; the old file stays).
+    // The cases, the category list and the record that this file is converted
+    // are committed together; what follows on disk (comment files, the
+    // category section of bzinit.ini, the old file renamed to a backup) is
+    // finished by the next start when a kill stops it, and no case is stored
+    // twice.
     int ConvertOldDatabase();
 
     const std::string& DbPath() const { return dbPath; }
@@ -96,23 +125,43 @@ public:
 
 private:
     struct CaseStatements;
+    struct ConversionRecord;
 
-    bool OpenSingle(sqlite_db::Connection& conn, bool create = false);
-    int InsertOn(sqlite_db::Connection& conn, CaseStatements& st, TRecordData& rec);
-    bool UpdateOn(CaseStatements& st, int id, const TRecordData& rec);
-    bool DeleteOn(CaseStatements& st, int id);
-    bool ReadOn(sqlite_db::Connection& conn, CaseStatements& st, int id, TRecordData& rec);
-    bool CreateCaseTableOn(sqlite_db::Connection& conn);
-    bool CreateExtraTableOn(sqlite_db::Connection& conn);
+    bool OpenConnection(sqlite_db::OpenMode mode);
+    void CloseConnection();
+    bool CheckFile();
+    bool Usable();
+    bool Writable();
     bool BatchReady();
-    std::string MakeRemarkFileName(const TRecordData& rec, std::string& remarkFile,
-                                   const std::vector<std::string>& taken) const;
+    bool BatchWritable();
+    // lastError = message, followed by the reason of the connection's last
+    // failure when it is a common one; a damaged file refuses writes from then on.
+    void Fail(const char* message);
+    // lastError = SQLite's failure in Chinese.
+    void FailQuery();
+    void NoteFailure(int code);
+    int InsertOn(TRecordData& rec);
+    bool UpdateOn(int id, const TRecordData& rec);
+    bool DeleteOn(int id);
+    bool ReadOn(int id, TRecordData& rec);
+    bool CreateCaseTableOn();
+    bool CreateExtraTableOn();
+    void ReserveStoredRemarkNames(RemarkNameAllocator& names);
+    RemarkNameAllocator RemarkNames() const;
+    std::string RemarkPathOfCase(TRecordData& rec, RemarkNameAllocator& names);
+    int ReadConversionRecord(ConversionRecord& record);
+    bool FinishConversion(const ConversionRecord& record, const std::string& oldPath, std::string* error);
 
-    std::string exeDir;                      // program folder, ending in "/"
-    std::string dbPath;                      // path of the database file
-    int primaryId = 0;                       // cached highest id issued
-    sqlite_db::Connection db;                // connection of the open batch
-    std::unique_ptr<CaseStatements> batch_;  // its prepared statements
+    std::string exeDir;                   // program folder, ending in "/"
+    std::string dbPath;                   // path of the database file
+    int primaryId = 0;                    // cached highest id issued
+    sqlite_db::Connection conn_;          // the one connection of the object
+    std::unique_ptr<CaseStatements> st_;  // its prepared statements
+    bool inBatch_ = false;
+    bool readOnly_ = false;       // opened for reading only
+    bool damaged_ = false;        // the file failed its check
+    bool writesRefused_ = false;  // damaged and not backed up yet
+    std::string unavailable_;     // why the object is closed (a failed open)
 };
 
 }  // namespace qorvel

@@ -57,4 +57,20 @@ std::string RemarkBaseName(const TMlInfo& info) {
     return part + digits;
 }
 
+RemarkNameAllocator::RemarkNameAllocator(std::function<bool(const std::string&)> present)
+    : present_(std::move(present)) {}
+
+void RemarkNameAllocator::Reserve(const std::string& name) { taken_.insert(name); }
+
+std::string RemarkNameAllocator::Next(const std::string& candidate) {
+    auto it = nextSuffix_.try_emplace(candidate, -1).first;
+    for (int& n = it->second;; ++n) {
+        std::string name = n < 0 ? candidate : candidate + "_" + std::to_string(n);
+        if (taken_.count(name) || present_(name)) continue;
+        ++n;
+        taken_.insert(name);
+        return name;
+    }
+}
+
 }  // namespace qorvel

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "chartdata/ml_info.h"
 
@@ -18,5 +21,24 @@ bool IsPlainRemarkFileName(std::string_view name);
 // entered year, month, day, hour and minute as "%04d%02d%02d%02d%02d". The name
 // part is held plain and to the name's byte limit, so the result always is.
 std::string RemarkBaseName(const TMlInfo& info);
+
+// Hands out comment-file names from first candidates: the candidate itself,
+// then the candidate with "_0", "_1", ... appended, the first that is neither
+// handed out or reserved before nor a file already present. Each candidate
+// remembers how far its suffixes are used, so n names from one candidate cost
+// n tries, not n*n.
+class RemarkNameAllocator {
+public:
+    // present tells whether a comment file of that base name exists.
+    explicit RemarkNameAllocator(std::function<bool(const std::string&)> present);
+
+    void Reserve(const std::string& name);  // a name that is in use
+    std::string Next(const std::string& candidate);
+
+private:
+    std::function<bool(const std::string&)> present_;
+    std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, int> nextSuffix_;  // -1: the candidate itself is still to try
+};
 
 }  // namespace qorvel

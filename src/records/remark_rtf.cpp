@@ -8,11 +8,15 @@
 
 namespace qorvel {
 
-bool WriteRemarkFile(const std::string& path, std::string_view text) {
+std::string RemarkFileBytes(std::string_view text) {
     // As a rich edit does: the text set into an empty pane, saved as RTF.
     qorvel::MemoryRichText pane;
     pane.AddLines(text);
-    return qorvel::WriteFileAtomic(path, qorvel::WriteRtf(pane.Document()));
+    return qorvel::WriteRtf(pane.Document());
+}
+
+bool WriteRemarkFile(const std::string& path, std::string_view text) {
+    return qorvel::WriteFileAtomic(path, RemarkFileBytes(text));
 }
 
 bool ReadRemarkText(const std::string& path, std::string& text) {

@@ -5,9 +5,17 @@ namespace qorvel {
 namespace sqlite_db {
 
 int Connection::open(const std::string& path, bool create) {
+    return open(path, create ? OpenMode::kCreate : OpenMode::kReadWrite);
+}
+
+int Connection::open(const std::string& path, OpenMode mode) {
     close();
     // A connection is used by one thread at a time, so it needs no locking of its own.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::kReadOnly)
+        flags |= SQLITE_OPEN_READONLY;
+    else
+        flags |= SQLITE_OPEN_READWRITE | (mode == OpenMode::kCreate ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
@@ -18,6 +26,10 @@ int Connection::open(const std::string& path, bool create) {
     return SQLITE_OK;
 }
 
+void Connection::SetBusyTimeout(int ms) {
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
 void Connection::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -26,6 +38,13 @@ void Connection::close() {
 bool Connection::exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::string Connection::errorText() const { return db_ ? sqlite3_errmsg(db_) : ""; }
+
+int Connection::errorCode() const { return db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN; }
+
+bool Connection::FileMoved() const {
+    int moved = 0;
+    return db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
 
 bool Statement::prepare(sqlite3* db, std::string_view sql) {
     sqlite3_finalize(stmt_);

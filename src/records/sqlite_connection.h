@@ -10,8 +10,14 @@ namespace qorvel {
 // Small owners over the SQLite C API for the case database.
 namespace sqlite_db {
 
-// How long a connection waits for another one's lock before giving up.
-inline constexpr int kBusyTimeoutMs = 5000;
+// How long a statement waits for another connection's lock before giving up.
+inline constexpr int kBusyTimeoutMs = 3000;
+// The shorter wait of the first look at the file when the program starts, so
+// that a database held by another program is reported at once.
+inline constexpr int kOpenWaitMs = 1000;
+
+// How a connection opens its file.
+enum class OpenMode { kReadWrite, kCreate, kReadOnly };
 
 // One connection; closed by the destructor.
 class Connection {
@@ -24,13 +30,20 @@ public:
     // Opens the file read-write (and creates it when create is set).
     // Returns SQLite's result; on failure the connection stays closed.
     int open(const std::string& path, bool create);
+    int open(const std::string& path, OpenMode mode);
     void close();
+    void SetBusyTimeout(int ms);
     sqlite3* get() const { return db_; }
     explicit operator bool() const { return db_ != nullptr; }
 
     // Runs statements that take no values and give no rows.
     bool exec(const char* sql);
     std::string errorText() const;
+    // SQLite's primary result code of the last failure (SQLITE_BUSY, ...).
+    int errorCode() const;
+    // True when the file the connection works on has been deleted, renamed
+    // or replaced since it was opened.
+    bool FileMoved() const;
 
 private:
     sqlite3* db_ = nullptr;

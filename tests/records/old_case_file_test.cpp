@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "old_case_writer.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "records/categories.h"
@@ -16,75 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One record of the old case file, as the earlier layout wrote it.
-struct OldCase {
-    std::string name;  // UTF-8, written as GBK
-    std::string category;
-    TShortDate date{1980, 6, 7, 9, 15};
-    bool deleted = false;
-    uint8_t lunar = 0, leap = 0, male = 1;
-    int16_t province = 5, city = 3;
-    float lon = 113.25f, lat = 23.125f;
-    std::string place = "广州";
-    std::string remarkFile;
-};
-
-OldCase MakeOldCase(std::string name, std::string category, bool deleted = false, std::string remarkFile = "") {
-    OldCase c;
-    c.name = std::move(name);
-    c.category = std::move(category);
-    c.deleted = deleted;
-    c.remarkFile = std::move(remarkFile);
-    return c;
-}
-
-OldCaseRecord::Bytes encode(const OldCase& c) {
-    OldCaseRecord::Bytes b{};
-    b.fill(0);
-    b[0] = 0xAB;  // unread bytes hold something
-    b[OldCaseRecord::kDeleted] = c.deleted ? 1 : 0;
-    auto text = [&](int at, int size, const std::string& utf8) {
-        std::string gbk = qorvel::Utf8ToGbk(utf8);
-        std::memcpy(b.data() + at, gbk.data(), std::min<size_t>(gbk.size(), size));
-    };
-    auto i16 = [&](int at, int16_t v) {
-        b[at] = uint16_t(v) & 0xFF;
-        b[at + 1] = uint16_t(v) >> 8;
-    };
-    auto f32 = [&](int at, float v) {
-        uint32_t u = std::bit_cast<uint32_t>(v);
-        for (int k = 0; k < 4; ++k) b[at + k] = (u >> (8 * k)) & 0xFF;
-    };
-    text(OldCaseRecord::kName, OldCaseRecord::kNameSize, c.name);
-    text(OldCaseRecord::kClass, OldCaseRecord::kClassSize, c.category);
-    i16(30, c.date.Year);
-    i16(32, c.date.Month);
-    i16(34, c.date.Day);
-    i16(36, c.date.Hour);
-    i16(38, c.date.Minute);
-    b[OldCaseRecord::kLunar] = c.lunar;
-    b[OldCaseRecord::kLeap] = c.leap;
-    b[OldCaseRecord::kMale] = c.male;
-    i16(OldCaseRecord::kProvince, c.province);
-    i16(OldCaseRecord::kCity, c.city);
-    f32(OldCaseRecord::kLongitude, c.lon);
-    f32(OldCaseRecord::kLatitude, c.lat);
-    text(OldCaseRecord::kPlace, OldCaseRecord::kPlaceSize, c.place);
-    text(OldCaseRecord::kRemarkFile, OldCaseRecord::kRemarkFileSize, c.remarkFile);
-    return b;
-}
-
 class OldCaseFileTest : public RecordsTest {
 protected:
     std::string OldPath() const { return home.path() + "dat/Vorn.dat"; }
 
     void WriteOldFile(const std::vector<OldCase>& cases, const std::string& tail = "") {
-        std::ofstream out(OldPath(), std::ios::binary);
-        for (const OldCase& c : cases) {
-            auto b = encode(c);
-            out.write(reinterpret_cast<const char*>(b.data()), b.size());
-        }
-        out << tail;
+        WriteOldCaseFile(OldPath(), cases, tail);
     }
     void WriteIni() { std::ofstream(home.path() + "dat/bzinit.ini") << "[classes]\r\nA=1\r\n[set]\r\nx=1\r\n"; }
     std::vector<std::string> categories(MRecordBase& base) {
@@ -103,7 +41,7 @@ TEST_F(OldCaseFileTest, RecordFieldsAreReadFromTheirOffsets) {
     c.leap = 1;
     c.male = 0;
     c.remarkFile = "王小明_old";
-    TRecordData rec = OldRecordToCase(encode(c));
+    TRecordData rec = OldRecordToCase(EncodeOldCase(c));
     EXPECT_EQ(rec.info.Name, "王小明");
     EXPECT_EQ(rec.className, "同学");
     EXPECT_EQ(rec.info.Date, (TShortDate{-100, 12, 31, 23, 59}));
@@ -119,7 +57,7 @@ TEST_F(OldCaseFileTest, RecordFieldsAreReadFromTheirOffsets) {
 
     // A name that fills its field has no terminator.
     OldCase full = MakeOldCase("一二三四五a", "c");
-    EXPECT_EQ(OldRecordToCase(encode(full)).info.Name, "一二三四五a");
+    EXPECT_EQ(OldRecordToCase(EncodeOldCase(full)).info.Name, "一二三四五a");
 }
 
 TEST_F(OldCaseFileTest, ConvertsLiveRecordsAndKeepsABackup) {
@@ -245,6 +183,63 @@ TEST_F(OldCaseFileTest, FailedStoreKeepsTheOldFileAndStoresNothing) {
     EXPECT_EQ(next.OpenDatabase(dbPath(), true), 1);
     EXPECT_EQ(value("select count(*) from case_data"), "2");
     EXPECT_FALSE(fs::exists(OldPath()));
+}
+
+TEST_F(OldCaseFileTest, IdenticalRecordsGetCommentFilesOfTheirOwn) {
+    constexpr int kRecords = 300;
+    WriteOldFile(std::vector<OldCase>(kRecords, MakeOldCase("张三", "家人")));
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), true), 1) << base.lastError;
+    EXPECT_EQ(value("select count(distinct remarkFile) from case_data"), std::to_string(kRecords));
+    EXPECT_EQ(value("select remarkFile from case_data where id=1"), "张三_198006070915");
+    EXPECT_EQ(value("select remarkFile from case_data where id=300"), "张三_198006070915_298");
+    for (const std::string& name : column("select remarkFile from case_data"))
+        EXPECT_TRUE(fs::exists(base.RemarkFilePath(name))) << name;
+}
+
+// A conversion recorded as committed by an earlier start that was stopped:
+// the next start finishes it (the comment file of a renamed case moves, the
+// missing comment files are written, the categories leave bzinit.ini) and
+// converts an old file put there since on its own.
+TEST_F(OldCaseFileTest, RecordedConversionIsFinishedByTheNextStart) {
+    {
+        MRecordBase create;
+        ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
+        TRecordData renamed = SampleCase("张三");
+        renamed.remarkFile = "张三_198006070915";
+        renamed.remarkText = "第一行";
+        TRecordData plain = SampleCase("李四");
+        plain.remarkFile = "李四_1";
+        plain.remarkText = "李四的评语";
+        ASSERT_EQ(create.InsertCase(renamed), 1);
+        ASSERT_EQ(create.InsertCase(plain), 2);
+    }
+    fs::create_directories(RemarkDir());
+    ASSERT_TRUE(WriteRemarkFile(RemarkDir() + "张:三_old.rtf", "第一行"));
+    sql("create table old_file_conversion(oldFile, converted, moves);"
+        "insert into old_file_conversion values ('0:0000000000000000', 2, '张:三_old\t张三_198006070915\n');");
+    WriteIni();
+    WriteOldFile({MakeOldCase("王五", "A")});
+
+    MRecordBase base;
+    EXPECT_EQ(base.OpenDatabase(dbPath(), true), 1);
+    EXPECT_EQ(base.lastError,
+              "已经把旧版数据库转换到新版，共转换 2 个案例！\n已经把旧版数据库转换到新版，共转换 1 个案例！");
+    EXPECT_EQ(value("select count(*) from sqlite_master where name='old_file_conversion'"), "0");
+    EXPECT_EQ(column("select name from case_data order by id"), (std::vector<std::string>{"张三", "李四", "王五"}));
+    EXPECT_FALSE(fs::exists(RemarkDir() + "张:三_old.rtf"));
+    std::string text;
+    ASSERT_TRUE(ReadRemarkText(RemarkDir() + "张三_198006070915.rtf", text));
+    EXPECT_EQ(text, "第一行");
+    ASSERT_TRUE(ReadRemarkText(RemarkDir() + "李四_1.rtf", text));
+    EXPECT_EQ(text, "李四的评语");
+    EXPECT_FALSE(fs::exists(OldPath()));
+    EXPECT_TRUE(fs::exists(OldPath() + ".bak"));
+    EXPECT_FALSE(qorvel::IniFile(home.path() + "dat/bzinit.ini").SectionExists("classes"));
+
+    MRecordBase again;
+    EXPECT_EQ(again.OpenDatabase(dbPath(), true), 0);
+    EXPECT_EQ(value("select count(*) from case_data"), "3");
 }
 
 }  // namespace qorvel

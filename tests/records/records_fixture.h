@@ -79,6 +79,11 @@ protected:
         rec.remarkFile = "张三丰_199004050830";
         return rec;
     }
+    static TRecordData SampleCase(const std::string& name) {
+        TRecordData rec = SampleCase();
+        rec.info.Name = name;
+        return rec;
+    }
 
     TempDir home;
 };

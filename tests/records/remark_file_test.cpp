@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
+#include "records/remark_file_batch.h"
 #include "records/remark_file_name.h"
 #include "records/remark_rtf.h"
 #include "records_fixture.h"
@@ -63,6 +65,63 @@ TEST(RemarkFileName, BaseNameFromNameAndDate) {
     const std::string base = RemarkBaseName(info);
     EXPECT_EQ(base, "一二三四五六_-32768-32768-32768-32768-32768");
     EXPECT_TRUE(IsPlainRemarkFileName(base + "_99999"));
+}
+
+TEST(RemarkFileName, AllocatorSkipsFilesAndNamesInUseAndAsksOncePerName) {
+    std::set<std::string> files{"a", "a_1"};
+    int asked = 0;
+    RemarkNameAllocator names([&](const std::string& name) {
+        ++asked;
+        return files.count(name) > 0;
+    });
+    names.Reserve("a_2");
+    const std::vector<std::string> handedOut{names.Next("a"), names.Next("a"), names.Next("a"), names.Next("b"),
+                                             names.Next("b")};
+    EXPECT_EQ(handedOut, (std::vector<std::string>{"a_0", "a_3", "a_4", "b", "b_0"}));
+
+    // Many cases of one name and date: each name costs one look at the folder,
+    // not one per name handed out before it.
+    asked = 0;
+    for (int i = 0; i < 5000; ++i) names.Next("same");
+    EXPECT_EQ(names.Next("same"), "same_4999");
+    EXPECT_EQ(asked, 5001);
+}
+
+TEST_F(RecordsTest, RemarkFileBatchPutsWholeFilesInPlaceAtCommit) {
+    fs::create_directories(RemarkDir());
+    const std::string a = RemarkDir() + "a.rtf", b = RemarkDir() + "b.rtf";
+    std::ofstream(b + ".part") << "left by a killed run";
+    {
+        RemarkFileBatch batch(RemarkDir());
+        ASSERT_TRUE(batch.Add(a, "甲的评语", nullptr));
+        ASSERT_TRUE(batch.Add(b, "乙的评语", nullptr));
+        ASSERT_TRUE(batch.Add(a, "second text for a", nullptr));  // kept as first added
+        EXPECT_EQ(batch.Size(), 2u);
+        EXPECT_FALSE(fs::exists(a));
+        EXPECT_TRUE(fs::exists(a + ".part"));
+        std::string error;
+        ASSERT_TRUE(batch.Commit(&error)) << error;
+    }
+    std::string text;
+    ASSERT_TRUE(ReadRemarkText(a, text));
+    EXPECT_EQ(text, "甲的评语");
+    ASSERT_TRUE(ReadRemarkText(b, text));
+    EXPECT_EQ(text, "乙的评语");
+    EXPECT_FALSE(fs::exists(a + ".part"));
+    EXPECT_FALSE(fs::exists(b + ".part"));
+
+    // A batch dropped before its commit leaves nothing behind.
+    {
+        RemarkFileBatch batch(RemarkDir());
+        ASSERT_TRUE(batch.Add(RemarkDir() + "c.rtf", "丙", nullptr));
+    }
+    EXPECT_FALSE(fs::exists(RemarkDir() + "c.rtf"));
+    EXPECT_FALSE(fs::exists(RemarkDir() + "c.rtf.part"));
+
+    std::string error;
+    RemarkFileBatch nowhere(home.path() + "missing/");
+    EXPECT_FALSE(nowhere.Add(home.path() + "missing/d.rtf", "丁", &error));
+    EXPECT_EQ(error.rfind("无法写入评语文件：", 0), 0u) << error;
 }
 
 TEST_F(RecordsTest, MakeRemarkFileNameSkipsExistingFiles) {

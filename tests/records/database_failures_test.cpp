@@ -1,0 +1,242 @@
+// A database that another program holds, a damaged one, one that is no
+// database, and the Chinese names of SQLite's failures.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ini_file.h"
+#include "records/database_errors.h"
+#include "records_fixture.h"
+
+namespace qorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(qorvel::ReadFileBytes(path, bytes)) << path;
+    return bytes;
+}
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+// Another program's connection holding the whole file ("begin exclusive").
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        EXPECT_EQ(sqlite3_exec(db_, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockHolder() {
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+const char* kLockedOpen =
+    "无法打开案例库，本次运行不能读取或保存案例。案例数据库正被其他程序占用。（database is locked）";
+
+}  // namespace
+
+TEST_F(RecordsTest, LockedDatabaseIsReportedAtOnceAndTheRestWorksWithoutIt) {
+    {
+        MRecordBase create;
+        ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
+        TRecordData rec = SampleCase();
+        ASSERT_EQ(create.InsertCase(rec), 1);
+    }
+    const std::string before = FileBytes(dbPath());
+    {
+        LockHolder holder(dbPath());
+        MRecordBase base;
+        auto start = Clock::now();
+        EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
+        // A functional bound only (one short wait, not one per statement); the
+        // time itself is measured by the records benchmark.
+        EXPECT_LT(SecondsSince(start), 2.0);
+        EXPECT_EQ(base.lastError, kLockedOpen);
+        EXPECT_FALSE(base.IsOpen());
+
+        // Every later operation fails at once with the same message.
+        start = Clock::now();
+        TRecordData rec = SampleCase();
+        std::vector<std::string> list;
+        EXPECT_EQ(base.InsertCase(rec), -1);
+        EXPECT_EQ(base.lastError, kLockedOpen);
+        EXPECT_FALSE(base.ReadCase(1, rec));
+        EXPECT_FALSE(base.GetCategories(list));
+        EXPECT_NE(base.OpenDb(), SQLITE_OK);
+        EXPECT_FALSE(base.WriteMissingRemarkFiles());
+        EXPECT_EQ(base.lastError, kLockedOpen);
+        EXPECT_LT(SecondsSince(start), 0.5);
+    }
+    EXPECT_EQ(FileBytes(dbPath()), before);
+
+    // A lock taken while the database is open: the operation waits a little
+    // longer for the other program, then says why it failed.
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    {
+        LockHolder holder(dbPath());
+        TRecordData rec = SampleCase();
+        EXPECT_EQ(base.InsertCase(rec), -1);
+        EXPECT_EQ(base.lastError, "无法保存案例！案例数据库正被其他程序占用。（database is locked）");
+    }
+    TRecordData rec = SampleCase();
+    EXPECT_EQ(base.InsertCase(rec), 2) << base.lastError;  // and works again once it is free
+}
+
+TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {
+    constexpr int kCases = 2000;
+    {
+        MRecordBase create;
+        ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
+        ASSERT_EQ(create.OpenDb(), SQLITE_OK);
+        for (int i = 0; i < kCases; ++i) {
+            TRecordData rec = SampleCase("案例" + std::to_string(i));
+            ASSERT_NE(create.InsertCaseInOpenDb(rec), -1);
+        }
+        ASSERT_TRUE(create.CloseDb());
+    }
+    // One page in the middle of the file becomes zeros.
+    const int pageSize = std::stoi(value("pragma page_size"));
+    const int pages = std::stoi(value("pragma page_count"));
+    {
+        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
+        const std::string zeros(pageSize, '\0');
+        file.write(zeros.data(), zeros.size());
+    }
+    std::ofstream(home.path() + "dat/Vorn.dat") << std::string(152, '\0');  // an old case file waits too
+    const std::string damaged = FileBytes(dbPath());
+
+    MRecordBase base;
+    EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
+    EXPECT_TRUE(StartsWith(base.lastError,
+                           "案例数据库文件已损坏，部分案例可能已经读不出来。为免损坏扩大，在备份这个文件之前"
+                           "不能保存或修改案例。（"))
+        << base.lastError;
+    EXPECT_TRUE(base.IsOpen());
+    EXPECT_TRUE(base.IsDamaged());
+    EXPECT_TRUE(base.WritesRefused());
+    EXPECT_TRUE(fs::exists(home.path() + "dat/Vorn.dat"));  // not converted into a damaged file
+
+    // Writes are refused and leave the file as it was; what can be read still reads.
+    const std::string refused = "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。";
+    TRecordData rec = SampleCase();
+    EXPECT_EQ(base.InsertCase(rec), -1);
+    EXPECT_EQ(base.lastError, refused);
+    EXPECT_FALSE(base.UpdateCase(1, rec));
+    EXPECT_FALSE(base.DeleteCase(1));
+    EXPECT_FALSE(base.SetCategories({"甲"}));
+    EXPECT_FALSE(base.WriteMissingRemarkFiles());
+    EXPECT_EQ(base.lastError, refused);
+    ASSERT_EQ(base.OpenDb(), SQLITE_OK);
+    EXPECT_EQ(base.InsertCaseInOpenDb(rec), -1);
+    EXPECT_EQ(base.lastError, refused);
+    int readable = 0;
+    for (int id = 1; id <= kCases; ++id)
+        if (base.ReadCaseInOpenDb(id, rec)) ++readable;
+    base.CloseDb();
+    EXPECT_GT(readable, kCases / 2);
+    EXPECT_LT(readable, kCases);
+    EXPECT_EQ(FileBytes(dbPath()), damaged);
+
+    // The backup is the damaged file, byte for byte; then writes go on.
+    std::string backup, error;
+    ASSERT_TRUE(base.BackUpDamagedFile(&backup, &error)) << error;
+    EXPECT_EQ(backup, dbPath() + ".damaged");
+    EXPECT_EQ(FileBytes(backup), damaged);
+    EXPECT_FALSE(base.WritesRefused());
+    rec = SampleCase("新案例");
+    EXPECT_EQ(base.InsertCase(rec), kCases + 1) << base.lastError;
+    ASSERT_TRUE(base.BackUpDamagedFile(&backup, &error));
+    EXPECT_EQ(backup, dbPath() + ".damaged1");
+}
+
+TEST_F(RecordsTest, DamageFoundWhileOpenAlsoRefusesWrites) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    ASSERT_EQ(base.OpenDb(), SQLITE_OK);
+    for (int i = 0; i < 2000; ++i) {
+        TRecordData rec = SampleCase("案例" + std::to_string(i));
+        ASSERT_NE(base.InsertCaseInOpenDb(rec), -1);
+    }
+    ASSERT_TRUE(base.CloseDb());
+    // Another program writes, and a page goes bad after that.
+    sql("create table scratch(x); drop table scratch;");
+    const int pageSize = std::stoi(value("pragma page_size"));
+    const int pages = std::stoi(value("pragma page_count"));
+    {
+        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
+        file.write(std::string(pageSize, '\0').data(), pageSize);
+    }
+    ASSERT_EQ(base.OpenDb(), SQLITE_OK);
+    TRecordData rec;
+    std::string failure;
+    for (int id = 1; id <= 2000 && failure.empty(); ++id)
+        if (!base.ReadCaseInOpenDb(id, rec)) failure = base.lastError;
+    base.CloseDb();
+    EXPECT_EQ(failure, "案例数据库文件已损坏。（database disk image is malformed）");
+    EXPECT_TRUE(base.WritesRefused());
+    EXPECT_EQ(base.InsertCase(rec), -1);
+    EXPECT_EQ(base.lastError, "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。");
+}
+
+TEST_F(RecordsTest, FileThatIsNoDatabaseIsLeftAlone) {
+    const std::string text(4096, 'x');
+    std::ofstream(dbPath()) << text;
+    MRecordBase base;
+    EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
+    EXPECT_EQ(base.lastError,
+              "无法打开案例库，本次运行不能读取或保存案例。案例数据库文件已损坏，或者不是数据库文件。（file is not a "
+              "database）");
+    EXPECT_FALSE(base.IsOpen());
+    TRecordData rec = SampleCase();
+    EXPECT_EQ(base.InsertCase(rec), -1);
+    EXPECT_EQ(FileBytes(dbPath()), text);
+}
+
+TEST(DatabaseErrors, CommonFailuresReadInChinese) {
+    struct Case {
+        int code;
+        std::string reason;  // empty: SQLite's text alone
+    };
+    const Case cases[] = {
+        {SQLITE_BUSY, "案例数据库正被其他程序占用。"},
+        {SQLITE_BUSY_SNAPSHOT, "案例数据库正被其他程序占用。"},
+        {SQLITE_LOCKED, "案例数据库正被其他程序占用。"},
+        {SQLITE_NOTADB, "案例数据库文件已损坏，或者不是数据库文件。"},
+        {SQLITE_CORRUPT, "案例数据库文件已损坏。"},
+        {SQLITE_FULL, "磁盘空间已满，无法写入案例数据库。"},
+        {SQLITE_READONLY, "案例数据库文件是只读的，无法写入。"},
+        {SQLITE_READONLY_DBMOVED, "案例数据库文件是只读的，无法写入。"},
+        {SQLITE_IOERR_WRITE, "读写案例数据库文件时出错。"},
+        {SQLITE_PERM, "没有访问案例数据库文件的权限。"},
+        {SQLITE_CONSTRAINT, ""},
+        {SQLITE_ERROR, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string sqliteText = sqlite3_errstr(c.code);
+        EXPECT_EQ(DatabaseFailureReason(c.code), c.reason);
+        EXPECT_EQ(DatabaseFailureText(c.code, sqliteText),
+                  c.reason.empty() ? sqliteText : c.reason + "（" + sqliteText + "）");
+        EXPECT_EQ(WithDatabaseReason("无法保存案例！", c.code, sqliteText),
+                  c.reason.empty() ? "无法保存案例！" : "无法保存案例！" + c.reason + "（" + sqliteText + "）");
+        EXPECT_EQ(IsDatabaseDamage(c.code), c.code == SQLITE_NOTADB || c.code == SQLITE_CORRUPT);
+    }
+    EXPECT_EQ(DatabaseFailureText(SQLITE_FULL, ""), "磁盘空间已满，无法写入案例数据库。");
+}
+
+}  // namespace qorvel

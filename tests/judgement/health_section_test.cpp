@@ -207,6 +207,21 @@ TEST(HealthSection, TenGodAndWomenRules) {
     CheckCases(cases);
 }
 
+TEST(HealthSection, RulesThatRepeatASentenceAddItEachTime) {
+    // A 甲子 day with 禄神 on the day pillar: rules 97 and 98 both add the
+    // drinking sentence. A 巳 month alone gives rule 92.
+    ContextFixture chart = Chart("丙寅", "己巳", "甲子", "丙寅");
+    SetStar(chart, D, SpiritStar::LuShen);
+    const Trace trace = RunHealth(chart);
+    EXPECT_EQ(Times(trace, "97"), 1);
+    EXPECT_EQ(Times(trace, "98"), 1);
+    EXPECT_EQ(Times(trace, "92"), 1);
+    int drinking = 0;
+    for (const std::string& line : chart.Explain.BadLines())
+        drinking += line.find("八字中的信息显示善饮酒。") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(drinking, 2);
+}
+
 TEST(HealthSection, RuleEightyOneIgnoresTheHourPillar) {
     // 子卯 between the day (子) and the hour (卯); strong water.
     const auto chart = [](const char* hour) { return [=] { return Chart("丙寅", "庚寅", "壬子", hour); }; };

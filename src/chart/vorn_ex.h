@@ -218,6 +218,9 @@ public:
     void WriteBoneWeight();
     // Position 7: the life-palace meaning section (vorn_section_life_palace.cpp).
     void WriteLifePalaceMeaning();
+    // Position 14: the health section (vorn_section_health.cpp); its sentences
+    // go to the collector, the last one from CriticalAges.
+    void WriteHealthSection();
     // Position 15: the favourable-choices section
     // (vorn_section_favourable_choices.cpp).
     void WriteFavourableChoices();

@@ -3,6 +3,7 @@
 #include "search/vorn_search_extend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chartdata/chart_details.h"
 #include "chartdata/chart_tables.h"
@@ -92,7 +93,10 @@ void MVornSearchExtend::BeginSearch(const ChartSettings& chosen) {
 
 void MVornSearchExtend::SetCacheEnabled(bool on) {
     cacheEnabled_ = on;
-    if (!on) months_.clear();
+    if (!on) {
+        months_.clear();
+        lunarMonths_.clear();
+    }
 }
 
 void MVornSearchExtend::PrefillYears(int first, int last) {
@@ -104,6 +108,50 @@ void MVornSearchExtend::PrefillYears(int first, int last) {
             SolarYearMonth value;
             SolarMonthOf(moment, calendar.DateToJD(moment), value);
         }
+    // Lunar months, each from the day after the last one met.
+    TShortDate day{static_cast<int16_t>(std::max(first, kFirstYear + 1)), 1, 1, 12, 0};
+    TShortDate lunar;
+    int16_t length = 0;
+    while (day.Year <= std::min(last, kLastYear - 1)) {
+        LunarDateOf(day, lunar, length);
+        day = calendar.JDToDate(calendar.DateToJD(day) + (length - lunar.Day + 1));
+        day.Hour = 12;
+        day.Minute = 0;
+    }
+}
+
+// The calendar's lunar date of a day. A day inside a lunar month already met is
+// counted from that month's first day, which is what the calendar does.
+bool MVornSearchExtend::LunarDateOf(const TShortDate& day, TShortDate& lunar, int16_t& length) {
+    const TShortDate noon{day.Year, day.Month, day.Day, 12, 0};
+    const auto dayNumber = static_cast<int32_t>(std::floor(calendar.DateToJD(noon)));
+    if (cacheEnabled_) {
+        const auto after = std::upper_bound(lunarMonths_.begin(), lunarMonths_.end(), dayNumber,
+                                            [](int32_t x, const LunarMonth& m) { return x < m.startDay; });
+        if (after != lunarMonths_.begin()) {
+            const LunarMonth& m = *(after - 1);
+            if (dayNumber < m.startDay + m.length) {
+                lunar = m.first;
+                lunar.Day = static_cast<int16_t>(1 + dayNumber - m.startDay);
+                lunar.Hour = day.Hour;
+                lunar.Minute = day.Minute;
+                length = m.length;
+                return m.leap;
+            }
+        }
+    }
+    const bool leap = calendar.SolarToLunarWithMonthLength(day, lunar, length);
+    if (cacheEnabled_ && lunar.Day >= 1 && lunar.Day <= length) {
+        LunarMonth m;
+        m.startDay = dayNumber - (lunar.Day - 1);
+        m.length = length;
+        m.first = {lunar.Year, lunar.Month, 1, 0, 0};
+        m.leap = leap;
+        const auto at = std::lower_bound(lunarMonths_.begin(), lunarMonths_.end(), m.startDay,
+                                         [](const LunarMonth& a, int32_t x) { return a.startDay < x; });
+        if (at == lunarMonths_.end() || at->startDay != m.startDay) lunarMonths_.insert(at, m);
+    }
+    return leap;
 }
 
 void MVornSearchExtend::AddSolarMonth(const SolarYearMonth& value) {
@@ -158,7 +206,7 @@ bool MVornSearchExtend::CheckDate(std::string* error) {
     if (calcDate.Hour == 23 && settings.zishi < 2) calendar.NextDay(pillarDay);
     if (!InYears(pillarDay.Year)) return fail("公、农历正常转换年份在-4713到9999之间");
     int16_t length = 0;
-    info.IsLeap = calendar.SolarToLunarWithMonthLength(pillarDay, lunarDate, length) ? 1 : 0;
+    info.IsLeap = LunarDateOf(pillarDay, lunarDate, length) ? 1 : 0;
     lunarMonthLength = length;
     return true;
 }

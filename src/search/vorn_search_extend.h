@@ -41,8 +41,9 @@ public:
     void BeginSearch();
     // Starts a search with the given settings (no file is read).
     void BeginSearch(const ChartSettings& settings);
-    // Fills the cache of solar months for the Gregorian years first..last, so
-    // that the candidates of those years need no solar-term computation.
+    // Fills the cache of solar and lunar months for the Gregorian years
+    // first..last, so that the candidates of those years need no solar-term
+    // or lunar-calendar computation. Months a search meets are kept as well.
     void PrefillYears(int first, int last);
     // Off: every candidate computes its solar month anew (the cache is kept
     // empty). On by default.
@@ -90,14 +91,24 @@ private:
         double endJd = 0;
         SolarYearMonth value;
     };
+    // One lunar month: its first day (a day number), its length and the lunar
+    // date of that day.
+    struct LunarMonth {
+        int32_t startDay = 0;
+        int16_t length = 0;
+        TShortDate first;
+        bool leap = false;
+    };
     bool CheckDate(std::string* error);
+    bool LunarDateOf(const TShortDate& day, TShortDate& lunar, int16_t& length);
     void SolarMonthOf(const TShortDate& moment, double jd, SolarYearMonth& out);
     void AddSolarMonth(const SolarYearMonth& value);
     void FillElements();
 
     bool searchBegun_ = false;
     bool cacheEnabled_ = true;
-    std::vector<SolarMonth> months_;  // sorted by startJd, not overlapping
+    std::vector<SolarMonth> months_;       // sorted by startJd, not overlapping
+    std::vector<LunarMonth> lunarMonths_;  // sorted by startDay, not overlapping
 };
 
 }  // namespace qorvel

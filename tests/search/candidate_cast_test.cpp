@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "chartdata/spirit_star_tables.h"
 #include "common/temp_dir.h"
@@ -250,7 +251,42 @@ TEST(CandidateCache, CachedCastsEqualUncachedOnes) {
         ASSERT_EQ(cached.minutesToJie, plain.minutesToJie) << n;
         ASSERT_EQ(cached.jdMidTerm, plain.jdMidTerm) << n;
         ASSERT_EQ(cached.info, plain.info) << n;
+        ASSERT_EQ(cached.lunarDate, plain.lunarDate) << n;
+        ASSERT_EQ(cached.lunarMonthLength, plain.lunarMonthLength) << n;
     }
+}
+
+}  // namespace
+}  // namespace qorvel
+
+namespace qorvel {
+namespace {
+
+TEST(CandidateCache, EnginesOnTwoThreadsCastAlike) {
+    std::vector<TMlInfo> candidates;
+    std::mt19937 random(9);
+    for (int n = 0; n < 2000; ++n)
+        candidates.push_back(
+            Candidate({static_cast<int16_t>(1910 + random() % 110), static_cast<int16_t>(1 + random() % 12),
+                       static_cast<int16_t>(1 + random() % 28), static_cast<int16_t>(random() % 24),
+                       static_cast<int16_t>(random() % 60)},
+                      n % 3 == 0));
+    const auto run = [&](std::vector<ChartResults>& out) {
+        MVornSearchExtend engine;
+        engine.BeginSearch(Settings(1, 1));
+        for (const TMlInfo& info : candidates) {
+            ASSERT_TRUE(engine.CastCandidate(info));
+            out.push_back(engine.chart);
+        }
+    };
+    std::vector<ChartResults> alone, first, second;
+    run(alone);
+    std::thread a([&] { run(first); });
+    std::thread b([&] { run(second); });
+    a.join();
+    b.join();
+    EXPECT_TRUE(first == alone);
+    EXPECT_TRUE(second == alone);
 }
 
 }  // namespace

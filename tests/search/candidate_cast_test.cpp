@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "chartdata/spirit_star_tables.h"
+#include "chartdata/stem_branch.h"
 #include "common/temp_dir.h"
 #include "platform/program_folder.h"
 #include "search/vorn_search_extend.h"
@@ -118,6 +119,18 @@ TEST(CandidateCast, BadDatesFailWithTheirText) {
     EXPECT_TRUE(engine.errorText.empty());
 }
 
+TEST(CandidateCast, LunarInputIsConvertedFirst) {
+    MVornSearchExtend engine;
+    engine.BeginSearch(Settings(0));
+    // 正月初一 of 2000 is 2000-02-05, a day after 立春: 庚辰 year, 戊寅 month.
+    ASSERT_TRUE(engine.CastCandidate(Candidate({2000, 1, 1, 12, 0}, true, true)));
+    EXPECT_EQ(engine.calcDate, (TShortDate{2000, 2, 5, 12, 0}));
+    EXPECT_EQ(engine.lunarDate, (TShortDate{2000, 1, 1, 12, 0}));
+    EXPECT_EQ(engine.info.IsLeap, 0);
+    EXPECT_EQ(engine.chart.Pillars[0], PillarNo("庚辰"));
+    EXPECT_EQ(engine.chart.Pillars[1], PillarNo("戊寅"));
+}
+
 TEST(CandidateCast, DirectionAndMinutesToJie) {
     MVornSearchExtend engine;
     engine.BeginSearch(Settings(0));
@@ -224,6 +237,15 @@ TEST(CandidateStars, YearBranchStarsFollowTheirFormulas) {
             EXPECT_EQ(at(SpiritStar::GouSha), judged && x == (y + (forward ? 3 : 9)) % 12);
             EXPECT_EQ(at(SpiritStar::JiaoSha), judged && x == (y + (forward ? 9 : 3)) % 12);
             EXPECT_EQ(at(SpiritStar::DaHao), judged && x == (y + (forward ? 7 : 5)) % 12);
+            // 童子 on day and hour: by the month's season, or by the year's nayin element.
+            const int m = p[1] % 12;
+            const bool springAutumn = (m >= 3 && m <= 5) || m >= 9;
+            const int nayin = NayinElement(p[0]);
+            const bool bySeason = springAutumn ? (x == 1 || x == 3) : (x == 4 || x == 5 || x == 8);
+            const bool byNayin = (nayin == 0 || nayin == 2) ? (x == 10 || x == 11)
+                                 : nayin == 3               ? (x == 5 || x == 6)
+                                                            : (x == 4 || x == 7);
+            EXPECT_EQ(at(SpiritStar::TongZi), k >= 2 && (bySeason || byNayin)) << p[0] << " " << p[1] << " " << k;
         }
     }
 }

@@ -55,6 +55,13 @@ bool Any(const auto& values) {
     return false;
 }
 
+// Flags tick with 1 only.
+bool AnyTicked(const auto& flags) {
+    for (auto v : flags)
+        if (v == 1) return true;
+    return false;
+}
+
 }  // namespace
 
 std::array<bool, kBranchRelationCount> BranchRelationsOf(const std::array<int, 4>& branches) {
@@ -156,7 +163,7 @@ bool MVornSearchExtend::MatchConditions(const SearchConditions& c) const {
 
     const bool ok =
         group(c.sex != 0, [&] { return (c.sex == 1 && info.IsMale != 0) || (c.sex == 2 && info.IsMale == 0); }) &&
-        group(Any(c.lackElement),
+        group(AnyTicked(c.lackElement),
               [&] {
                   for (size_t e = 0; e < 5; ++e)
                       if (c.lackElement[e] == 1 && strength[e] > 0) return false;
@@ -183,14 +190,14 @@ bool MVornSearchExtend::MatchConditions(const SearchConditions& c) const {
                       if (c.branchCount[Ix(b)] != 0 && countOf(branches, b) < c.branchCount[Ix(b)]) return false;
                   return true;
               }) &&
-        group(Any(c.branchRelation),
+        group(AnyTicked(c.branchRelation),
               [&] {
                   const std::array<bool, kBranchRelationCount> found = BranchRelationsOf(branches);
                   for (size_t k = 0; k < found.size(); ++k)
                       if (c.branchRelation[k] == 1 && !found[k]) return false;
                   return true;
               }) &&
-        group(Any(c.star),
+        group(AnyTicked(c.star),
               [&] {
                   for (size_t k = 0; k < c.star.size(); ++k) {
                       if (c.star[k] != 1) continue;

@@ -151,6 +151,9 @@ TEST_F(ConditionsTest, GroupsInUseMustAllHold) {
     Set(Pillars("甲子", "丙寅", "戊辰", "壬子"), {60, 80, 30, 50, 0}, {3, 2, 1, 2, 0});
     SearchConditions none;
     EXPECT_FALSE(engine.MatchConditions(none));
+    SearchConditions notTicked;  // a flag ticks with 1 only
+    notTicked.lackElement[4] = 2;
+    EXPECT_FALSE(engine.MatchConditions(notTicked));
 
     SearchConditions c;
     c.lackElement[4] = 1;

@@ -30,7 +30,7 @@ struct PillarStar {
     int star;
     unsigned pillars;
 };
-constexpr std::array<PillarStar, 24> kPillarStars{{
+constexpr std::array<PillarStar, 25> kPillarStars{{
     {SpiritStar::YangRen, kAll},     {SpiritStar::LuShen, kAll},     {SpiritStar::KongWang, kAll},
     {SpiritStar::JinShen, kDay},     {SpiritStar::KuiGang, kDay},    {SpiritStar::TaiJi, kAll},
     {SpiritStar::WenChang, kAll},    {SpiritStar::TianYi, kAll},     {SpiritStar::XueTang, kAll},
@@ -39,6 +39,7 @@ constexpr std::array<PillarStar, 24> kPillarStars{{
     {SpiritStar::JiaoSha, kNotYear}, {SpiritStar::DaHao, kNotYear},  {SpiritStar::ShiEDaBai, kDay},
     {SpiritStar::SiFei, kDay},       {SpiritStar::GuLuan, kDayHour}, {SpiritStar::TongZi, kDayHour},
     {SpiritStar::HongLuan, kAll},    {SpiritStar::TianXi, kAll},     {SpiritStar::HongYan, kAll},
+    {SpiritStar::LiuXia, kAll},
 }};
 
 }  // namespace

@@ -203,6 +203,8 @@ TEST(CandidateStars, ChartStarsSetTheirPillars) {
         // 金神 and 十恶大败 are judged on the day only, 孤鸾 on day and hour.
         {Pillars("乙丑", "乙丑", "乙丑", "乙丑"), SpiritStar::JinShen, {0, 0, 1, 0}},
         {Pillars("乙巳", "乙巳", "乙巳", "乙巳"), SpiritStar::GuLuan, {0, 0, 1, 1}},
+        // 流霞 of a 甲 day is 酉.
+        {Pillars("甲子", "丙寅", "甲子", "癸酉"), SpiritStar::LiuXia, {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         Flags flags{};
@@ -211,6 +213,20 @@ TEST(CandidateStars, ChartStarsSetTheirPillars) {
             EXPECT_EQ(flags[k][static_cast<size_t>(c.star)], c.expected[k])
                 << SearchStarLabel(c.star) << " pillar " << k << " of " << c.pillars[0] << " " << c.pillars[1];
     }
+}
+
+TEST(CandidateStars, EveryStarOfTheListCanBeFound) {
+    std::mt19937 random(35);
+    std::array<bool, kSearchStarCount> seen{};
+    for (int n = 0; n < 20000; ++n) {
+        std::array<int16_t, 4> p{};
+        for (auto& x : p) x = static_cast<int16_t>(random() % 60);
+        Flags flags{};
+        CandidateStarFlags(p, n % 2 == 0, n % 3, flags);
+        for (const auto& row : flags)
+            for (size_t k = 0; k < seen.size(); ++k) seen[k] = seen[k] || row[k] != 0;
+    }
+    for (size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(seen[k]) << SearchStarLabel(static_cast<int>(k));
 }
 
 TEST(CandidateStars, YearBranchStarsFollowTheirFormulas) {

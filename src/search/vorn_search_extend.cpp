@@ -30,7 +30,7 @@ struct PillarStar {
     int star;
     unsigned pillars;
 };
-constexpr std::array<PillarStar, 25> kPillarStars{{
+constexpr std::array<PillarStar, 24> kPillarStars{{
     {SpiritStar::YangRen, kAll},     {SpiritStar::LuShen, kAll},     {SpiritStar::KongWang, kAll},
     {SpiritStar::JinShen, kDay},     {SpiritStar::KuiGang, kDay},    {SpiritStar::TaiJi, kAll},
     {SpiritStar::WenChang, kAll},    {SpiritStar::TianYi, kAll},     {SpiritStar::XueTang, kAll},
@@ -38,9 +38,12 @@ constexpr std::array<PillarStar, 25> kPillarStars{{
     {SpiritStar::GuChen, kAll},      {SpiritStar::GuaSu, kAll},      {SpiritStar::GouSha, kNotYear},
     {SpiritStar::JiaoSha, kNotYear}, {SpiritStar::DaHao, kNotYear},  {SpiritStar::ShiEDaBai, kDay},
     {SpiritStar::SiFei, kDay},       {SpiritStar::GuLuan, kDayHour}, {SpiritStar::TongZi, kDayHour},
-    {SpiritStar::HongLuan, kAll},    {SpiritStar::TianXi, kAll},     {SpiritStar::HongYan, kAll},
-    {SpiritStar::LiuXia, kAll},
+    {SpiritStar::HongLuan, kAll},    {SpiritStar::TianXi, kAll},     {SpiritStar::LiuXia, kAll},
 }};
+
+// The search's 红艳 by the day stem (癸 first): 甲 and 乙 have 午 alone, where the
+// chart details also name 申.
+constexpr std::array<int8_t, 10> kHongYanBranch{9, 7, 7, 3, 8, 5, 5, 11, 10, 1};
 
 }  // namespace
 
@@ -58,6 +61,7 @@ void CandidateStarFlags(const std::array<int16_t, 4>& pillars, bool isMale, int 
         for (const PillarStar& s : kPillarStars)
             if ((s.pillars >> k) & 1u && stars::StarCarrier(s.star, chart, p) != stars::Carrier::None)
                 ++row[Ix(s.star)];
+        if (PillarBranch(p) == kHongYanBranch[Ix(chart.DayStem)]) ++row[SpiritStar::HongYan];
         int dayGroup = -1;
         if (k != PillarPos::Day) {
             dayGroup = stars::GroupStar(chart.DayBranch, PillarBranch(p));

@@ -203,6 +203,9 @@ TEST(CandidateStars, ChartStarsSetTheirPillars) {
         // 金神 and 十恶大败 are judged on the day only, 孤鸾 on day and hour.
         {Pillars("乙丑", "乙丑", "乙丑", "乙丑"), SpiritStar::JinShen, {0, 0, 1, 0}},
         {Pillars("乙巳", "乙巳", "乙巳", "乙巳"), SpiritStar::GuLuan, {0, 0, 1, 1}},
+        // 红艳 of a 甲 day is 午 alone; of a 丁 day 未.
+        {Pillars("甲午", "壬申", "甲子", "庚午"), SpiritStar::HongYan, {1, 0, 0, 1}},
+        {Pillars("丁未", "壬申", "丁丑", "庚子"), SpiritStar::HongYan, {1, 0, 0, 0}},
         // 流霞 of a 甲 day is 酉.
         {Pillars("甲子", "丙寅", "甲子", "癸酉"), SpiritStar::LiuXia, {0, 0, 0, 1}},
     };

@@ -105,10 +105,14 @@ bool StemsAre(const std::array<int16_t, 4>& pillars, size_t first, std::string_v
     return true;
 }
 
-ThreeWonders WondersOf(const std::array<int16_t, 4>& pillars, std::string_view* name) {
+}  // namespace
+
+ThreeWonders WondersOf(const std::array<int16_t, 4>& pillars, std::string_view* name, int* first) {
     for (const WonderKind& k : kWonderKinds)
-        if (StemsAre(pillars, 0, k.stems) || StemsAre(pillars, 1, k.stems)) {
-            *name = k.name;
+        for (size_t from = 0; from < 2; ++from) {
+            if (!StemsAre(pillars, from, k.stems)) continue;
+            if (name != nullptr) *name = k.name;
+            if (first != nullptr) *first = static_cast<int>(from);
             return k.kind;
         }
     return ThreeWonders::None;
@@ -132,6 +136,8 @@ bool HasGongLu(int day, int hour) {
             return true;
     return false;
 }
+
+namespace {
 
 // 箭刃双全: the 羊刃 branch R and the branch Q opposite it each stand among the
 // four branches; each counts once.

@@ -36,6 +36,16 @@ struct ChartDetails {
 
 ChartDetails ComposeChartDetails(const ChartDetailsInput& in);
 
+// The chart's 三奇: the stems 甲 戊 庚, 乙 丙 丁 or 壬 癸 辛 in this order in
+// year, month and day or in month, day and hour. name, when given, receives
+// 天上, 地下 or 人中 for a find, and first the pillar the three stems begin
+// at (0 year, 1 month).
+ThreeWonders WondersOf(const std::array<int16_t, 4>& pillars, std::string_view* name = nullptr, int* first = nullptr);
+// 德秀: by the month branch's trine, the stems its rule asks for among the four.
+bool HasDeXiu(const std::array<int16_t, 4>& pillars);
+// 拱禄: the day and hour pillars are one of its five pairs.
+bool HasGongLu(int day, int hour);
+
 // The note under the details block: "※" + text 900 + "※" + CR LF.
 std::string SpiritStarsTip();
 

@@ -227,7 +227,15 @@ bool IniFile::Storable(std::initializer_list<std::string_view> texts) {
 }
 
 bool IniFile::WriteString(std::string_view sectionIn, std::string_view keyIn, std::string_view valueIn) {
-    const std::string section = OneLine(sectionIn), key = OneLine(keyIn), value = OneLine(valueIn);
+    // Names and values are kept as a read of the file gives them back: without
+    // blanks at their ends. A name that would read back as another is refused.
+    const std::string section = std::string(trim(OneLine(sectionIn))), key = std::string(trim(OneLine(keyIn))),
+                      value = std::string(trim(OneLine(valueIn)));
+    if (section.find(']') != std::string::npos || key.empty() || key.find('=') != std::string::npos ||
+        key.front() == ';' || key.front() == '[') {
+        error_ = "设置项的名称不能含有“]”或“=”，也不能以“;”或“[”开头。";
+        return false;
+    }
     if (!Storable({section, key, value})) return false;
     Section& s = FindOrAdd(section);
     for (auto& l : s.lines) {

@@ -25,6 +25,27 @@ TEST(IniFile, MissingFileGivesDefaults) {
     EXPECT_TRUE(ini.ReadBool("set", "b", true));
 }
 
+// What is written is what a later read of the file gives back: blanks at the
+// ends are dropped, and a name that would read back as another is refused.
+TEST(IniFile, WritesReadBackAsWritten) {
+    TempDir dir;
+    const std::string path = dir.path() + "w.ini";
+    {
+        IniFile ini(path);
+        EXPECT_TRUE(ini.WriteString("s", "k", "  x  "));
+        EXPECT_EQ(ini.ReadString("s", "k", ""), "x");
+        for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+                 {"a]b", "k"}, {"s", "k=v"}, {"s", ";k"}, {"s", "[k"}, {"s", "  "}}) {
+            EXPECT_FALSE(ini.WriteString(section, key, "v")) << section << " " << key;
+            EXPECT_FALSE(ini.lastError().empty());
+        }
+        EXPECT_FALSE(ini.SectionExists("a]b"));
+    }
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("s", "k", ""), "x");
+    EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"s"}));
+}
+
 TEST(IniFile, NamesCompareWithoutLatinCase) {
     TempDir dir;
     IniFile ini(dir.path() + "a.ini");

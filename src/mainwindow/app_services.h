@@ -6,6 +6,7 @@ namespace qorvel {
 
 class CVornEx;
 class MRecordBase;
+class MScriptManage;
 
 class IniFile;
 
@@ -13,11 +14,12 @@ class IniFile;
 // MainServices, in this order, right after the application object, and freed
 // in reverse; the usual place lives in the application tools (gAppTools,
 // chartdata/app_space.h).
-extern std::string gProgramFolder;  // ends in "/"; set by TFrmMain::FormCreate
-extern MRecordBase* gRecordBase;    // the case database
-extern CVornEx* gVornEx;            // the chart engine, from the main window's first show to its close
-extern qorvel::IniFile* gMainIni;   // dat/bzinit.ini, from the main window's first show to its close
-extern uint8_t gCaseStored;         // the current case is stored in the database
+extern std::string gProgramFolder;    // ends in "/"; set by TFrmMain::FormCreate
+extern MRecordBase* gRecordBase;      // the case database
+extern MScriptManage* gScriptManage;  // the script list file
+extern CVornEx* gVornEx;              // the chart engine, from the main window's first show to its close
+extern qorvel::IniFile* gMainIni;     // dat/bzinit.ini, from the main window's first show to its close
+extern uint8_t gCaseStored;           // the current case is stored in the database
 
 // Makes the case database and the font scaling at the start of the run and
 // frees them at its end.

@@ -29,6 +29,8 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "records/record_base.h"
+#include "scripting/lua_machine.h"
+#include "scripting/script_host.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -119,6 +121,7 @@ void TFrmMain::BuildPages() {
     Redt->setMinimumWidth(420);
     tabBox->addWidget(Redt);
     PageControl->addTab(TabAnalysis, QStringLiteral("八字分析"));
+    BuildScriptPage();
 
     RedtPingYu = new QTextEdit;
     RedtPingYu->setObjectName("RedtPingYu");
@@ -205,13 +208,15 @@ void TFrmMain::FormShow() {
         // read the file again so that the close does not write the section back.
         gMainIni->reload();
     }
-    // 6. Input panel.
+    // 6. The script list.
+    LoadScriptList();
+    // 7. Input panel.
     menu_PanInput->setChecked(gMainIni->ReadBool("window", "inputVisible", true));
     PanInputScroll->setVisible(menu_PanInput->isChecked());
-    // 7. Remark box.
+    // 8. Remark box.
     menu_Remark->setChecked(gMainIni->ReadBool("window", "remarkVisible", true));
     RedtPingYu->setVisible(menu_Remark->isChecked());
-    // 8. The window state read with the settings.
+    // 9. The window state read with the settings.
     if (savedWindowState == qorvel::WindowState::kMaximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (savedWindowState == qorvel::WindowState::kMinimised)
@@ -221,6 +226,12 @@ void TFrmMain::FormShow() {
 // ---- close ---------------------------------------------------------------------------
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+    // A script run ends first: the close asks it to stop and is refused.
+    if (scriptRunning_) {
+        scriptStop = 1;
+        event->ignore();
+        return;
+    }
     if (closed_ || FormClose()) {
         closed_ = true;
         event->accept();

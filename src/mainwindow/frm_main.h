@@ -13,6 +13,10 @@
 
 class QAction;
 class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -23,15 +27,17 @@ namespace qorvel {
 
 class Clock;
 class InputPanel;
+class MLuaMachine;
 class Prompts;
+class ScriptHost;
 class QtRichText;
 struct PlaceChoice;
 
 // The main window: the input panel on the right, the chart pages in the middle
 // with the remark box under them, and the menus. Its handlers are kept in one
 // file per area: frm_main.cpp (construction, layout, first show and close),
-// frm_main_settings.cpp, frm_main_cast.cpp, frm_main_cases.cpp and
-// frm_main_places.cpp.
+// frm_main_settings.cpp, frm_main_cast.cpp, frm_main_cases.cpp,
+// frm_main_places.cpp and frm_main_scripts.cpp.
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -49,6 +55,8 @@ public:
     int32_t savedWindowState = 0;      // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;           // date of the flow controls
     int16_t flowMonth = 6;
+    std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
+    uint8_t scriptStop = 0;                              // the user asked to stop the script run
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;
@@ -65,6 +73,14 @@ public:
     QWidget* TabAnalysis;   // "八字分析"
     QTextEdit* Redt;        // the chart text
     QTextEdit* RedtPingYu;  // the remark box
+
+    QWidget* TabScript;        // "解释程序"
+    QTreeWidget* ListScript;   // the scripts: check box, "脚本" and "ID"
+    QToolButton* ToolButton1;  // 开始解释
+    QWidget* PanProcess;       // the progress of a run (hidden)
+    QProgressBar* ProgScript;  // position: index of the row last run
+    QPushButton* BtoProCan;    // 取消
+    QTextEdit* RedtParser;     // the script pane
 
     QScrollArea* PanInputScroll;   // holds the input panel
     qorvel::InputPanel* PanInput;  // the birth moment, person and place
@@ -105,6 +121,17 @@ public:
     void UsualPlaceWanted(int province);
     void TmnuDiliClick();
 
+    // ---- scripts (frm_main_scripts.cpp) -------------------------------------------------------
+    // The rows of the script list, in slot order.
+    void LoadScriptList();
+    // Runs every ticked script on a copy of the chart and shows their output.
+    void RunCheckedScripts();
+    void ToolButton1Click();
+    void BtoProCanClick();
+    // True while RunCheckedScripts runs (the window refuses to close).
+    bool ScriptRunning() const { return scriptRunning_; }
+    qorvel::QtRichText& RedtParserSink() { return *redtParserSink_; }
+
     // The first show runs FormShow before the window exists on the screen, so
     // that the window manager puts the frame where it was saved.
     void setVisible(bool visible) override;
@@ -116,6 +143,9 @@ private:
     void BuildMenus();
     void BuildPages();
     void BuildInputPanel();
+    void BuildScriptPage();
+    // The script pane takes the chart pane's font and background.
+    void ApplyScriptPaneFont();
     void ApplyChartFont();
     // The input panel's column: the whole panel and a scroll bar beside it.
     void FitInputPanelWidth();
@@ -127,6 +157,9 @@ private:
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
     std::unique_ptr<qorvel::QtRichText> redtSink_;
+    std::unique_ptr<qorvel::QtRichText> redtParserSink_;
+    std::unique_ptr<qorvel::ScriptHost> scriptHost_;
+    bool scriptRunning_ = false;
     qorvel::ImageCanvas ImgVorn{640, 480};  // the engine's diagram picture (no page shows it yet)
     qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
     bool shown_ = false;

@@ -86,6 +86,7 @@ void TFrmMain::LoadMainSettings() {
 
     // 7. Fonts and colour of the chart pane.
     ApplyChartFont();
+    ApplyScriptPaneFont();
 
     // 8. The case tree's style and order are kept for the tree.
     treeShowStyle = settings_.treeShowStyle;

@@ -170,3 +170,19 @@ TEST_F(LuaMachineTest, EndlessScriptStopsWhenTheHostAsks) {
 
 }  // namespace
 }  // namespace qorvel
+
+namespace qorvel {
+namespace {
+
+TEST_F(LuaMachineTest, ChineseNamesWorkWhereverLuaTakesAName) {
+    EXPECT_EQ(Run("-- 注释里的 甲乙 不变\nlocal 名字 = '天干：' function 加一(数) return 数 + 1 end\n"
+                  "local 表 = {键 = 加一(1)} 表.值 = 天干(表.键) 连接输出(名字 .. 表.值 .. [[长串 乙]] .. \"丙\")"),
+              "天干：乙长串 乙丙");
+    bool ok = true;
+    const std::string out = Run("local x = 1\n未定义的函数()", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find("t.lua:2: attempt to call a nil value (global '未定义的函数')"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace qorvel

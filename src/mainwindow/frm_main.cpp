@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "platform/random.h"
 #include "records/record_base.h"
 #include "scripting/lua_machine.h"
 #include "scripting/script_host.h"
@@ -189,8 +190,8 @@ void TFrmMain::setVisible(bool visible) {
 }
 
 void TFrmMain::FormShow() {
-    // 1. The standard random generator.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // 1. The program's random generator.
+    qorvel::ProgramRandom().Seed(static_cast<uint32_t>(std::time(nullptr)));
     // 2. Lists of the input panel.
     PanInput->FillLists();
     // 3. Settings, today's date, the last place, the layout and the fonts.

@@ -44,4 +44,8 @@ private:
     std::deque<int> draws_;
 };
 
+// The program's generator for the run (the extended search draws from it);
+// the main window seeds it once at its first show. Scripts use their own.
+Random& ProgramRandom();
+
 }  // namespace qorvel

@@ -29,3 +29,4 @@ TEST(ScriptOutputDocument, HeadersAreRedUpToTheirClosingMark) {
 
 }  // namespace
 }  // namespace qorvel
+

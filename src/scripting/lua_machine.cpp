@@ -24,17 +24,23 @@ namespace qorvel {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// Coroutines keep a count hook of their own (the watchdog reaches only the
+// main thread); it looks at the due flag every so many instructions.
+constexpr int kCoroutineHookCount = 1000;
+constexpr const char* kStopMessage = "script stopped by the user";
 
 // Arms the stop hook of a state about every 20 ms while it lives. Lua traces
 // every instruction while a count hook is set, so the hook is set only when a
 // poll is due and clears itself.
 class HookWatchdog {
 public:
-    HookWatchdog(lua_State* L, lua_Hook hook)
-        : thread_([this, L, hook] {
+    HookWatchdog(lua_State* L, lua_Hook hook, std::atomic<bool>& due)
+        : thread_([this, L, hook, &due] {
               std::unique_lock lock(mutex_);
-              while (!cv_.wait_for(lock, kPollInterval, [this] { return done_; }))
+              while (!cv_.wait_for(lock, kPollInterval, [this] { return done_; })) {
+                  due = true;
                   lua_sethook(L, hook, LUA_MASKCOUNT, 1);
+              }
           }) {}
     ~HookWatchdog() {
         {
@@ -86,7 +92,36 @@ void MLuaMachine::InitState() {
         lua_pushcclosure(state_, row.function, 0);
         lua_setglobal(state_, GbkIdentifierAlias(row.name).c_str());
     }
+    // coroutine.create and coroutine.wrap give their threads the coroutine hook.
+    lua_getglobal(state_, "coroutine");
+    for (const char* name : {"create", "wrap"}) {
+        lua_getfield(state_, -1, name);
+        lua_pushcclosure(state_, &MLuaMachine::CreateHookedCoroutine, 1);
+        lua_setfield(state_, -2, name);
+    }
+    lua_pop(state_, 1);
     ready_ = true;
+}
+
+// Calls the library's create or wrap (upvalue 1) with the coroutine hook set
+// on the calling thread, so that the new thread takes it over.
+int MLuaMachine::CreateHookedCoroutine(lua_State* L) {
+    const lua_Hook oldHook = lua_gethook(L);
+    const int oldMask = lua_gethookmask(L);
+    const int oldCount = lua_gethookcount(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_sethook(L, &MLuaMachine::CoroutineHook, LUA_MASKCOUNT, kCoroutineHookCount);
+    const int status = lua_pcall(L, lua_gettop(L) - 1, 1, 0);
+    lua_sethook(L, oldHook, oldMask, oldCount);
+    if (status != LUA_OK) return lua_error(L);
+    return 1;
+}
+
+void MLuaMachine::CoroutineHook(lua_State* L, lua_Debug*) {
+    MLuaMachine* self = Of(L);
+    if (!self->pollDue_.exchange(false)) return;
+    if (self->PollHost()) luaL_error(L, "%s", kStopMessage);
 }
 
 void MLuaMachine::ResetState() {
@@ -113,22 +148,25 @@ void MLuaMachine::SetChartTexts(const ChartSettings& settings, const std::vector
     for (size_t i = 0; i < starTexts.size() && i < data_.starTexts.size(); ++i) data_.starTexts[i] = starTexts[i];
 }
 
-void MLuaMachine::StopHook(lua_State* L, lua_Debug*) {
-    lua_sethook(L, nullptr, 0, 0);
-    MLuaMachine* self = Of(L);
+bool MLuaMachine::PollHost() {
     bool stop = false;
-    if (self->host_) {
+    if (host_) {
         try {
-            self->host_->Poll();
-            stop = self->host_->StopRequested();
+            host_->Poll();
+            stop = host_->StopRequested();
         } catch (...) {
             stop = true;
         }
     }
-    if (stop) {
-        self->interrupted_ = true;
-        luaL_error(L, "script stopped by the user");
-    }
+    if (stop) interrupted_ = true;
+    return stop;
+}
+
+void MLuaMachine::StopHook(lua_State* L, lua_Debug*) {
+    lua_sethook(L, nullptr, 0, 0);
+    MLuaMachine* self = Of(L);
+    self->pollDue_ = false;
+    if (self->PollHost()) luaL_error(L, "%s", kStopMessage);
 }
 
 // Reads the file as source text and runs it; the error message stays on the stack on failure.
@@ -145,9 +183,14 @@ bool MLuaMachine::LoadAndCall(const std::string& path) {
     // A precompiled chunk is left as it is, so that the text-only load refuses it.
     if (source_.empty() || source_[0] != LUA_SIGNATURE[0]) source_ = TranslateGbkIdentifiers(source_);
     if (luaL_loadbufferx(state_, source_.data(), source_.size(), chunkName.c_str(), "t") != LUA_OK) return false;
-    HookWatchdog watchdog(state_, &MLuaMachine::StopHook);
+    HookWatchdog watchdog(state_, &MLuaMachine::StopHook, pollDue_);
     const int status = lua_pcall(state_, 0, LUA_MULTRET, 0);
     lua_sethook(state_, nullptr, 0, 0);
+    // A stop inside a coroutine that the script caught still ends the run as a stop.
+    if (status == LUA_OK && interrupted_) {
+        lua_pushstring(state_, kStopMessage);
+        return false;
+    }
     return status == LUA_OK;
 }
 

@@ -64,6 +64,10 @@ public:
 
 private:
     static void StopHook(lua_State* L, ::lua_Debug* ar);
+    static void CoroutineHook(lua_State* L, ::lua_Debug* ar);
+    static int CreateHookedCoroutine(lua_State* L);
+    // Polls the host; true when the script is to stop.
+    bool PollHost();
     bool LoadAndCall(const std::string& path);
 
     lua_State* state_ = nullptr;
@@ -76,6 +80,7 @@ private:
     std::string scratch_;
     std::string source_;
     bool interrupted_ = false;
+    std::atomic<bool> pollDue_{false};  // set by the watchdog, read by the coroutines' hook
 };
 
 }  // namespace qorvel

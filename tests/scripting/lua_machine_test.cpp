@@ -163,6 +163,15 @@ TEST_F(LuaMachineTest, EndlessScriptStopsWhenTheHostAsks) {
     EXPECT_TRUE(machine.Interrupted());
     EXPECT_GE(host.polls, 3);
     host.stopAfterPolls = -1;
+    // Endless coroutines stop too.
+    for (const char* loop : {"coroutine.wrap(function() while true do end end)()",
+                             "coroutine.resume(coroutine.create(function() while true do end end))"}) {
+        host.polls = 0;
+        host.stopAfterPolls = 3;
+        EXPECT_FALSE(machine.RunScriptFile(WriteScript("co.lua", loop)));
+        EXPECT_TRUE(machine.Interrupted()) << loop;
+    }
+    host.stopAfterPolls = -1;
     // The state is kept after a stop.
     EXPECT_EQ(Run("输出数字(g)"), "1 ");
     EXPECT_FALSE(machine.Interrupted());

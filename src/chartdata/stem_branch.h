@@ -250,4 +250,8 @@ constexpr std::array<int, 2> VoidBranchesOf(int p) {
     return {first, (first + 1) % 12};
 }
 
+// Branch of the double hour that holds clock hour h (0..23): 23 and 0 give
+// 子 (1), 1 and 2 give 丑 (2) … 21 and 22 give 亥 (0).
+constexpr int HourBranchOf(int h) { return (qorvel::FloorMod(h + 1, 24) / 2 + 1) % 12; }
+
 }  // namespace qorvel

@@ -3,11 +3,13 @@
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
+#include "scripting/script_manage.h"
 
 namespace qorvel {
 
 std::string gProgramFolder;
 MRecordBase* gRecordBase = nullptr;
+MScriptManage* gScriptManage = nullptr;
 CVornEx* gVornEx = nullptr;
 qorvel::IniFile* gMainIni = nullptr;
 uint8_t gCaseStored = 0;
@@ -31,12 +33,15 @@ void OpenCaseDatabase(Prompts& prompts) {
 MainServices::MainServices() {
     gProgramFolder.clear();
     gRecordBase = new MRecordBase();
+    gScriptManage = new MScriptManage();
     gUiFont = new MUiFont();
 }
 
 MainServices::~MainServices() {
     delete gUiFont;
     gUiFont = nullptr;
+    delete gScriptManage;
+    gScriptManage = nullptr;
     delete gRecordBase;
     gRecordBase = nullptr;
 }

@@ -6,6 +6,7 @@ namespace qorvel {
 
 class CVornEx;
 class MRecordBase;
+class MScriptManage;
 
 class IniFile;
 class Prompts;
@@ -14,11 +15,12 @@ class Prompts;
 // MainServices, in this order, right after the application object, and freed
 // in reverse; the usual place lives in the application tools (gAppTools,
 // chartdata/app_space.h).
-extern std::string gProgramFolder;  // ends in "/"; set by TFrmMain::FormCreate
-extern MRecordBase* gRecordBase;    // the case database
-extern CVornEx* gVornEx;            // the chart engine, from the main window's first show to its close
-extern qorvel::IniFile* gMainIni;   // dat/bzinit.ini, from the main window's first show to its close
-extern uint8_t gCaseStored;         // the current case is stored in the database
+extern std::string gProgramFolder;    // ends in "/"; set by TFrmMain::FormCreate
+extern MRecordBase* gRecordBase;      // the case database
+extern MScriptManage* gScriptManage;  // the script list file
+extern CVornEx* gVornEx;              // the chart engine, from the main window's first show to its close
+extern qorvel::IniFile* gMainIni;     // dat/bzinit.ini, from the main window's first show to its close
+extern uint8_t gCaseStored;           // the current case is stored in the database
 
 // Opens the case database dat/Vorn.db at the main window's first show,
 // converting an old case file, and tells the user what they must know: a

@@ -30,7 +30,10 @@
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "platform/random.h"
 #include "records/record_base.h"
+#include "scripting/lua_machine.h"
+#include "scripting/script_host.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -124,6 +127,7 @@ void TFrmMain::BuildPages() {
     Redt->setMinimumWidth(420);
     tabBox->addWidget(Redt);
     PageControl->addTab(TabAnalysis, QStringLiteral("八字分析"));
+    BuildScriptPage();
 
     RedtPingYu = new QTextEdit;
     RedtPingYu->setObjectName("RedtPingYu");
@@ -191,8 +195,8 @@ void TFrmMain::setVisible(bool visible) {
 }
 
 void TFrmMain::FormShow() {
-    // 1. The standard random generator.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // 1. The program's random generator.
+    qorvel::ProgramRandom().Seed(static_cast<uint32_t>(std::time(nullptr)));
     // 2. Lists of the input panel.
     PanInput->FillLists();
     // 3. Settings, today's date, the last place, the layout and the fonts.
@@ -209,15 +213,17 @@ void TFrmMain::FormShow() {
         // read the file again so that the close does not write the section back.
         gMainIni->reload();
     }
-    // 6. Input panel.
+    // 6. The script list.
+    LoadScriptList();
+    // 7. Input panel.
     menu_PanInput->setChecked(gMainIni->ReadBool("window", "inputVisible", true));
     PanInputScroll->setVisible(menu_PanInput->isChecked());
-    // 7. Remark box.
+    // 8. Remark box.
     menu_Remark->setChecked(gMainIni->ReadBool("window", "remarkVisible", true));
     RedtPingYu->setVisible(menu_Remark->isChecked());
-    // 8. The newest cases into the case tree; the count text when there are more.
+    // 9. The newest cases into the case tree; the count text when there are more.
     ShowNewestCases();
-    // 9. The tree's style menu and its checks; the window state read with the settings.
+    // 10. The tree's style menu and its checks; the window state read with the settings.
     CheckTreeStyleMenu();
     if (savedWindowState == qorvel::WindowState::kMaximised)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -228,6 +234,12 @@ void TFrmMain::FormShow() {
 // ---- close ---------------------------------------------------------------------------
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+    // A script run ends first: the close asks it to stop and is refused.
+    if (scriptRunning_) {
+        scriptStop = 1;
+        event->ignore();
+        return;
+    }
     if (closed_ || FormClose()) {
         closed_ = true;
         event->accept();

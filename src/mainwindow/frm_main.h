@@ -20,6 +20,10 @@ class QActionGroup;
 class QMenu;
 class QModelIndex;
 class QPoint;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -33,7 +37,9 @@ class CaseTreeModel;
 struct CaseTreeRow;
 class Clock;
 class InputPanel;
+class MLuaMachine;
 class Prompts;
+class ScriptHost;
 class QtRichText;
 struct PlaceChoice;
 
@@ -41,7 +47,8 @@ struct PlaceChoice;
 // the chart pages in the middle with the remark box under them, and the menus.
 // Its handlers are kept in one file per area: frm_main.cpp (construction,
 // layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
-// frm_main_cases.cpp, frm_main_places.cpp and frm_main_tree.cpp.
+// frm_main_cases.cpp, frm_main_places.cpp, frm_main_tree.cpp and
+// frm_main_scripts.cpp.
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -62,6 +69,8 @@ public:
     std::string surnameOrder;             // the surnames that rank names in the case tree
     int32_t shownCaseCount = 0;           // case nodes in the tree
     std::atomic<bool> loaderStop{false};  // asks the case-loading worker to stop
+    std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
+    uint8_t scriptStop = 0;                              // the user asked to stop the script run
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;
@@ -78,6 +87,14 @@ public:
     QWidget* TabAnalysis;   // "八字分析"
     QTextEdit* Redt;        // the chart text
     QTextEdit* RedtPingYu;  // the remark box
+
+    QWidget* TabScript;        // "解释程序"
+    QTreeWidget* ListScript;   // the scripts: check box, "脚本" and "ID"
+    QToolButton* ToolButton1;  // 开始解释
+    QWidget* PanProcess;       // the progress of a run (hidden)
+    QProgressBar* ProgScript;  // position: index of the row last run
+    QPushButton* BtoProCan;    // 取消
+    QTextEdit* RedtParser;     // the script pane
 
     QScrollArea* PanInputScroll;   // holds the input panel
     qorvel::InputPanel* PanInput;  // the birth moment, person and place
@@ -162,6 +179,17 @@ public:
     void UsualPlaceWanted(int province);
     void TmnuDiliClick();
 
+    // ---- scripts (frm_main_scripts.cpp) -------------------------------------------------------
+    // The rows of the script list, in slot order.
+    void LoadScriptList();
+    // Runs every ticked script on a copy of the chart and shows their output.
+    void RunCheckedScripts();
+    void ToolButton1Click();
+    void BtoProCanClick();
+    // True while RunCheckedScripts runs (the window refuses to close).
+    bool ScriptRunning() const { return scriptRunning_; }
+    qorvel::QtRichText& RedtParserSink() { return *redtParserSink_; }
+
     // The first show runs FormShow before the window exists on the screen, so
     // that the window manager puts the frame where it was saved.
     void setVisible(bool visible) override;
@@ -173,6 +201,9 @@ private:
     void BuildMenus();
     void BuildPages();
     void BuildInputPanel();
+    void BuildScriptPage();
+    // The script pane takes the chart pane's font and background.
+    void ApplyScriptPaneFont();
     void ApplyChartFont();
     // The input panel's column: the whole panel and a scroll bar beside it.
     void FitInputPanelWidth();
@@ -202,6 +233,9 @@ private:
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
     std::unique_ptr<qorvel::QtRichText> redtSink_;
+    std::unique_ptr<qorvel::QtRichText> redtParserSink_;
+    std::unique_ptr<qorvel::ScriptHost> scriptHost_;
+    bool scriptRunning_ = false;
     qorvel::ImageCanvas ImgVorn{800, 600};  // the diagram picture, drawn at every cast (no page shows it yet)
     qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
     bool shown_ = false;

@@ -86,6 +86,7 @@ void TFrmMain::LoadMainSettings() {
 
     // 7. Fonts and colour of the chart pane.
     ApplyChartFont();
+    ApplyScriptPaneFont();
 
     // 8. The case tree: its style and order, width, font and colour.
     treeShowStyle = settings_.treeShowStyle;

@@ -1,0 +1,218 @@
+// The main window's scripts: the page "解释程序", the script list and the run command.
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "chart/vorn_ex.h"
+#include "mainwindow/app_services.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/qt_rich_text.h"
+#include "platform/encoding.h"
+#include "scripting/lua_machine.h"
+#include "scripting/script_host.h"
+#include "scripting/script_manage.h"
+#include "scripting/script_output_document.h"
+#include "windowmodels/prompts.h"
+
+namespace qorvel {
+
+namespace {
+
+// Scripts reach the window through its prompts and its event loop.
+class MainScriptHost final : public ScriptHost {
+public:
+    MainScriptHost(TFrmMain& form, Prompts& prompts) : form_(form), prompts_(prompts) {}
+    bool Input(const std::string& caption, const std::string& prompt, std::string& value) override {
+        value.clear();
+        return prompts_.Input(caption, prompt, value);
+    }
+    void Poll() override { QApplication::processEvents(); }
+    bool StopRequested() const override { return form_.scriptStop != 0; }
+
+private:
+    TFrmMain& form_;
+    Prompts& prompts_;
+};
+
+constexpr int kColumnName = 0;
+constexpr int kColumnSlot = 1;
+
+}  // namespace
+
+void TFrmMain::BuildScriptPage() {
+    scriptHost_ = std::make_unique<MainScriptHost>(*this, prompts_);
+    scriptMachine = std::make_unique<MLuaMachine>(scriptHost_.get(), clock_);
+
+    TabScript = new QWidget;
+    TabScript->setObjectName("TabScript");
+    auto* box = new QVBoxLayout(TabScript);
+    box->setContentsMargins(2, 2, 2, 2);
+
+    PanProcess = new QWidget;
+    PanProcess->setObjectName("PanProcess");
+    auto* processBox = new QHBoxLayout(PanProcess);
+    processBox->setContentsMargins(0, 0, 0, 0);
+    ProgScript = new QProgressBar;
+    ProgScript->setObjectName("ProgScript");
+    BtoProCan = new QPushButton(QStringLiteral("取消"));
+    BtoProCan->setObjectName("BtoProCan");
+    connect(BtoProCan, &QPushButton::clicked, this, [this] { BtoProCanClick(); });
+    processBox->addWidget(ProgScript, 1);
+    processBox->addWidget(BtoProCan);
+    PanProcess->hide();
+    box->addWidget(PanProcess);
+
+    auto* split = new QSplitter(Qt::Horizontal);
+    auto* left = new QWidget;
+    auto* leftBox = new QVBoxLayout(left);
+    leftBox->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QToolBar;
+    ToolButton1 = new QToolButton;
+    ToolButton1->setObjectName("ToolButton1");
+    ToolButton1->setText(QStringLiteral("开始解释"));
+    ToolButton1->setToolTip(QStringLiteral("运行"));
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
+    tools->addWidget(ToolButton1);
+    leftBox->addWidget(tools);
+    ListScript = new QTreeWidget;
+    ListScript->setObjectName("ListScript");
+    ListScript->setColumnCount(2);
+    ListScript->setHeaderLabels({QStringLiteral("脚本"), QStringLiteral("ID")});
+    ListScript->setRootIsDecorated(false);
+    ListScript->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListScript->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    leftBox->addWidget(ListScript);
+    split->addWidget(left);
+
+    RedtParser = new QTextEdit;
+    RedtParser->setObjectName("RedtParser");
+    RedtParser->setAcceptRichText(false);
+    redtParserSink_ = std::make_unique<QtRichText>(RedtParser);
+    split->addWidget(RedtParser);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    box->addWidget(split, 1);
+
+    PageControl->addTab(TabScript, QStringLiteral("解释程序"));
+}
+
+void TFrmMain::ApplyScriptPaneFont() {
+    RedtParser->setFont(Redt->font());
+    RedtParser->document()->setDefaultFont(Redt->font());
+    RedtParser->setPalette(Redt->palette());
+}
+
+void TFrmMain::LoadScriptList() {
+    ListScript->clear();
+    if (!gScriptManage) return;
+    gScriptManage->Open(gProgramFolder + "script/");
+    const int count = gScriptManage->GetCount();
+    for (int n = 1; n <= count; ++n) {
+        ScriptItem item;
+        if (!gScriptManage->ReadScriptItem(n, item)) continue;
+        auto* row = new QTreeWidgetItem(ListScript);
+        row->setText(kColumnName, QString::fromStdString(item.name));
+        row->setText(kColumnSlot, QString::number(item.index));
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(kColumnName, Qt::Unchecked);
+    }
+}
+
+void TFrmMain::ToolButton1Click() { RunCheckedScripts(); }
+
+void TFrmMain::BtoProCanClick() {
+    scriptStop = 1;
+    PanProcess->hide();
+}
+
+void TFrmMain::RunCheckedScripts() {
+    if (scriptRunning_) return;
+    // 1. A chart first.
+    if (!chartCast || !gVornEx) {
+        prompts_.Message("请先排一个正确的盘", "排盘", Prompts::Icon::Information);
+        return;
+    }
+    // 2. At least one ticked script.
+    int ticked = 0;
+    for (int i = 0; i < ListScript->topLevelItemCount(); ++i)
+        if (ListScript->topLevelItem(i)->checkState(kColumnName) == Qt::Checked) ++ticked;
+    if (ticked == 0) {
+        prompts_.Message("请勾选要运行的脚本", "请先选择", Prompts::Icon::Information);
+        return;
+    }
+    // 3. A copy of the chart for the scripts.
+    {
+        TMlInfo birth;
+        ChartResults results;
+        LuckYearTable luck;
+        TShortDate calcDate, lunarDate;
+        gVornEx->GetRecordBlocks(&birth, &results, &luck, &calcDate, &lunarDate);
+        ChartSettings settings;
+        std::vector<std::string> starTexts;
+        gVornEx->GetSettingsAndStarTexts(settings, starTexts);
+        scriptMachine->SetChartData(birth, results, luck, calcDate, lunarDate);
+        scriptMachine->SetChartTexts(settings, starTexts);
+    }
+    // 4. The progress panel; while the run lasts, the run button and the list rest.
+    ProgScript->setMaximum(ticked);
+    ProgScript->setValue(0);
+    PanProcess->show();
+    scriptStop = 0;
+    scriptRunning_ = true;
+    ToolButton1->setEnabled(false);
+    ListScript->setEnabled(false);
+    std::string collected;
+    bool failed = false;
+    // 5. The ticked rows in order.
+    for (int i = 0; i < ListScript->topLevelItemCount() && !scriptStop; ++i) {
+        QTreeWidgetItem* row = ListScript->topLevelItem(i);
+        if (row->checkState(kColumnName) != Qt::Checked) continue;
+        const std::string path = gProgramFolder + "script/" + row->text(kColumnName).toStdString() + ".lua";
+        bool ok = false;
+        try {
+            ok = scriptMachine->RunScriptFile(path);
+        } catch (...) {
+            ok = false;
+        }
+        if (!ok && scriptMachine->Interrupted()) break;
+        if (!ok) {
+            failed = true;
+            break;
+        }
+        ProgScript->setValue(i);
+        collected += scriptMachine->GetOutput() + "\r\n\r\n";
+    }
+    // 6. The run is over.
+    PanProcess->hide();
+    scriptRunning_ = false;
+    ToolButton1->setEnabled(true);
+    ListScript->setEnabled(true);
+    // 7. A failed script: its header and Lua's message; the pane keeps its text.
+    if (failed) {
+        prompts_.Notice(GbkToUtf8(scriptMachine->GetOutput()));
+        scriptMachine->ResetState();
+        return;
+    }
+    // 8. The pane: the output with red headers, or the stop notice.
+    CharFormat base = redtParserSink_->DefaultFormat();
+    base.size = RedtParser->font().pointSizeF() - 2;
+    base.color = clBlack;
+    base.bold = base.italic = base.underline = false;
+    const std::string text = scriptStop ? std::string("解释程序被手工中断了！") : GbkToUtf8(collected);
+    redtParserSink_->Clear();
+    redtParserSink_->SetDefaultFormat(base);
+    redtParserSink_->SetDocument(ScriptOutputDocument(text, base));
+    redtParserSink_->SetSelStart(0);
+    redtParserSink_->SetSelLength(0);
+}
+
+}  // namespace qorvel

@@ -1,0 +1,10 @@
+#include "platform/random.h"
+
+namespace qorvel {
+
+Random& ProgramRandom() {
+    static Random random;
+    return random;
+}
+
+}  // namespace qorvel

@@ -1,0 +1,221 @@
+#include "scripting/lua_machine.h"
+
+#include <lua5.3/lua.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/encoding.h"
+#include "platform/random.h"
+#include "scripting/gbk_identifiers.h"
+#include "scripting/script_function_table.h"
+#include "scripting/script_host.h"
+
+namespace qorvel {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// Coroutines keep a count hook of their own (the watchdog reaches only the
+// main thread); it looks at the due flag every so many instructions.
+constexpr int kCoroutineHookCount = 1000;
+constexpr const char* kStopMessage = "script stopped by the user";
+
+// Arms the stop hook of a state about every 20 ms while it lives. Lua traces
+// every instruction while a count hook is set, so the hook is set only when a
+// poll is due and clears itself.
+class HookWatchdog {
+public:
+    HookWatchdog(lua_State* L, lua_Hook hook, std::atomic<bool>& due)
+        : thread_([this, L, hook, &due] {
+              std::unique_lock lock(mutex_);
+              while (!cv_.wait_for(lock, kPollInterval, [this] { return done_; })) {
+                  due = true;
+                  lua_sethook(L, hook, LUA_MASKCOUNT, 1);
+              }
+          }) {}
+    ~HookWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+uint32_t SeedOf(const ClockTime& t) {
+    return static_cast<uint32_t>(((((t.Year * 12 + t.Month) * 31 + t.Day) * 24 + t.Hour) * 60 + t.Minute) * 60 +
+                                 t.Second);
+}
+
+}  // namespace
+
+MLuaMachine::MLuaMachine(ScriptHost* host, const Clock* clock) : host_(host), clock_(clock) {
+    if (!clock_) {
+        ownClock_ = std::make_unique<SystemClock>();
+        clock_ = ownClock_.get();
+    }
+    random_ = std::make_unique<Random>();
+    random_->Seed(SeedOf(clock_->LocalNow()));
+}
+
+MLuaMachine::~MLuaMachine() {
+    if (state_) lua_close(state_);
+}
+
+MLuaMachine* MLuaMachine::Of(lua_State* L) { return *static_cast<MLuaMachine**>(lua_getextraspace(L)); }
+
+void MLuaMachine::InitState() {
+    if (state_) lua_close(state_);
+    ready_ = false;
+    state_ = luaL_newstate();
+    *static_cast<MLuaMachine**>(lua_getextraspace(state_)) = this;
+    luaL_openlibs(state_);
+    for (const ScriptFunctionRow& row : ScriptFunctionTable()) {
+        lua_pushcclosure(state_, row.function, 0);
+        lua_setglobal(state_, row.name.c_str());
+        lua_pushcclosure(state_, row.function, 0);
+        lua_setglobal(state_, GbkIdentifierAlias(row.name).c_str());
+    }
+    // coroutine.create and coroutine.wrap give their threads the coroutine hook.
+    lua_getglobal(state_, "coroutine");
+    for (const char* name : {"create", "wrap"}) {
+        lua_getfield(state_, -1, name);
+        lua_pushcclosure(state_, &MLuaMachine::CreateHookedCoroutine, 1);
+        lua_setfield(state_, -2, name);
+    }
+    lua_pop(state_, 1);
+    ready_ = true;
+}
+
+// Calls the library's create or wrap (upvalue 1) with the coroutine hook set
+// on the calling thread, so that the new thread takes it over.
+int MLuaMachine::CreateHookedCoroutine(lua_State* L) {
+    const lua_Hook oldHook = lua_gethook(L);
+    const int oldMask = lua_gethookmask(L);
+    const int oldCount = lua_gethookcount(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_sethook(L, &MLuaMachine::CoroutineHook, LUA_MASKCOUNT, kCoroutineHookCount);
+    const int status = lua_pcall(L, lua_gettop(L) - 1, 1, 0);
+    lua_sethook(L, oldHook, oldMask, oldCount);
+    if (status != LUA_OK) return lua_error(L);
+    return 1;
+}
+
+void MLuaMachine::CoroutineHook(lua_State* L, lua_Debug*) {
+    MLuaMachine* self = Of(L);
+    if (!self->pollDue_.exchange(false)) return;
+    if (self->PollHost()) luaL_error(L, "%s", kStopMessage);
+}
+
+void MLuaMachine::ResetState() {
+    if (state_) lua_close(state_);
+    state_ = nullptr;
+    ready_ = false;
+    InitState();
+}
+
+void MLuaMachine::SetRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
+
+void MLuaMachine::SetChartData(const TMlInfo& birth, const ChartResults& results, const LuckYearTable& luck,
+                               const TShortDate& calcDate, const TShortDate& lunarDate) {
+    data_.birthInfo = birth;
+    data_.results = results;
+    data_.luckTable = luck;
+    data_.calcDate = calcDate;
+    data_.lunarDate = lunarDate;
+}
+
+void MLuaMachine::SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts) {
+    data_.settings = settings;
+    data_.starTexts.assign(ScriptChartData::kStarTextCount, std::string());
+    for (size_t i = 0; i < starTexts.size() && i < data_.starTexts.size(); ++i) data_.starTexts[i] = starTexts[i];
+}
+
+bool MLuaMachine::PollHost() {
+    bool stop = false;
+    if (host_) {
+        try {
+            host_->Poll();
+            stop = host_->StopRequested();
+        } catch (...) {
+            stop = true;
+        }
+    }
+    if (stop) interrupted_ = true;
+    return stop;
+}
+
+void MLuaMachine::StopHook(lua_State* L, lua_Debug*) {
+    lua_sethook(L, nullptr, 0, 0);
+    MLuaMachine* self = Of(L);
+    self->pollDue_ = false;
+    if (self->PollHost()) luaL_error(L, "%s", kStopMessage);
+}
+
+// Reads the file as source text and runs it; the error message stays on the stack on failure.
+bool MLuaMachine::LoadAndCall(const std::string& path) {
+    const std::string chunkName = "@" + Utf8ToGbk(path);
+    source_.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const std::string message = "cannot open " + chunkName.substr(1) + ": " + std::strerror(errno);
+        lua_pushlstring(state_, message.data(), message.size());
+        return false;
+    }
+    source_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A precompiled chunk is left as it is, so that the text-only load refuses it.
+    if (source_.empty() || source_[0] != LUA_SIGNATURE[0]) source_ = TranslateGbkIdentifiers(source_);
+    if (luaL_loadbufferx(state_, source_.data(), source_.size(), chunkName.c_str(), "t") != LUA_OK) return false;
+    HookWatchdog watchdog(state_, &MLuaMachine::StopHook, pollDue_);
+    const int status = lua_pcall(state_, 0, LUA_MULTRET, 0);
+    lua_sethook(state_, nullptr, 0, 0);
+    // A stop inside a coroutine that the script caught still ends the run as a stop.
+    if (status == LUA_OK && interrupted_) {
+        lua_pushstring(state_, kStopMessage);
+        return false;
+    }
+    return status == LUA_OK;
+}
+
+bool MLuaMachine::RunScriptFile(const std::string& path) {
+    if (!ready_) InitState();
+    interrupted_ = false;
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    data_.output = "***----------------------" + Utf8ToGbk(fileName) + "------------------***\r\n";
+    const std::string header = data_.output;
+    const int top = lua_gettop(state_);
+    bool ok = false;
+    std::string message;
+    try {
+        ok = LoadAndCall(path);
+        if (!ok) {
+            const char* text = lua_tostring(state_, -1);
+            message = RestoreGbkIdentifiers(text ? text : "(error object is not a string)");
+        }
+    } catch (const std::exception& e) {
+        ok = false;
+        message = e.what();
+    }
+    lua_settop(state_, top);
+    if (!ok) data_.output = header + Utf8ToGbk("错误信息：") + message;
+    return ok;
+}
+
+}  // namespace qorvel

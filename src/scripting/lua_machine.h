@@ -1,0 +1,86 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scripting/script_chart_data.h"
+
+struct lua_State;
+struct lua_Debug;
+
+namespace qorvel {
+
+class Clock;
+class Random;
+class ScriptHost;
+
+// The script machine: one Lua 5.3 state with the standard libraries and every
+// script function registered as a global, made at the first run and kept
+// (globals survive between runs) until a script fails. Scripts are loaded as
+// source text only. While a script runs, a watchdog arms a one-shot count hook
+// about every 20 ms; the hook lets the host process events and stops the
+// script when the host asks.
+class MLuaMachine {
+public:
+    // host: input boxes, event polling and the stop request (may be null: no
+    // input, no polling). clock: "now" for 现时 and the random seed (null: the
+    // system clock).
+    explicit MLuaMachine(ScriptHost* host = nullptr, const Clock* clock = nullptr);
+    ~MLuaMachine();
+    MLuaMachine(const MLuaMachine&) = delete;
+    MLuaMachine& operator=(const MLuaMachine&) = delete;
+
+    // Makes the state, opens the standard libraries and registers every row of ScriptFunctionTable.
+    void InitState();
+    // Closes the state and makes a fresh one.
+    void ResetState();
+    // Runs one script file (GBK source text); true when it loaded and ran.
+    // output then holds the header line and what the script wrote; on failure
+    // the header line and "错误信息：" with Lua's message.
+    bool RunScriptFile(const std::string& path);
+    // True when the last RunScriptFile ended because the host asked to stop.
+    bool Interrupted() const { return interrupted_; }
+
+    void SetChartData(const TMlInfo& birth, const ChartResults& results, const LuckYearTable& luck,
+                      const TShortDate& calcDate, const TShortDate& lunarDate);
+    void SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts);
+    // The output of the last script, GBK.
+    std::string GetOutput() const { return data_.output; }
+
+    bool Ready() const { return ready_; }
+    lua_State* State() const { return state_; }
+    ScriptChartData& Data() { return data_; }
+    ScriptHost* Host() const { return host_; }
+    const Clock& ClockSource() const { return *clock_; }
+    Random& RandomSource() { return *random_; }
+    // Replaces the generator of 随机数 (tests use a fixed sequence).
+    void SetRandom(std::unique_ptr<Random> random);
+    // Scratch text for a function's GBK result, alive until the next call.
+    std::string& Scratch() { return scratch_; }
+
+    // The machine that owns a state.
+    static MLuaMachine* Of(lua_State* L);
+
+private:
+    static void StopHook(lua_State* L, ::lua_Debug* ar);
+    static void CoroutineHook(lua_State* L, ::lua_Debug* ar);
+    static int CreateHookedCoroutine(lua_State* L);
+    // Polls the host; true when the script is to stop.
+    bool PollHost();
+    bool LoadAndCall(const std::string& path);
+
+    lua_State* state_ = nullptr;
+    bool ready_ = false;
+    ScriptChartData data_;
+    ScriptHost* host_;
+    std::unique_ptr<Clock> ownClock_;
+    const Clock* clock_;
+    std::unique_ptr<Random> random_;
+    std::string scratch_;
+    std::string source_;
+    bool interrupted_ = false;
+    std::atomic<bool> pollDue_{false};  // set by the watchdog, read by the coroutines' hook
+};
+
+}  // namespace qorvel

@@ -1,0 +1,143 @@
+// Output and input: 输出, 连接输出, 输出数字, 换行, 文字比较, 输入, 输入数字, 随机数.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/encoding.h"
+#include "platform/random.h"
+#include "scripting/lua_machine.h"
+#include "scripting/script_args.h"
+#include "scripting/script_function_table.h"
+#include "scripting/script_host.h"
+
+namespace qorvel {
+
+namespace {
+
+using namespace scriptargs;
+
+constexpr int kInputMaxBytes = 200;
+constexpr int kMaxLineBreaks = 31;
+constexpr int kRandomRange = 10000000;
+
+bool Append(MLuaMachine* m, std::string_view a, std::string_view b = {}) {
+    try {
+        m->Data().output.append(a).append(b);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int Fail(lua_State* L) { return luaL_error(L, "out of memory"); }
+
+int Print(lua_State* L) {
+    const std::string_view text = Text(L, 1);
+    return Append(MLuaMachine::Of(L), text, "\r\n") ? 0 : Fail(L);
+}
+
+int PrintJoined(lua_State* L) {
+    const std::string_view text = Text(L, 1);
+    return Append(MLuaMachine::Of(L), text) ? 0 : Fail(L);
+}
+
+int PrintNumber(lua_State* L) {
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%d ", Int(L, 1));
+    return Append(MLuaMachine::Of(L), std::string_view(buf, static_cast<size_t>(n))) ? 0 : Fail(L);
+}
+
+int LineBreaks(lua_State* L) {
+    const int n = Int(L, 1);
+    const int count = n <= 0 ? 0 : n % kMaxLineBreaks;
+    for (int i = 0; i < count; ++i)
+        if (!Append(MLuaMachine::Of(L), "\r\n")) return Fail(L);
+    return 0;
+}
+
+int CompareTexts(lua_State* L) {
+    const std::string_view a = Text(L, 1);
+    const std::string_view b = Text(L, 2);
+    lua_pushboolean(L, a == b);
+    return 1;
+}
+
+// Shows the input box; the GBK entry goes to the machine's scratch text.
+// False when cancelled (or when there is no window to ask).
+bool AskInput(MLuaMachine* m, std::string_view promptGbk) {
+    try {
+        m->Scratch().clear();
+        if (!m->Host()) return false;
+        std::string value;
+        if (!m->Host()->Input("Qorvel周易软件", GbkToUtf8(promptGbk) + std::string(13, ' '), value)) return false;
+        m->Scratch() = Utf8ToGbk(value);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Cuts a GBK text to at most n bytes without splitting a double-byte character.
+size_t GbkCut(const std::string& s, size_t n) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t w = (static_cast<unsigned char>(s[i]) >= 0x81 && i + 1 < s.size()) ? 2 : 1;
+        if (i + w > n) break;
+        i += w;
+    }
+    return i;
+}
+
+int Input(lua_State* L) {
+    const std::string_view prompt = Text(L, 1);
+    MLuaMachine* m = MLuaMachine::Of(L);
+    if (!AskInput(m, prompt)) {
+        lua_pushstring(L, "");
+    } else if (m->Scratch().empty()) {
+        lua_pushstring(L, " ");
+    } else {
+        lua_pushlstring(L, m->Scratch().data(), GbkCut(m->Scratch(), kInputMaxBytes));
+    }
+    return 1;
+}
+
+// The entry read as a decimal integer (optional sign, digits only), else 0.
+int ParseDecimal(const std::string& s) {
+    if (s.empty()) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX || std::isspace(static_cast<unsigned char>(s[0])))
+        return 0;
+    return static_cast<int>(v);
+}
+
+int InputNumber(lua_State* L) {
+    const std::string_view prompt = Text(L, 1);
+    MLuaMachine* m = MLuaMachine::Of(L);
+    const int value = AskInput(m, prompt) ? ParseDecimal(m->Scratch()) : 0;
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+// A 31-bit value from three 15-bit draws, modulo 10,000,000.
+int RandomNumber(lua_State* L) {
+    Random& r = MLuaMachine::Of(L)->RandomSource();
+    const uint32_t a = static_cast<uint32_t>(r.Next());
+    const uint32_t b = static_cast<uint32_t>(r.Next());
+    const uint32_t c = static_cast<uint32_t>(r.Next());
+    const uint32_t v = (a << 16) | (b << 1) | (c & 1u);
+    lua_pushinteger(L, static_cast<lua_Integer>(v % kRandomRange));
+    return 1;
+}
+
+constexpr ScriptFunctionEntry kEntries[]{
+    {1, Print},        {2, PrintJoined}, {3, PrintNumber}, {4, LineBreaks},
+    {5, CompareTexts}, {6, Input},       {7, InputNumber}, {8, RandomNumber},
+};
+
+}  // namespace
+
+std::span<const ScriptFunctionEntry> OutputFunctions() { return kEntries; }
+
+}  // namespace qorvel

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace qorvel {
+
+class IniFile;
+
+// One slot of the script list.
+struct ScriptItem {
+    static constexpr int kNameMaxBytes = 63;  // GBK bytes
+    std::string name;                         // UTF-8; the file name without ".lua"
+    int index = 0;                            // the slot number
+    int del = 0;                              // 1: the slot is deleted
+};
+
+// The script list file script.ini of the folder script/: slots t1 .. t<count>
+// of section head's count, each with its name, its own number and a deleted
+// mark.
+class MScriptManage {
+public:
+    MScriptManage();
+    ~MScriptManage();
+
+    // Opens folder + "script.ini" (folder ends with a separator).
+    void Open(const std::string& folder);
+    bool IsOpen() const { return ini_ != nullptr; }
+    // The number of slots ever used (0 when not opened).
+    int GetCount() const;
+    // Reads slot n; false when it is deleted, or when its name could leave
+    // the script folder (a separator, "..", a control character or a
+    // character case names may not hold). A name longer than 63 GBK bytes is
+    // cut on a character boundary; a missing name reads as "脚本".
+    bool ReadScriptItem(int n, ScriptItem& item) const;
+
+private:
+    std::unique_ptr<IniFile> ini_;
+};
+
+// True when a script name is a plain file name inside the script folder.
+bool IsSafeScriptName(const std::string& utf8Name);
+
+}  // namespace qorvel

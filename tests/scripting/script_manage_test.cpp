@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/temp_dir.h"
+#include "platform/encoding.h"
+#include "scripting/script_manage.h"
+
+namespace qorvel {
+namespace {
+
+TEST(ScriptManage, ListsSlotsThatStayInsideTheScriptFolder) {
+    TempDir dir;
+    const std::string longName(70, 'a');
+    std::ofstream(dir.path() + "script.ini", std::ios::binary) << Utf8ToGbk(
+        "[head]\r\ncount=8\r\ndcount=1\r\n"
+        "[t1]\r\nname=四柱与节气\r\nindex=1\r\ndel=0\r\n"
+        "[t2]\r\nname=旧的\r\nindex=2\r\ndel=1\r\n"
+        "[t3]\r\nname=../x\r\nindex=3\r\n"
+        "[t4]\r\nindex=4\r\n"
+        "[t5]\r\nname=a:b\r\nindex=5\r\n"
+        "[t6]\r\nname=" +
+        longName +
+        "\r\nindex=6\r\n"
+        "[t7]\r\nname=" +
+        std::string(62, 'b') +
+        "中\r\nindex=7\r\n"
+        "[t8]\r\nname=..\r\nindex=8\r\n");
+    MScriptManage manage;
+    EXPECT_EQ(manage.GetCount(), 0);
+    manage.Open(dir.path());
+    ASSERT_EQ(manage.GetCount(), 8);
+    struct Expect {
+        int slot;
+        bool listed;
+        std::string name;
+    };
+    const Expect cases[]{
+        {1, true, "四柱与节气"},
+        {2, false, ""},
+        {3, false, ""},
+        {4, true, "脚本"},
+        {5, false, ""},
+        {6, true, std::string(63, 'a')},
+        {7, true, std::string(62, 'b')},
+        {8, false, ""},
+    };
+    for (const Expect& e : cases) {
+        ScriptItem item;
+        EXPECT_EQ(manage.ReadScriptItem(e.slot, item), e.listed) << e.slot;
+        if (e.listed) {
+            EXPECT_EQ(item.name, e.name);
+            EXPECT_EQ(item.index, e.slot);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qorvel

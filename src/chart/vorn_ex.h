@@ -16,6 +16,7 @@
 #include "chartdata/five_pillars.h"
 #include "chartdata/luck_year_table.h"
 #include "chartdata/ml_info.h"
+#include "chartdata/strength_shares.h"
 #include "chartdata/useful_god_input.h"
 #include "judgement/explain_filter.h"
 #include "judgement/ten_god_presence.h"
@@ -112,6 +113,16 @@ public:
     void LuckStartByMode(double nextJieJD, double prevJieJD);
     // Pillar year of a moment: its year, less one before that year's 立春.
     int PillarYearOf(const TShortDate& moment);
+    // (vorn_luck_shares.cpp) The 行年 star text of nominal age a by the sex of Input.
+    std::string AgeYearStarText(int age) const;
+    // The chart's group and day-master shares; returns the group sum plus the
+    // seasonal score.
+    int NatalElementShares(StrengthShares& shares) const;
+    // The shares of the year of age a over six pillars.
+    void YearElementShares(int age, StrengthShares& shares) const;
+    // The change of the shares from natal to the year of age a: the long form
+    // of the luck section or the short form of the board.
+    std::string YearStrengthChangeText(int age, const StrengthShares& natal, bool longForm) const;
 
     // ---- engine services (accessors for other subsystems) ---------------------
     // (engine_services.cpp)

@@ -228,6 +228,14 @@ public:
     void WriteBoneWeight();
     // Position 7: the life-palace meaning section (vorn_section_life_palace.cpp).
     void WriteLifePalaceMeaning();
+    // Positions 17..27, at every cast after the switched sections: fills
+    // LuckTable and writes the years before the first luck pillar, the ten
+    // luck pillars and their years (vorn_section_luck.cpp).
+    void WriteLuckSection();
+    // Role 0..4 of a stem's element, the first match in RoleElements (0: none).
+    int RoleOfStem(int stem) const;
+    // The header line of one year of the luck section.
+    std::string YearHeaderLine(int year, int age, int annual, int minor) const;
     // Position 15: the favourable-choices section
     // (vorn_section_favourable_choices.cpp).
     void WriteFavourableChoices();

@@ -8,6 +8,7 @@
 #include "judgement/luck_year_star.h"
 #include "texts/string_ids.h"
 #include "texts/string_table.h"
+#include "texts/text_resource.h"
 
 namespace qorvel::judgement {
 namespace {
@@ -46,6 +47,33 @@ TEST(LuckTexts, StringTableTextsArePresent) {
     const std::array<std::array<int, 2>, 4> ranges{{{1001, 1064}, {1301, 1335}, {5301, 5312}, {5321, 5340}}};
     for (const auto& [first, last] : ranges)
         for (int id = first; id <= last; ++id) EXPECT_FALSE(LoadStr(id).empty()) << id;
+}
+
+}  // namespace
+}  // namespace qorvel::judgement
+
+namespace qorvel::judgement {
+namespace {
+
+TEST(LuckTexts, RuleAndYearSentencesArePresent) {
+    const TextResource& rules = TextResource::Named("DAYUN");
+    for (int n = 1; n <= 10; ++n) {
+        const auto s = rules.Section("[" + std::to_string(n) + "]");
+        ASSERT_TRUE(s && !s->empty() && !s->front().empty()) << n;
+    }
+    EXPECT_EQ(rules.Section("[3]")->front(), "时柱禄逢大运之冲，没福气。");
+    const TextResource& year = TextResource::Named("YUNNIAN");
+    const std::array<const char*, 5> taiSui{"值太岁。", "刑太岁。", "害太岁。", "破太岁。", "冲太岁。"};
+    for (int n = 1; n <= 12; ++n) {
+        const auto s = year.Section("[" + std::to_string(n) + "]");
+        ASSERT_TRUE(s && !s->empty() && !s->front().empty()) << n;
+        if (n >= 8) EXPECT_EQ(s->front().rfind(taiSui[static_cast<size_t>(n - 8)], 0), 0u) << n;
+    }
+    // the blade sentences are joined to what follows: they end with "，"
+    for (int n : {1, 6}) {
+        const std::string s = year.Section("[" + std::to_string(n) + "]")->front();
+        EXPECT_EQ(s.substr(s.size() - std::string("，").size()), "，") << n;
+    }
 }
 
 }  // namespace

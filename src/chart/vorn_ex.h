@@ -232,6 +232,13 @@ public:
     // LuckTable and writes the years before the first luck pillar, the ten
     // luck pillars and their years (vorn_section_luck.cpp).
     void WriteLuckSection();
+    // Scores one age into LuckTable (luckPillar -1: no half decade starts here).
+    void ScoreLuckYear(int age, int luckPillar, int annual, int minor);
+    // The texts of one luck pillar (its first year at age) and of one year
+    // (luckPillar -1 before the first luck pillar), through Explain.
+    std::string LuckPillarText(int luckPillar, int age);
+    std::string LuckPillarRules(int luckPillar, int age);
+    std::string YearJudgementText(int age, int luckPillar, int annual);
     // Role 0..4 of a stem's element, the first match in RoleElements (0: none).
     int RoleOfStem(int stem) const;
     // The header line of one year of the luck section.

@@ -101,7 +101,7 @@ public:
     std::string PalaceLineText();
     std::string NameLinePrefix();
     // Year as displayed (no year 0) and a date as "%d年%d月%d日%d时%d分".
-    static int DisplayYear(int year) { return year <= 0 ? year - 1 : year; }
+    static int DisplayYear(int year) { return ::qorvel::DisplayYear(year); }
     static std::string DateText(const TShortDate& d);
 
     // ---- luck start, luck texts and the luck table ----------------------------

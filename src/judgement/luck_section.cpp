@@ -88,8 +88,6 @@ std::string Sentence(int key) {
 
 std::string Num(int v) { return std::to_string(v); }
 
-int DisplayYear(int year) { return year <= 0 ? year - 1 : year; }
-
 int DayStem(const ChartResults& r) { return PillarStem(r.Pillars[PillarPos::Day]); }
 int BranchOfPillar(const ChartResults& r, int i) { return PillarBranch(r.Pillars[static_cast<size_t>(i)]); }
 int StemOfPillar(const ChartResults& r, int i) { return PillarStem(r.Pillars[static_cast<size_t>(i)]); }

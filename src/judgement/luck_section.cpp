@@ -333,8 +333,7 @@ std::string LuckPillarText(const ChartContext& c, MExplainFilter& explain, int t
     return text;
 }
 
-std::string LuckPillarRules(const ChartContext& c, MExplainFilter& explain, int t, int b,
-                            std::vector<std::string>* trace) {
+std::vector<Rule> LuckPillarRuleTable(const ChartContext& c, int t, int b) {
     const ChartResults& r = c.Results;
     const int s = PillarStem(t), z = PillarBranch(t), day = DayStem(r);
     const int gs = GroupOfStem(r, s), gz = GroupOfStem(r, MainQiStem(z));
@@ -366,7 +365,7 @@ std::string LuckPillarRules(const ChartContext& c, MExplainFilter& explain, int 
     };
     constexpr int kJiaYin = 51;
     const auto on = [](bool v) { return [v](const ChartFacts&, const RuleSite&) { return v; }; };
-    const std::array<Rule, 10> rules{{
+    return {
         {"1", RuleClass::Bad,
          on((day == 5 || day == 6) && (r.Pillars[0] == kJiaYin || r.Pillars[1] == kJiaYin || r.Pillars[3] == kJiaYin) &&
             (s == 1 || s == 2 || z == 3 || z == 4))},
@@ -382,7 +381,12 @@ std::string LuckPillarRules(const ChartContext& c, MExplainFilter& explain, int 
             r.Branches[PillarPos::Day].Season < 2 && (StemElement(s) <= 1 || BranchElement(z) <= 1))},
         {"10", RuleClass::Good,
          on(b >= 20 && b + 9 <= 50 && stemsHold(1) && stemsHold(7) && branchesHold(3) && !branchesHold(9) && z == 9)},
-    }};
+    };
+}
+
+std::string LuckPillarRules(const ChartContext& c, MExplainFilter& explain, int t, int b,
+                            std::vector<std::string>* trace) {
+    const std::vector<Rule> rules = LuckPillarRuleTable(c, t, b);
     explain.Clear();
     const ChartFacts facts(c);
     RuleRun run(facts, explain, TextResource::Named("DAYUN"));

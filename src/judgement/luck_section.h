@@ -6,6 +6,7 @@
 
 #include "chartdata/luck_year_table.h"
 #include "judgement/chart_context.h"
+#include "judgement/rule_list.h"
 
 namespace qorvel::judgement {
 
@@ -29,6 +30,10 @@ std::string YearHeaderLine(const ChartResults& r, int year, int age, int annual,
 // The description of luck pillar t whose first year is age b: roles,
 // relations with the chart, blade, void and arrow, then its rules.
 std::string LuckPillarText(const ChartContext& c, MExplainFilter& explain, int t, int b);
+
+// The rules of luck pillar t at age b, numbered 1 to 10, their conditions
+// decided for that pillar and age; sentences from the bank DAYUN.
+std::vector<Rule> LuckPillarRuleTable(const ChartContext& c, int t, int b);
 
 // The rules of luck pillar t at age b through the collector; the numbers of
 // the rules that held go to trace when given.

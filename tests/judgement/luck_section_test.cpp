@@ -104,6 +104,12 @@ TEST(LuckTexts, LuckPillarRuleTwoHoldsForTheWeakFollowClass) {
     }
 }
 
+TEST(LuckTexts, LuckPillarRulesMatchTheirBank) {
+    ContextFixture f(P("甲子"), P("丙寅"), P("戊午"), P("庚申"));
+    const auto rules = LuckPillarRuleTable(f.Context(), P("壬子"), 60);
+    EXPECT_EQ(CheckRuleBank(rules, TextResource::Named("DAYUN"), "DAYUN"), std::vector<std::string>{});
+}
+
 class LuckSectionTest : public ::testing::Test {
 protected:
     LuckSectionTest() : f(P("甲子"), P("丙寅"), P("戊午"), P("庚申")) {

@@ -76,6 +76,25 @@ void BM_SetFlowMoment(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFlowMoment)->Unit(benchmark::kMicrosecond);
 
+// The luck section of one cast chart written again into the in-memory pane:
+// the luck table, the pre-luck years, the ten luck pillars and their years.
+void BM_WriteLuckSection(benchmark::State& state) {
+    UseScratchProgramFolder();
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
+    CVornEx engine(&pane, nullptr);
+    engine.SetClock(clock);
+    const TMlInfo birth = SampleBirth();
+    engine.FreshInput = 1;
+    if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
+    for (auto _ : state) {
+        pane.Clear();
+        engine.WriteLuckSection();
+        benchmark::DoNotOptimize(pane.LineCount());
+    }
+}
+BENCHMARK(BM_WriteLuckSection)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 }  // namespace qorvel

@@ -21,6 +21,7 @@ EngineFacts FactsOf(const CVornEx& e) {
     f.TenGodShortNames = e.TenGodShortNames;
     f.LinePrefix = e.LinePrefix;
     f.Wonders = e.Wonders;
+    f.CriticalAges = e.CriticalAges;
     return f;
 }
 

@@ -16,6 +16,7 @@
 #include "chartdata/five_pillars.h"
 #include "chartdata/luck_year_table.h"
 #include "chartdata/ml_info.h"
+#include "chartdata/strength_shares.h"
 #include "chartdata/useful_god_input.h"
 #include "judgement/explain_filter.h"
 #include "judgement/ten_god_presence.h"
@@ -100,7 +101,7 @@ public:
     std::string PalaceLineText();
     std::string NameLinePrefix();
     // Year as displayed (no year 0) and a date as "%d年%d月%d日%d时%d分".
-    static int DisplayYear(int year) { return year <= 0 ? year - 1 : year; }
+    static int DisplayYear(int year) { return ::qorvel::DisplayYear(year); }
     static std::string DateText(const TShortDate& d);
 
     // ---- luck start, luck texts and the luck table ----------------------------
@@ -112,6 +113,16 @@ public:
     void LuckStartByMode(double nextJieJD, double prevJieJD);
     // Pillar year of a moment: its year, less one before that year's 立春.
     int PillarYearOf(const TShortDate& moment);
+    // (vorn_luck_shares.cpp) The 行年 star text of nominal age a by the sex of Input.
+    std::string AgeYearStarText(int age) const;
+    // The chart's group and day-master shares; returns the group sum plus the
+    // seasonal score.
+    int NatalElementShares(StrengthShares& shares) const;
+    // The shares of the year of age a over six pillars.
+    void YearElementShares(int age, StrengthShares& shares) const;
+    // The change of the shares from natal to the year of age a: the long form
+    // of the luck section or the short form of the board.
+    std::string YearStrengthChangeText(int age, const StrengthShares& natal, bool longForm) const;
 
     // ---- engine services (accessors for other subsystems) ---------------------
     // (engine_services.cpp)
@@ -221,6 +232,21 @@ public:
     // Position 14: the health section (vorn_section_health.cpp); its sentences
     // go to the collector, the last one from CriticalAges.
     void WriteHealthSection();
+    // Positions 17..27, at every cast after the switched sections: fills
+    // LuckTable and writes the years before the first luck pillar, the ten
+    // luck pillars and their years (vorn_section_luck.cpp).
+    void WriteLuckSection();
+    // Scores one age into LuckTable (luckPillar -1: no half decade starts here).
+    void ScoreLuckYear(int age, int luckPillar, int annual, int minor);
+    // The texts of one luck pillar (its first year at age) and of one year
+    // (luckPillar -1 before the first luck pillar), through Explain.
+    std::string LuckPillarText(int luckPillar, int age);
+    std::string LuckPillarRules(int luckPillar, int age);
+    std::string YearJudgementText(int age, int luckPillar, int annual);
+    // Role 0..4 of a stem's element, the first match in RoleElements (0: none).
+    int RoleOfStem(int stem) const;
+    // The header line of one year of the luck section.
+    std::string YearHeaderLine(int year, int age, int annual, int minor) const;
     // Position 15: the favourable-choices section
     // (vorn_section_favourable_choices.cpp).
     void WriteFavourableChoices();

@@ -63,6 +63,8 @@ void CVornEx::WriteJudgements() {
         judgement::WriteSectionText(OutEdit, WorkText);
     }
 
+    WriteLuckSection();
+
     if (Settings.bPreSymbol) judgement::WriteSectionText(OutEdit, judgement::kMarkLegend);
 
     WorkText = judgement::ClosingBlockText(Settings, ProgramFolder() + "dat/EndInfo.txt");

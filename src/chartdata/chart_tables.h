@@ -189,6 +189,10 @@ inline constexpr int SeasonStateOf(int x, int m) {
 // polarity (the unique p in 0..59 with p mod 10 = s and p mod 12 = b).
 inline constexpr int PillarStem(int p) { return qorvel::FloorMod(p, 10); }
 inline constexpr int PillarBranch(int p) { return qorvel::FloorMod(p, 12); }
+
+// A calendar year as shown: there is no year 0, so 0 and the years before it
+// are shown one lower.
+inline constexpr int DisplayYear(int year) { return year <= 0 ? year - 1 : year; }
 inline constexpr int PillarOf(int s, int b) {
     // p = s + 10k with (s + 10k) mod 12 = b; 10k mod 12 steps by 10, so k = ((b - s) mod 12) / 2 * 5 mod 6.
     const int st = qorvel::FloorMod(s, 10);

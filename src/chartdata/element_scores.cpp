@@ -17,12 +17,6 @@ namespace {
 // stem: 比肩 劫财 食神 伤官 偏财 正财 七杀 正官 偏印 正印.
 constexpr std::array<float, 10> kSeasonCoefficient{2.0f, 1.75f, 0.9f, 1.0f, 0.7f, 0.8f, 0.5f, 0.6f, 1.5f, 1.25f};
 
-constexpr int kStemWeight = 36;
-constexpr float kSeasonPhaseStep = 18.0f;
-constexpr int kHarmonyBase = 81;
-constexpr int kMeetingBase = 120;
-constexpr int kFourTombsBase = 150;
-constexpr int kHalfFrameBase = 45;
 constexpr float kFrameCeiling = 1.0f;
 
 // Hidden stems of each branch (亥 first) with their weights, in the fixed
@@ -58,11 +52,6 @@ static_assert(
 
 // Yang stem of each element: 壬 甲 丙 戊 庚.
 constexpr std::array<int8_t, 5> kYangStemOfElement{9, 1, 3, 5, 7};
-
-// Frame coefficient of an element: that of its yang stem, at most 1.0.
-float FrameCoefficient(int element, int m) {
-    return std::min(SeasonCoefficient(kYangStemOfElement[static_cast<size_t>(element)], m), kFrameCeiling);
-}
 
 void AddFrameBonus(ChartResults& r, int element, int base, int m) {
     const int v = WeightedScore(base, FrameCoefficient(element, m));
@@ -104,6 +93,21 @@ void AddFrames(ChartResults& r, const std::array<int, 4>& branches, int m) {
 
 }  // namespace
 
+float FrameCoefficient(int element, int m) {
+    return std::min(SeasonCoefficient(kYangStemOfElement[static_cast<size_t>(element)], m), kFrameCeiling);
+}
+
+int HiddenStemWeight(int b, int k) {
+    if (k < 0 || k >= 3) return 0;
+    return kHiddenWeight[static_cast<size_t>(FloorMod(b, 12))][static_cast<size_t>(k)].weight;
+}
+
+int SeasonPhaseSign(int phase) {
+    if (phase == 0 || (phase >= 2 && phase <= 4)) return 1;
+    if (phase >= 5 && phase <= 9 && phase != 8) return -1;
+    return 0;
+}
+
 float SeasonCoefficient(int x, int m) { return kSeasonCoefficient[static_cast<size_t>(TenGodOf(x, m))]; }
 
 void ScoreElements(ChartResults& r) {
@@ -128,11 +132,7 @@ void ScoreElements(ChartResults& r) {
     // Seasonal support of the day master, kept in single precision.
     float season = static_cast<float>(kStemWeight) * SeasonCoefficient(day, m);
     for (int b : branches) {
-        const int phase = GrowthPhaseOf(day, b);
-        if (phase == 0 || (phase >= 2 && phase <= 4))
-            season += kSeasonPhaseStep;  // 长生 冠带 临官 帝旺
-        else if (phase >= 5 && phase <= 9 && phase != 8)
-            season -= kSeasonPhaseStep;  // 衰 病 死 绝
+        season += static_cast<float>(kSeasonPhaseStep * SeasonPhaseSign(GrowthPhaseOf(day, b)));
     }
     r.SeasonScore = static_cast<int16_t>(season);
 

@@ -25,6 +25,26 @@ inline int WeightedScore(int weight, float coefficient) {
     return static_cast<int>(static_cast<double>(coefficient) * weight);
 }
 
+// The whole weights of the force scores: a stem, the frames by kind and the
+// step of the day master's seasonal support per growth phase.
+inline constexpr int kStemWeight = 36;
+inline constexpr int kSeasonPhaseStep = 18;
+inline constexpr int kHarmonyBase = 81;
+inline constexpr int kMeetingBase = 120;
+inline constexpr int kFourTombsBase = 150;
+inline constexpr int kHalfFrameBase = 45;
+
+// Weight of hidden stem k of branch b (0 for an absent place).
+int HiddenStemWeight(int b, int k);
+
+// Frame coefficient of an element in a month whose main-qi stem is m: that
+// of the element's yang stem, at most 1.0.
+float FrameCoefficient(int element, int m);
+
+// +1 for the growth phases that support the day master at a branch (长生
+// 冠带 临官 帝旺), -1 for those that weaken it (衰 病 死 绝), else 0.
+int SeasonPhaseSign(int phase);
+
 // Counts stems, branches and hidden stems by element-polarity and ten god,
 // scores every stem and hidden stem by its season coefficient, adds the frame
 // or half-frame bonus and the day master's seasonal support. Reads Pillars;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calendar/short_date.h"
 #include "chartdata/chart_results.h"
@@ -36,6 +37,7 @@ struct EngineFacts {
     std::array<std::string, 10> TenGodShortNames;  // 比 劫 食 伤 才 财 杀 官 枭 印 as set by the settings
     std::string LinePrefix;                        // "●" or empty
     ThreeWonders Wonders = ThreeWonders::None;     // the chart's 三奇, as the chart details found it
+    std::vector<int16_t> CriticalAges;             // critical nominal ages, ascending
 };
 
 // Engine services a section may call. The engine supplies them; a test

@@ -50,6 +50,7 @@ void NormalizeLine(RichLine& line) {
 void MemoryRichText::Clear() {
     doc_.lines.clear();
     selStart_ = selLength_ = 0;
+    textLength_ = 0;
 }
 
 void MemoryRichText::SetDefaultFormat(const CharFormat& format) {
@@ -65,7 +66,10 @@ RichLine MemoryRichText::MakeLine(std::string_view text) const {
 }
 
 void MemoryRichText::AddLines(std::string_view text) {
-    for (auto& piece : SplitTextLines(text)) doc_.lines.push_back(MakeLine(piece));
+    for (auto& piece : SplitTextLines(text)) {
+        textLength_ += (doc_.lines.empty() ? 0 : 1) + Utf16Length(piece);
+        doc_.lines.push_back(MakeLine(piece));
+    }
     selStart_ = TextLength();
     selLength_ = 0;
 }
@@ -87,10 +91,13 @@ void MemoryRichText::ReplaceLine(int index, std::string_view text) {
     }
     auto at = doc_.lines.erase(doc_.lines.begin() + index);
     doc_.lines.insert(at, lines.begin(), lines.end());
+    textLength_ = CountTextLength();
     SetSelStart(selStart_);
 }
 
-int MemoryRichText::TextLength() const {
+int MemoryRichText::TextLength() const { return textLength_; }
+
+int MemoryRichText::CountTextLength() const {
     if (doc_.lines.empty()) return 0;
     int n = int(doc_.lines.size()) - 1;
     for (const auto& line : doc_.lines)
@@ -108,6 +115,7 @@ void MemoryRichText::SetSelLength(int length) { selLength_ = std::clamp(length, 
 void MemoryRichText::SetDocument(const RichDocument& document) {
     doc_ = document;
     for (auto& line : doc_.lines) NormalizeLine(line);
+    textLength_ = CountTextLength();
     sel_ = doc_.defaultFormat;
     selStart_ = selLength_ = 0;
 }

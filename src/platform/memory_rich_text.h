@@ -42,12 +42,15 @@ public:
 
 private:
     RichLine MakeLine(std::string_view text) const;
+    // The length counted over every line (after a change other than adding lines).
+    int CountTextLength() const;
 
     RichDocument doc_;
     CharFormat sel_;
     int firstIndent_ = 0;
     int selStart_ = 0;
     int selLength_ = 0;
+    int textLength_ = 0;  // kept with every change, so adding lines does not recount the pane
 };
 
 // Splits a text at "\r\n", "\r" or "\n"; a trailing line end gives a final

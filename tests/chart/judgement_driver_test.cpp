@@ -9,6 +9,7 @@
 #include "cast_fixture.h"
 #include "chartdata/forces.h"
 #include "judgement/closing_block.h"
+#include "judgement/luck_section.h"
 #include "platform/num_util.h"
 #include "texts/string_ids.h"
 #include "texts/string_table.h"
@@ -213,4 +214,30 @@ TEST_F(JudgementDriverTest, DiagramsAreTheLastStep) {
 
 }  // namespace
 
+}  // namespace qorvel
+
+namespace qorvel {
+namespace {
+
+// The luck table is filled at every cast that reaches the driver, fresh or
+// not, and follows the user's roles.
+TEST_F(JudgementDriverTest, LuckTableFollowsEveryCast) {
+    Settings("endinfo=0\r\n");
+    ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));  // 己卯: a man's luck runs backward
+    LuckYearTable expected;
+    judgement::FillLuckTable(engine->Results, engine->StartAgeYears, -1, expected);
+    EXPECT_EQ(engine->LuckTable, expected);
+    EXPECT_NE(engine->LuckTable.CombinedScores[static_cast<size_t>(engine->StartAgeYears + 98)], 0);
+    const LuckYearTable natal = engine->LuckTable;
+
+    UsefulGodInput u;
+    engine->GetUsefulGodInput(u);
+    u.RoleGroups = {1, 2, 4, 0, 3};
+    ASSERT_TRUE(engine->ApplyUsefulGods(u));
+    judgement::FillLuckTable(engine->Results, engine->StartAgeYears, -1, expected);
+    EXPECT_EQ(engine->LuckTable, expected);
+    EXPECT_NE(engine->LuckTable, natal);
+}
+
+}  // namespace
 }  // namespace qorvel

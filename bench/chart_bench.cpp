@@ -60,37 +60,38 @@ void BM_WholeCast(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeCast)->Unit(benchmark::kMicrosecond);
 
+// An engine over an in-memory pane with the sample birth cast.
+struct CastEngine {
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock{qorvel::ClockTime{2026, 12, 12, 12, 0, 0}};
+    CVornEx engine{&pane, nullptr};
+
+    explicit CastEngine(benchmark::State& state) {
+        UseScratchProgramFolder();
+        engine.SetClock(clock);
+        const TMlInfo birth = SampleBirth();
+        engine.FreshInput = 1;
+        if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
+    }
+};
+
 // Setting the flow moment rebuilds the year, month, day, double-hour and
 // quarter rows; each day cell asks for the pillars of a moment.
 void BM_SetFlowMoment(benchmark::State& state) {
-    UseScratchProgramFolder();
-    qorvel::MemoryRichText pane;
-    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
-    CVornEx engine(&pane, nullptr);
-    engine.SetClock(clock);
-    const TMlInfo birth = SampleBirth();
-    engine.FreshInput = 1;
-    if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
+    CastEngine cast(state);
     const TShortDate moment{2010, 6, 15, 10, 37};
-    for (auto _ : state) benchmark::DoNotOptimize(engine.SetFlowMoment(moment));
+    for (auto _ : state) benchmark::DoNotOptimize(cast.engine.SetFlowMoment(moment));
 }
 BENCHMARK(BM_SetFlowMoment)->Unit(benchmark::kMicrosecond);
 
 // The luck section of one cast chart written again into the in-memory pane:
 // the luck table, the pre-luck years, the ten luck pillars and their years.
 void BM_WriteLuckSection(benchmark::State& state) {
-    UseScratchProgramFolder();
-    qorvel::MemoryRichText pane;
-    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
-    CVornEx engine(&pane, nullptr);
-    engine.SetClock(clock);
-    const TMlInfo birth = SampleBirth();
-    engine.FreshInput = 1;
-    if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
+    CastEngine cast(state);
     for (auto _ : state) {
-        pane.Clear();
-        engine.WriteLuckSection();
-        benchmark::DoNotOptimize(pane.LineCount());
+        cast.pane.Clear();
+        cast.engine.WriteLuckSection();
+        benchmark::DoNotOptimize(cast.pane.LineCount());
     }
 }
 BENCHMARK(BM_WriteLuckSection)->Unit(benchmark::kMicrosecond);

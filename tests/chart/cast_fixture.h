@@ -14,6 +14,7 @@
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_details.h"
 #include "common/temp_dir.h"
+#include "judgement/closing_block.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/memory_rich_text.h"
@@ -86,6 +87,28 @@ protected:
     }
 
     std::string Dump() const { return qorvel::DumpRichDocument(pane.Doc()); }
+
+    // pan.ini lines with only the given section position switched on.
+    static std::string OnlyPosition(int position) {
+        std::string flags(28, '0');
+        flags[static_cast<size_t>(position)] = '1';
+        return "jp1=" + flags.substr(0, 8) + "\r\njp2=" + flags.substr(8, 9) + "\r\njp3=" + flags.substr(17) +
+               "\r\nendinfo=0\r\n";
+    }
+
+    // The dump of the lines after the header, up to the legend.
+    std::vector<std::string> SectionDump() const {
+        std::vector<std::string> all, out;
+        std::istringstream in(Dump());
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        size_t start = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].find("|※胎元：") != std::string::npos) start = i + 2;
+        const std::string legend(judgement::kMarkLegend.substr(0, judgement::kMarkLegend.size() - 2));
+        for (size_t i = start; i < all.size() && all[i].find(legend) == std::string::npos; ++i) out.push_back(all[i]);
+        return out;
+    }
+
 
     // The entries of Dump() for lines first .. last - 1 (last -1: to the end).
     std::vector<std::string> DumpLines(int first, int last = -1) const {

@@ -19,23 +19,7 @@ namespace {
 class HealthSectionCastTest : public CastFixture {
 protected:
     static std::string HealthOnly() {
-        std::string flags(28, '0');
-        flags[static_cast<size_t>(SectionPos::Health)] = '1';
-        return "jp1=" + flags.substr(0, 8) + "\r\njp2=" + flags.substr(8, 9) + "\r\njp3=" + flags.substr(17) +
-               "\r\nendinfo=0\r\nbPreSymbol=1\r\nbExplainNeutral=1\r\nbExplainGood=1\r\nbExplainBad=1\r\n";
-    }
-
-    // The dump of the lines after the chart details, up to the legend.
-    std::vector<std::string> SectionDump() const {
-        std::vector<std::string> all, out;
-        std::istringstream in(Dump());
-        for (std::string line; std::getline(in, line);) all.push_back(line);
-        size_t start = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].find("|※胎元：") != std::string::npos) start = i + 2;
-        const std::string legend(judgement::kMarkLegend.substr(0, judgement::kMarkLegend.size() - 2));
-        for (size_t i = start; i < all.size() && all[i].find(legend) == std::string::npos; ++i) out.push_back(all[i]);
-        return out;
+        return OnlyPosition(SectionPos::Health) + "bPreSymbol=1\r\nbExplainNeutral=1\r\nbExplainGood=1\r\nbExplainBad=1\r\n";
     }
 };
 

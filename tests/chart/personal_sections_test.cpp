@@ -15,27 +15,6 @@ namespace {
 
 class PersonalSectionsTest : public CastFixture {
 protected:
-    // pan.ini with only the given section position switched on.
-    static std::string OnlyPosition(int position) {
-        std::string flags(28, '0');
-        flags[static_cast<size_t>(position)] = '1';
-        return "jp1=" + flags.substr(0, 8) + "\r\njp2=" + flags.substr(8, 9) + "\r\njp3=" + flags.substr(17) +
-               "\r\nendinfo=0\r\n";
-    }
-
-    // The dump of the lines after the header, up to the legend.
-    std::vector<std::string> SectionDump() const {
-        std::vector<std::string> all, out;
-        std::istringstream in(Dump());
-        for (std::string line; std::getline(in, line);) all.push_back(line);
-        size_t start = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].find("|※胎元：") != std::string::npos) start = i + 2;
-        const std::string legend(judgement::kMarkLegend.substr(0, judgement::kMarkLegend.size() - 2));
-        for (size_t i = start; i < all.size() && all[i].find(legend) == std::string::npos; ++i) out.push_back(all[i]);
-        return out;
-    }
-
     // 乙亥 己丑 己未 乙亥, male, lunar 乙亥 twelfth month, day 4: the year and
     // the hour pillar pair 七杀 over 正财, the month pillar is 比肩 twice; the
     // palace 巳 is the horse of both the year and the day branch and the blade

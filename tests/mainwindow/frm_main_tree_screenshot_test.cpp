@@ -12,40 +12,21 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/case_tree_model.h"
 #include "records/record_base.h"
+#include "stored_cases.h"
 
 namespace qorvel {
 
 TEST_F(MainWindowTest, ScreenshotsOfTheCaseTree) {
-    {
-        MRecordBase db;
-        ASSERT_GE(db.OpenDatabase(home.path() + "dat/Vorn.db", false), 0);
-        struct P {
-            const char* name;
-            TShortDate date;
-            const char* category;
-            bool male, lunar, leap;
-        };
-        const P people[] = {
-            {"张三", {1990, 4, 5, 8, 30}, "家人", true, true, false},
-            {"李丽", {1985, 11, 2, 23, 15}, "家人", false, false, false},
-            {"欧阳小明", {2001, 12, 31, 6, 5}, "亲戚朋友", true, false, false},
-            {"王芳", {1990, 5, 1, 12, 0}, "亲戚朋友", false, true, true},
-            {"Tom", {1979, 3, 14, 9, 45}, "同学", true, false, false},
-            {"陈一", {1960, 7, 7, 7, 7}, "临时保存", true, false, false},
-            {"曹操", {155, 8, 1, 12, 0}, "历史人物", true, false, false},
-            {"孔子", {-550, 9, 28, 10, 0}, "历史人物", true, false, false},
-        };
-        for (const P& p : people) {
-            TRecordData rec;
-            rec.info.Name = p.name;
-            rec.info.Date = p.date;
-            rec.info.IsMale = p.male;
-            rec.info.IsLunar = p.lunar;
-            rec.info.IsLeap = p.leap;
-            rec.className = p.category;
-            ASSERT_GT(db.InsertCase(rec), 0) << db.lastError;
-        }
-    }
+    StoreCases(home.path() + "dat/Vorn.db", {
+                                                {"张三", {1990, 4, 5, 8, 30}, "家人", true, true, false},
+                                                {"李丽", {1985, 11, 2, 23, 15}, "家人", false, false, false},
+                                                {"欧阳小明", {2001, 12, 31, 6, 5}, "亲戚朋友", true, false, false},
+                                                {"王芳", {1990, 5, 1, 12, 0}, "亲戚朋友", false, true, true},
+                                                {"Tom", {1979, 3, 14, 9, 45}, "同学", true, false, false},
+                                                {"陈一", {1960, 7, 7, 7, 7}, "临时保存", true, false, false},
+                                                {"曹操", {155, 8, 1, 12, 0}, "历史人物", true, false, false},
+                                                {"孔子", {-550, 9, 28, 10, 0}, "历史人物", true, false, false},
+                                            });
     TFrmMain& f = start();
     f.showNormal();
     f.resize(1366, 708);

@@ -16,6 +16,7 @@
 #include "mainwindow/case_tree_model.h"
 #include "platform/ini_file.h"
 #include "records/record_base.h"
+#include "stored_cases.h"
 
 namespace qorvel {
 
@@ -25,15 +26,6 @@ namespace {
 
 constexpr const char* kBusy = "请等待案例加载完毕！";
 
-struct Person {
-    const char* name;
-    TShortDate date;
-    const char* category = "家人";
-    bool male = true;
-    bool lunar = false;
-    bool leap = false;
-};
-
 }  // namespace
 
 class CaseTreeTest : public MainWindowTest {
@@ -41,22 +33,7 @@ protected:
     std::string DbPath() const { return home.path() + "dat/Vorn.db"; }
 
     // Stores cases through the database object, in one batch.
-    void Store(const std::vector<Person>& people) {
-        MRecordBase db;
-        ASSERT_GE(db.OpenDatabase(DbPath(), false), 0) << db.lastError;
-        ASSERT_EQ(db.OpenDb(), SQLITE_OK);
-        for (const Person& p : people) {
-            TRecordData rec;
-            rec.info.Name = p.name;
-            rec.info.Date = p.date;
-            rec.info.IsMale = p.male;
-            rec.info.IsLunar = p.lunar;
-            rec.info.IsLeap = p.leap;
-            rec.className = p.category;
-            ASSERT_GT(db.InsertCaseInOpenDb(rec), 0) << db.lastError;
-        }
-        ASSERT_TRUE(db.CloseDb());
-    }
+    void Store(const std::vector<Person>& people) { StoreCases(DbPath(), people); }
     // n cases named 甲 with one birth moment per id.
     void StoreMany(int n) {
         std::vector<Person> people(static_cast<size_t>(n), Person{"甲", {1990, 1, 1, 0, 0}});

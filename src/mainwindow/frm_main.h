@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include "drawing/image_canvas.h"
+#include "mainwindow/desktop_services.h"
 #include "mainwindow/up_down.h"
 #include "records/record_data.h"
 #include "windowmodels/main_settings.h"
@@ -55,6 +56,8 @@ public:
     // the input panel's start date.
     explicit TFrmMain(qorvel::Prompts& prompts, const qorvel::Clock* clock = nullptr, QWidget* parent = nullptr);
     ~TFrmMain() override;
+    // The clipboard, launcher, print dialog and program end of the commands.
+    qorvel::DesktopServices& desktop() { return desktop_; }
 
     // ---- members ---------------------------------------------------------------
     uint8_t chartCast = 0;             // a chart is on screen
@@ -232,6 +235,7 @@ private:
 
     qorvel::Prompts& prompts_;
     const qorvel::Clock* clock_;
+    qorvel::DesktopServices desktop_;  // clipboard, launcher, print dialog, program end
     std::unique_ptr<qorvel::QtRichText> redtSink_;
     std::unique_ptr<qorvel::QtRichText> redtParserSink_;
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;

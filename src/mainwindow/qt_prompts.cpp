@@ -73,10 +73,31 @@ bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std
     return true;
 }
 
+namespace {
+
+// Preselects the request's filter and reports the one chosen.
+void SelectFilter(QFileDialog& dlg, const Prompts::FileRequest& r) {
+    const QStringList filters = dlg.nameFilters();
+    if (r.filterIndex > 0 && r.filterIndex < filters.size()) dlg.selectNameFilter(filters[r.filterIndex]);
+}
+
+void ReportFilter(const QFileDialog& dlg, const Prompts::FileRequest& r) {
+    if (r.chosenFilter == nullptr) return;
+    const int index = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter()));
+    *r.chosenFilter = index < 0 ? 0 : index;
+}
+
+}  // namespace
+
 std::string QtPrompts::OpenFile(const FileRequest& r) {
-    QString start = q(r.folder);
-    if (!r.fileName.empty()) start = start.isEmpty() ? q(r.fileName) : start + "/" + q(r.fileName);
-    return QFileDialog::getOpenFileName(parent_, q(r.caption), start, q(r.filter)).toStdString();
+    QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
+    SelectFilter(dlg, r);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    ReportFilter(dlg, r);
+    return dlg.selectedFiles().first().toStdString();
 }
 
 std::string QtPrompts::SaveFile(const FileRequest& r) {
@@ -85,7 +106,9 @@ std::string QtPrompts::SaveFile(const FileRequest& r) {
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!r.defaultSuffix.empty()) dlg.setDefaultSuffix(q(r.defaultSuffix));
     if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
+    SelectFilter(dlg, r);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    ReportFilter(dlg, r);
     return dlg.selectedFiles().first().toStdString();
 }
 
@@ -114,6 +137,18 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
     choice.italic = chosen.italic();
     choice.rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
     return true;
+}
+
+bool QtPrompts::ChooseColor(int& rgb) {
+    const QColor color =
+        QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(rgb)), parent_, QString::fromUtf8("颜色"));
+    if (!color.isValid()) return false;
+    rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
+    return true;
+}
+
+std::string QtPrompts::ChooseFolder(const std::string& caption, const std::string& folder) {
+    return QFileDialog::getExistingDirectory(parent_, q(caption), q(folder)).toStdString();
 }
 
 }  // namespace qorvel

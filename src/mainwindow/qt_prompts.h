@@ -20,6 +20,8 @@ public:
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
     bool ChooseFont(FontChoice& font) override;
+    bool ChooseColor(int& rgb) override;
+    std::string ChooseFolder(const std::string& caption, const std::string& folder) override;
 
 private:
     QPointer<QWidget> parent_;

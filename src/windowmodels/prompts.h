@@ -12,10 +12,12 @@ public:
 
     struct FileRequest {
         std::string caption;
-        std::string folder;         // initial folder, empty for the current one
-        std::string fileName;       // proposed file name
-        std::string filter;         // e.g. "文本文件 (*.txt);;所有文件 (*)"
-        std::string defaultSuffix;  // appended when the typed name has none (save)
+        std::string folder;           // initial folder, empty for the current one
+        std::string fileName;         // proposed file name
+        std::string filter;           // e.g. "文本文件 (*.txt);;所有文件 (*)"
+        std::string defaultSuffix;    // appended when the typed name has none (save)
+        int filterIndex = 0;          // the filter to preselect, counted from 0
+        int* chosenFilter = nullptr;  // receives the filter chosen (counted from 0) when not null
     };
 
     // A font and its colour as a font command asks for them.
@@ -47,6 +49,19 @@ public:
     virtual bool ChooseFont(FontChoice& font) {
         (void)font;
         return false;
+    }
+    // A colour dialog on `rgb` (0xRRGGBB); true when confirmed, with the
+    // colour in `rgb`. An implementation without dialogs cancels.
+    virtual bool ChooseColor(int& rgb) {
+        (void)rgb;
+        return false;
+    }
+    // A folder dialog starting in `folder`: the chosen folder, or empty when
+    // cancelled.
+    virtual std::string ChooseFolder(const std::string& caption, const std::string& folder) {
+        (void)caption;
+        (void)folder;
+        return {};
     }
 };
 

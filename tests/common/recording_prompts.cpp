@@ -26,21 +26,50 @@ bool RecordingPrompts::Input(const std::string& caption, const std::string& prom
     return true;
 }
 
-std::string RecordingPrompts::OpenFile(const FileRequest& request) {
-    calls.push_back({Kind::OpenFile, request.fileName, request.caption, Icon::None});
-    fileRequests.push_back(request);
+namespace {
+
+std::string AnswerFile(std::deque<std::string>& files, std::deque<int>& filters, const Prompts::FileRequest& request) {
     if (files.empty()) return {};
     std::string f = files.front();
     files.pop_front();
+    int filter = request.filterIndex;
+    if (!filters.empty()) {
+        filter = filters.front();
+        filters.pop_front();
+    }
+    if (request.chosenFilter != nullptr) *request.chosenFilter = filter;
     return f;
+}
+
+}  // namespace
+
+std::string RecordingPrompts::OpenFile(const FileRequest& request) {
+    calls.push_back({Kind::OpenFile, request.fileName, request.caption, Icon::None});
+    fileRequests.push_back(request);
+    return AnswerFile(files, fileFilters, request);
 }
 
 std::string RecordingPrompts::SaveFile(const FileRequest& request) {
     calls.push_back({Kind::SaveFile, request.fileName, request.caption, Icon::None});
     fileRequests.push_back(request);
-    if (files.empty()) return {};
-    std::string f = files.front();
-    files.pop_front();
+    return AnswerFile(files, fileFilters, request);
+}
+
+bool RecordingPrompts::ChooseColor(int& rgb) {
+    calls.push_back({Kind::ChooseColor, {}, {}, Icon::None});
+    if (colors.empty()) return false;
+    std::optional<int> a = colors.front();
+    colors.pop_front();
+    if (!a) return false;
+    rgb = *a;
+    return true;
+}
+
+std::string RecordingPrompts::ChooseFolder(const std::string& caption, const std::string& folder) {
+    calls.push_back({Kind::ChooseFolder, folder, caption, Icon::None});
+    if (folders.empty()) return {};
+    std::string f = folders.front();
+    folders.pop_front();
     return f;
 }
 

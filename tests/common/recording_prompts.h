@@ -12,7 +12,7 @@ namespace qorvel {
 // An empty queue answers No, cancels the input box and cancels file dialogs.
 class RecordingPrompts : public Prompts {
 public:
-    enum class Kind { Notice, Message, Ask, Input, OpenFile, SaveFile, ChooseFont };
+    enum class Kind { Notice, Message, Ask, Input, OpenFile, SaveFile, ChooseFont, ChooseColor, ChooseFolder };
     struct Call {
         Kind kind;
         std::string text;     // message, question or prompt
@@ -26,6 +26,9 @@ public:
     std::deque<std::optional<std::string>> inputs;  // Input: nullopt cancels
     std::deque<std::string> files;                  // OpenFile and SaveFile
     std::deque<std::optional<FontChoice>> fonts;    // ChooseFont: nullopt cancels
+    std::deque<int> fileFilters;                    // the filter chosen in OpenFile/SaveFile (else the preselected one)
+    std::deque<std::optional<int>> colors;          // ChooseColor: nullopt cancels
+    std::deque<std::string> folders;                // ChooseFolder: empty cancels
 
     std::vector<Call> calls;
     std::vector<FileRequest> fileRequests;
@@ -39,6 +42,8 @@ public:
     std::string SaveFile(const FileRequest& request) override;
     // Answers with the next font of `fonts`; its size is kept as asked.
     bool ChooseFont(FontChoice& font) override;
+    bool ChooseColor(int& rgb) override;
+    std::string ChooseFolder(const std::string& caption, const std::string& folder) override;
 
     // The text of the last call, empty when there was none.
     std::string LastText() const { return calls.empty() ? std::string() : calls.back().text; }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "common/recording_desktop.h"
 #include "common/recording_prompts.h"
 #include "common/temp_dir.h"
 #include "mainwindow/app_services.h"
@@ -45,6 +46,7 @@ protected:
     // Makes and shows the main window (as the program entry does).
     TFrmMain& start() {
         form = std::make_unique<TFrmMain>(prompts, &clock);
+        desktop.InstallInto(form->desktop());
         form->show();
         QApplication::processEvents();
         return *form;
@@ -75,6 +77,7 @@ protected:
     TempDir home;
     std::unique_ptr<MainServices> services;
     qorvel::RecordingPrompts prompts;
+    qorvel::RecordingDesktop desktop;
     qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
     std::unique_ptr<TFrmMain> form;
 };

@@ -1,0 +1,28 @@
+#include "mainwindow/qt_print_dialogs.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace qorvel {
+
+bool QtPrintDialogs::Print(QPrinter& printer, PrintRequest& r) {
+    QPrintDialog dlg(&printer, parent_);
+    dlg.setWindowTitle(QString::fromUtf8("打印"));
+    QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
+    options.setFlag(QAbstractPrintDialog::PrintPageRange, r.allowPageRange);
+    options.setFlag(QAbstractPrintDialog::PrintSelection, r.allowSelection);
+    dlg.setOptions(options);
+    if (r.allowPageRange) dlg.setMinMax(r.minPage, r.maxPage);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    r.selectionOnly = dlg.printRange() == QAbstractPrintDialog::Selection;
+    if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
+        r.fromPage = dlg.fromPage();
+        r.toPage = dlg.toPage();
+    } else {
+        r.fromPage = r.toPage = 0;
+    }
+    r.copies = printer.copyCount();
+    return true;
+}
+
+}  // namespace qorvel

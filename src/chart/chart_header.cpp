@@ -3,6 +3,7 @@
 // widths are counted in GBK bytes (a Chinese character counts 2).
 #include <string>
 
+#include "calendar/term_names.h"
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
 #include "chartdata/degree_minute_text.h"
@@ -15,9 +16,7 @@ namespace qorvel {
 
 namespace {
 
-constexpr std::array<std::string_view, 24> kTermNames{"小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨",
-                                                      "立夏", "小满", "芒种", "夏至", "小暑", "大暑", "立秋", "处暑",
-                                                      "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
+constexpr const auto& kTermNames = kSolarTermNames;
 constexpr std::array<std::string_view, 7> kWeekdayNames{"日", "一", "二", "三", "四", "五", "六"};
 // How the 盲派 change date is named, by the year pillar's nayin element.
 constexpr std::array<std::string_view, 5> kBlindRuleNames{"(冬至前三天亥时)", "(大寒当日寅时)", "(清明前三天午时)",

@@ -1,5 +1,6 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_wnl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -242,6 +243,8 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     }
     if (closed_ || FormClose()) {
         closed_ = true;
+        // Tool windows of the main window go with it.
+        if (FrmWnl) FrmWnl->close();
         event->accept();
     } else {
         event->ignore();

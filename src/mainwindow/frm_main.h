@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
@@ -38,6 +39,8 @@ class CaseTreeModel;
 struct CaseTreeRow;
 class Clock;
 class InputPanel;
+struct CalendarMoment;
+class TFrmWnl;
 class MLuaMachine;
 class Prompts;
 class ScriptHost;
@@ -139,6 +142,10 @@ public:
 
     // ---- casting and showing the chart (frm_main_cast.cpp) -------------------------------
     void BtnPaiClick();
+    // The perpetual calendar (frm_main_calendar.cpp): opens it on the input
+    // panel's date, creating it when none is open; and casts a moment it hands over.
+    void ShowCalendar();
+    void CastFromCalendar(const qorvel::CalendarMoment& moment);
     void ShowChartResult();
     bool UpDownHourChangingEx(TUpDown::Button button);
     void ShiftBirthHour(int hours);
@@ -253,5 +260,7 @@ private:
 
 // The main window while it exists.
 extern TFrmMain* FrmMain;
+// The perpetual calendar while it is open (frm_wnl.h).
+extern QPointer<TFrmWnl> FrmWnl;
 
 }  // namespace qorvel

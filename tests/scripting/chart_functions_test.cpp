@@ -159,13 +159,11 @@ TEST(ScriptChartRules, AgreeWithTheChartTables) {
         EXPECT_EQ(VoidBranchesOf(n), (std::array<int, 2>{first, (first + 1) % 12})) << n;
     }
     // The 禄 and 羊刃 branches by day stem (癸 first), as the luck stars read them.
-    using stars::Has;
     using stars::OfDayStem;
     const int kLu[10]{1, 3, 4, 6, 7, 6, 7, 9, 10, 0};
     const int kBladePeak[10]{0, 4, 3, 7, 6, 7, 6, 10, 9, 1};
     const int kBladeTomb[10]{2, 4, 5, 7, 8, 7, 8, 10, 11, 1};
     for (int d = 0; d < 10; ++d) {
-        EXPECT_EQ(stars::kLuShenBranches[static_cast<size_t>((d + 9) % 10)], 1u << kLu[d]) << d;
         EXPECT_EQ(OfDayStem(stars::kLuShenBranches, d), 1u << kLu[d]) << d;
         EXPECT_EQ((kBladePeak[d] + (d % 2 ? 11 : 1)) % 12, kLu[d]) << d;
         EXPECT_EQ(OfDayStem(stars::kYangRenBranches[0], d), 1u << kBladePeak[d]) << d;

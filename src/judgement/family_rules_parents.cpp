@@ -7,8 +7,7 @@ namespace {
 
 bool PunishedOrSelf(const Facts& f, int p) { return Has(f.TriPunish(p)) || f.Punish(p) == 1; }
 
-// Pillar p carries star X, or the year does (rules 18, 19 and 21 also take
-// any 正印 stem's pillar).
+// The year pillar, or the pillar of some 正印 stem, carries star X.
 bool YearOrSealStar(const Facts& f, int star) {
     return f.Star(Y, star) || AnyPillar([&](int q) { return Tg(f, q) == kSeal && f.Star(q, star); });
 }

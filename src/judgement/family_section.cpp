@@ -12,8 +12,9 @@ namespace {
 
 using namespace family;
 
-// The section's rule tables in running order. A later table joins by adding
-// its function here.
+// The section's rule tables in running order. A later series joins by adding
+// its function here; a closing step after the last table goes at the end of
+// WriteFamilySection.
 constexpr std::array kFamilyTables{&AddParentRules, &AddSiblingRules, &AddChildRules};
 
 const std::vector<Block>& Blocks() {
@@ -54,7 +55,6 @@ std::vector<std::string> BankSectionKeys() {
     std::vector<std::string> keys;
     for (const Rule& rule : AllRules())
         if (!rule.sentence) keys.push_back("[" + std::string(rule.number) + "]");
-    keys.push_back("[127]");  // rule 141's sentence
     return keys;
 }
 

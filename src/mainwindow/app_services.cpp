@@ -2,8 +2,8 @@
 
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
-#include "windowmodels/prompts.h"
 #include "scripting/script_manage.h"
+#include "windowmodels/prompts.h"
 
 namespace qorvel {
 
@@ -13,6 +13,8 @@ MScriptManage* gScriptManage = nullptr;
 CVornEx* gVornEx = nullptr;
 qorvel::IniFile* gMainIni = nullptr;
 uint8_t gCaseStored = 0;
+int32_t gCurrentCaseId = 0;
+std::string gRemarkPath;
 
 void OpenCaseDatabase(Prompts& prompts) {
     const std::string path = gProgramFolder + "dat/" + gDbName + ".db";

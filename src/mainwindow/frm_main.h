@@ -191,7 +191,9 @@ public:
     // ---- unsaved cases (frm_main_cases.cpp) ---------------------------------------------------
     // Appends the birth block of currentCase to "未保存案例" (the oldest leaves at 30).
     void RememberUnsavedCase();
-    // Restores the entry of an item of "未保存案例", casts it and drops it.
+    void RememberUnsavedBirth(const TMlInfo& birth);
+    // Restores the entry of an item of "未保存案例", casts it and drops it; an
+    // unsaved cast it replaces joins the list after that.
     void RestoreUnsavedCase(QAction* item);
     void DropUnsavedCase(int index);
     // The menu caption of an entry.

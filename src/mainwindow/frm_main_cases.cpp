@@ -179,6 +179,10 @@ std::string TFrmMain::CleanRemarkText() const {
 bool TFrmMain::WriteRemarkBox(const std::string& path, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // Text typed in the box's own font is stored at the box's size.
+    CharFormat base = remarkSink_->DefaultFormat();
+    base.size = RedtPingYu->font().pointSizeF() > 0 ? RedtPingYu->font().pointSizeF() : base.size;
+    remarkSink_->SetDefaultFormat(base);
     return WriteFileAtomic(path, WriteRtf(remarkSink_->Document()), error);
 }
 
@@ -533,16 +537,18 @@ std::string TFrmMain::UnsavedCaseCaption(const TMlInfo& info) {
     return info.Name + (info.IsMale ? "(男)" : "(女)") + date + (info.IsLunar ? "(农历)" : "(公历)");
 }
 
-void TFrmMain::RememberUnsavedCase() {
-    const QString caption = qs(UnsavedCaseCaption(currentCase.info));
+void TFrmMain::RememberUnsavedCase() { RememberUnsavedBirth(currentCase.info); }
+
+void TFrmMain::RememberUnsavedBirth(const TMlInfo& birth) {
+    const QString caption = qs(UnsavedCaseCaption(birth));
     if (unsavedCases.size() < kMaxUnsavedCases) {
-        unsavedCases.push_back(currentCase.info);
+        unsavedCases.push_back(birth);
         QAction* item = MenuForget->addAction(caption);
         item->setData(static_cast<int>(unsavedCases.size()) - 1);
         return;
     }
     unsavedCases.erase(unsavedCases.begin());
-    unsavedCases.push_back(currentCase.info);
+    unsavedCases.push_back(birth);
     const QList<QAction*> items = MenuForget->actions();
     for (int i = 0; i + 1 < items.size(); ++i) items[i]->setText(items[i + 1]->text());
     items.back()->setText(caption);
@@ -559,6 +565,12 @@ void TFrmMain::RestoreUnsavedCase(QAction* item) {
         prompts_.Notice(kNothingToRestoreMessage);
         return;
     }
+    // The case it replaces is not lost: an edited remark of a stored case is
+    // offered for saving, and a cast that was never saved joins the list once
+    // the entry has left it.
+    AskToSaveChangedRemark();
+    const bool keepReplaced = chartCast && !gCaseStored;
+    const TMlInfo replaced = currentCase.info;
     // 3. Into the panel, with the entry's own place.
     const TMlInfo entry = unsavedCases[static_cast<size_t>(k)];
     ShowCaseInInputPanel(entry);
@@ -570,6 +582,7 @@ void TFrmMain::RestoreUnsavedCase(QAction* item) {
     BtnPaiClick();
     // 5. Out of the list, whatever the cast gave.
     DropUnsavedCase(k);
+    if (keepReplaced) RememberUnsavedBirth(replaced);
 }
 
 void TFrmMain::DropUnsavedCase(int index) {

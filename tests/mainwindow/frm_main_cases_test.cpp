@@ -480,12 +480,33 @@ TEST_F(CurrentCaseTest, RestoringAnEntryCastsItAndDropsIt) {
     EXPECT_EQ(f.PanInput->EdtName->text().toStdString(), "人3");
     EXPECT_EQ(UnsavedCaptions(), (std::vector<std::string>{before[0], before[1], before[3], before[4]}));
 
+    // Restoring while an unsaved cast is shown keeps that cast: it joins the
+    // end of the list once the restored entry has left it.
+    prompts.answers.push_back(true);
+    f.MenuForget->actions()[0]->trigger();
+    EXPECT_EQ(f.currentCase.info.Name, "人1");
+    EXPECT_EQ(UnsavedCaptions(), (std::vector<std::string>{before[1], before[3], before[4], before[2]}));
+
     // An item whose entry is gone answers that there is nothing.
     QAction stale;
     stale.setData(7);
     prompts.answers.push_back(true);
     f.RestoreUnsavedCase(&stale);
     EXPECT_EQ(prompts.LastText(), "没有数据可以恢复！");
+}
+
+TEST_F(CurrentCaseTest, FileMenuHoldsTheCaseItems) {
+    TFrmMain& f = start();
+    std::vector<std::string> items;
+    for (QAction* a : f.MenuFile->actions()) items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"保存命例", "-", "未保存案例", "-", "退出"}));
+    EXPECT_EQ(f.mnuF_save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(f.MenuForget->actions().isEmpty());
+    // Saving with nothing cast.
+    f.mnuF_save->trigger();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "请先排一个正确的盘后再保存");
+    EXPECT_EQ(prompts.calls[0].caption, "提示");
 }
 
 // ---- the tree's case commands -----------------------------------------------------------------------

@@ -2,8 +2,8 @@
 
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
-#include "scripting/script_manage.h"
 #include "windowmodels/prompts.h"
+#include "scripting/script_manage.h"
 
 namespace qorvel {
 

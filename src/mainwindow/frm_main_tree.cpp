@@ -19,10 +19,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/case_tree_model.h"
 #include "mainwindow/case_tree_texts.h"
+#include "drawing/font_setup.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/messages.h"
 #include "records/case_reader.h"

@@ -229,6 +229,9 @@ public:
     void WriteBoneWeight();
     // Position 7: the life-palace meaning section (vorn_section_life_palace.cpp).
     void WriteLifePalaceMeaning();
+    // Position 8: the character section (vorn_section_character.cpp); its
+    // sentences go to the collector.
+    void WriteCharacterSection();
     // Position 14: the health section (vorn_section_health.cpp); its sentences
     // go to the collector, the last one from CriticalAges.
     void WriteHealthSection();

@@ -229,6 +229,9 @@ public:
     void WriteBoneWeight();
     // Position 7: the life-palace meaning section (vorn_section_life_palace.cpp).
     void WriteLifePalaceMeaning();
+    // Position 8: the character section (vorn_section_character.cpp); its
+    // sentences go to the collector.
+    void WriteCharacterSection();
     // Position 13: the family and children section (vorn_section_family.cpp);
     // its sentences go to the collector, rule 1 asks ChartHexagramTest once.
     void WriteFamilySection();

@@ -216,7 +216,7 @@ TEST_F(SearchWindowTest, RandomHitsTakeTheReferencesSexAndShowASimilarityOnlyWhe
 TEST_F(SearchWindowTest, StoredCasesAreAllVisitedCopiedExportedAndCast) {
     StoreCases(DbPath(), {{"甲一", {1980, 5, 6, 7, 8}, "同学", true},
                           {"乙二", {1975, 2, 3, 4, 5}, "同事", false},
-                          {"丙三", {1990, 4, 10, 12, 0}, "家人", true, true, true}});
+                          {"丙三", {1990, 5, 10, 12, 0}, "家人", true, true, true}});
     startSearch();
     CastReference();
     const std::string exported = home.path() + "hits.txt";
@@ -244,7 +244,7 @@ TEST_F(SearchWindowTest, StoredCasesAreAllVisitedCopiedExportedAndCast) {
     EXPECT_EQ(text.rfind("1：", 0), 0u);
     EXPECT_NE(text.find("甲一，乾造，"), std::string::npos);
     EXPECT_NE(text.find("丙三，乾造，"), std::string::npos);
-    EXPECT_NE(text.find("1990-4-10 12:0(农历-闰月)，家人。\r\n"), std::string::npos);
+    EXPECT_NE(text.find("1990-5-10 12:0(农历-闰月)，家人。\r\n"), std::string::npos);
     EXPECT_EQ(text.find("乙二"), std::string::npos);
 
     // All three ids, the newest included; casting one shows it in the tree.

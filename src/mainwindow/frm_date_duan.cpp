@@ -47,8 +47,7 @@ void TFrmDateDuan::showEvent(QShowEvent* event) {
 void TFrmDateDuan::FormShow() {
     if (gUiFont) gUiFont->ApplyFormFont(this);
     // Centred on the window that opened it, else on the screen.
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }
 
 }  // namespace qorvel

@@ -76,8 +76,9 @@ public:
     std::atomic<bool> loaderStop{false};  // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
-    qorvel::SearchRequest searchRequest;                 // the extended search's settings, kept for the run
-    std::vector<qorvel::SearchHit> searchResults;        // its last hits
+
+    qorvel::SearchRequest searchRequest;           // the extended search's settings, kept for the run
+    std::vector<qorvel::SearchHit> searchResults;  // its last hits
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;

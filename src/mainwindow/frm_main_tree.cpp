@@ -11,12 +11,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 

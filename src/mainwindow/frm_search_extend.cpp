@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,7 +136,8 @@ TFrmSearchExtend::TFrmSearchExtend(Services services, SearchRequest& request, st
     setObjectName("FrmSearchExtend");
     setWindowTitle("搜索八字");
     BuildControls();
-    resize(953, 866);
+    FitListColumns();
+    resize(std::max(953, sizeHint().width()), 866);
 }
 
 TFrmSearchExtend::~TFrmSearchExtend() {
@@ -190,11 +193,9 @@ void TFrmSearchExtend::BuildControls() {
     LstView->setSelectionMode(QAbstractItemView::SingleSelection);
     LstView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LstView->setWordWrap(false);
-    const int widths[] = {70, 40, 205, 60};
-    for (int c = 0; c < 4; ++c) LstView->setColumnWidth(c, widths[c] * 4 / 3);
+    LstView->verticalHeader()->setDefaultSectionSize(LstView->fontMetrics().height() + 6);
     LstView->horizontalHeader()->setStretchLastSection(true);
     LstView->setContextMenuPolicy(Qt::CustomContextMenu);
-    LstView->setMinimumWidth(480);
     pMenuLst = new QMenu(this);
     pMenuLst->setObjectName("pMenuLst");
     pMenu_PaiVorn = pMenuLst->addAction("排八字");
@@ -214,8 +215,11 @@ void TFrmSearchExtend::BuildControls() {
     left->addWidget(StxtTotal);
     main->addLayout(left, 1);
 
-    // Right: the source, the reference and the three searches.
-    auto* right = new QVBoxLayout;
+    // Right: the source, the reference and the three searches, scrolled on a
+    // low screen.
+    auto* rightPanel = new QWidget;
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 4, 0);
     GrbDataSource = new QGroupBox("搜索数据来源");
     GrbDataSource->setObjectName("GrbDataSource");
     auto* src = new QHBoxLayout(GrbDataSource);
@@ -366,7 +370,30 @@ void TFrmSearchExtend::BuildControls() {
     last->addWidget(BtnNormal);
     right->addLayout(last);
     right->addStretch();
-    main->addLayout(right, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("RightScroll");
+    scroll->setWidget(rightPanel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(rightPanel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    main->addWidget(scroll, 0);
+}
+
+void TFrmSearchExtend::FitListColumns() {
+    // The widths of the design, grown with the font: a name, the sex, the
+    // four pillars and the similarity.
+    const QFontMetrics fm(LstView->font());
+    const int widths[] = {std::max(70, fm.horizontalAdvance("某人_10000") + 12),
+                          std::max(40, fm.horizontalAdvance("乾造") + 12),
+                          std::max(205, fm.horizontalAdvance("甲子年 甲子月 甲子日 甲子时") + 12),
+                          std::max(60, fm.horizontalAdvance("相似度") + 16)};
+    int total = 0;
+    for (int c = 0; c < 4; ++c) {
+        LstView->setColumnWidth(c, widths[c]);
+        total += widths[c];
+    }
+    LstView->setMinimumWidth(total + LstView->verticalScrollBar()->sizeHint().width() + 2 * LstView->frameWidth());
 }
 
 // ---- show ----------------------------------------------------------------------
@@ -406,6 +433,7 @@ void TFrmSearchExtend::FormShow() {
     ShowConditions(request_);
     FillList();
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    FitListColumns();
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }
 
@@ -554,15 +582,18 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
     QPointer<QProgressBar> bar = ProgBar;
     run.progress = [this, bar](int done) {
         QMetaObject::invokeMethod(
-            this, [bar, done] { if (bar) bar->setValue(std::min(done, bar->maximum())); }, Qt::QueuedConnection);
+            this,
+            [bar, done] {
+                if (bar) bar->setValue(std::min(done, bar->maximum()));
+            },
+            Qt::QueuedConnection);
     };
     run.stop = &stop_;
     if (worker_.joinable()) worker_.join();
     worker_ = std::thread([this, run, engine = engine_, request = request_]() mutable {
         std::vector<SearchHit> hits = RunSearch(engine, request, run);
         QMetaObject::invokeMethod(
-            this, [this, hits = std::move(hits)]() mutable { SearchFinished(std::move(hits)); },
-            Qt::QueuedConnection);
+            this, [this, hits = std::move(hits)]() mutable { SearchFinished(std::move(hits)); }, Qt::QueuedConnection);
     });
 }
 

@@ -48,7 +48,7 @@ public:
         DesktopServices& desktop;
         const Clock& clock;
         Random& random;
-        std::string databasePath;         // the stored cases, read through connections of the workers
+        std::string databasePath;          // the stored cases, read through connections of the workers
         std::function<int()> storedMaxId;  // the highest case id issued
         CastHit castHit;
     };
@@ -122,6 +122,7 @@ protected:
 
 private:
     void BuildControls();
+    void FitListColumns();
     void FormShow();
     void ShowConditions(const SearchRequest& r);
     void ReadConditions();

@@ -45,23 +45,23 @@ bool JudgeCandidate(MVornSearchExtend& engine, const SearchRequest& request, Sea
     if (!engine.CastCandidate(candidate.info)) return false;
     int score = -1;
     switch (kind) {
-    case SearchKind::kSimilar:
-        score = engine.SimilarityScore();
-        if (score < request.minSimilarity) return false;
-        break;
-    case SearchKind::kRelation:
-        if (!engine.MatchRelations(request.relationFlags)) return false;
-        break;
-    case SearchKind::kCondition:
-        if (request.hasReference) {
-            if (request.useSimilarity) {
-                score = engine.SimilarityScore();
-                if (score < request.minSimilarity) return false;
+        case SearchKind::kSimilar:
+            score = engine.SimilarityScore();
+            if (score < request.minSimilarity) return false;
+            break;
+        case SearchKind::kRelation:
+            if (!engine.MatchRelations(request.relationFlags)) return false;
+            break;
+        case SearchKind::kCondition:
+            if (request.hasReference) {
+                if (request.useSimilarity) {
+                    score = engine.SimilarityScore();
+                    if (score < request.minSimilarity) return false;
+                }
+                if (request.useRelations && !engine.MatchRelations(request.relationFlags)) return false;
             }
-            if (request.useRelations && !engine.MatchRelations(request.relationFlags)) return false;
-        }
-        if (!engine.MatchConditions(request.conditions)) return false;
-        break;
+            if (!engine.MatchConditions(request.conditions)) return false;
+            break;
     }
     if (hit) {
         *hit = SearchHit{};

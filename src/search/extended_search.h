@@ -142,7 +142,6 @@ struct SearchRun {
 // Judges every candidate with a copy of `prepared` (its settings, reference
 // and month cache) per worker and returns the hit list in the search's order;
 // the list is the same for any number of threads.
-std::vector<SearchHit> RunSearch(const MVornSearchExtend& prepared, const SearchRequest& request,
-                                 const SearchRun& run);
+std::vector<SearchHit> RunSearch(const MVornSearchExtend& prepared, const SearchRequest& request, const SearchRun& run);
 
 }  // namespace qorvel

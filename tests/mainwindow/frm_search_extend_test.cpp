@@ -183,7 +183,7 @@ TEST_F(SearchWindowTest, RandomHitsTakeTheReferencesSexAndShowASimilarityOnlyWhe
     CastReference(true);
     InWindow([&](TFrmSearchExtend& w) {
         w.RdoData2->click();
-        w.RdoSex->button(2)->setChecked(true);     // 女命: ignored for random birthdays
+        w.RdoSex->button(2)->setChecked(true);      // 女命: ignored for random birthdays
         w.RdoRiGanWx->button(1)->setChecked(true);  // 水命
         Search(w, w.BtnNormal);
         ASSERT_GT(w.LstView->rowCount(), 0);
@@ -336,13 +336,46 @@ TEST_F(SearchWindowTest, ARefusedExportLeavesNoFileAndTheHelpShowsItsText) {
         });
         w.BtnHelpClick();
         EXPECT_EQ(help.rfind("一：首先选择数据源，这个是软件计算用到的数据。\n", 0), 0u);
-        EXPECT_NE(help.find("\n\n五：左边八字列表鼠标右键功能：\n1：可以排八字，复制，导出为文件。"), std::string::npos);
+        EXPECT_NE(help.find("\n\n五：左边八字列表鼠标右键功能：\n1：可以排八字，复制，导出为文件。"),
+                  std::string::npos);
         form->searchResults.clear();
     });
     EXPECT_TRUE(std::filesystem::is_empty(home.path() + "out"));
     InWindow([&](TFrmSearchExtend& w) {
         w.N4Click();
         EXPECT_EQ(prompts.LastText(), "没有可以导出的八字！");
+    });
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// The window before and after a search, and the help, written into the build
+// folder for a look.
+TEST_F(SearchWindowTest, Screenshots) {
+    startSearch();
+    CastReference();
+    const std::string dir = std::string(QORVEL_BUILD_DIR) + "/";
+    form->resize(1366, 708);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->BtnSearchVorn->isVisible());
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(dir + "search_button.png")));
+    InWindow([&](TFrmSearchExtend& w) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(dir + "search_window_before.png")));
+        w.RdoData2->click();
+        w.ChkRelevance[0]->setChecked(true);
+        Search(w, w.BtnSimilar);
+        w.LstView->selectRow(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(dir + "search_window_after.png")));
+        QTimer::singleShot(0, [&] {
+            QApplication::processEvents();
+            EXPECT_TRUE(FrmDateDuan->grab().toImage().save(QString::fromStdString(dir + "search_help.png")));
+            FrmDateDuan->close();
+        });
+        w.BtnHelpClick();
     });
 }
 

@@ -33,8 +33,8 @@ struct Prepared {
     }
 };
 
-std::vector<SearchHit> RunHits(const Prepared& p, SearchKind kind, const std::vector<SearchCandidate>& list, int threads,
-                           std::vector<int>* progress = nullptr) {
+std::vector<SearchHit> RunHits(const Prepared& p, SearchKind kind, const std::vector<SearchCandidate>& list,
+                               int threads, std::vector<int>* progress = nullptr) {
     auto shared = std::make_shared<const std::vector<SearchCandidate>>(list);
     SearchRun run;
     run.kind = kind;
@@ -206,7 +206,8 @@ TEST(SearchTexts, CaptionRowAndExport) {
               "一个很长很长的名字十字，乾造，甲子年 乙丑月 癸亥日 壬戌时，1990-4-1 8:5(农历-闰月)，"
               "同学朋友很多的一个类别。");
     const std::string text = ExportText({random, stored});
-    EXPECT_EQ(text.substr(0, text.find("\r\n")), "1：某人_3，乾造，甲子年 乙丑月 癸亥日 壬戌时，-101-12-3 0:30，临时保存，85。");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+              "1：某人_3，乾造，甲子年 乙丑月 癸亥日 壬戌时，-101-12-3 0:30，临时保存，85。");
     EXPECT_NE(text.find("\r\n2：一个很长很长的名字十字"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }

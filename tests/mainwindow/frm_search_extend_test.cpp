@@ -118,6 +118,18 @@ TEST_F(SearchWindowTest, WithoutAReferenceOnlyThePlainConditionSearchRuns) {
     });
 }
 
+TEST_F(SearchWindowTest, TheButtonRefusesWhileTheTreeLoads) {
+    StoreCases(DbPath(), {{"甲一", {1980, 5, 6, 7, 8}}, {"乙二", {1975, 2, 3, 4, 5}}});
+    TFrmMain& f = startSearch();
+    f.pop_s_allClick();
+    ASSERT_TRUE(f.TreeBusy());
+    prompts.clear();
+    f.BtnSearchVorn->click();  // no window opens: nothing would close it
+    EXPECT_EQ(prompts.LastText(), "请等待案例加载完毕！");
+    EXPECT_EQ(FrmSearchExtend, nullptr);
+    while (f.TreeBusy()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 TEST_F(SearchWindowTest, AStartYearOutOfRangeIsRefusedWithFocusAndBcYearsAreHeldAstronomically) {
     startSearch();
     for (const char* typed : {"abc", "0", "10000", "-4714", ""}) {

@@ -115,6 +115,20 @@ TEST_F(SearchWindowTest, WithoutAReferenceOnlyThePlainConditionSearchRuns) {
         w.BtnNormal->click();
         EXPECT_EQ(prompts.LastText(), "当前没有案例，无法查找！");
         EXPECT_FALSE(w.Busy());
+
+        // 清空: after Yes every condition control is back at its first state.
+        w.ChkShenSha[3]->setChecked(true);
+        w.CboZhu[1]->setCurrentIndex(40);
+        w.RdoMaxWx->button(2)->setChecked(true);
+        prompts.answers.push_back(false);
+        w.BitBtn1Click();
+        EXPECT_TRUE(w.ChkShenSha[3]->isChecked());
+        prompts.answers.push_back(true);
+        w.BitBtn1Click();
+        EXPECT_EQ(prompts.calls.back().caption, "清空查找条件");
+        EXPECT_FALSE(w.ChkShenSha[3]->isChecked());
+        EXPECT_EQ(w.CboZhu[1]->currentIndex(), 0);
+        EXPECT_EQ(w.RdoMaxWx->checkedId(), 0);
     });
 }
 

@@ -9,14 +9,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_wnl.h"
+#include "mainwindow/frm_search_extend.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
+#include "platform/random.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
 
@@ -137,6 +140,63 @@ void BM_ShowAllCases100k(benchmark::State& state) {
     if (bench.form->shownCaseCount != 100000) state.SkipWithError("not every case was shown");
 }
 BENCHMARK(BM_ShowAllCases100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The extended search from its button to the filled list, with the progress
+// bar updated as in use: state.range(0) is the source (0 stored cases, 1 random
+// birthdays, 2 five years from 1990), state.range(1) the workers (0: one per core).
+void BM_ExtendedSearch(benchmark::State& state) {
+    const int source = static_cast<int>(state.range(0));
+    TreeBench bench(source == 0 ? 10000 : 0);
+    qorvel::SearchRequest request;
+    qorvel::ResetSearchRequest(request, 2024);
+    qorvel::MVornSearchExtend reference;
+    reference.BeginSearch(qorvel::ChartSettings{});
+    qorvel::TMlInfo ref;
+    ref.Name = "对照";
+    ref.Date = {1984, 6, 15, 10, 30};
+    ref.IsMale = 1;
+    ref.Longitude = 120;
+    ref.Latitude = 30;
+    reference.CastCandidate(ref);
+    request.hasReference = 1;
+    request.refInfo = ref;
+    request.refChart = reference.chart;
+    request.caption = qorvel::SearchCaption(ref, reference.chart.Pillars);
+    request.source = static_cast<uint8_t>(source);
+    request.startYear = 1990;
+    request.yearRange = 5;
+    std::vector<qorvel::SearchHit> results;
+    qorvel::DesktopServices desktop;
+    qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
+    qorvel::Random random;
+    random.Seed(2024);
+    qorvel::TFrmSearchExtend window({bench.prompts,
+                                     desktop,
+                                     clock,
+                                     random,
+                                     qorvel::gRecordBase->DbPath(),
+                                     [] { return qorvel::gRecordBase->GetMaxId(); },
+                                     {}},
+                                    request, results);
+    window.threads = static_cast<int>(state.range(1));
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.BtnSimilar->click();
+        while (window.Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["hits"] = static_cast<double>(results.size());
+}
+BENCHMARK(BM_ExtendedSearch)
+    ->ArgNames({"source", "workers"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -228,6 +228,8 @@ void TFrmMain::FormShow() {
     // 8. Remark box.
     menu_Remark->setChecked(gMainIni->ReadBool("window", "remarkVisible", true));
     RedtPingYu->setVisible(menu_Remark->isChecked());
+    // The extended search's request: 40 years before the panel's year, three years, 70％.
+    qorvel::ResetSearchRequest(searchRequest, PanInput->UpYear->Position());
     // 9. The newest cases into the case tree; the count text when there are more.
     ShowNewestCases();
     // 10. The tree's style menu and its checks; the window state read with the settings.
@@ -283,6 +285,8 @@ bool TFrmMain::FormClose() {
     gVornEx = nullptr;
     // 8. The tree's nodes with their case ids.
     TreeModel->Clear();
+    // 8. The hits of the extended search.
+    searchResults.clear();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/up_down.h"
 #include "records/record_data.h"
+#include "search/extended_search.h"
 #include "windowmodels/main_settings.h"
 
 class QAction;
@@ -43,6 +44,7 @@ struct CalendarMoment;
 class TFrmWnl;
 class MLuaMachine;
 class Prompts;
+class Random;
 class ScriptHost;
 class QtRichText;
 struct PlaceChoice;
@@ -52,7 +54,7 @@ struct PlaceChoice;
 // Its handlers are kept in one file per area: frm_main.cpp (construction,
 // layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
 // frm_main_cases.cpp, frm_main_places.cpp, frm_main_tree.cpp and
-// frm_main_scripts.cpp.
+// frm_main_scripts.cpp and frm_main_search.cpp.
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -78,6 +80,9 @@ public:
     std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
+
+    qorvel::SearchRequest searchRequest;           // the extended search's settings, kept for the run
+    std::vector<qorvel::SearchHit> searchResults;  // its last hits
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;
@@ -110,6 +115,7 @@ public:
 
     QWidget* PanLeft;                  // the left panel with the case tree
     QTreeView* Tree;                   // the case tree
+    QPushButton* BtnSearchVorn;        // 搜索八字
     qorvel::CaseTreeModel* TreeModel;  // its nodes
     // The tree's popup menu. Further case commands go in before the separators
     // that close their groups: TreeSepCase (after "修改姓名"), TreeSepCategory
@@ -231,6 +237,17 @@ public:
     void TreeContextMenu(const QPoint& pos);
     // Stops a running load and waits for its worker; the tree keeps what was attached.
     void StopCaseLoader();
+
+    // ---- the extended search (frm_main_search.cpp) -------------------------------------------
+    // Opens the search window on the chart cast last.
+    void BtnSearchVornClick();
+    // Casts a hit: a stored case is shown in the tree and viewed; any other
+    // fills the input panel and casts.
+    void CastSearchHit(const TMlInfo& info, uint8_t source, const std::string& category, int caseId);
+    // The search window's services; tests may set the workers and the progress interval.
+    int searchThreads = 0;
+    int searchProgressIntervalMs = 15;
+    qorvel::Random* searchRandom = nullptr;  // the random birthdays' generator; the program's when null
 
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
     // A city chosen in the panel's lists becomes the birth block's place.

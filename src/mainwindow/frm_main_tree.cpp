@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTextCursor>
@@ -153,6 +154,10 @@ void TFrmMain::BuildTreePanel() {
     Tree->setFont(font);
     connect(Tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { TreeContextMenu(pos); });
     box->addWidget(Tree);
+    BtnSearchVorn = new QPushButton("搜索八字");
+    BtnSearchVorn->setObjectName("BtnSearchVorn");
+    connect(BtnSearchVorn, &QPushButton::clicked, this, [this] { BtnSearchVornClick(); });
+    box->addWidget(BtnSearchVorn);
 
     SplitMain->insertWidget(0, PanLeft);
     SplitMain->setStretchFactor(0, 0);

@@ -34,7 +34,14 @@ void RuleRun::Add(std::string_view number, RuleClass cls, std::string_view sente
     trace_.emplace_back(number);
 }
 
+std::string ChoiceKey(std::string_view number, int k) { return std::string(number) + "." + std::to_string(k); }
+
 void RuleRun::Apply(const Rule& rule, const RuleSite& site) {
+    if (rule.choose) {
+        const int k = rule.choose(facts_, site);
+        if (k >= 1 && k <= rule.choices) Add(rule.number, rule.cls, BankText(ChoiceKey(rule.number, k)));
+        return;
+    }
     const std::string sentence = rule.sentence ? rule.sentence(facts_, site, *this) : BankText(rule.number);
     Add(rule.number, rule.cls, sentence);
 }
@@ -68,6 +75,15 @@ void RuleRun::RunStemPairPass(std::span<const Rule> rules) {
     RunAtSites(rules, kPairs);
 }
 
+void RuleRun::RunFirstMatch(const Rule& rule, std::span<const int> pillars) {
+    for (int p : pillars) {
+        const RuleSite site{p, -1, -1};
+        if (rule.when && !rule.when(facts_, site)) continue;
+        Apply(rule, site);
+        return;
+    }
+}
+
 std::vector<std::string> BankKeys(const TextResource& bank) {
     std::vector<std::string> keys;
     for (const std::string& raw : bank.Lines()) {
@@ -81,9 +97,14 @@ std::vector<std::string> CheckRuleBank(std::span<const Rule> rules, const TextRe
                                        std::string_view bankName) {
     std::vector<std::string> faults;
     std::set<std::string> wanted;
+    std::vector<std::string> keys;
     for (const Rule& rule : rules) {
-        if (rule.sentence) continue;
-        const std::string key = Key(rule.number);
+        if (rule.choose)
+            for (int k = 1; k <= rule.choices; ++k) keys.push_back(Key(ChoiceKey(rule.number, k)));
+        else if (!rule.sentence)
+            keys.push_back(Key(rule.number));
+    }
+    for (const std::string& key : keys) {
         if (!wanted.insert(key).second) continue;
         const auto lines = bank.Section(key, kBankRules);
         bool blank = true;

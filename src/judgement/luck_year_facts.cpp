@@ -1,6 +1,7 @@
 #include "judgement/luck_year_facts.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
@@ -34,27 +35,35 @@ constexpr std::array<std::array<int8_t, 7>, 4> kFrameStars{{
 // Element of the three-harmony frame by branch mod 4.
 constexpr std::array<int, 4> kFrameElement{1, 0, 4, 2};
 
-// Three-branch sets in the order they are tried: the branches sorted, the
-// slot and the code.
+// A set of branches as bits: branches a, b, c (and d) are exactly a set of
+// three (four) when their bits equal the set's, which also makes them
+// distinct.
+constexpr unsigned Bits(std::initializer_list<int> branches) {
+    unsigned bits = 0;
+    for (int b : branches) bits |= 1u << b;
+    return bits;
+}
+
+// Three-branch sets in the order they are tried: the set, the slot, the code.
 struct TripleSet {
-    std::array<int, 3> branches;
+    unsigned bits;
     int slot;
     int code;
 };
 constexpr std::array<TripleSet, 10> kTriples{{
-    {{3, 7, 11}, BranchRelation::ThreeHarmony, 2},     // 寅午戌
-    {{0, 4, 8}, BranchRelation::ThreeHarmony, 1},      // 亥卯未
-    {{2, 6, 10}, BranchRelation::ThreeHarmony, 4},     // 巳酉丑
-    {{1, 5, 9}, BranchRelation::ThreeHarmony, 0},      // 申子辰
-    {{0, 1, 2}, BranchRelation::Directional, 0},       // 亥子丑
-    {{3, 4, 5}, BranchRelation::Directional, 1},       // 寅卯辰
-    {{6, 7, 8}, BranchRelation::Directional, 2},       // 巳午未
-    {{9, 10, 11}, BranchRelation::Directional, 4},     // 申酉戌
-    {{2, 8, 11}, BranchRelation::ThreePunishment, 2},  // 丑未戌
-    {{3, 6, 9}, BranchRelation::ThreePunishment, 3},   // 寅巳申
+    {Bits({3, 7, 11}), BranchRelation::ThreeHarmony, 2},     // 寅午戌
+    {Bits({0, 4, 8}), BranchRelation::ThreeHarmony, 1},      // 亥卯未
+    {Bits({2, 6, 10}), BranchRelation::ThreeHarmony, 4},     // 巳酉丑
+    {Bits({1, 5, 9}), BranchRelation::ThreeHarmony, 0},      // 申子辰
+    {Bits({0, 1, 2}), BranchRelation::Directional, 0},       // 亥子丑
+    {Bits({3, 4, 5}), BranchRelation::Directional, 1},       // 寅卯辰
+    {Bits({6, 7, 8}), BranchRelation::Directional, 2},       // 巳午未
+    {Bits({9, 10, 11}), BranchRelation::Directional, 4},     // 申酉戌
+    {Bits({2, 8, 11}), BranchRelation::ThreePunishment, 2},  // 丑未戌
+    {Bits({3, 6, 9}), BranchRelation::ThreePunishment, 3},   // 寅巳申
 }};
 constexpr std::array<std::array<int, 2>, 6> kNatalPairs{{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
-constexpr std::array<int, 4> kStorehouses{2, 5, 8, 11};  // 丑 辰 未 戌, sorted
+constexpr unsigned kStorehouses = Bits({2, 5, 8, 11});  // 丑 辰 未 戌
 
 int FavourClassOf(const ChartResults& r, int group) {
     if (group == r.RoleGroups[RolePos::Useful] || group == r.RoleGroups[RolePos::Favourable]) return 0;
@@ -83,12 +92,6 @@ bool PairRelation(int n, int l, int& slot, int& code) {
         return false;
     }
     return true;
-}
-
-template <size_t N>
-bool SameSet(std::array<int, N> branches, const std::array<int, N>& sorted) {
-    std::sort(branches.begin(), branches.end());
-    return branches == sorted;
 }
 
 }  // namespace
@@ -165,15 +168,15 @@ void BuildLuckYearFacts(const ChartContext& c, LuckYearFacts& f) {
             if (PairRelation(n, l, slot, code)) br.Relations[static_cast<size_t>(slot)] = static_cast<int16_t>(code);
         }
         for (const auto& [i, j] : kNatalPairs) {
-            const std::array<int, 3> set{l, natal[static_cast<size_t>(i)], natal[static_cast<size_t>(j)]};
+            const unsigned set = Bits({l, natal[static_cast<size_t>(i)], natal[static_cast<size_t>(j)]});
             for (const TripleSet& t : kTriples)
-                if (SameSet(set, t.branches)) {
+                if (set == t.bits) {
                     br.Relations[static_cast<size_t>(t.slot)] = static_cast<int16_t>(t.code);
                     break;
                 }
         }
-        if (SameSet(std::array<int, 4>{l, natal[0], natal[1], natal[2]}, kStorehouses) ||
-            SameSet(std::array<int, 4>{l, natal[1], natal[2], natal[3]}, kStorehouses))
+        if (Bits({l, natal[0], natal[1], natal[2]}) == kStorehouses ||
+            Bits({l, natal[1], natal[2], natal[3]}) == kStorehouses)
             br.Relations[BranchRelation::Directional] = 3;
 
         const auto has = [&](int slot) { return br.Relations[static_cast<size_t>(slot)] != -1; };

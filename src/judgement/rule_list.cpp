@@ -11,17 +11,36 @@ std::string Key(std::string_view number) { return "[" + std::string(number) + "]
 // are kept as they are, blank lines dropped.
 const SectionRules kBankRules{SectionRules::Trim::Right, true, false};
 
-}  // namespace
-
-RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank)
-    : facts_(facts), explain_(explain), bank_(bank) {}
-
-std::string RuleRun::BankText(std::string_view number) const {
-    const auto lines = bank_.Section(Key(number), kBankRules);
+std::string SectionText(const TextResource& bank, const std::string& key) {
+    const auto lines = bank.Section(key, kBankRules);
     if (!lines) return {};
     std::string text;
     for (const std::string& line : *lines) text += line;
     return text;
+}
+
+}  // namespace
+
+BankIndex::BankIndex(const TextResource& bank) : bank_(bank) {
+    for (const std::string& key : BankKeys(bank))
+        texts_.emplace(key.substr(1, key.size() - 2), SectionText(bank, key));
+}
+
+const std::string& BankIndex::Text(std::string_view key) const {
+    static const std::string kNone;
+    const auto it = texts_.find(key);
+    return it == texts_.end() ? kNone : it->second;
+}
+
+RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank)
+    : facts_(facts), explain_(explain), bank_(bank) {}
+
+RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const BankIndex& bank)
+    : facts_(facts), explain_(explain), bank_(bank.Bank()), index_(&bank) {}
+
+std::string RuleRun::BankText(std::string_view number) const {
+    if (index_ != nullptr) return index_->Text(number);
+    return SectionText(bank_, Key(number));
 }
 
 void RuleRun::Add(std::string_view number, RuleClass cls, std::string_view sentence) {
@@ -39,7 +58,16 @@ std::string ChoiceKey(std::string_view number, int k) { return std::string(numbe
 void RuleRun::Apply(const Rule& rule, const RuleSite& site) {
     if (rule.choose) {
         const int k = rule.choose(facts_, site);
-        if (k >= 1 && k <= rule.choices) Add(rule.number, rule.cls, BankText(ChoiceKey(rule.number, k)));
+        if (k < 1 || k > rule.choices) return;
+        const std::string key = ChoiceKey(rule.number, k);
+        if (index_ != nullptr)
+            Add(rule.number, rule.cls, index_->Text(key));
+        else
+            Add(rule.number, rule.cls, BankText(key));
+        return;
+    }
+    if (!rule.sentence && index_ != nullptr) {
+        Add(rule.number, rule.cls, index_->Text(rule.number));
         return;
     }
     const std::string sentence = rule.sentence ? rule.sentence(facts_, site, *this) : BankText(rule.number);

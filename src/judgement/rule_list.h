@@ -19,6 +19,7 @@
 // of its own, all zero when the block begins (BeginBlock).
 #include <array>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,11 +77,27 @@ struct BlockState {
     }
 };
 
+// A bank's texts by rule number, looked up once: for a list that runs many
+// times (every year of a life), keep one in a static and run on it.
+class BankIndex {
+public:
+    explicit BankIndex(const TextResource& bank);
+    const TextResource& Bank() const { return bank_; }
+    // The text of section "[key]" as RuleRun::BankText gives it; empty when the
+    // bank lacks it.
+    const std::string& Text(std::string_view key) const;
+
+private:
+    const TextResource& bank_;
+    std::map<std::string, std::string, std::less<>> texts_;
+};
+
 // One run of a section's rules: the facts, the collector, the section's bank
 // and the trace of the rules that added a sentence.
 class RuleRun {
 public:
     RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank);
+    RuleRun(const ChartFacts& facts, MExplainFilter& explain, const BankIndex& bank);
 
     const ChartFacts& Facts() const { return facts_; }
 
@@ -119,6 +136,7 @@ private:
     const ChartFacts& facts_;
     MExplainFilter& explain_;
     const TextResource& bank_;
+    const BankIndex* index_ = nullptr;
     std::vector<std::string> trace_;
     BlockState block_;
 };

@@ -287,7 +287,8 @@ void LuckYearJudgements(const ChartContext& c, int age, MExplainFilter& explain,
     judgement::BuildLuckYearFacts(c, year);
     text.clear();
     const ChartFacts facts(c, &year);
-    judgement::RuleRun run(facts, explain, TextResource::Named(kBank));
+    static const judgement::BankIndex bank(TextResource::Named(kBank));
+    judgement::RuleRun run(facts, explain, bank);
     run.RunList(Table());
     if (trace != nullptr) *trace = run.Trace();
 }

@@ -14,7 +14,8 @@ using BR = BranchRecord;
 
 // Blade branch of each day stem (癸 first), without and with yangren; the 禄
 // branch; the noble (天乙) branches.
-constexpr std::array<std::array<int8_t, 10>, 2> kBlade{{{0, 4, 3, 7, 6, 7, 6, 10, 9, 1}, {2, 4, 5, 7, 8, 7, 8, 10, 11, 1}}};
+constexpr std::array<std::array<int8_t, 10>, 2> kBlade{
+    {{0, 4, 3, 7, 6, 7, 6, 10, 9, 1}, {2, 4, 5, 7, 8, 7, 8, 10, 11, 1}}};
 constexpr std::array<int8_t, 10> kLu{1, 3, 4, 6, 7, 6, 7, 9, 10, 0};
 constexpr std::array<std::array<int8_t, 2>, 10> kNoble{
     {{4, 6}, {2, 8}, {1, 9}, {0, 10}, {0, 10}, {2, 8}, {1, 9}, {3, 7}, {3, 7}, {4, 6}}};
@@ -27,10 +28,10 @@ constexpr std::array<int, 7> kFrameStarSlots{SpiritStar::TaoHua,    SpiritStar::
                                              SpiritStar::JiangXing, SpiritStar::JieSha, SpiritStar::ZaiSha,
                                              SpiritStar::WangShen};
 constexpr std::array<std::array<int8_t, 7>, 4> kFrameStars{{
-    {1, 6, 8, 4, 9, 10, 3},   // 亥卯未
-    {10, 3, 5, 1, 6, 7, 0},   // 申子辰
-    {7, 0, 2, 10, 3, 4, 9},   // 巳酉丑
-    {4, 9, 11, 7, 0, 1, 6},   // 寅午戌
+    {1, 6, 8, 4, 9, 10, 3},  // 亥卯未
+    {10, 3, 5, 1, 6, 7, 0},  // 申子辰
+    {7, 0, 2, 10, 3, 4, 9},  // 巳酉丑
+    {4, 9, 11, 7, 0, 1, 6},  // 寅午戌
 }};
 // Element of the three-harmony frame by branch mod 4.
 constexpr std::array<int, 4> kFrameElement{1, 0, 4, 2};
@@ -119,7 +120,8 @@ void BuildLuckYearFacts(const ChartContext& c, LuckYearFacts& f) {
     f.HiddenGroupCounts = {};
     f.StarRows = {};
 
-    f.LuckPillar = static_cast<int16_t>(FloorMod(((age - r.StartAge) / 10 + 1) * dir + r.Pillars[PillarPos::Month], 60));
+    f.LuckPillar =
+        static_cast<int16_t>(FloorMod(((age - r.StartAge) / 10 + 1) * dir + r.Pillars[PillarPos::Month], 60));
     f.AnnualPillar = static_cast<int16_t>(FloorMod(age + r.PillarYear + 6896, 60));
     f.SmallLuckPillar = static_cast<int16_t>(FloorMod(age * dir + r.Pillars[PillarPos::Hour], 60));
 
@@ -184,8 +186,7 @@ void BuildLuckYearFacts(const ChartContext& c, LuckYearFacts& f) {
                                     has(BranchRelation::HalfCombination) || has(BranchRelation::Directional)
                                 ? 1
                                 : 0;
-        br.HasPunishment =
-            has(BranchRelation::Punishment) || br.Relations[BranchRelation::ThreePunishment] > 0 ? 1 : 0;
+        br.HasPunishment = has(BranchRelation::Punishment) || br.Relations[BranchRelation::ThreePunishment] > 0 ? 1 : 0;
 
         auto& row = f.StarRows[k];
         const auto mark = [&row](int slot, bool on) {

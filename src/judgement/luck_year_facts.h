@@ -30,8 +30,8 @@ struct LuckYearFacts {
     std::array<uint8_t, 10> HiddenTenGodCounts{};  // every hidden stem of the two branches
     std::array<uint8_t, 5> MainGroupCounts{};
     std::array<uint8_t, 5> HiddenGroupCounts{};
-    std::array<StemRecord, 2> Stems{};      // 0 the luck stem, 1 the annual stem
-    std::array<BranchRecord, 2> Branches{};  // 0 the luck branch, 1 the annual branch
+    std::array<StemRecord, 2> Stems{};                                   // 0 the luck stem, 1 the annual stem
+    std::array<BranchRecord, 2> Branches{};                              // 0 the luck branch, 1 the annual branch
     std::array<std::array<uint8_t, LuckYearStar::Count>, 2> StarRows{};  // 0 luck, 1 annual; each 0 or 1
 
     friend bool operator==(const LuckYearFacts&, const LuckYearFacts&) = default;

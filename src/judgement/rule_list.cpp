@@ -22,8 +22,7 @@ std::string SectionText(const TextResource& bank, const std::string& key) {
 }  // namespace
 
 BankIndex::BankIndex(const TextResource& bank) : bank_(bank) {
-    for (const std::string& key : BankKeys(bank))
-        texts_.emplace(key.substr(1, key.size() - 2), SectionText(bank, key));
+    for (const std::string& key : BankKeys(bank)) texts_.emplace(key.substr(1, key.size() - 2), SectionText(bank, key));
 }
 
 const std::string& BankIndex::Text(std::string_view key) const {

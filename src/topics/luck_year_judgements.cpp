@@ -92,11 +92,8 @@ const std::vector<Rule>& Table() {
             R("6", U,
               [](const ChartFacts& f) { return Age(f) < 18 && f.GC(0) == 0 && f.GC(4) == 0 && EitherGroup(f, 0); }),
             R("7", U,
-              [](const ChartFacts& f) {
-                  return f.AnyStar(SpiritStar::YangRen) && EitherStar(f, SpiritStar::YangRen);
-              }),
-            R("8", U,
-              [](const ChartFacts& f) { return f.Female() && f.TC(7) > 0 && f.GC(2) > 0 && CrossTG(f, 3, 1); }),
+              [](const ChartFacts& f) { return f.AnyStar(SpiritStar::YangRen) && EitherStar(f, SpiritStar::YangRen); }),
+            R("8", U, [](const ChartFacts& f) { return f.Female() && f.TC(7) > 0 && f.GC(2) > 0 && CrossTG(f, 3, 1); }),
             R("9", U, [](const ChartFacts& f) { return f.Female() && f.GC(0) >= 4 && EitherGroup(f, 3); }),
             R("10", U,
               [](const ChartFacts& f) {
@@ -139,15 +136,11 @@ const std::vector<Rule>& Table() {
                          (NatalClashed(f, lb(f), peach) || NatalClashed(f, ab(f), peach));
               }),
             R("28", F,
-              [](const ChartFacts& f) {
-                  return f.AnyStar(SpiritStar::YiMa) && LB(f).Group == 2 && AB(f).Group == 2;
-              }),
+              [](const ChartFacts& f) { return f.AnyStar(SpiritStar::YiMa) && LB(f).Group == 2 && AB(f).Group == 2; }),
             R("29", U, [](const ChartFacts& f) { return LB(f).HasPunishment != 0 || AB(f).HasPunishment != 0; }),
             R("30", U, [](const ChartFacts& f) { return Age(f) >= 50 && EitherStar(f, SpiritStar::YiMa); }),
             R("31", U,
-              [](const ChartFacts& f) {
-                  return f.Star(D, SpiritStar::KuiGang) && YearStar(f, SpiritStar::KuiGang);
-              }),
+              [](const ChartFacts& f) { return f.Star(D, SpiritStar::KuiGang) && YearStar(f, SpiritStar::KuiGang); }),
             R("32", F,
               [](const ChartFacts& f) {
                   return StemCombination(as(f), f.Stem(M)) >= 0 && SixCombination(ab(f), f.Branch(M)) >= 0;
@@ -184,7 +177,9 @@ const std::vector<Rule>& Table() {
                          ab(f) == 2;
               }),
             R("43", U,
-              [](const ChartFacts& f) { return YearStar(f, LuckYearStar::PiMa) || YearStar(f, LuckYearStar::SangMen); }),
+              [](const ChartFacts& f) {
+                  return YearStar(f, LuckYearStar::PiMa) || YearStar(f, LuckYearStar::SangMen);
+              }),
             R("44", N, [](const ChartFacts& f) { return f.SG(3) > 0 && EitherGroup(f, 1); }),
             R("45", U, [](const ChartFacts& f) { return CrossTG(f, 6, 4); }),
             R("46", U,
@@ -198,8 +193,8 @@ const std::vector<Rule>& Table() {
               }),
         };
         // 47: one sentence by the group of the annual branch's main qi.
-        t.push_back(Rule{"47", N, {}, {}, true,
-                         [](const ChartFacts& f, const RuleSite&) { return AB(f).Group + 1; }, 5});
+        t.push_back(
+            Rule{"47", N, {}, {}, true, [](const ChartFacts& f, const RuleSite&) { return AB(f).Group + 1; }, 5});
         const std::vector<Rule> rest{
             R("48", U,
               [](const ChartFacts& f) {
@@ -223,8 +218,9 @@ const std::vector<Rule>& Table() {
               [](const ChartFacts& f) {
                   return LB(f).Group == 0 && LuckStar(f, SpiritStar::YangRen) && AB(f).Group == 0 &&
                          YearStar(f, SpiritStar::YangRen) && f.SG(2) > 0 &&
-                         (LB(f).Relations[BranchRelation::Clash] != -1 || AB(f).Relations[BranchRelation::Clash] != -1 ||
-                          LB(f).HasCombination != 0 || AB(f).HasCombination != 0);
+                         (LB(f).Relations[BranchRelation::Clash] != -1 ||
+                          AB(f).Relations[BranchRelation::Clash] != -1 || LB(f).HasCombination != 0 ||
+                          AB(f).HasCombination != 0);
               }),
             R("53", U, [](const ChartFacts& f) { return f.Female() && EitherTG(f, 3) && Age(f) >= 18; }),
             R("54", F,
@@ -260,9 +256,7 @@ const std::vector<Rule>& Table() {
                   return (w == f.Stem(Y) || w == f.Stem(M) || w == f.Stem(H)) && GrowthPhaseOf(w, ab(f)) == 8;
               }),
             R("63", U,
-              [](const ChartFacts& f) {
-                  return NatalClashed(f, ab(f), [&f](int p) { return HasOfficer(f, p); });
-              }),
+              [](const ChartFacts& f) { return NatalClashed(f, ab(f), [&f](int p) { return HasOfficer(f, p); }); }),
             R("64", U,
               [](const ChartFacts& f) {
                   for (int p : kPillars)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/engine_context.h"
 #include "cast_fixture.h"
+#include "chart/engine_context.h"
 #include "judgement/firing_census.h"
 #include "topics/luck_year_judgements.h"
 
@@ -39,8 +39,8 @@ TEST_F(LuckYearCast, CensusOfRandomCasts) {
             topics::LuckYearJudgements(context.Get(), age, engine->Explain, text, &trace);
             census.Count(trace);
             ASSERT_EQ(std::count(trace.begin(), trace.end(), "47"), 1);
-            for (const char* rule : male ? std::vector<const char*>{"8", "9", "10", "53"}
-                                         : std::vector<const char*>{"19", "54"})
+            for (const char* rule :
+                 male ? std::vector<const char*>{"8", "9", "10", "53"} : std::vector<const char*>{"19", "54"})
                 ASSERT_FALSE(Holds(trace, rule)) << rule << (male ? " in a male chart" : " in a female chart");
         }
     }

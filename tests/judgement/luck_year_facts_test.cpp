@@ -96,8 +96,7 @@ TEST(LuckYearFacts, RelationsWithTheNatalBranches) {
         ContextFixture chart{P(c.natal[0]), P(c.natal[1]), P(c.natal[2]), P(c.natal[3])};
         const BranchRecord b = YearBranchAgainst(chart, P(c.annual));
         EXPECT_EQ(b.Relations[static_cast<size_t>(c.slot)], c.code) << c.what;
-        EXPECT_EQ(b.HasPunishment != 0,
-                  b.Relations[BR::Punishment] != -1 || b.Relations[BR::ThreePunishment] > 0)
+        EXPECT_EQ(b.HasPunishment != 0, b.Relations[BR::Punishment] != -1 || b.Relations[BR::ThreePunishment] > 0)
             << c.what;
     }
 }
@@ -135,7 +134,8 @@ TEST(LuckYearFacts, RecordsCountsAndStars) {
     for (int age = 1; age <= 150; ++age) {
         const LuckYearFacts g = FactsAt(chart, age);
         for (const auto& row : g.StarRows)
-            for (int slot : {5, 6, 8, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34})
+            for (int slot :
+                 {5, 6, 8, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34})
                 EXPECT_EQ(row[static_cast<size_t>(slot)], 0) << age << " slot " << slot;
     }
 }

@@ -41,9 +41,11 @@ TEST_F(RuleListTest, APassTestsEveryRuleAtOnePillarBeforeTheNext) {
 }
 
 TEST_F(RuleListTest, AnUnmarkedRuleAddsAtEveryPillarThatMeetsIt) {
-    const std::vector<Rule> pass{{"1", RuleClass::Good,
+    const std::vector<Rule> pass{{"1",
+                                  RuleClass::Good,
                                   [](const ChartFacts& f, const RuleSite& at) { return f.Stem(at.pillar) == 1; },
-                                  {}, false}};
+                                  {},
+                                  false}};
     run.RunPillarPass(pass);
     EXPECT_EQ(run.Trace(), (std::vector<std::string>{"1", "1"}));  // 甲 at the year and the day
     EXPECT_EQ(chart.Explain.GoodLines().size(), 2u);
@@ -51,13 +53,16 @@ TEST_F(RuleListTest, AnUnmarkedRuleAddsAtEveryPillarThatMeetsIt) {
 
 TEST_F(RuleListTest, ACountingPassIsDoneBeforeTheRulesThatReadItsCounts) {
     int jia = 0;
-    const std::vector<Rule> counting{{"count", RuleClass::Neutral,
+    const std::vector<Rule> counting{{"count",
+                                      RuleClass::Neutral,
                                       [&jia](const ChartFacts& f, const RuleSite& at) {
                                           jia += f.Stem(at.pillar) == 1 ? 1 : 0;
                                           return false;
                                       },
-                                      {}, false}};
-    const std::vector<Rule> rules{{"3", RuleClass::Bad, [&jia](const ChartFacts&, const RuleSite&) { return jia == 2; }}};
+                                      {},
+                                      false}};
+    const std::vector<Rule> rules{
+        {"3", RuleClass::Bad, [&jia](const ChartFacts&, const RuleSite&) { return jia == 2; }}};
     run.RunPillarPass(counting);
     run.RunList(rules);
     EXPECT_EQ(run.Trace(), (std::vector<std::string>{"3"}));
@@ -66,19 +71,24 @@ TEST_F(RuleListTest, ACountingPassIsDoneBeforeTheRulesThatReadItsCounts) {
 
 TEST_F(RuleListTest, AStemPairPassLooksAtYearMonthThenMonthHourOnly) {
     std::vector<std::pair<int, int>> seen;
-    const std::vector<Rule> pass{{"1", RuleClass::Neutral,
+    const std::vector<Rule> pass{{"1",
+                                  RuleClass::Neutral,
                                   [&seen](const ChartFacts&, const RuleSite& at) {
                                       seen.emplace_back(at.first, at.second);
                                       return false;
                                   },
-                                  {}, false}};
+                                  {},
+                                  false}};
     run.RunStemPairPass(pass);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{judgement::Y, judgement::M}, {judgement::M, judgement::H}}));
 }
 
 TEST_F(RuleListTest, ComposedSentencesAndEmptyOnesAddNothingToTheTrace) {
     const std::vector<Rule> rules{
-        {"1", RuleClass::Neutral, {}, [](const ChartFacts& f, const RuleSite&, const RuleRun&) {
+        {"1",
+         RuleClass::Neutral,
+         {},
+         [](const ChartFacts& f, const RuleSite&, const RuleRun&) {
              return std::string(f.Male() ? "男命。" : "女命。");
          }},
         {"2", RuleClass::Neutral, {}, [](const ChartFacts&, const RuleSite&, const RuleRun&) { return std::string(); }},
@@ -125,17 +135,18 @@ TEST_F(RuleListTest, AFirstMatchStopsAtTheFirstPillarThatMeetsIt) {
 }
 
 TEST_F(RuleListTest, EveryBlockStartsWithZeroCountersAndFreshOnceFlags) {
-    const std::vector<Rule> counting{{"count", RuleClass::Neutral,
+    const std::vector<Rule> counting{{"count",
+                                      RuleClass::Neutral,
                                       [this](const ChartFacts& f, const RuleSite& at) {
                                           run.Block().Count(0) += f.Stem(at.pillar) == 1 ? 1 : 0;
                                           if (run.Block().Once(1)) ++run.Block().Count(2);
                                           return false;
                                       },
-                                      {}, false}};
-    const std::vector<Rule> rules{
-        {"2", RuleClass::Bad, [this](const ChartFacts&, const RuleSite&) {
-             return run.Block().Count(0) == 2 && run.Block().Count(2) == 1;
-         }}};
+                                      {},
+                                      false}};
+    const std::vector<Rule> rules{{"2", RuleClass::Bad, [this](const ChartFacts&, const RuleSite&) {
+                                       return run.Block().Count(0) == 2 && run.Block().Count(2) == 1;
+                                   }}};
     for (int block = 0; block < 2; ++block) {
         run.BeginBlock();
         run.RunPillarPass(counting);
@@ -145,8 +156,8 @@ TEST_F(RuleListTest, EveryBlockStartsWithZeroCountersAndFreshOnceFlags) {
 }
 
 TEST_F(RuleListTest, TheCensusCountsTracesAndListsTheRulesThatNeverFired) {
-    const std::vector<Rule> rules{{"1", RuleClass::Neutral, {}}, {"2", RuleClass::Neutral, {}},
-                                  {"3", RuleClass::Neutral, {}}};
+    const std::vector<Rule> rules{
+        {"1", RuleClass::Neutral, {}}, {"2", RuleClass::Neutral, {}}, {"3", RuleClass::Neutral, {}}};
     judgement::FiringCensus census(rules);
     census.Count({"1", "3", "1"});
     census.Count({"3", "9"});

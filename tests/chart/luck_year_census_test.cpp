@@ -11,6 +11,7 @@
 
 #include "cast_fixture.h"
 #include "chart/engine_context.h"
+#include "common/forces_fixture.h"
 #include "judgement/firing_census.h"
 #include "topics/luck_year_judgements.h"
 
@@ -65,6 +66,19 @@ TEST_F(LuckYearCast, TheYearParagraphsFromSixteenOnCarryTheRules) {
     EXPECT_EQ(paragraph(15).find("岁支是"), std::string::npos);
     EXPECT_NE(paragraph(16).find("岁支是"), std::string::npos);
     EXPECT_NE(paragraph(40).find("岁支是"), std::string::npos);
+
+    // The engine's members forward: the facts of an age, and the rules into Explain with an empty text.
+    LuckYearFacts facts{};
+    facts.Age = 16;
+    engine->BuildLuckYearFacts(facts);
+    EXPECT_EQ(facts.AnnualPillar, P("甲午"));  // 1999 is age 1
+    engine->Explain.Clear();
+    engine->Explain.AddNeutral("前句。");
+    std::string text = "旧";
+    engine->LuckYearJudgements(16, text);
+    EXPECT_TRUE(text.empty());
+    EXPECT_GE(engine->Explain.NeutralLines().size(), 2u);
+    EXPECT_NE(engine->Explain.NeutralLines().front().find("前句。"), std::string::npos);
 }
 
 }  // namespace

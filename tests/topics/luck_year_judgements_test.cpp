@@ -103,6 +103,14 @@ TEST(LuckYearJudgements, RuleTraces) {
         EXPECT_EQ(Fires(chart, 30, "35"), b.fires) << b.day << " " << b.annual;
     }
 
+    // Rule 46: 丙寅 against a life palace 庚申: (3 - 7) mod 10 is 6 only as a floor mod.
+    ContextFixture palace{P("甲子"), P("丙寅"), P("甲午"), P("戊辰")};
+    palace.Results.PillarYear = PillarYearFor(30, P("丙寅"));
+    palace.Results.LifePalace = static_cast<uint8_t>(P("庚申"));
+    EXPECT_TRUE(Fires(palace, 30, "46"));
+    palace.Results.LifePalace = static_cast<uint8_t>(P("庚寅"));
+    EXPECT_FALSE(Fires(palace, 30, "46"));
+
     // Rule 27: the year clashes a natal 桃花; only with some natal 羊刃.
     ContextFixture peach{P("甲子"), P("丙寅"), P("甲辰"), P("丙寅")};
     peach.Results.StarFlags[PillarPos::Year][SpiritStar::TaoHua] = 1;

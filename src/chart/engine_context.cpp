@@ -1,6 +1,7 @@
 #include "chart/engine_context.h"
 
 #include "chart/vorn_ex.h"
+#include "topics/luck_year_judgements.h"
 
 namespace qorvel {
 
@@ -33,6 +34,11 @@ EngineContext::EngineContext(CVornEx& engine)
 
 void EngineContext::FourPillarsOfDate(const TShortDate& date, std::array<int16_t, 6>& out) const {
     engine_.FourPillarsOfDate(date, out);
+}
+
+void EngineContext::LuckYearJudgements(const ChartContext& c, int age, MExplainFilter& explain) const {
+    std::string text;
+    topics::LuckYearJudgements(c, age, explain, text);
 }
 
 }  // namespace qorvel

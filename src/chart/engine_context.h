@@ -19,6 +19,7 @@ public:
 
 private:
     void FourPillarsOfDate(const TShortDate& date, std::array<int16_t, 6>& out) const override;
+    void LuckYearJudgements(const ChartContext& c, int age, MExplainFilter& explain) const override;
 
     CVornEx& engine_;
     EngineFacts facts_;

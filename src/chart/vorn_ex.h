@@ -19,6 +19,7 @@
 #include "chartdata/strength_shares.h"
 #include "chartdata/useful_god_input.h"
 #include "judgement/explain_filter.h"
+#include "judgement/luck_year_facts.h"
 #include "judgement/ten_god_presence.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
@@ -251,6 +252,11 @@ public:
     std::string YearJudgementText(int age, int luckPillar, int annual);
     // Role 0..4 of a stem's element, the first match in RoleElements (0: none).
     int RoleOfStem(int stem) const;
+    // The facts of the year of life stored in facts.Age (the caller zeroes
+    // the record and sets Age), and the luck-year judgements of an age added
+    // to Explain, text coming back empty (vorn_section_luck_years.cpp).
+    void BuildLuckYearFacts(LuckYearFacts& facts);
+    void LuckYearJudgements(int16_t age, std::string& text);
     // The header line of one year of the luck section.
     std::string YearHeaderLine(int year, int age, int annual, int minor) const;
     // Position 15: the favourable-choices section

@@ -21,6 +21,7 @@ namespace qorvel {
 
 class MExplainFilter;
 class RichTextSink;
+struct ChartContext;
 
 // Values the engine derives from the birth block at every cast.
 struct EngineFacts {
@@ -48,6 +49,9 @@ public:
     // Year, month, day and hour pillars of a Beijing-time date into
     // out[0..3] and its pillar year into out[5]; out[4] is left alone.
     virtual void FourPillarsOfDate(const TShortDate& date, std::array<int16_t, 6>& out) const = 0;
+    // The luck-year judgements of an age on the chart of c, added to explain
+    // (neither cleared nor read).
+    virtual void LuckYearJudgements(const ChartContext& c, int age, MExplainFilter& explain) const = 0;
 };
 
 // The read-only view a section works on.

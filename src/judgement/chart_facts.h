@@ -3,11 +3,40 @@
 // tables: pillar p is one of Y, M, D, H; stems and branches are held modulo
 // 10 and 12; counts, scores and roles read straight from ChartResults. A
 // facts view is a cheap wrapper over a ChartContext: make one per section run.
+// A view made with the facts of one year (LuckYearFacts) also answers Year().
+//
+// The topic rule tables name the chart's fields in an older spelling; they are
+// these members of ChartResults:
+//   StemRecords, BranchRecords        Stems, Branches
+//   a branch's MainTenGod, MainGroup  TenGod, Group;  Void: IsVoid
+//   Clash .. ThreePunishment          Relations[BranchRelation::Clash ..]
+//                                     (SixCombo: SixCombination, HalfHarmony:
+//                                     HalfCombination, ThreeMeeting: Directional)
+//   StrengthGrade, StrengthDegree     StrengthLevel, StrengthClass
+//   GroupStrengths, ElementStrengths  GroupScores, ElementScores
+//   GroupLevels, ElementLevels,       GroupGrades, ElementGrades, TenGodGrades
+//   TenGodLevels
+//   ...StrengthOrder, TenGodScoreOrder  ...Ranking
+//   TenGodGroupCounts                 GroupCounts
+//   AllTenGodCounts, AllGroupCounts   TenGodCountsHidden, GroupCountsHidden
+//   MainTenGodCounts, MainGroupCounts MainQiTenGodCounts, MainQiGroupCounts
+//   PatternTenGods                    MonthPatternList
+//   PillarStemNumbers, ...BranchNumbers  StemOf, BranchOf
+//   LifePalacePillar, FetalOriginPillar  LifePalace, FetalOrigin
+//   PolarElementCounts                PolarityCounts
+//   LuckStartAge, BirthPillarYear     StartAge, PillarYear
+//   ShownCount (of TShenStruct)       StemCount
+// Every "mod" of a rule goes through FloorMod (platform/num_util.h): the rules
+// take remainders of negative differences.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "chartdata/chart_results.h"
+#include "chartdata/chart_tables.h"
 #include "judgement/chart_context.h"
+#include "judgement/luck_year_facts.h"
+#include "platform/num_util.h"
 
 namespace qorvel::judgement {
 
@@ -20,10 +49,14 @@ inline constexpr std::array<int, 4> kPillars{Y, M, D, H};
 
 class ChartFacts {
 public:
-    explicit ChartFacts(const ChartContext& chart) : chart_(chart), r_(chart_.Results) {}
+    explicit ChartFacts(const ChartContext& chart, const LuckYearFacts* year = nullptr)
+        : chart_(chart), r_(chart_.Results), year_(year) {}
 
     const ChartContext& Context() const { return chart_; }
     const ChartResults& Results() const { return r_; }
+    // The facts of the year the view was made for; only for such a view.
+    const LuckYearFacts& Year() const { return *year_; }
+    bool HasYear() const { return year_ != nullptr; }
 
     // ---- the person ---------------------------------------------------------
     bool Male() const { return chart_.Input.IsMale != 0; }
@@ -109,6 +142,69 @@ public:
         return false;
     }
 
+    // ---- the shared vocabulary of the topic tables ------------------------------
+    // stem p is X / of group G; branch p is X / of group G (its main qi).
+    bool StemIs(int p, int x) const { return StemTG(p) == x; }
+    bool StemIsGroup(int p, int g) const { return StemGroup(p) == g; }
+    bool BranchIs(int p, int x) const { return BranchTG(p) == x; }
+    bool BranchIsGroup(int p, int g) const { return BranchGroup(p) == g; }
+    // Favourable / unfavourable by FavourClass (0 / 1).
+    bool StemFavourable(int p) const { return StemClass(p) == 0; }
+    bool StemUnfavourable(int p) const { return StemClass(p) == 1; }
+    bool BranchFavourable(int p) const { return BranchClass(p) == 0; }
+    bool BranchUnfavourable(int p) const { return BranchClass(p) == 1; }
+    // p has star S.
+    bool Has(int p, int star) const { return Star(p, star); }
+    // Branch p has the relation of a slot (BranchRelation::Clash ..).
+    bool HasRelation(int p, int place) const { return Relation(p, place) >= 0; }
+    // G wanted: the useful or the favourable group; unwanted: the unfavourable
+    // or the enemy group. The same tests on branch p's main-qi group.
+    bool Wanted(int g) const { return g == Useful() || g == Favourable(); }
+    bool Unwanted(int g) const { return g == Unfavourable() || g == Enemy(); }
+    bool BranchWanted(int p) const { return Wanted(BranchGroup(p)); }
+    bool BranchUnwanted(int p) const { return Unwanted(BranchGroup(p)); }
+    // Counts: n(X), ng(G), nga(G); TC, GC, SC, SG as the tables write them.
+    int NGroupAll(int k) const { return r_.GroupCountsHidden[Ix5(k)]; }
+    int NTGAll(int g) const { return r_.TenGodCountsHidden[Ix10(g)]; }
+    int TC(int x) const { return NTG(x); }
+    int GC(int g) const { return NGroup(g); }
+    int SC(int x) const { return NStemTG(x); }
+    int SG(int g) const { return NStemGroup(g); }
+    // Scores and levels: TS, GS, GL (-2..2), TL (-2..2), ES.
+    int TS(int x) const { return ScoreTG(x); }
+    int GS(int g) const { return Strength(g); }
+    int GL(int g) const { return r_.GroupGrades[Ix5(g)]; }
+    int TL(int x) const { return r_.TenGodGrades[Ix10(x)]; }
+    int ES(int e) const { return ScoreElem(e); }
+    // el(s): element of stem s; rel(e): the group whose element e is to the day
+    // master (0 比劫 .. 4 印星).
+    static int El(int s) { return qorvel::StemElement(s); }
+    int DayElement() const { return El(DayStem()); }
+    int Rel(int e) const { return FloorMod(e - DayElement(), 5); }
+    // Branch p unbound: no three-harmony, half, meeting, clash, three-punishment
+    // or six-combination (punishment and harm are not looked at); unrescued:
+    // none of these but the meeting; fully unrescued: none of the six.
+    bool Unrescued(int p) const {
+        return Trine(p) < 0 && Clash(p) < 0 && Half(p) < 0 && Six(p) < 0 && TriPunish(p) < 0;
+    }
+    bool FullyUnrescued(int p) const { return Unrescued(p) && Assembly(p) < 0; }
+    bool Unbound(int p) const { return FullyUnrescued(p); }
+    // Branch numbers for product-and-sum tests: 子 1 .. 戌 11, 亥 12.
+    static int Branch12(int b) { return b == 0 ? 12 : FloorMod(b, 12); }
+    int BranchProduct(std::initializer_list<int> pillars = {Y, M, D, H}) const {
+        int v = 1;
+        for (int p : pillars) v *= Branch12(Branch(p));
+        return v;
+    }
+    int BranchSum(std::initializer_list<int> pillars = {Y, M, D, H}) const {
+        int v = 0;
+        for (int p : pillars) v += Branch12(Branch(p));
+        return v;
+    }
+    bool BranchesProductSum(int product, int sum, std::initializer_list<int> pillars = {Y, M, D, H}) const {
+        return BranchProduct(pillars) == product && BranchSum(pillars) == sum;
+    }
+
     // ---- relation totals ----------------------------------------------------------
     int NPunish() const { return r_.RelationCounts[0]; }
     int NClash() const { return r_.RelationCounts[1]; }
@@ -123,6 +219,7 @@ private:
 
     ChartContext chart_;  // a view of references: cheap to hold by value
     const ChartResults& r_;
+    const LuckYearFacts* year_ = nullptr;
 };
 
 }  // namespace qorvel::judgement

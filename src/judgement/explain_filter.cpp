@@ -11,7 +11,9 @@ void MExplainFilter::Clear() {
 void MExplainFilter::add(bool classOn, std::string_view mark, std::vector<std::string>& list,
                          std::string_view sentence) {
     if (!classOn) return;
-    std::string line(kLineStart);
+    std::string line;
+    line.reserve(kLineStart.size() + mark.size() + sentence.size());
+    line += kLineStart;
     if (settings_.bPreSymbol) line += mark;
     line += sentence;
     list.push_back(std::move(line));

@@ -12,6 +12,7 @@
 #include "chartdata/strength_shares.h"
 #include "judgement/chart_facts.h"
 #include "judgement/explain_filter.h"
+#include "judgement/luck_year_facts.h"
 #include "judgement/luck_year_star.h"
 #include "judgement/rule_list.h"
 #include "judgement/section_frame.h"
@@ -29,7 +30,7 @@ QORVEL_TEXT_USES(kLuckSectionTexts, StringIds(text_id::YearHexagramVerse1, text_
                  StringIds(text_id::GoodMonthVerse1, text_id::BadMonthVerse15),
                  StringIds(text_id::LuckPhaseGrowth, text_id::LuckPhaseNurture),
                  StringIds(text_id::YearAdvicePeerGood, text_id::YearAdviceDirectSealWeak),
-                 ResourceSections("DAYUN", NumberedKeys(1, 10)), ResourceSections("YUNNIAN", NumberedKeys(1, 12)));
+                 ResourceSections("DAYUN", NumberedKeys(1, 12)), ResourceSections("YUNNIAN", NumberedKeys(1, 12)));
 
 constexpr int kPreLuckPosition = 17;
 constexpr int kFirstLuckPosition = 18;
@@ -363,6 +364,10 @@ std::vector<Rule> LuckPillarRuleTable(const ChartContext& c, int t, int b) {
         }
         return stem && !branch;
     };
+    LuckYearFacts year{};
+    year.Age = static_cast<int16_t>(b);
+    BuildLuckYearFacts(c, year);
+    const bool male = c.Input.IsMale != 0;
     constexpr int kJiaYin = 51;
     const auto on = [](bool v) { return [v](const ChartFacts&, const RuleSite&) { return v; }; };
     return {
@@ -381,6 +386,10 @@ std::vector<Rule> LuckPillarRuleTable(const ChartContext& c, int t, int b) {
             r.Branches[PillarPos::Day].Season < 2 && (StemElement(s) <= 1 || BranchElement(z) <= 1))},
         {"10", RuleClass::Good,
          on(b >= 20 && b + 9 <= 50 && stemsHold(1) && stemsHold(7) && branchesHold(3) && !branchesHold(9) && z == 9)},
+        {"11", RuleClass::Bad,
+         on(male && b >= 18 && r.GroupCounts[2] == 0 && year.StarRows[0][SpiritStar::YangRen] != 0 &&
+            BranchClash(z, BranchOfPillar(r, PillarPos::Day)) >= 0)},
+        {"12", RuleClass::Bad, on(!male && r.StemTenGodCounts[6] > 0 && year.Stems[0].TenGod == 7)},
     };
 }
 
@@ -466,6 +475,8 @@ std::string YearJudgementText(const ChartContext& c, MExplainFilter& explain, in
     }
     if (ArrowAndBlade(r, blade, z)) stars = Sentence(kArrowBladeYear);
     if (!stars.empty()) explain.AddNeutral(stars);
+
+    if (a > 15 && c.Services != nullptr) c.Services->LuckYearJudgements(c, a, explain);
 
     const int y = BranchOfPillar(r, 0);
     if (z == y) explain.AddBad(Sentence(kTaiSuiSame));

@@ -31,8 +31,9 @@ std::string YearHeaderLine(const ChartResults& r, int year, int age, int annual,
 // relations with the chart, blade, void and arrow, then its rules.
 std::string LuckPillarText(const ChartContext& c, MExplainFilter& explain, int t, int b);
 
-// The rules of luck pillar t at age b, numbered 1 to 10, their conditions
-// decided for that pillar and age; sentences from the bank DAYUN.
+// The rules of luck pillar t at age b, numbered 1 to 12, their conditions
+// decided for that pillar and age (rules 11 and 12 on the facts of age b);
+// sentences from the bank DAYUN.
 std::vector<Rule> LuckPillarRuleTable(const ChartContext& c, int t, int b);
 
 // The rules of luck pillar t at age b through the collector; the numbers of
@@ -42,6 +43,8 @@ std::string LuckPillarRules(const ChartContext& c, MExplainFilter& explain, int 
 
 // The judgement of the year of age a with luck pillar t (-1: none) and
 // annual pillar n, read from the collector; c.Luck must hold the scores.
+// Above age 15 the luck-year judgements join through c.Services (none
+// without services).
 std::string YearJudgementText(const ChartContext& c, MExplainFilter& explain, int a, int t, int n);
 
 // The whole section: fills table (cleared first) whatever the switches say,

@@ -11,17 +11,35 @@ std::string Key(std::string_view number) { return "[" + std::string(number) + "]
 // are kept as they are, blank lines dropped.
 const SectionRules kBankRules{SectionRules::Trim::Right, true, false};
 
-}  // namespace
-
-RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank)
-    : facts_(facts), explain_(explain), bank_(bank) {}
-
-std::string RuleRun::BankText(std::string_view number) const {
-    const auto lines = bank_.Section(Key(number), kBankRules);
+std::string SectionText(const TextResource& bank, const std::string& key) {
+    const auto lines = bank.Section(key, kBankRules);
     if (!lines) return {};
     std::string text;
     for (const std::string& line : *lines) text += line;
     return text;
+}
+
+}  // namespace
+
+BankIndex::BankIndex(const TextResource& bank) : bank_(bank) {
+    for (const std::string& key : BankKeys(bank)) texts_.emplace(key.substr(1, key.size() - 2), SectionText(bank, key));
+}
+
+const std::string& BankIndex::Text(std::string_view key) const {
+    static const std::string kNone;
+    const auto it = texts_.find(key);
+    return it == texts_.end() ? kNone : it->second;
+}
+
+RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank)
+    : facts_(facts), explain_(explain), bank_(bank) {}
+
+RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const BankIndex& bank)
+    : facts_(facts), explain_(explain), bank_(bank.Bank()), index_(&bank) {}
+
+std::string RuleRun::BankText(std::string_view number) const {
+    if (index_ != nullptr) return index_->Text(number);
+    return SectionText(bank_, Key(number));
 }
 
 void RuleRun::Add(std::string_view number, RuleClass cls, std::string_view sentence) {
@@ -34,7 +52,23 @@ void RuleRun::Add(std::string_view number, RuleClass cls, std::string_view sente
     trace_.emplace_back(number);
 }
 
+std::string ChoiceKey(std::string_view number, int k) { return std::string(number) + "." + std::to_string(k); }
+
 void RuleRun::Apply(const Rule& rule, const RuleSite& site) {
+    if (rule.choose) {
+        const int k = rule.choose(facts_, site);
+        if (k < 1 || k > rule.choices) return;
+        const std::string key = ChoiceKey(rule.number, k);
+        if (index_ != nullptr)
+            Add(rule.number, rule.cls, index_->Text(key));
+        else
+            Add(rule.number, rule.cls, BankText(key));
+        return;
+    }
+    if (!rule.sentence && index_ != nullptr) {
+        Add(rule.number, rule.cls, index_->Text(rule.number));
+        return;
+    }
     const std::string sentence = rule.sentence ? rule.sentence(facts_, site, *this) : BankText(rule.number);
     Add(rule.number, rule.cls, sentence);
 }
@@ -68,6 +102,15 @@ void RuleRun::RunStemPairPass(std::span<const Rule> rules) {
     RunAtSites(rules, kPairs);
 }
 
+void RuleRun::RunFirstMatch(const Rule& rule, std::span<const int> pillars) {
+    for (int p : pillars) {
+        const RuleSite site{p, -1, -1};
+        if (rule.when && !rule.when(facts_, site)) continue;
+        Apply(rule, site);
+        return;
+    }
+}
+
 std::vector<std::string> BankKeys(const TextResource& bank) {
     std::vector<std::string> keys;
     for (const std::string& raw : bank.Lines()) {
@@ -81,9 +124,14 @@ std::vector<std::string> CheckRuleBank(std::span<const Rule> rules, const TextRe
                                        std::string_view bankName) {
     std::vector<std::string> faults;
     std::set<std::string> wanted;
+    std::vector<std::string> keys;
     for (const Rule& rule : rules) {
-        if (rule.sentence) continue;
-        const std::string key = Key(rule.number);
+        if (rule.choose)
+            for (int k = 1; k <= rule.choices; ++k) keys.push_back(Key(ChoiceKey(rule.number, k)));
+        else if (!rule.sentence)
+            keys.push_back(Key(rule.number));
+    }
+    for (const std::string& key : keys) {
         if (!wanted.insert(key).second) continue;
         const auto lines = bank.Section(key, kBankRules);
         bool blank = true;

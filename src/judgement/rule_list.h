@@ -11,7 +11,15 @@
 // A stem-pair pass does the same over the pairs (Y, M) then (M, H). A pass
 // that only counts is a pass whose rules add nothing (their conditions update
 // the section's own counters): run it before the rules that read the counts.
+//
+// The topic lists add three forms. A choice is a rule whose chooser picks one
+// of its sentences ("[47.1]" .. "[47.5]" in the bank) or none. A first match
+// tests one rule over the pillars and adds its sentence at the first pillar
+// that meets it. A block is a stretch of a list with counters and once-flags
+// of its own, all zero when the block begins (BeginBlock).
+#include <array>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,12 +45,51 @@ struct RuleSite {
 struct Rule {
     using Condition = std::function<bool(const ChartFacts&, const RuleSite&)>;
     using Composer = std::function<std::string(const ChartFacts&, const RuleSite&, const RuleRun&)>;
+    using Chooser = std::function<int(const ChartFacts&, const RuleSite&)>;
 
     std::string_view number;
     RuleClass cls = RuleClass::Neutral;
     Condition when;
     Composer sentence;  // empty: the bank's text of the rule's number
     bool once = true;   // in a pass: only at the first pillar or pair that meets it
+    // A choice among `choices` sentences: the chooser gives 1..choices for the
+    // bank's "[number.k]", anything else for no sentence.
+    Chooser choose;
+    int choices = 0;
+};
+
+// The bank key of sentence k of a choice: "47.2".
+std::string ChoiceKey(std::string_view number, int k);
+
+// The counters and once-flags of one block of a list; BeginBlock zeroes them.
+struct BlockState {
+    static constexpr size_t kSlots = 16;
+    std::array<int, kSlots> counts{};
+    std::array<bool, kSlots> flags{};
+
+    int& Count(size_t i) { return counts.at(i); }
+    bool& Flag(size_t i) { return flags.at(i); }
+    // True the first time it is asked for slot i within the block.
+    bool Once(size_t i) {
+        if (flags.at(i)) return false;
+        flags.at(i) = true;
+        return true;
+    }
+};
+
+// A bank's texts by rule number, looked up once: for a list that runs many
+// times (every year of a life), keep one in a static and run on it.
+class BankIndex {
+public:
+    explicit BankIndex(const TextResource& bank);
+    const TextResource& Bank() const { return bank_; }
+    // The text of section "[key]" as RuleRun::BankText gives it; empty when the
+    // bank lacks it.
+    const std::string& Text(std::string_view key) const;
+
+private:
+    const TextResource& bank_;
+    std::map<std::string, std::string, std::less<>> texts_;
 };
 
 // One run of a section's rules: the facts, the collector, the section's bank
@@ -50,6 +97,7 @@ struct Rule {
 class RuleRun {
 public:
     RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank);
+    RuleRun(const ChartFacts& facts, MExplainFilter& explain, const BankIndex& bank);
 
     const ChartFacts& Facts() const { return facts_; }
 
@@ -69,6 +117,15 @@ public:
     void RunList(std::span<const Rule> rules);
     void RunPillarPass(std::span<const Rule> rules, std::span<const int> pillars = kPillars);
     void RunStemPairPass(std::span<const Rule> rules);
+    // A first match: the rule at the first pillar that meets it, then no more.
+    void RunFirstMatch(const Rule& rule, std::span<const int> pillars = kPillars);
+
+    // Starts a block: its counters and once-flags are zero again.
+    BlockState& BeginBlock() {
+        block_ = BlockState{};
+        return block_;
+    }
+    BlockState& Block() { return block_; }
 
 private:
     void Apply(const Rule& rule, const RuleSite& site);
@@ -79,12 +136,15 @@ private:
     const ChartFacts& facts_;
     MExplainFilter& explain_;
     const TextResource& bank_;
+    const BankIndex* index_ = nullptr;
     std::vector<std::string> trace_;
+    BlockState block_;
 };
 
 // Checks that a section's rules and its bank hold the same numbers: every
-// rule whose sentence comes from the bank has a non-empty section "[number]",
-// and every section of the bank belongs to such a rule. One readable line per
+// rule whose sentence comes from the bank has a non-empty section "[number]"
+// (a choice one per sentence, "[number.1]" ..), and every section of the bank
+// belongs to such a rule. One readable line per
 // fault; empty when they match.
 std::vector<std::string> CheckRuleBank(std::span<const Rule> rules, const TextResource& bank,
                                        std::string_view bankName);

@@ -104,6 +104,32 @@ TEST(LuckTexts, LuckPillarRuleTwoHoldsForTheWeakFollowClass) {
     }
 }
 
+TEST(LuckTexts, LuckPillarRulesElevenAndTwelveReadTheFactsOfTheFirstAge) {
+    // 甲子 丙寅 戊子 庚申, start 0: a man's fourth luck pillar is 庚午 (the 戊 blade 午 against the day's 子),
+    // a woman's first is 乙丑 (正官 of 戊, with 甲 七杀 shown in the year).
+    struct Case {
+        bool male;
+        const char* luck;
+        int age;
+        int wealth;  // GroupCounts of 财
+        const char* rule;
+        bool fires;
+    };
+    const std::vector<Case> cases{
+        {true, "庚午", 30, 0, "11", true},   {true, "庚午", 30, 1, "11", false},
+        {false, "庚午", 30, 0, "11", false}, {true, "庚午", 20, 0, "11", false},  // 20: the facts' luck is 己巳
+        {false, "乙丑", 5, 0, "12", true},   {true, "丁卯", 5, 0, "12", false},
+    };
+    for (const Case& c : cases) {
+        ContextFixture f(P("甲子"), P("丙寅"), P("戊子"), P("庚申"), c.male);
+        f.Results.GroupCounts[2] = static_cast<uint8_t>(c.wealth);
+        std::vector<std::string> trace;
+        LuckPillarRules(f.Context(), f.Explain, P(c.luck), c.age, &trace);
+        EXPECT_EQ(std::find(trace.begin(), trace.end(), c.rule) != trace.end(), c.fires)
+            << c.rule << " " << c.luck << " at " << c.age;
+    }
+}
+
 TEST(LuckTexts, LuckPillarRulesMatchTheirBank) {
     ContextFixture f(P("甲子"), P("丙寅"), P("戊午"), P("庚申"));
     const auto rules = LuckPillarRuleTable(f.Context(), P("壬子"), 60);

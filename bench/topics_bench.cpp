@@ -1,0 +1,71 @@
+// The facts of one year of life and the luck-year judgements of a whole life.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "chartdata/chart_settings.h"
+#include "chartdata/forces.h"
+#include "chartdata/luck_year_table.h"
+#include "chartdata/ml_info.h"
+#include "chartdata/pillar_records.h"
+#include "judgement/explain_filter.h"
+#include "judgement/luck_year_facts.h"
+#include "topics/luck_year_judgements.h"
+
+namespace qorvel {
+namespace {
+
+// A chart marked, scored and rated as a cast does it: 己卯 丙子 戊午 戊午.
+struct Chart {
+    ChartResults results{};
+    TMlInfo input;
+    ChartSettings settings;
+    LuckYearTable luck;
+    EngineFacts facts;
+
+    Chart() {
+        results.Pillars = {16, 13, 55, 55};
+        FillPillarRecords(results);
+        forces::MarkRelations(results);
+        forces::SummariseRelations(results);
+        forces::ScoreElements(results);
+        forces::RateDayMaster(results, forces::RatingOptions{});
+        results.StartAge = 4;
+        results.PillarYear = 1999;
+        input.IsMale = 1;
+    }
+    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+};
+
+void BM_BuildLuckYearFacts(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    int age = 16;
+    for (auto _ : state) {
+        LuckYearFacts f{};
+        f.Age = static_cast<int16_t>(age);
+        judgement::BuildLuckYearFacts(c, f);
+        benchmark::DoNotOptimize(f);
+        age = age == 100 ? 16 : age + 1;
+    }
+}
+BENCHMARK(BM_BuildLuckYearFacts);
+
+// Ages 16..100 of one chart into one collector, as the luck section runs them.
+void BM_LuckYearJudgementsOfALife(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    std::string text;
+    for (auto _ : state) {
+        for (int age = 16; age <= 100; ++age) {
+            explain.Clear();
+            topics::LuckYearJudgements(c, age, explain, text);
+        }
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_LuckYearJudgementsOfALife)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qorvel

@@ -5,6 +5,7 @@
 
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
+#include "chartdata/date_names.h"
 #include "chartdata/degree_minute_text.h"
 #include "chartdata/stem_branch.h"
 #include "platform/encoding.h"
@@ -14,14 +15,6 @@
 namespace qorvel {
 
 namespace {
-
-constexpr std::array<std::string_view, 24> kTermNames{"小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨",
-                                                      "立夏", "小满", "芒种", "夏至", "小暑", "大暑", "立秋", "处暑",
-                                                      "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
-constexpr std::array<std::string_view, 7> kWeekdayNames{"日", "一", "二", "三", "四", "五", "六"};
-// How the 盲派 change date is named, by the year pillar's nayin element.
-constexpr std::array<std::string_view, 5> kBlindRuleNames{"(冬至前三天亥时)", "(大寒当日寅时)", "(清明前三天午时)",
-                                                          "(芒种后九天辰时)", "(处暑当日申时)"};
 
 std::string Pillar(int p) { return std::string(PillarName(p)); }
 std::string Num(int n) { return std::to_string(n); }
@@ -135,9 +128,9 @@ std::string CVornEx::PillarRowsText() {
 
 std::string CVornEx::SolarTermText() {
     const int k = (Results.Pillars[PillarPos::Month] % 12 + 10) % 12;
-    std::string s = "节气：" + std::string(kTermNames[2 * k]);
+    std::string s = "节气：" + std::string(kSolarTermNames[2 * k]);
     s += ":" + DateText(Calendar.JDToDate(PrevJieJD)) + "，";
-    s += std::string(kTermNames[(2 * k + 2) % 24]);
+    s += std::string(kSolarTermNames[(2 * k + 2) % 24]);
     s += ":" + DateText(Calendar.JDToDate(NextJieJD)) + "。\r\n";
     return s;
 }
@@ -156,7 +149,7 @@ std::string CVornEx::LuckStartText() {
     std::string s =
         "起大运岁数：" + Num(Results.StartAge) + "岁，每一交运年" + Num(change[1]) + "月" + Num(change[2]) + "日";
     if (method == 2) return s + "(立春)后开始起运。";
-    return s + std::string(kBlindRuleNames[Results.NayinElements[PillarPos::Year] % 5]);
+    return s + std::string(kBlindLuckRuleNames[Results.NayinElements[PillarPos::Year] % 5]);
 }
 
 void CVornEx::WriteLuckRows() {

@@ -8,11 +8,14 @@
 #include <string>
 
 #include <QApplication>
+#include <QComboBox>
 
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_wnl.h"
+#include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
@@ -29,6 +32,22 @@ public:
     std::string OpenFile(const FileRequest&) override { return {}; }
     std::string SaveFile(const FileRequest&) override { return {}; }
 };
+
+// One month page of the perpetual calendar laid out and painted onto its
+// image, as every change of month, day or time does.
+void BM_CalendarDrawMonth(benchmark::State& state) {
+    SilentPrompts prompts;
+    qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
+    qorvel::TFrmWnl window(prompts, clock, {});
+    window.GoToDate({2024, 2, 4, 16, 0});
+    int month = 0;
+    for (auto _ : state) {
+        window.CboM->setCurrentIndex(month);  // redraws the page
+        month = (month + 1) % 12;
+        benchmark::DoNotOptimize(window.Picture.constBits());
+    }
+}
+BENCHMARK(BM_CalendarDrawMonth)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToShownWindow(benchmark::State& state) {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "qorvel-bench-home";

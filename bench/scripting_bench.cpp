@@ -1,5 +1,7 @@
-// The script machine: making the state with every function registered, and
-// the cost of the stop watchdog on a loop of ten million Lua instructions.
+// The script machine: making the state with every function registered, the
+// cost of the stop watchdog on a loop of ten million Lua instructions, every
+// chart function called 10,000 times in one script, and the date functions
+// one by one.
 #include <benchmark/benchmark.h>
 #include <lua5.3/lua.hpp>
 
@@ -7,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/encoding.h"
 #include "scripting/lua_machine.h"
+#include "scripting/script_function_names.h"
+#include "scripting/script_function_table.h"
 
 namespace {
 
@@ -41,5 +46,72 @@ void BM_LoopWithWatchdog(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_LoopWithWatchdog)->Unit(benchmark::kMillisecond);
+
+// Writes a UTF-8 source as a GBK script file in the temporary folder.
+std::string WriteScript(const std::string& name, const std::string& utf8Source) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << qorvel::Utf8ToGbk(utf8Source);
+    return path;
+}
+
+// A machine over a chart with its pillars, ages and star texts set.
+void FillChart(qorvel::MLuaMachine& machine) {
+    qorvel::ScriptChartData& d = machine.Data();
+    d.results.Pillars = {7, 15, 1, 3};
+    d.results.PillarYear = 1990;
+    d.results.StartAge = 8;
+    d.birthInfo.IsMale = 1;
+    d.starTexts = {"羊刃 桃花 ", "", "天乙 ", "空亡 ", "天乙 羊刃 桃花 "};
+}
+
+constexpr int kCallsPerFunction = 10000;
+
+// Every function but the two input boxes and the date functions (rows 20-24),
+// each called 10,000 times with the arguments (5, 6, 7): 186 functions, 1.86
+// million calls in one run.
+void BM_AllChartFunctions(benchmark::State& state) {
+    std::string source = "for i = 1, " + std::to_string(kCallsPerFunction) + " do\n";
+    int functions = 0;
+    for (const qorvel::ScriptFunctionRow& row : qorvel::ScriptFunctionTable()) {
+        if (row.row == 6 || row.row == 7 || (row.row >= 20 && row.row <= 24)) continue;
+        source += qorvel::GbkToUtf8(row.name) + "(5, 6, 7)\n";
+        ++functions;
+    }
+    source += "end\n";
+    const std::string path = WriteScript("qorvel_bench_functions.lua", source);
+    qorvel::MLuaMachine machine;
+    machine.InitState();
+    FillChart(machine);
+    for (auto _ : state) {
+        if (!machine.RunScriptFile(path)) state.SkipWithError("script failed");
+    }
+    state.counters["calls"] = static_cast<double>(functions) * kCallsPerFunction;
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(functions) * kCallsPerFunction,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_AllChartFunctions)->Unit(benchmark::kMillisecond);
+
+// The date functions of rows 20-24, each called 1,000 times in a loop; per_call is the time of one call.
+void BM_DateFunction(benchmark::State& state) {
+    static const char* const kCalls[]{"节气时间(2020, 3, 0)", "现时()", "儒略日({2000, 1, 1, 12, 0}, 5)",
+                                      "公转农({2000, 1, 1, 12, 0}, 5)", "算四柱({2000, 1, 1, 12, 0}, 5)"};
+    constexpr int kCalls1000 = 1000;
+    const char* call = kCalls[state.range(0)];
+    state.SetLabel(call);
+    const std::string path =
+        WriteScript("qorvel_bench_date.lua", "for i = 1, " + std::to_string(kCalls1000) + " do " + call + " end");
+    qorvel::MLuaMachine machine;
+    machine.InitState();
+    FillChart(machine);
+    for (auto _ : state) {
+        if (!machine.RunScriptFile(path)) state.SkipWithError("script failed");
+    }
+    state.counters["per_call"] =
+        benchmark::Counter(kCalls1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_DateFunction)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

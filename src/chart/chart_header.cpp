@@ -3,6 +3,7 @@
 // widths are counted in GBK bytes (a Chinese character counts 2).
 #include <string>
 
+#include "calendar/term_names.h"
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
 #include "chartdata/date_names.h"

@@ -231,6 +231,9 @@ public:
     void WriteBoneWeight();
     // Position 7: the life-palace meaning section (vorn_section_life_palace.cpp).
     void WriteLifePalaceMeaning();
+    // Position 13: the family and children section (vorn_section_family.cpp);
+    // its sentences go to the collector, rule 1 asks ChartHexagramTest once.
+    void WriteFamilySection();
     // Position 14: the health section (vorn_section_health.cpp); its sentences
     // go to the collector, the last one from CriticalAges.
     void WriteHealthSection();

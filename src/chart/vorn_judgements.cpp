@@ -38,6 +38,8 @@ const std::array kJudgementRows{
                  "\r\n"},
     JudgementRow{SectionPos::BoneWeight, &CVornEx::WriteBoneWeight, false, text_id::TipBoneWeight, "\r\n"},
     JudgementRow{SectionPos::LifePalace, &CVornEx::WriteLifePalaceMeaning, false, text_id::TipLifePalace, "\r\n"},
+    JudgementRow{SectionPos::Family, &CVornEx::WriteFamilySection, true, text_id::TipFamily, "\r\n\r\n",
+                 text_id::TwinsLine},
     JudgementRow{SectionPos::Health, &CVornEx::WriteHealthSection, true, text_id::TipHealth, "\r\n"},
     JudgementRow{SectionPos::FavourableChoices, &CVornEx::WriteFavourableChoices, false, text_id::TipClosingAdvice,
                  "\r\n\r\n"},

@@ -1,18 +1,13 @@
 #pragma once
-// Names of the calendar that the chart texts and pictures share: the solar
-// terms, the weekdays, the rules naming the 盲派 luck change, and the lunar
-// month and day as written in a date.
+// Names of the calendar that the chart texts and pictures share: the
+// weekdays, the rules naming the 盲派 luck change, and the lunar month and
+// day as written in a date (the solar terms are in calendar/term_names.h).
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace qorvel {
 
-// The 24 solar terms from 小寒; the jie of a month pillar with branch index b
-// is term 2 x ((b + 10) mod 12).
-inline constexpr std::array<std::string_view, 24> kSolarTermNames{
-    "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
-    "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
 // Weekdays from Sunday, as written after "星期".
 inline constexpr std::array<std::string_view, 7> kWeekdayNames{"日", "一", "二", "三", "四", "五", "六"};
 // How the 盲派 change date is named, by the year pillar's nayin element.

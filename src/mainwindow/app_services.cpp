@@ -13,6 +13,8 @@ MScriptManage* gScriptManage = nullptr;
 CVornEx* gVornEx = nullptr;
 qorvel::IniFile* gMainIni = nullptr;
 uint8_t gCaseStored = 0;
+int32_t gCurrentCaseId = 0;
+std::string gRemarkPath;
 
 void OpenCaseDatabase(Prompts& prompts) {
     const std::string path = gProgramFolder + "dat/" + gDbName + ".db";

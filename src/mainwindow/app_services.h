@@ -21,6 +21,8 @@ extern MScriptManage* gScriptManage;  // the script list file
 extern CVornEx* gVornEx;              // the chart engine, from the main window's first show to its close
 extern qorvel::IniFile* gMainIni;     // dat/bzinit.ini, from the main window's first show to its close
 extern uint8_t gCaseStored;           // the current case is stored in the database
+extern int32_t gCurrentCaseId;        // id of the stored current case
+extern std::string gRemarkPath;       // full path of the current case's comment file
 
 // Opens the case database dat/Vorn.db at the main window's first show,
 // converting an old case file, and tells the user what they must know: a

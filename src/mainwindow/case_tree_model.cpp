@@ -158,6 +158,14 @@ bool CaseTreeModel::SetCaption(const QModelIndex& index, const QString& caption)
     return true;
 }
 
+bool CaseTreeModel::SetCaseNode(const QModelIndex& index, const QString& caption, bool male) {
+    if (!index.isValid() || !NodeOf(index)->IsCase()) return false;
+    NodeOf(index)->caption = caption;
+    NodeOf(index)->male = male;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
+    return true;
+}
+
 QModelIndex CaseTreeModel::MoveNode(const QModelIndex& index, const QModelIndex& newParent) {
     if (!index.isValid()) return {};
     Node* node = NodeOf(index);

@@ -50,6 +50,8 @@ public:
     // end of the top level when there is none; otherwise at the top level.
     void AppendCases(const std::vector<CaseRow>& rows, bool byCategory);
     bool SetCaption(const QModelIndex& node, const QString& caption);
+    // A case node's caption and picture (by sex).
+    bool SetCaseNode(const QModelIndex& node, const QString& caption, bool male);
     // Moves a case node to the end of another parent's children; its new index.
     QModelIndex MoveNode(const QModelIndex& node, const QModelIndex& newParent);
     // Removes a node with its children.

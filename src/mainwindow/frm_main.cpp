@@ -1,5 +1,6 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_wnl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_rich_text.h"
+#include "mainwindow/remark_edit.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -64,10 +66,16 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     SplitMain->setCollapsible(1, false);
     setCentralWidget(SplitMain);
     BuildTreePanel();
+    BuildCaseMenus();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
+    remarkSink_ = std::make_unique<qorvel::QtRichText>(RedtPingYu);
 
     currentCase.addrExtra.fill(-1);
+    // A new window shows no stored case.
+    gCaseStored = 0;
+    gCurrentCaseId = 0;
+    gRemarkPath.clear();
     FrmMain = this;
     FormCreate();
 }
@@ -129,9 +137,8 @@ void TFrmMain::BuildPages() {
     PageControl->addTab(TabAnalysis, QStringLiteral("八字分析"));
     BuildScriptPage();
 
-    RedtPingYu = new QTextEdit;
+    RedtPingYu = new qorvel::RemarkEdit;
     RedtPingYu->setObjectName("RedtPingYu");
-    RedtPingYu->setAcceptRichText(false);
     RedtPingYu->setMinimumHeight(20);
     RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
     RedtPingYu->document()->setModified(false);
@@ -242,6 +249,8 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     }
     if (closed_ || FormClose()) {
         closed_ = true;
+        // Tool windows of the main window go with it.
+        if (FrmWnl) FrmWnl->close();
         event->accept();
     } else {
         event->ignore();
@@ -259,18 +268,20 @@ bool TFrmMain::FormClose() {
     }
     // 2. Ask first.
     if (!prompts_.Ask("确定要关闭软件吗？", "关闭", Prompts::Icon::Information)) return false;
-    // 3. The city coordinates.
+    // 3. An edited remark of the stored case.
+    AskToSaveChangedRemark();
+    // 4. The city coordinates.
     PanInput->ClearCityCoordinates();
-    // 4. The settings.
+    // 5. The settings.
     SaveMainSettings();
-    // 5. The loading worker has ended before anything it uses goes.
+    // 6. The loading worker has ended before anything it uses goes.
     StopCaseLoader();
-    // 6. The settings file and the chart engine.
+    // 7. The settings file and the chart engine.
     delete gMainIni;
     gMainIni = nullptr;
     delete gVornEx;
     gVornEx = nullptr;
-    // 7. The tree's nodes with their case ids.
+    // 8. The tree's nodes with their case ids.
     TreeModel->Clear();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
@@ -38,6 +39,8 @@ class CaseTreeModel;
 struct CaseTreeRow;
 class Clock;
 class InputPanel;
+struct CalendarMoment;
+class TFrmWnl;
 class MLuaMachine;
 class Prompts;
 class ScriptHost;
@@ -60,23 +63,26 @@ public:
     qorvel::DesktopServices& desktop() { return desktop_; }
 
     // ---- members ---------------------------------------------------------------
-    uint8_t chartCast = 0;             // a chart is on screen
-    std::array<uint8_t, 4> pillars{};  // year, month, day, hour pillar numbers of the last cast
-    TRecordData currentCase;           // its birth block is the cast input
-    TRecordData savedCase;             // the current case as last saved
-    int32_t treeShowStyle = 0;         // kept for the case tree ([tree] showStyle)
-    int32_t treeSort = 0;              // [tree] sort
-    int32_t savedWindowState = 0;      // [window] state, applied at the end of the first show
-    int16_t flowYear = 2006;           // date of the flow controls
+    uint8_t chartCast = 0;              // a chart is on screen
+    std::array<uint8_t, 4> pillars{};   // year, month, day, hour pillar numbers of the last cast
+    TRecordData currentCase;            // its birth block is the cast input
+    TRecordData savedCase;              // the current case as last read or saved
+    std::vector<TMlInfo> unsavedCases;  // cast but never saved, oldest first, at most 30
+    int32_t treeShowStyle = 0;          // kept for the case tree ([tree] showStyle)
+    int32_t treeSort = 0;               // [tree] sort
+    int32_t savedWindowState = 0;       // [window] state, applied at the end of the first show
+    int16_t flowYear = 2006;            // date of the flow controls
     int16_t flowMonth = 6;
-    std::string surnameOrder;             // the surnames that rank names in the case tree
-    int32_t shownCaseCount = 0;           // case nodes in the tree
-    std::atomic<bool> loaderStop{false};  // asks the case-loading worker to stop
+    std::string surnameOrder;                            // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;                          // case nodes in the tree
+    std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
 
     // ---- controls ----------------------------------------------------------------
     QMenu* MenuFile;
+    QAction* mnuF_save;  // 保存命例
+    QMenu* MenuForget;   // 未保存案例: one item per unsaved case, its position as data
     QAction* fnumclose;  // 退出
     QMenu* MenuTools;
     QAction* TmnuDili;  // 经纬度修改
@@ -89,7 +95,7 @@ public:
     QTabWidget* PageControl;
     QWidget* TabAnalysis;   // "八字分析"
     QTextEdit* Redt;        // the chart text
-    QTextEdit* RedtPingYu;  // the remark box
+    QTextEdit* RedtPingYu;  // the remark box (rich text, pasted text taken as plain)
 
     QWidget* TabScript;        // "解释程序"
     QTreeWidget* ListScript;   // the scripts: check box, "脚本" and "ID"
@@ -112,6 +118,10 @@ public:
     QMenu* pMenuShowStyle;         // 显示样式
     QActionGroup* TreeStyleGroup;  // 分类显示, 列表显示
     QActionGroup* TreeSortGroup;   // the four orders and 无
+    QAction* pop_ming_pai;         // 查看命例
+    QMenu* pop_ming_move;          // 移动到: filled on a right press
+    QAction* pop_ming_delete;      // 删除命例
+    QAction* pop_ming_rename;      // 修改姓名
     QAction* TreeSepCase;
     QAction* TreeSepCategory;
     QAction* pop_s_all;  // 显示全部案例
@@ -122,6 +132,8 @@ public:
 
     // The chart pane as the engine writes it.
     qorvel::QtRichText& RedtSink() { return *redtSink_; }
+    // The remark box as a rich pane: what its comment file holds.
+    qorvel::QtRichText& RemarkSink() { return *remarkSink_; }
 
     // ---- lifecycle and layout (frm_main.cpp) ---------------------------------------
     void FormCreate();
@@ -139,14 +151,60 @@ public:
 
     // ---- casting and showing the chart (frm_main_cast.cpp) -------------------------------
     void BtnPaiClick();
+    // The perpetual calendar (frm_main_calendar.cpp): opens it on the input
+    // panel's date, creating it when none is open; and casts a moment it hands over.
+    void ShowCalendar();
+    void CastFromCalendar(const qorvel::CalendarMoment& moment);
     void ShowChartResult();
     bool UpDownHourChangingEx(TUpDown::Button button);
     void ShiftBirthHour(int hours);
     void CboWatchChange();
 
-    // ---- cases (frm_main_cases.cpp) -------------------------------------------------------
+    // ---- the current case (frm_main_cases.cpp) ---------------------------------------------
+    // The current case is stored exactly when gCaseStored is set: then its row
+    // is gCurrentCaseId and its comment file gRemarkPath. currentCase holds its
+    // birth block (the cast input), category and comment; savedCase the same
+    // as last read or saved.
     void BtoNewClick();
     void ClearCurrentCase();
+    // Saves the current case: over its row when stored (after a question),
+    // else as a new case in a category the user chooses. True when saved.
+    bool SaveCurrentCase();
+    void BtoSaveClick();
+    void mnuF_saveClick();
+    // The comment to store: the remark box's typed lines joined by "\r\n",
+    // every single quote removed.
+    std::string CleanRemarkText() const;
+    // Copies the birth block, the id, the three texts and the extra places.
+    static void CopyCaseRecord(TRecordData& target, const TRecordData& source);
+    // Puts a birth block into the input panel; the place lists are set as code
+    // sets them (their handlers give currentCase the list's place).
+    void ShowCaseInInputPanel(const TMlInfo& info);
+    // "查看命例" and the tree's double click: the selected case becomes the
+    // current one and is cast.
+    void pop_ming_paiClick();
+    void pop_ming_deleteClick();  // 删除命例
+    void pop_ming_renameClick();  // 修改姓名
+    // Fills "移动到" with the other categories on a right press.
+    void TreeMouseDown(Qt::MouseButton button);
+    // Moves the selected case to the category of an item of "移动到".
+    void MoveCaseToCategory(QAction* item);
+    // "存旧" in blue for a stored case, "存新" in black for one that is not.
+    void ShowSaveButtonState(bool stored);
+    // The remark question of a stored case whose remark was edited: on Yes the
+    // case is saved. Nothing is asked for a case that is not stored.
+    void AskToSaveChangedRemark();
+
+    // ---- unsaved cases (frm_main_cases.cpp) ---------------------------------------------------
+    // Appends the birth block of currentCase to "未保存案例" (the oldest leaves at 30).
+    void RememberUnsavedCase();
+    void RememberUnsavedBirth(const TMlInfo& birth);
+    // Restores the entry of an item of "未保存案例", casts it and drops it; an
+    // unsaved cast it replaces joins the list after that.
+    void RestoreUnsavedCase(QAction* item);
+    void DropUnsavedCase(int index);
+    // The menu caption of an entry.
+    static std::string UnsavedCaseCaption(const TMlInfo& info);
 
     // ---- the case tree (frm_main_tree.cpp) ---------------------------------------------------
     // Rebuilds the tree from the cases of ids, in the current style and order;
@@ -216,6 +274,12 @@ private:
     QSize FirstStartSize() const;
     void BuildTreePanel();
     void BuildTreeMenu();
+    // The File menu's case items and the tree menu's case commands.
+    void BuildCaseMenus();
+    // The remark box into its comment file, as RTF; false with a message.
+    bool WriteRemarkBox(const std::string& path, std::string* error);
+    // The comment file into the remark box; false when it cannot be read.
+    bool ReadRemarkBox(const std::string& path);
     // The tree's width, font and colour from the settings, and back.
     void ApplyTreeSettings();
     void ApplyTreeFont();  // the tree's font name and colour as kept
@@ -238,6 +302,7 @@ private:
     qorvel::DesktopServices desktop_;  // clipboard, launcher, print dialog, program end
     std::unique_ptr<qorvel::QtRichText> redtSink_;
     std::unique_ptr<qorvel::QtRichText> redtParserSink_;
+    std::unique_ptr<qorvel::QtRichText> remarkSink_;
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;
     bool scriptRunning_ = false;
     qorvel::ImageCanvas ImgVorn{800, 600};  // the diagram picture, drawn at every cast (no page shows it yet)
@@ -253,5 +318,7 @@ private:
 
 // The main window while it exists.
 extern TFrmMain* FrmMain;
+// The perpetual calendar while it is open (frm_wnl.h).
+extern QPointer<TFrmWnl> FrmWnl;
 
 }  // namespace qorvel

@@ -68,6 +68,8 @@ void TFrmMain::ShowChartResult() {
     gVornEx->GetPillars(pillars);
     // The month of the flow controls.
     gVornEx->DefaultFlowMonth(flowYear, flowMonth);
+    // The automatic save ([set] save of pan.ini).
+    if (gVornEx->IsAutoSave()) SaveCurrentCase();
     // The caption.
     setWindowTitle(QString::fromStdString(gVornEx->PillarSummaryLine()));
     // Show the chart from its first line.

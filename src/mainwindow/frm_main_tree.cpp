@@ -204,6 +204,7 @@ void TFrmMain::BuildTreeMenu() {
 }
 
 void TFrmMain::TreeContextMenu(const QPoint& pos) {
+    TreeMouseDown(Qt::RightButton);
     if (RefuseWhileTreeBusy()) return;
     PopupTree->popup(Tree->viewport()->mapToGlobal(pos));
 }

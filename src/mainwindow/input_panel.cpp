@@ -63,7 +63,6 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     named(BtoNew, "BtoNew");
     BtoSave = new QPushButton(QStringLiteral("存新"));
     named(BtoSave, "BtoSave");
-    BtoSave->setVisible(false);  // shown once the current case can be stored
     caseRow->addWidget(BtoNew);
     caseRow->addWidget(BtoSave);
     box->addLayout(caseRow);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calendar/my_idate_ex.h"
+#include "calendar/term_names.h"
 #include "chartdata/chart_tables.h"
 #include "chartdata/date_names.h"
 #include "chartdata/degree_minute_text.h"

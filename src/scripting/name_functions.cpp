@@ -1,13 +1,9 @@
 // Names of numbers: 天干, 地支, 五行, 六亲, 十二运星, 生肖.
-#include <array>
-#include <string>
-#include <vector>
-
-#include "chartdata/chart_tables.h"
-#include "platform/encoding.h"
+#include "platform/num_util.h"
 #include "scripting/lua_ten_god.h"
 #include "scripting/script_args.h"
 #include "scripting/script_function_table.h"
+#include "scripting/script_names.h"
 
 namespace qorvel {
 
@@ -15,44 +11,17 @@ namespace {
 
 using namespace scriptargs;
 
-constexpr std::array<std::string_view, 12> kZodiacNames{"猪", "鼠", "牛", "虎", "兔", "龙",
-                                                        "蛇", "马", "羊", "猴", "鸡", "狗"};
-
-enum NameTable { kStem, kBranch, kElement, kTenGod, kPhase, kZodiac, kTableCount };
-
-// The GBK names of every table, made once.
-const std::array<std::vector<std::string>, kTableCount>& GbkNames() {
-    static const std::array<std::vector<std::string>, kTableCount> tables = [] {
-        std::array<std::vector<std::string>, kTableCount> t;
-        auto fill = [](std::vector<std::string>& out, const auto& names) {
-            for (std::string_view n : names) out.push_back(Utf8ToGbk(n));
-        };
-        fill(t[kStem], kStemNames);
-        fill(t[kBranch], kBranchNames);
-        fill(t[kElement], kElementNames);
-        fill(t[kTenGod], kTenGodNames);
-        fill(t[kPhase], kGrowthPhaseNames);
-        fill(t[kZodiac], kZodiacNames);
-        return t;
-    }();
-    return tables;
-}
-
 // The name of n in a table (n reduced by truncating remainder); "" for a negative n.
-template <NameTable table>
+template <ScriptNames table>
 int NameOf(lua_State* L) {
-    const auto& names = GbkNames()[table];
-    const int slot = Slot(Int(L, 1), static_cast<int>(names.size()));
-    if (slot < 0)
-        lua_pushstring(L, "");
-    else
-        PushText(L, names[static_cast<size_t>(slot)]);
+    const int slot = Slot(Int(L, 1), ScriptNameCount(table));
+    PushText(L, ScriptName(table, slot));
     return 1;
 }
 
 constexpr ScriptFunctionEntry kEntries[]{
-    {9, NameOf<kStem>},    {10, NameOf<kBranch>}, {11, NameOf<kElement>},
-    {12, NameOf<kTenGod>}, {13, NameOf<kPhase>},  {142, NameOf<kZodiac>},
+    {9, NameOf<ScriptNames::Stem>},    {10, NameOf<ScriptNames::Branch>}, {11, NameOf<ScriptNames::Element>},
+    {12, NameOf<ScriptNames::TenGod>}, {13, NameOf<ScriptNames::Phase>},  {142, NameOf<ScriptNames::Zodiac>},
 };
 
 }  // namespace

@@ -22,10 +22,15 @@ struct ScriptFunctionRow {
     ScriptFunction function;
 };
 
-// The groups' entries: output and input, names of numbers, birth data and dates.
+// The groups' entries: output and input, names of numbers, birth data and
+// dates, stems and branches, pillars and luck, strengths and scores, spirit stars.
 std::span<const ScriptFunctionEntry> OutputFunctions();
 std::span<const ScriptFunctionEntry> NameFunctions();
 std::span<const ScriptFunctionEntry> DateFunctions();
+std::span<const ScriptFunctionEntry> StemBranchFunctions();
+std::span<const ScriptFunctionEntry> PillarFunctions();
+std::span<const ScriptFunctionEntry> StrengthFunctions();
+std::span<const ScriptFunctionEntry> StarFunctions();
 
 // Every function that exists, in row order, with its GBK name.
 const std::vector<ScriptFunctionRow>& ScriptFunctionTable();

@@ -121,7 +121,7 @@ TEST_F(ScriptFunctionsTest, EveryRegisteredNameIsAFunctionOfAGbkScript) {
     bool ok = false;
     EXPECT_EQ(Run(source, &ok), std::to_string(ScriptFunctionTable().size()) + " ");
     EXPECT_TRUE(ok);
-    EXPECT_EQ(ScriptFunctionTable().size(), 25u);
+    EXPECT_EQ(ScriptFunctionTable().size(), 193u);
 }
 
 class LuaMachineTest : public ScriptFixture {};

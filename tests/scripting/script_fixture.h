@@ -1,8 +1,11 @@
 #pragma once
 // A script machine over the chart of a cast, with scripts written to a
 // temporary folder as GBK files.
+#include <deque>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/cast_fixture.h"
 #include "platform/encoding.h"

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chart/vorn_ex.h"
+#include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
@@ -24,7 +25,7 @@ using namespace qorvel;
 const std::filesystem::path kHome = std::filesystem::temp_directory_path() / "qorvel-bench-drawing";
 
 // A chart cast once, in a program folder of its own.
-const CVornEx& CastEngine() {
+CVornEx& CastEngine() {
     static const std::unique_ptr<CVornEx> engine = [] {
         const std::filesystem::path& home = kHome;
         std::filesystem::create_directories(home / "dat");
@@ -86,6 +87,44 @@ void BM_ChartDiagramsRecorded(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChartDiagramsRecorded)->Unit(benchmark::kMicrosecond);
+
+// The cast chart's board facts with the five row switches and the years
+// before the luck on.
+const BoardFacts& FullBoardFacts() {
+    static const BoardFacts facts = [] {
+        BoardFacts f = CastEngine().BoardChartFacts();
+        f.ZhuMoreZhi = f.ZhuMoreDi = f.ZhuMoreKong = f.YunMoreZhi = f.YunMoreYin = f.YunBefore = true;
+        if (f.LuckStartAge < 2) f.LuckStartAge = 5;
+        return f;
+    }();
+    return facts;
+}
+
+// The whole board in style 1, all switches on, at the main window's board
+// width, as a style change or a click redraws it.
+void BM_ChartBoard(benchmark::State& state) {
+    const BoardFacts& f = FullBoardFacts();
+    ImageCanvas picture(760, 10);
+    MImagePlus plus;
+    TClickVorn_Data click;
+    FitBoardPicture(plus, picture, f, 14, f.FontName, nullptr, nullptr);
+    for (auto _ : state) {
+        const MImagePlus::Attachment drawing = plus.AttachDC(picture);
+        DrawChartBoard(plus, picture, BoardDrawing{f, click, 1, nullptr});
+    }
+    benchmark::DoNotOptimize(picture.Image.constBits());
+}
+BENCHMARK(BM_ChartBoard)->Unit(benchmark::kMillisecond);
+
+// Sizing the board when its height is already right: one measuring drawing.
+void BM_FitBoardPictureUnchanged(benchmark::State& state) {
+    const BoardFacts& f = FullBoardFacts();
+    ImageCanvas picture(760, 10);
+    MImagePlus plus;
+    FitBoardPicture(plus, picture, f, 14, f.FontName, nullptr, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(FitBoardPicture(plus, picture, f, 14, f.FontName, nullptr, nullptr));
+}
+BENCHMARK(BM_FitBoardPictureUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "calendar/term_names.h"
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
+#include "chartdata/date_names.h"
 #include "chartdata/degree_minute_text.h"
 #include "chartdata/stem_branch.h"
 #include "platform/encoding.h"
@@ -15,12 +16,6 @@
 namespace qorvel {
 
 namespace {
-
-constexpr const auto& kTermNames = kSolarTermNames;
-constexpr std::array<std::string_view, 7> kWeekdayNames{"日", "一", "二", "三", "四", "五", "六"};
-// How the 盲派 change date is named, by the year pillar's nayin element.
-constexpr std::array<std::string_view, 5> kBlindRuleNames{"(冬至前三天亥时)", "(大寒当日寅时)", "(清明前三天午时)",
-                                                          "(芒种后九天辰时)", "(处暑当日申时)"};
 
 std::string Pillar(int p) { return std::string(PillarName(p)); }
 std::string Num(int n) { return std::to_string(n); }
@@ -134,9 +129,9 @@ std::string CVornEx::PillarRowsText() {
 
 std::string CVornEx::SolarTermText() {
     const int k = (Results.Pillars[PillarPos::Month] % 12 + 10) % 12;
-    std::string s = "节气：" + std::string(kTermNames[2 * k]);
+    std::string s = "节气：" + std::string(kSolarTermNames[2 * k]);
     s += ":" + DateText(Calendar.JDToDate(PrevJieJD)) + "，";
-    s += std::string(kTermNames[(2 * k + 2) % 24]);
+    s += std::string(kSolarTermNames[(2 * k + 2) % 24]);
     s += ":" + DateText(Calendar.JDToDate(NextJieJD)) + "。\r\n";
     return s;
 }
@@ -155,7 +150,7 @@ std::string CVornEx::LuckStartText() {
     std::string s =
         "起大运岁数：" + Num(Results.StartAge) + "岁，每一交运年" + Num(change[1]) + "月" + Num(change[2]) + "日";
     if (method == 2) return s + "(立春)后开始起运。";
-    return s + std::string(kBlindRuleNames[Results.NayinElements[PillarPos::Year] % 5]);
+    return s + std::string(kBlindLuckRuleNames[Results.NayinElements[PillarPos::Year] % 5]);
 }
 
 void CVornEx::WriteLuckRows() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 namespace qorvel {
 
@@ -35,6 +36,13 @@ struct ImagePlusHooks {
     void (*writeNotReadyNotice)(DiagramCanvas&) = nullptr;
     // The engine's pictures, drawn from its cast chart.
     void (*drawChartDiagrams)(CVornEx&) = nullptr;
+    // The chart board in style 0..5 on the picture, sized first; stores the
+    // picture and the style in the engine.
+    void (*drawChartBoard)(CVornEx&, DiagramCanvas&, int style) = nullptr;
+    // Sizes the board picture for the font; false when the facade is not ready.
+    bool (*fitBoardPicture)(CVornEx&, DiagramCanvas&, int fontSize, const std::string& fontName) = nullptr;
+    // The rows before the first luck pillar from y; the y below them or 0.
+    int (*drawPreLuckRows)(CVornEx&, DiagramCanvas&, int y) = nullptr;
 };
 void SetImagePlusHooks(ImagePlusHooks hooks);
 const ImagePlusHooks& InstalledImagePlusHooks();

@@ -5,6 +5,7 @@
 
 #include "chart/vorn_ex.h"
 #include "chartdata/chart_tables.h"
+#include "chartdata/date_names.h"
 #include "chartdata/five_pillars.h"
 #include "chartdata/stem_branch.h"
 #include "platform/encoding.h"
@@ -13,18 +14,6 @@
 namespace qorvel {
 
 namespace {
-
-// "正月", "十一月", with "闰" before a leap month.
-std::string LunarMonthText(int month, bool leap) {
-    std::string text = leap ? "闰" : "";
-    text += month == 1 ? std::string("正") : MYiDateEx::ChineseNumeral(static_cast<int16_t>(month));
-    return text + "月";
-}
-
-// "初一" .. "初十", then the numeral.
-std::string LunarDayText(int day) {
-    return (day >= 1 && day <= 10 ? "初" : "") + MYiDateEx::ChineseNumeral(static_cast<int16_t>(day));
-}
 
 int DisplayYearOf(int year) { return year <= 0 ? year - 1 : year; }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/my_idate_ex.h"
@@ -21,6 +22,7 @@
 #include "judgement/explain_filter.h"
 #include "judgement/luck_year_facts.h"
 #include "judgement/ten_god_presence.h"
+#include "pictures/board_model.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
 #include "texts/text_resource.h"
@@ -294,6 +296,23 @@ public:
     // installed drawing hooks on DiagramImage, to which the facade is attached
     // (nothing without the hooks, the facade or the picture).
     void DrawChartDiagrams();
+    // (vorn_board.cpp) The chart board. What the board reads of the chart
+    // and the settings at every drawing.
+    BoardFacts BoardChartFacts();
+    // Draws the board in style 0..5 on the picture through the drawing hooks
+    // (sized first); stores the picture and the style. Without a ready facade
+    // the picture gets the not-ready notice and nothing is stored. Style 6,
+    // the minimal board, and other values draw nothing here.
+    void DrawChartBoard(DiagramCanvas* image, int style);
+    // Sizes the board picture for the font; false when the facade is not ready.
+    bool FitBoardPicture(DiagramCanvas* image, int fontSize, const std::string& fontName);
+    // Colours (RGB hex) of the ten stem and twelve branch indexes in a style.
+    void BoardItemColours(std::array<uint32_t, 10>& stems, std::array<uint32_t, 12>& branches, int style) const;
+    // The rows of the years before the first luck pillar from y; the y below
+    // them, or 0 when the luck starts before age 2 or nothing can draw.
+    int DrawPreLuckRows(DiagramCanvas* image, int y);
+    // The text cut to at most n UTF-16 units, "..." appended when cut.
+    static std::string ShortenText(std::string_view text, int n);
 
     // =========================================================================
     // Members, in their fixed order.

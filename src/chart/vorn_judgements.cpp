@@ -95,18 +95,18 @@ void CVornEx::WriteJudgements() {
 
 void CVornEx::FillBoardData() {
     ClickData.Reset();
-    for (size_t i = 0; i < 4; ++i) ClickData.NatalPillars[i] = Results.Pillars[i];
+    for (size_t i = 0; i < 4; ++i) ClickData.PillarNumbers[i] = Results.Pillars[i];
     const int yearPillar = Results.Pillars[PillarPos::Year];
     const bool forward = (Input.IsMale != 0) == (yearPillar % 2 != 0);
     const int step = forward ? 1 : -1;
     ClickData.LuckCount = TClickVorn_Data::kLuckItems;
     for (int i = 1; i <= TClickVorn_Data::kLuckItems; ++i)
-        ClickData.LuckPillars[static_cast<size_t>(i - 1)] =
+        ClickData.LuckNumbers[static_cast<size_t>(i - 1)] =
             static_cast<int16_t>(FloorMod(Results.Pillars[PillarPos::Month] + i * step, 60));
     ClickData.YearCount = TClickVorn_Data::kYearItems;
     const int firstYear = Results.PillarYear + StartAgeYears - 1;
     for (int k = 0; k < TClickVorn_Data::kYearItems; ++k)
-        ClickData.YearPillars[static_cast<size_t>(k)] = static_cast<int16_t>(FloorMod(firstYear + k + 6897, 60));
+        ClickData.YearNumbers[static_cast<size_t>(k)] = static_cast<int16_t>(FloorMod(firstYear + k + 6897, 60));
 }
 
 }  // namespace qorvel

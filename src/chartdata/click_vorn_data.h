@@ -5,47 +5,61 @@
 
 namespace qorvel {
 
-// Clickable regions and selection state of the chart board. The engine owns
-// one (CVornEx::ClickData); the board pictures fill the rectangles and read
-// the pillar numbers that the judgement driver writes after Reset().
+// Clickable items of the chart board and the state of the item last clicked.
+// The engine owns one (CVornEx::ClickData). The 114 items are numbered by one
+// index: 0..3 the year, month, day and hour pillars, 4..13 the ten luck
+// pillars, 14..113 the hundred annual years (index 14 + k is the year of age
+// luck start + k). The judgement driver writes the numbers after every cast,
+// every board drawing in styles 0..5 the rectangles, a click the selection.
 struct TClickVorn_Data {
+    // Picture pixels, left, top, right, bottom.
     struct Rect {
         int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
         friend bool operator==(const Rect&, const Rect&) = default;
     };
+    static constexpr int kPillarItems = 4;
     static constexpr int kLuckItems = 10;
     static constexpr int kYearItems = 100;
-    static constexpr int kRelationTexts = 8;
+    static constexpr int kItemCount = kPillarItems + kLuckItems + kYearItems;
+    static constexpr int kFirstLuckItem = kPillarItems;
+    static constexpr int kFirstYearItem = kPillarItems + kLuckItems;
+    static constexpr int kRelationKinds = 8;  // 六冲 六合 六害 三合 三会 三刑 半合 五合
 
-    // Regions of the four pillars, the ten luck pillars and the hundred years.
-    std::array<Rect, 4> PillarRects{};
+    std::array<int16_t, kPillarItems> PillarNumbers{};  // sexagenary numbers, 0 = 癸亥
+    std::array<Rect, kPillarItems> PillarRects{};
+    std::array<uint8_t, kPillarItems> PillarSelected{};
+    int16_t LuckCount = 0;  // informational: always 10 once filled
+    std::array<int16_t, kLuckItems> LuckNumbers{};
     std::array<Rect, kLuckItems> LuckRects{};
-    std::array<Rect, kYearItems> YearRects{};
-    // Relation texts of the selected items.
-    std::array<std::string, kRelationTexts> RelationTexts{};
-
-    // Selection state.
-    std::array<uint8_t, 4> PillarSelected{};
     std::array<uint8_t, kLuckItems> LuckSelected{};
+    int16_t YearCount = 0;  // informational: always 100 once filled
+    std::array<int16_t, kYearItems> YearNumbers{};
+    std::array<Rect, kYearItems> YearRects{};
     std::array<uint8_t, kYearItems> YearSelected{};
-    int16_t SelectedLuck = -1;
-    int16_t SelectedYear = -1;
+    Rect SelectedRect{};         // rectangle of the last clicked item
+    int32_t SelectedIndex = -1;  // index 0..113 of the last clicked item, -1 none
+    uint8_t SelectionOn = 0;     // the last clicked item is selected and marked
+    // Indexes of the items related to the selected one, one list per kind.
+    std::array<std::string, kRelationKinds> RelationLists{};
 
-    // Pillar numbers of the items, written by the judgement driver.
-    std::array<int16_t, 4> NatalPillars{};  // year, month, day, hour
-    int16_t LuckCount = 0;
-    std::array<int16_t, kLuckItems> LuckPillars{};
-    int16_t YearCount = 0;
-    std::array<int16_t, kYearItems> YearPillars{};
-
-    // Clears every selection flag, the relation texts and the selection state.
+    // Before a new chart: no item selected, no relation to draw. The clicked
+    // item of the previous chart is forgotten too, so that nothing answers
+    // for it on the new chart; numbers and item rectangles stay.
     void Reset() {
         PillarSelected.fill(0);
         LuckSelected.fill(0);
         YearSelected.fill(0);
-        for (std::string& s : RelationTexts) s.clear();
-        SelectedLuck = -1;
-        SelectedYear = -1;
+        for (std::string& s : RelationLists) s.clear();
+        SelectionOn = 0;
+        SelectedIndex = -1;
+        SelectedRect = {};
+    }
+
+    // Sum of the byte lengths of the relation lists; 0: nothing to draw.
+    int RelationTextLength() const {
+        size_t n = 0;
+        for (const std::string& s : RelationLists) n += s.size();
+        return static_cast<int>(n);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "chart/vorn_ex.h"
+#include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/image_plus.h"
 #include "drawing/picture_canvas.h"
@@ -46,6 +47,43 @@ void Diagrams(CVornEx& engine) {
         ChartDiagramInput{engine.Results, engine.Input.IsMale != 0, engine.Settings.biange != 0, engine.FontSize});
 }
 
+bool FitBoard(CVornEx& engine, DiagramCanvas& canvas, int fontSize, const std::string& fontName) {
+    auto* target = dynamic_cast<PictureTarget*>(&canvas);
+    if (!engine.ImagePlus || !target) return false;
+    int panel = 0;
+    const bool fitted =
+        FitBoardPicture(*engine.ImagePlus, *target, engine.BoardChartFacts(), fontSize, fontName, &panel, nullptr);
+    if (fitted) {
+        engine.PictureState.BoardPanelHeight = panel;
+        engine.PictureState.BoardHeight = target->Height();
+    }
+    return fitted;
+}
+
+void Board(CVornEx& engine, DiagramCanvas& canvas, int style) {
+    auto* target = dynamic_cast<PictureTarget*>(&canvas);
+    if (!engine.ImagePlus || !target) return;
+    // Sized before the drawing opens: a picture is never resized under it.
+    if (!FitBoard(engine, canvas, board::kBoardFontSize, engine.Settings.cPanelFont)) return;
+    engine.PictureState.BoardImage = &canvas;
+    engine.PictureState.BoardStyle = static_cast<int16_t>(style);
+    const BoardFacts facts = engine.BoardChartFacts();
+    MImagePlus& plus = *engine.ImagePlus;
+    const MImagePlus::Attachment drawing = plus.AttachDC(*target);
+    DrawChartBoard(plus, *target, BoardDrawing{facts, engine.ClickData, style, nullptr});
+}
+
+int PreLuckRows(CVornEx& engine, DiagramCanvas& canvas, int y) {
+    auto* target = dynamic_cast<PictureTarget*>(&canvas);
+    if (!engine.ImagePlus || !target || !engine.ImagePlus->IsReady()) return 0;
+    MImagePlus& plus = *engine.ImagePlus;
+    const MImagePlus::Attachment drawing = plus.AttachDC(*target);
+    plus.SetFontName(engine.Settings.cPanelFont);
+    plus.SetFontSize(board::kBoardFontSize);
+    plus.SetBold(true);
+    return DrawPreLuckRows(plus, *target, engine.BoardChartFacts(), y);
+}
+
 }  // namespace
 
 void InstallDrawingHooks() {
@@ -58,6 +96,9 @@ void InstallDrawingHooks() {
     hooks.setTextRenderingHint = SetHint;
     hooks.writeNotReadyNotice = Notice;
     hooks.drawChartDiagrams = Diagrams;
+    hooks.drawChartBoard = Board;
+    hooks.fitBoardPicture = FitBoard;
+    hooks.drawPreLuckRows = PreLuckRows;
     SetImagePlusHooks(hooks);
 }
 

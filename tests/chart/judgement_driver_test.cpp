@@ -122,13 +122,13 @@ TEST_F(JudgementDriverTest, BoardDataCountsTheLuckByTheYearPillarAndTheSex) {
         ASSERT_TRUE(Cast(c.birth));
         const TClickVorn_Data& b = engine->ClickData;
         ASSERT_EQ(engine->Results.Pillars[0], c.yearPillar);
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(b.NatalPillars[i], engine->Results.Pillars[i]);
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(b.PillarNumbers[i], engine->Results.Pillars[i]);
         for (int i = 1; i <= 10; ++i)
-            EXPECT_EQ(b.LuckPillars[static_cast<size_t>(i - 1)], FloorMod(engine->Results.Pillars[1] + i * c.step, 60))
+            EXPECT_EQ(b.LuckNumbers[static_cast<size_t>(i - 1)], FloorMod(engine->Results.Pillars[1] + i * c.step, 60))
                 << c.birth.Date.Year << " " << i;
         const int first = engine->Results.PillarYear + engine->StartAgeYears - 1;
-        EXPECT_EQ(b.YearPillars[0], FloorMod(first + 6897, 60));
-        EXPECT_EQ(b.YearPillars[99], FloorMod(first + 99 + 6897, 60));
+        EXPECT_EQ(b.YearNumbers[0], FloorMod(first + 6897, 60));
+        EXPECT_EQ(b.YearNumbers[99], FloorMod(first + 99 + 6897, 60));
     }
 }
 

@@ -62,6 +62,18 @@ TEST_F(NotReady, AFacadeMadeBeforeTheApplicationDrawsOnlyTheNotice) {
     EXPECT_GE(red.width(), 200);  // the whole line, its Latin letters included
     EXPECT_GE(red.height(), 15);
 
+    // The board: the notice on its picture, nothing sized, the picture and
+    // the style not stored for a later redraw.
+    RecordingTarget board(760, 40);
+    recorded->DrawChartBoard(&board, 1);
+    EXPECT_EQ(board.Lines().size(), 4u);
+    EXPECT_EQ(board.Lines()[2], "DrawText 10 10 \"请先安装 GdiPlus.dll \" | 宋体 27 regular FF0000 | aliased");
+    EXPECT_EQ(board.Height(), 40);
+    EXPECT_EQ(recorded->PictureState.BoardImage, nullptr);
+    EXPECT_EQ(recorded->PictureState.BoardStyle, 0);
+    EXPECT_FALSE(recorded->FitBoardPicture(&board, 14, "宋体"));
+    EXPECT_EQ(board.Height(), 40);
+
     // The facade itself draws nothing; one made now is ready.
     {
         const auto drawing = early.AttachDC(recording);

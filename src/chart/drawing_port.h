@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 namespace qorvel {
 
@@ -35,6 +36,10 @@ struct ImagePlusHooks {
     void (*writeNotReadyNotice)(DiagramCanvas&) = nullptr;
     // The engine's pictures, drawn from its cast chart.
     void (*drawChartDiagrams)(CVornEx&) = nullptr;
+    // The lifetime luck curves of the cast chart on a picture, with the
+    // window's font size, and the hover text at (x, y) of such a picture.
+    void (*drawLuckCurve)(CVornEx&, DiagramCanvas&, int fontSize) = nullptr;
+    std::string (*luckCurveHoverText)(const CVornEx&, const DiagramCanvas&, int x, int y) = nullptr;
 };
 void SetImagePlusHooks(ImagePlusHooks hooks);
 const ImagePlusHooks& InstalledImagePlusHooks();

@@ -20,6 +20,7 @@
 #include "chartdata/useful_god_input.h"
 #include "judgement/explain_filter.h"
 #include "judgement/ten_god_presence.h"
+#include "pictures/luck_curve_hover.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
 #include "texts/text_resource.h"
@@ -282,6 +283,15 @@ public:
     // installed drawing hooks on DiagramImage, to which the facade is attached
     // (nothing without the hooks, the facade or the picture).
     void DrawChartDiagrams();
+    // The lifetime luck curves of the cast chart on the image (the fortune-curve
+    // window's upper picture), through the installed drawing hooks; nothing
+    // without them or without the facade.
+    void DrawLuckCurve(qorvel::DiagramCanvas& image, int fontSize);
+    // The hover text at image coordinates (x, y) of a luck-curve picture; " "
+    // outside its box or without the hooks.
+    void LuckCurveHoverText(const qorvel::DiagramCanvas& image, int x, int y, std::string& text) const;
+    // The facts the luck curves and their hover read of the cast chart.
+    LuckCurveFacts LuckCurveFactsOf() const;
 
     // =========================================================================
     // Members, in their fixed order.

@@ -5,6 +5,7 @@
 #include "chart/vorn_ex.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/image_plus.h"
+#include "drawing/luck_curves.h"
 #include "drawing/picture_canvas.h"
 
 namespace qorvel {
@@ -46,6 +47,25 @@ void Diagrams(CVornEx& engine) {
         ChartDiagramInput{engine.Results, engine.Input.IsMale != 0, engine.Settings.biange != 0, engine.FontSize});
 }
 
+void LuckCurve(CVornEx& engine, DiagramCanvas& image, int fontSize) {
+    auto* target = dynamic_cast<PictureTarget*>(&image);
+    if (!engine.ImagePlus || !target) return;
+    MImagePlus& plus = *engine.ImagePlus;
+    if (!plus.IsReady()) {
+        DrawNotReadyNotice(*target);
+        return;
+    }
+    const MImagePlus::Attachment drawing = plus.AttachDC(*target);
+    plus.SetTextRenderingHint(0);
+    DrawLuckCurves(plus, *target, engine.LuckCurveFactsOf(), fontSize);
+}
+
+std::string LuckHover(const CVornEx& engine, const DiagramCanvas& image, int x, int y) {
+    const auto* target = dynamic_cast<const PictureTarget*>(&image);
+    if (!target) return " ";
+    return LuckCurveHover(*target, engine.LuckCurveFactsOf(), x, y);
+}
+
 }  // namespace
 
 void InstallDrawingHooks() {
@@ -58,6 +78,8 @@ void InstallDrawingHooks() {
     hooks.setTextRenderingHint = SetHint;
     hooks.writeNotReadyNotice = Notice;
     hooks.drawChartDiagrams = Diagrams;
+    hooks.drawLuckCurve = LuckCurve;
+    hooks.luckCurveHoverText = LuckHover;
     SetImagePlusHooks(hooks);
 }
 

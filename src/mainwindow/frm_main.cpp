@@ -1,5 +1,6 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_yun_shi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -265,7 +266,9 @@ bool TFrmMain::FormClose() {
     SaveMainSettings();
     // 5. The loading worker has ended before anything it uses goes.
     StopCaseLoader();
-    // 6. The settings file and the chart engine.
+    // 6. The settings file and the chart engine (the fortune-curve window,
+    //    which draws from the engine, goes first).
+    delete FrmYunShi.data();
     delete gMainIni;
     gMainIni = nullptr;
     delete gVornEx;

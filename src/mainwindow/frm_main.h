@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
@@ -50,6 +51,8 @@ struct PlaceChoice;
 // layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
 // frm_main_cases.cpp, frm_main_places.cpp, frm_main_tree.cpp and
 // frm_main_scripts.cpp.
+class TFrmYunShi;
+
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -69,9 +72,9 @@ public:
     int32_t savedWindowState = 0;      // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;           // date of the flow controls
     int16_t flowMonth = 6;
-    std::string surnameOrder;             // the surnames that rank names in the case tree
-    int32_t shownCaseCount = 0;           // case nodes in the tree
-    std::atomic<bool> loaderStop{false};  // asks the case-loading worker to stop
+    std::string surnameOrder;                            // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;                          // case nodes in the tree
+    std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
 
@@ -173,6 +176,13 @@ public:
     void TreeContextMenu(const QPoint& pos);
     // Stops a running load and waits for its worker; the tree keeps what was attached.
     void StopCaseLoader();
+
+    // ---- pictures (frm_main_pictures.cpp) ------------------------------------------------------
+    // The fortune-curve window: refused before a successful cast; otherwise
+    // made when none is open (a closed one is deleted, and FrmYunShi empties)
+    // and shown without blocking. The input panel's button BtoYunShi calls it.
+    void TBtoYunShiClick();
+    QPointer<qorvel::TFrmYunShi> FrmYunShi;  // the fortune-curve window while it is open
 
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
     // A city chosen in the panel's lists becomes the birth block's place.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImageWriter>
+#include <QScrollArea>
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
@@ -232,6 +233,21 @@ TEST_F(FortuneWindowTest, ClosingDeletesTheWindowAndTheNextOpenDrawsTheChartCast
     EXPECT_EQ(form->FrmYunShi->HoverText(30, 200).rfind("1岁，1975年", 0), 0u);
     EXPECT_EQ(form->FrmYunShi->CboYear->itemText(0).toStdString(), "1975年");
     EXPECT_EQ(form->FrmYunShi->CboMonth->currentText().toStdString(), "9月");
+}
+
+TEST_F(FortuneWindowTest, ScreenshotShowsBothPicturesUnclipped) {
+    TFrmYunShi& w = Open("1984", 8, 21, 2024, 5);
+    QApplication::processEvents();
+    // Every control lies inside the window, the boxes beside each other above the daily picture.
+    const QRect inside = w.rect();
+    for (QWidget* c : std::vector<QWidget*>{w.ScrollBox1, w.Label1, w.CboMonth, w.CboYear, w.ImgLiuRi})
+        EXPECT_TRUE(inside.contains(c->geometry())) << c->objectName().toStdString();
+    EXPECT_LE(w.CboYear->geometry().bottom(), w.ImgLiuRi->geometry().top());
+    EXPECT_LE(w.CboMonth->geometry().right(), w.CboYear->geometry().left());
+    EXPECT_GE(w.ScrollBox1->viewport()->height(), 400);
+    const QImage shot = w.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/fortune_window.png")));
 }
 
 TEST_F(FortuneWindowTest, ClosingTheMainWindowTakesTheCurveWindowWithIt) {

@@ -43,6 +43,7 @@ class MLuaMachine;
 class Prompts;
 class ScriptHost;
 class QtRichText;
+class TFrmYunShi;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -51,8 +52,6 @@ struct PlaceChoice;
 // layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
 // frm_main_cases.cpp, frm_main_places.cpp, frm_main_tree.cpp and
 // frm_main_scripts.cpp.
-class TFrmYunShi;
-
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -72,9 +71,9 @@ public:
     int32_t savedWindowState = 0;      // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;           // date of the flow controls
     int16_t flowMonth = 6;
-    std::string surnameOrder;                            // the surnames that rank names in the case tree
-    int32_t shownCaseCount = 0;                          // case nodes in the tree
-    std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
+    std::string surnameOrder;             // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;           // case nodes in the tree
+    std::atomic<bool> loaderStop{false};  // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
 

@@ -10,11 +10,13 @@
 
 #include "chart/vorn_ex.h"
 #include "drawing/chart_board.h"
+#include "drawing/cal_liu_ri.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
 #include "drawing/image_canvas.h"
 #include "drawing/image_plus.h"
+#include "drawing/luck_curves.h"
 #include "drawing/recording_backend.h"
 #include "platform/program_folder.h"
 
@@ -125,6 +127,48 @@ void BM_FitBoardPictureUnchanged(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FitBoardPicture(plus, picture, f, 14, f.FontName, nullptr, nullptr));
 }
 BENCHMARK(BM_FitBoardPictureUnchanged)->Unit(benchmark::kMicrosecond);
+// The fortune-curve window's luck curves on its 3000 × 400 picture (target: under 15 ms).
+void BM_LuckCurves(benchmark::State& state) {
+    const LuckCurveFacts facts = CastEngine().LuckCurveFactsOf();
+    ImageCanvas picture(3000, 400);
+    MImagePlus plus;
+    for (auto _ : state) {
+        const MImagePlus::Attachment drawing = plus.AttachDC(picture);
+        plus.SetTextRenderingHint(0);
+        DrawLuckCurves(plus, picture, facts, 11);
+    }
+    benchmark::DoNotOptimize(picture.Image.constBits());
+}
+BENCHMARK(BM_LuckCurves)->Unit(benchmark::kMillisecond);
+
+// One month of daily curves on the 1172 × 227 picture, the scores included (target: under 5 ms).
+void BM_DailyCurves(benchmark::State& state) {
+    FortuneChartData data;
+    CastEngine().GetFortuneChartData(data);
+    ImageCanvas picture(1172, 227);
+    MImagePlus plus;
+    MCalLiuRi daily;
+    daily.SetImagePlus(&plus);
+    daily.BindImage(&picture, &data);
+    int month = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(daily.DrawDailyCurves(2024, month % 12 + 1, 11));
+        ++month;
+    }
+}
+BENCHMARK(BM_DailyCurves)->Unit(benchmark::kMillisecond);
+
+// One hover text over the luck curves (target: under 20 µs).
+void BM_LuckCurveHover(benchmark::State& state) {
+    const LuckCurveFacts facts = CastEngine().LuckCurveFactsOf();
+    const RecordingTarget picture(3000, 400);
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LuckCurveHover(picture, facts, 24 + x % 2970, 200));
+        x += 37;
+    }
+}
+BENCHMARK(BM_LuckCurveHover)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

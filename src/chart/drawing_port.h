@@ -43,6 +43,10 @@ struct ImagePlusHooks {
     bool (*fitBoardPicture)(CVornEx&, DiagramCanvas&, int fontSize, const std::string& fontName) = nullptr;
     // The rows before the first luck pillar from y; the y below them or 0.
     int (*drawPreLuckRows)(CVornEx&, DiagramCanvas&, int y) = nullptr;
+    // The lifetime luck curves of the cast chart on a picture, with the
+    // window's font size, and the hover text at (x, y) of such a picture.
+    void (*drawLuckCurve)(CVornEx&, DiagramCanvas&, int fontSize) = nullptr;
+    std::string (*luckCurveHoverText)(const CVornEx&, const DiagramCanvas&, int x, int y) = nullptr;
 };
 void SetImagePlusHooks(ImagePlusHooks hooks);
 const ImagePlusHooks& InstalledImagePlusHooks();

@@ -23,6 +23,7 @@
 #include "judgement/luck_year_facts.h"
 #include "judgement/ten_god_presence.h"
 #include "pictures/board_model.h"
+#include "pictures/luck_curve_hover.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
 #include "texts/text_resource.h"
@@ -313,6 +314,15 @@ public:
     int DrawPreLuckRows(DiagramCanvas* image, int y);
     // The text cut to at most n UTF-16 units, "..." appended when cut.
     static std::string ShortenText(std::string_view text, int n);
+    // The lifetime luck curves of the cast chart on the image (the fortune-curve
+    // window's upper picture), through the installed drawing hooks; nothing
+    // without them or without the facade.
+    void DrawLuckCurve(qorvel::DiagramCanvas& image, int fontSize);
+    // The hover text at image coordinates (x, y) of a luck-curve picture; " "
+    // outside its box or without the hooks.
+    void LuckCurveHoverText(const qorvel::DiagramCanvas& image, int x, int y, std::string& text) const;
+    // The facts the luck curves and their hover read of the cast chart.
+    LuckCurveFacts LuckCurveFactsOf() const;
 
     // =========================================================================
     // Members, in their fixed order.

@@ -42,6 +42,26 @@ void CVornEx::DrawChartDiagrams() {
     if (hooks.drawChartDiagrams && ImagePlus && DiagramImage) hooks.drawChartDiagrams(*this);
 }
 
+void CVornEx::DrawLuckCurve(DiagramCanvas& image, int fontSize) {
+    const ImagePlusHooks& hooks = InstalledImagePlusHooks();
+    if (hooks.drawLuckCurve && ImagePlus) hooks.drawLuckCurve(*this, image, fontSize);
+}
+
+void CVornEx::LuckCurveHoverText(const DiagramCanvas& image, int x, int y, std::string& text) const {
+    const ImagePlusHooks& hooks = InstalledImagePlusHooks();
+    text = hooks.luckCurveHoverText ? hooks.luckCurveHoverText(*this, image, x, y) : " ";
+}
+
+LuckCurveFacts CVornEx::LuckCurveFactsOf() const {
+    LuckCurveFacts f;
+    f.Luck = LuckTable;
+    f.StartAge = Results.StartAge;
+    f.BirthPillarYear = BirthPillarYear;
+    f.Pillars = Results.Pillars;
+    f.IsMale = Input.IsMale != 0;
+    return f;
+}
+
 void CVornEx::BuildLuckPeriods() { PictureState.Flow.BuildLuckPeriods(Calendar, Settings.zishi, PictureFacts()); }
 
 bool CVornEx::SetFlowMoment(const TShortDate& date) {

@@ -6,6 +6,7 @@
 #include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/image_plus.h"
+#include "drawing/luck_curves.h"
 #include "drawing/picture_canvas.h"
 
 namespace qorvel {
@@ -84,6 +85,25 @@ int PreLuckRows(CVornEx& engine, DiagramCanvas& canvas, int y) {
     return DrawPreLuckRows(plus, *target, engine.BoardChartFacts(), y);
 }
 
+void LuckCurve(CVornEx& engine, DiagramCanvas& image, int fontSize) {
+    auto* target = dynamic_cast<PictureTarget*>(&image);
+    if (!engine.ImagePlus || !target) return;
+    MImagePlus& plus = *engine.ImagePlus;
+    if (!plus.IsReady()) {
+        DrawNotReadyNotice(*target);
+        return;
+    }
+    const MImagePlus::Attachment drawing = plus.AttachDC(*target);
+    plus.SetTextRenderingHint(0);
+    DrawLuckCurves(plus, *target, engine.LuckCurveFactsOf(), fontSize);
+}
+
+std::string LuckHover(const CVornEx& engine, const DiagramCanvas& image, int x, int y) {
+    const auto* target = dynamic_cast<const PictureTarget*>(&image);
+    if (!target) return " ";
+    return LuckCurveHover(*target, engine.LuckCurveFactsOf(), x, y);
+}
+
 }  // namespace
 
 void InstallDrawingHooks() {
@@ -99,6 +119,8 @@ void InstallDrawingHooks() {
     hooks.drawChartBoard = Board;
     hooks.fitBoardPicture = FitBoard;
     hooks.drawPreLuckRows = PreLuckRows;
+    hooks.drawLuckCurve = LuckCurve;
+    hooks.luckCurveHoverText = LuckHover;
     SetImagePlusHooks(hooks);
 }
 

@@ -1,6 +1,7 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_wnl.h"
+#include "mainwindow/frm_yun_shi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -278,14 +279,16 @@ bool TFrmMain::FormClose() {
     SaveMainSettings();
     // 6. The loading worker has ended before anything it uses goes.
     StopCaseLoader();
-    // 7. The settings file and the chart engine.
+    // 7. The settings file and the chart engine (the fortune-curve window,
+    //    which draws from the engine, goes first).
+    delete FrmYunShi.data();
     delete gMainIni;
     gMainIni = nullptr;
     delete gVornEx;
     gVornEx = nullptr;
     // 8. The tree's nodes with their case ids.
     TreeModel->Clear();
-    // 8. The hits of the extended search.
+    // 9. The hits of the extended search.
     searchResults.clear();
     return true;
 }

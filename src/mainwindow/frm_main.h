@@ -47,6 +47,7 @@ class Prompts;
 class Random;
 class ScriptHost;
 class QtRichText;
+class TFrmYunShi;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -248,6 +249,12 @@ public:
     int searchThreads = 0;
     int searchProgressIntervalMs = 15;
     qorvel::Random* searchRandom = nullptr;  // the random birthdays' generator; the program's when null
+    // ---- pictures (frm_main_pictures.cpp) ------------------------------------------------------
+    // The fortune-curve window: refused before a successful cast; otherwise
+    // made when none is open (a closed one is deleted, and FrmYunShi empties)
+    // and shown without blocking. The input panel's button BtoYunShi calls it.
+    void TBtoYunShiClick();
+    QPointer<qorvel::TFrmYunShi> FrmYunShi;  // the fortune-curve window while it is open
 
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
     // A city chosen in the panel's lists becomes the birth block's place.

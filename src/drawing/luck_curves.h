@@ -1,0 +1,21 @@
+#pragma once
+// The upper picture of the fortune-curve window: the lifetime luck curves of
+// a chart (大运, 流年, 小运 and 实际运势) over a hundred years from the luck start,
+// with the years before it, and the hover text over that picture.
+#include <string>
+
+#include "drawing/image_plus.h"
+#include "drawing/picture_target.h"
+#include "pictures/luck_curve_hover.h"
+
+namespace qorvel {
+
+// Draws the curves on the target, to which the facade is attached. The
+// picture's fonts are 宋体 at fontSize + 1.
+void DrawLuckCurves(MImagePlus& plus, PictureTarget& target, const LuckCurveFacts& facts, int fontSize);
+
+// The hover text at (x, y) of a luck-curve picture of the target's size; its
+// box is measured with the picture canvas's 宋体 9 (not with the curves' font).
+std::string LuckCurveHover(const PictureTarget& target, const LuckCurveFacts& facts, int x, int y);
+
+}  // namespace qorvel

@@ -1,0 +1,59 @@
+#include "pictures/luck_curve_hover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chartdata/chart_tables.h"
+#include "platform/num_util.h"
+
+namespace qorvel {
+
+namespace {
+
+std::string PillarText(int pillar) { return std::string(StemName(pillar)) + std::string(BranchName(pillar)); }
+
+std::string AgeYearLine(int age, int year) {
+    return std::to_string(age) + "岁，" + std::to_string(DisplayYear(year)) + "年\r\n";
+}
+
+std::string AnnualLine(int year) { return "流年：" + PillarText(FloorMod(year + 6897, 60)) + "\r\n"; }
+
+}  // namespace
+
+int CurveStartAge(const LuckCurveFacts& facts) { return std::clamp(facts.StartAge, 1, LuckYearTable::kAges - 99); }
+
+int LuckDirection(const LuckCurveFacts& facts) {
+    const bool odd = facts.Pillars[0] % 2 != 0;
+    return (facts.IsMale && odd) || (!facts.IsMale && !odd) ? 1 : -1;
+}
+
+std::string LuckCurveHoverText(const LuckCurveFacts& facts, int width, int height, int charWidth, int charHeight, int x,
+                               int y) {
+    const int left = 2 * charWidth, top = 2 * charHeight, right = width, bottom = height - 4 * charHeight;
+    if (x < left || x > right || y < top || y > bottom) return " ";
+    const int start = CurveStartAge(facts);
+    const int d = LuckDirection(facts);
+    const int monthPillar = facts.Pillars[1], hourPillar = facts.Pillars[3];
+    const double p = x - left;
+    if (start == 1) {
+        const double e = (right - left) * 0.01;
+        const int i = int(std::trunc(p / e));
+        const int r = facts.BirthPillarYear + i;
+        return AgeYearLine(i + 1, r) + AnnualLine(r) + "大运：" +
+               PillarText(FloorMod((i / 10 + 1) * d + monthPillar + 180, 60));
+    }
+    if (p < 50) {
+        const double e = 50.0 / (start - 1);
+        const int i = int(std::trunc(p / e));
+        const int r = facts.BirthPillarYear + i;
+        return AgeYearLine(i + 1, r) + AnnualLine(r) + "小运：" +
+               PillarText(FloorMod((i + 1) * d + hourPillar + 180, 60));
+    }
+    const double e = (right - left - 50) * 0.01;
+    const int a = int(std::trunc((p - 50) / e)) + start;
+    const int r = facts.BirthPillarYear + a - 1;
+    return AgeYearLine(a, r) + AnnualLine(r) + "大运：" +
+           PillarText(FloorMod(((a - start) / 10 + 1) * d + monthPillar + 180, 60));
+}
+
+}  // namespace qorvel

@@ -1,0 +1,36 @@
+#pragma once
+// The chart facts of the lifetime luck curves and the text shown when the
+// mouse rests over the curves: the age, the year, the annual pillar and the
+// luck (or small-luck) pillar of the year under the mouse.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chartdata/chart_tables.h"  // DisplayYear
+#include "chartdata/luck_year_table.h"
+
+namespace qorvel {
+
+struct LuckCurveFacts {
+    LuckYearTable Luck;                // the scores drawn
+    int StartAge = 1;                  // nominal age of the first luck pillar
+    int BirthPillarYear = 0;           // the year whose 立春 begins the birth's pillar year
+    std::array<int16_t, 4> Pillars{};  // year, month, day, hour
+    bool IsMale = true;
+};
+
+// The luck start the curves use: below 1 counts as 1, and above 31 as 31, the
+// last start whose hundred years the table still holds.
+int CurveStartAge(const LuckCurveFacts& facts);
+
+// +1 for forward luck (a male with an odd year pillar, a female with an even
+// one), else -1.
+int LuckDirection(const LuckCurveFacts& facts);
+
+// The hover text at (x, y) of a luck-curve picture width × height, whose box
+// the hover measures from the canvas font's "字" (charWidth × charHeight):
+// "%d岁，%d年\r\n流年：…\r\n大运：…" (小运 before the luck start); " " outside the box.
+std::string LuckCurveHoverText(const LuckCurveFacts& facts, int width, int height, int charWidth, int charHeight, int x,
+                               int y);
+
+}  // namespace qorvel

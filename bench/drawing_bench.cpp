@@ -9,15 +9,17 @@
 #include <memory>
 
 #include "chart/vorn_ex.h"
-#include "drawing/chart_board.h"
 #include "drawing/cal_liu_ri.h"
+#include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
 #include "drawing/image_canvas.h"
 #include "drawing/image_plus.h"
 #include "drawing/luck_curves.h"
+#include "drawing/minimal_board.h"
 #include "drawing/recording_backend.h"
+#include "pictures/board_selection.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -169,6 +171,65 @@ void BM_LuckCurveHover(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LuckCurveHover)->Unit(benchmark::kMicrosecond);
+
+// An engine with the drawing hooks, cast once, its board drawn in style 1 on
+// a picture of the main window's board width.
+struct HookedBoard {
+    std::unique_ptr<CVornEx> Engine;
+    std::unique_ptr<ImageCanvas> Picture;
+};
+HookedBoard& BoardWithHooks() {
+    static HookedBoard board = [] {
+        CastEngine();  // the program folder
+        InstallDrawingHooks();
+        HookedBoard b;
+        b.Engine = std::make_unique<CVornEx>(nullptr, nullptr);
+        b.Engine->SetDisplayMetrics(0, 12);
+        TMlInfo info = CastEngine().Input;
+        b.Engine->FreshInput = 1;
+        b.Engine->CastChart(&info);
+        b.Picture = std::make_unique<ImageCanvas>(760, 10);
+        b.Engine->DrawChartBoard(b.Picture.get(), 1);
+        return b;
+    }();
+    return board;
+}
+
+// The relations of a selected year (the pillars, its luck pillar and itself).
+void BM_CollectItemRelations(benchmark::State& state) {
+    TClickVorn_Data click = BoardWithHooks().Engine->ClickData;
+    int k = 0;
+    for (auto _ : state) {
+        const int index = TClickVorn_Data::kFirstYearItem + k;
+        board::CollectItemRelations(click, click.YearNumbers[static_cast<size_t>(k)], index);
+        benchmark::DoNotOptimize(click.RelationLists);
+        k = (k + 1) % TClickVorn_Data::kYearItems;
+    }
+}
+BENCHMARK(BM_CollectItemRelations)->Unit(benchmark::kMicrosecond);
+
+// A click on a year of the board with its redraw (selection, marks, year box).
+void BM_ClickChartBoard(benchmark::State& state) {
+    CVornEx& engine = *BoardWithHooks().Engine;
+    TClickVorn_Data::Rect r;
+    engine.GetBoardItemRect(TClickVorn_Data::kFirstYearItem + 37, r);
+    const board::Point p = board::SelectionCentre(r);
+    for (auto _ : state) engine.ClickChartBoard(p.X, p.Y);
+}
+BENCHMARK(BM_ClickChartBoard)->Unit(benchmark::kMillisecond);
+
+// The minimal board at the main window's board width.
+void BM_MinimalBoard(benchmark::State& state) {
+    const BoardFacts& f = FullBoardFacts();
+    ImageCanvas picture(760, 10);
+    MImagePlus plus;
+    FitBoardPicture(plus, picture, f, 14, f.FontName, nullptr, nullptr);
+    for (auto _ : state) {
+        const MImagePlus::Attachment drawing = plus.AttachDC(picture);
+        DrawMinimalBoard(plus, picture, f);
+    }
+}
+BENCHMARK(BM_MinimalBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

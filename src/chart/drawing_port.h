@@ -39,6 +39,9 @@ struct ImagePlusHooks {
     // The chart board in style 0..5 on the picture, sized first; stores the
     // picture and the style in the engine.
     void (*drawChartBoard)(CVornEx&, DiagramCanvas&, int style) = nullptr;
+    // The minimal board (style 6) on the picture, sized first; stores the
+    // picture and style 6.
+    void (*drawMinimalBoard)(CVornEx&, DiagramCanvas&) = nullptr;
     // Sizes the board picture for the font; false when the facade is not ready.
     bool (*fitBoardPicture)(CVornEx&, DiagramCanvas&, int fontSize, const std::string& fontName) = nullptr;
     // The rows before the first luck pillar from y; the y below them or 0.

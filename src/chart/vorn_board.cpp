@@ -58,6 +58,10 @@ BoardFacts CVornEx::BoardChartFacts() {
 }
 
 void CVornEx::DrawChartBoard(DiagramCanvas* image, int style) {
+    if (style == static_cast<int>(ChartBoardStyle::Minimal)) {
+        DrawMinimalBoard(image);
+        return;
+    }
     if (style < 0 || style > 5 || !image || !ImagePlus) return;
     if (!ImagePlusIsReady(*ImagePlus)) {
         WriteNotReadyNotice(*image);
@@ -65,6 +69,16 @@ void CVornEx::DrawChartBoard(DiagramCanvas* image, int style) {
     }
     const ImagePlusHooks& hooks = InstalledImagePlusHooks();
     if (hooks.drawChartBoard) hooks.drawChartBoard(*this, *image, style);
+}
+
+void CVornEx::DrawMinimalBoard(DiagramCanvas* image) {
+    if (!image || !ImagePlus) return;
+    if (!ImagePlusIsReady(*ImagePlus)) {
+        WriteNotReadyNotice(*image);
+        return;
+    }
+    const ImagePlusHooks& hooks = InstalledImagePlusHooks();
+    if (hooks.drawMinimalBoard) hooks.drawMinimalBoard(*this, *image);
 }
 
 bool CVornEx::FitBoardPicture(DiagramCanvas* image, int fontSize, const std::string& fontName) {

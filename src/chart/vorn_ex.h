@@ -302,9 +302,30 @@ public:
     BoardFacts BoardChartFacts();
     // Draws the board in style 0..5 on the picture through the drawing hooks
     // (sized first); stores the picture and the style. Without a ready facade
-    // the picture gets the not-ready notice and nothing is stored. Style 6,
-    // the minimal board, and other values draw nothing here.
+    // the picture gets the not-ready notice and nothing is stored. Style 6
+    // goes to the minimal board; other values draw nothing.
     void DrawChartBoard(DiagramCanvas* image, int style);
+    // The minimal board 极简盘式 (style 6) on the picture, sized as the full
+    // board; stores the picture and style 6; writes no click rectangles.
+    void DrawMinimalBoard(DiagramCanvas* image);
+    // (vorn_board_clicks.cpp) A click at picture point (x, y) of the board:
+    // selects or clears the item under it, collects its relations and draws
+    // the board again in its stored style. Nothing in style 6 or between items.
+    void ClickChartBoard(int x, int y);
+    // The item under the point (0..113), -1 for none.
+    int HitTestBoard(int x, int y) const;
+    // The rectangle of an item; out unchanged outside 0..113.
+    void GetBoardItemRect(int index, TClickVorn_Data::Rect& out) const;
+    // Clears every selection flag but that of index.
+    void ClearOtherBoardSelections(int index);
+    // Fills the relation lists of ClickData for the item index of pillar number.
+    void CollectItemRelations(int number, int index);
+    // The nominal age of the selected year: -1 in style 6 or when no year is
+    // the last clicked item. A year clicked off still answers its age.
+    int SelectedYearAge() const;
+    // The text of the selected year's box: its change of shares (short form)
+    // and its fortune score; empty when the age is outside 1 .. start + 99.
+    std::string SelectedYearInfoText() const;
     // Sizes the board picture for the font; false when the facade is not ready.
     bool FitBoardPicture(DiagramCanvas* image, int fontSize, const std::string& fontName);
     // Colours (RGB hex) of the ten stem and twelve branch indexes in a style.

@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 
 #include "chart/vorn_ex.h"
+#include "drawing/board_marks.h"
 #include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
 #include "drawing/image_plus.h"
 #include "drawing/luck_curves.h"
+#include "drawing/minimal_board.h"
 #include "drawing/picture_canvas.h"
 
 namespace qorvel {
@@ -69,9 +71,24 @@ void Board(CVornEx& engine, DiagramCanvas& canvas, int style) {
     engine.PictureState.BoardImage = &canvas;
     engine.PictureState.BoardStyle = static_cast<int16_t>(style);
     const BoardFacts facts = engine.BoardChartFacts();
+    const SelectionMarkInput selection{engine.ClickData, facts, *target,
+                                       engine.ClickData.SelectionOn ? engine.SelectedYearInfoText() : std::string()};
+    const BoardMarks marks = SelectionMarksOf(selection);
     MImagePlus& plus = *engine.ImagePlus;
     const MImagePlus::Attachment drawing = plus.AttachDC(*target);
-    DrawChartBoard(plus, *target, BoardDrawing{facts, engine.ClickData, style, nullptr});
+    DrawChartBoard(plus, *target, BoardDrawing{facts, engine.ClickData, style, &marks});
+}
+
+void MinimalBoard(CVornEx& engine, DiagramCanvas& canvas) {
+    auto* target = dynamic_cast<PictureTarget*>(&canvas);
+    if (!engine.ImagePlus || !target) return;
+    if (!FitBoard(engine, canvas, board::kBoardFontSize, engine.Settings.cPanelFont)) return;
+    engine.PictureState.BoardImage = &canvas;
+    engine.PictureState.BoardStyle = static_cast<int16_t>(ChartBoardStyle::Minimal);
+    const BoardFacts facts = engine.BoardChartFacts();
+    MImagePlus& plus = *engine.ImagePlus;
+    const MImagePlus::Attachment drawing = plus.AttachDC(*target);
+    DrawMinimalBoard(plus, *target, facts);
 }
 
 int PreLuckRows(CVornEx& engine, DiagramCanvas& canvas, int y) {
@@ -117,6 +134,7 @@ void InstallDrawingHooks() {
     hooks.writeNotReadyNotice = Notice;
     hooks.drawChartDiagrams = Diagrams;
     hooks.drawChartBoard = Board;
+    hooks.drawMinimalBoard = MinimalBoard;
     hooks.fitBoardPicture = FitBoard;
     hooks.drawPreLuckRows = PreLuckRows;
     hooks.drawLuckCurve = LuckCurve;

@@ -89,11 +89,18 @@ TEST_F(ChartBoard, DrawingStoresThePictureAndStyleAndEndsItsDrawing) {
     EXPECT_EQ(engine->PictureState.BoardStyle, 3);
     EXPECT_FALSE(picture.DrawingOpen());
     EXPECT_EQ(picture.Height(), int(59 * kEm14));
-    // Style 6 belongs to the minimal board: nothing is drawn or stored here.
+    // Style 6 is the minimal board: it stores its picture and style too.
     RecordingTarget other(kBoardWidth, 10);
     engine->DrawChartBoard(&other, 6);
-    EXPECT_TRUE(other.Calls.empty());
-    EXPECT_EQ(engine->PictureState.BoardImage, &picture);
+    EXPECT_FALSE(other.Calls.empty());
+    EXPECT_EQ(engine->PictureState.BoardImage, &other);
+    EXPECT_EQ(engine->PictureState.BoardStyle, 6);
+    // Other values draw nothing and store nothing.
+    RecordingTarget none(kBoardWidth, 10);
+    engine->DrawChartBoard(&none, 7);
+    engine->DrawChartBoard(&none, -1);
+    EXPECT_TRUE(none.Calls.empty());
+    EXPECT_EQ(engine->PictureState.BoardImage, &other);
 }
 
 TEST_F(ChartBoard, ClickRectanglesFollowTheFormulas) {

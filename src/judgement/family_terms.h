@@ -151,9 +151,11 @@ inline Rule::Composer SameAs(std::string_view number) {
 }
 
 // The section's tables in running order; each appends its blocks.
-void AddParentRules(std::vector<Block>& blocks);   // rules 4 to 90
-void AddSiblingRules(std::vector<Block>& blocks);  // rules 91 to 143
-void AddChildRules(std::vector<Block>& blocks);    // rules 144 to 258
+void AddParentRules(std::vector<Block>& blocks);     // rules 4 to 90
+void AddSiblingRules(std::vector<Block>& blocks);    // rules 91 to 143
+void AddChildRules(std::vector<Block>& blocks);      // rules 144 to 258
+void AddHouseholdRules(std::vector<Block>& blocks);  // rules 259 to 304
+void AddClosingRules(std::vector<Block>& blocks);    // rules 305 to 384
 
 }  // namespace qorvel::judgement::family
 

@@ -92,13 +92,6 @@ int NNayinOverFetalOrigin(const Facts& f) {
     return CountPillars([&](int q) { return Ctl(Nayin(f, q), target); });
 }
 
-bool YearBranchRepeated(const Facts& f) {
-    return f.Branch(Y) == f.Branch(M) || f.Branch(Y) == f.Branch(D) || f.Branch(Y) == f.Branch(H);
-}
-int NStemsAmong(const Facts& f, std::initializer_list<int> stems) {
-    return CountPillars([&](int q) { return In(f.Stem(q), stems); });
-}
-bool DayOrHourBranch(const Facts& f, int b) { return f.Branch(D) == b || f.Branch(H) == b; }
 bool HourVoid(const Facts& f) {
     const auto& v = f.Results().VoidBranches;
     return f.Branch(H) == v[0] || f.Branch(H) == v[1];
@@ -147,7 +140,6 @@ void AddClosingRules(std::vector<Block>& blocks) {
              // Always one sentence: 寅申巳亥, 子午卯酉, 辰戌丑未.
              {.number = "324",
               .cls = N,
-              .when = FAMILY_WHEN(true),
               .choose = [](const Facts& f, const Site&) { return FloorMod(f.Branch(H), 12) % 3 + 1; },
               .choices = 3},
              {"325", N, FAMILY_WHEN(In(Pillar(f, D), {3, 15, 9}) && DayUntroubled(f))},

@@ -10,17 +10,6 @@ namespace {
 bool CutAtTheFoot(const Facts& f, int p) { return Ctl(BranchElOf(f, p), StemElOf(f, p)); }
 bool StemOverBranch(const Facts& f, int p) { return Ctl(StemElOf(f, p), BranchElOf(f, p)); }
 
-// Among the four stems: how many are one of the given stems.
-int NStemsAmong(const Facts& f, std::initializer_list<int> stems) {
-    return CountPillars([&](int q) { return In(f.Stem(q), stems); });
-}
-bool DayOrHourBranch(const Facts& f, int b) { return f.Branch(D) == b || f.Branch(H) == b; }
-
-// The year branch repeated on the month, day or hour (伏吟 of the year branch).
-bool YearBranchRepeated(const Facts& f) {
-    return f.Branch(Y) == f.Branch(M) || f.Branch(Y) == f.Branch(D) || f.Branch(Y) == f.Branch(H);
-}
-
 // Rule 272: the power and seal scores against the output and wealth scores.
 int LikenessChoice(const Facts& f) {
     const int v = (GS(f, gPower) + GS(f, gSeals)) - (GS(f, gOutput) + GS(f, gWealth));
@@ -95,7 +84,6 @@ void AddHouseholdRules(std::vector<Block>& blocks) {
              // Always one of three sentences.
              {.number = "272",
               .cls = N,
-              .when = FAMILY_WHEN(true),
               .choose = [](const Facts& f, const Site&) { return LikenessChoice(f); },
               .choices = 3},
              {"273", N, FAMILY_WHEN(In(FloorMod(f.Stem(Y) - f.Stem(M), 10), {4, 6}) && Clashes(f, Y, M))},

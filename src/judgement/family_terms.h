@@ -81,6 +81,17 @@ inline bool HasPillar(const Facts& f, int pillar) {
         if (Pillar(f, p) == pillar) return true;
     return false;
 }
+// How many of the four stems are one of the given stems.
+inline int NStemsAmong(const Facts& f, std::initializer_list<int> stems) {
+    int n = 0;
+    for (int p : kPillars) n += In(f.Stem(p), stems) ? 1 : 0;
+    return n;
+}
+inline bool DayOrHourBranch(const Facts& f, int b) { return f.Branch(D) == b || f.Branch(H) == b; }
+// The year branch repeated on the month, day or hour (伏吟 of the year branch).
+inline bool YearBranchRepeated(const Facts& f) {
+    return f.Branch(Y) == f.Branch(M) || f.Branch(Y) == f.Branch(D) || f.Branch(Y) == f.Branch(H);
+}
 // Branch relations: present means a code other than -1.
 inline bool Has(int code) { return code != -1; }
 // No combination, clash or three-punishment fills the pillar's branch (the

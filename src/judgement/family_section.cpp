@@ -15,7 +15,8 @@ using namespace family;
 // The section's rule tables in running order. A later series joins by adding
 // its function here; a closing step after the last table goes at the end of
 // WriteFamilySection.
-constexpr std::array kFamilyTables{&AddParentRules, &AddSiblingRules, &AddChildRules};
+constexpr std::array kFamilyTables{&AddParentRules, &AddSiblingRules, &AddChildRules, &AddHouseholdRules,
+                                   &AddClosingRules};
 
 const std::vector<Block>& Blocks() {
     static const std::vector<Block> blocks = [] {
@@ -53,8 +54,13 @@ const std::vector<Rule>& AllRules() {
 
 std::vector<std::string> BankSectionKeys() {
     std::vector<std::string> keys;
-    for (const Rule& rule : AllRules())
-        if (!rule.sentence) keys.push_back("[" + std::string(rule.number) + "]");
+    for (const Rule& rule : AllRules()) {
+        if (rule.choose) {
+            for (int k = 1; k <= rule.choices; ++k) keys.push_back("[" + ChoiceKey(rule.number, k) + "]");
+        } else if (!rule.sentence) {
+            keys.push_back("[" + std::string(rule.number) + "]");
+        }
+    }
     return keys;
 }
 
@@ -105,6 +111,8 @@ void WriteFamilySection(const ChartContext& chart, int hexagramTest, SectionOutp
             case Pass::StemPairs: run.RunStemPairPass(block.rules); break;
         }
     }
+    // The family extra rules of the classical pattern lists join here, after
+    // rule 384, on the same run.
     if (trace != nullptr) *trace = run.Trace();
 }
 

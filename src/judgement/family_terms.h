@@ -81,6 +81,17 @@ inline bool HasPillar(const Facts& f, int pillar) {
         if (Pillar(f, p) == pillar) return true;
     return false;
 }
+// How many of the four stems are one of the given stems.
+inline int NStemsAmong(const Facts& f, std::initializer_list<int> stems) {
+    int n = 0;
+    for (int p : kPillars) n += In(f.Stem(p), stems) ? 1 : 0;
+    return n;
+}
+inline bool DayOrHourBranch(const Facts& f, int b) { return f.Branch(D) == b || f.Branch(H) == b; }
+// The year branch repeated on the month, day or hour (伏吟 of the year branch).
+inline bool YearBranchRepeated(const Facts& f) {
+    return f.Branch(Y) == f.Branch(M) || f.Branch(Y) == f.Branch(D) || f.Branch(Y) == f.Branch(H);
+}
 // Branch relations: present means a code other than -1.
 inline bool Has(int code) { return code != -1; }
 // No combination, clash or three-punishment fills the pillar's branch (the
@@ -151,9 +162,11 @@ inline Rule::Composer SameAs(std::string_view number) {
 }
 
 // The section's tables in running order; each appends its blocks.
-void AddParentRules(std::vector<Block>& blocks);   // rules 4 to 90
-void AddSiblingRules(std::vector<Block>& blocks);  // rules 91 to 143
-void AddChildRules(std::vector<Block>& blocks);    // rules 144 to 258
+void AddParentRules(std::vector<Block>& blocks);     // rules 4 to 90
+void AddSiblingRules(std::vector<Block>& blocks);    // rules 91 to 143
+void AddChildRules(std::vector<Block>& blocks);      // rules 144 to 258
+void AddHouseholdRules(std::vector<Block>& blocks);  // rules 259 to 304
+void AddClosingRules(std::vector<Block>& blocks);    // rules 305 to 384
 
 }  // namespace qorvel::judgement::family
 

@@ -143,6 +143,8 @@ TEST(FamilySection, PureYangChartWithAClashButNoPunishment) {
     const Trace trace = RunFamily(chart);
     EXPECT_EQ(Times(trace, "11"), 0);
     EXPECT_EQ(Times(trace, "248"), 1);
+    // Rule 291 needs only one of punishment, three-punishment or clash.
+    EXPECT_EQ(Times(trace, "291"), 1);
 }
 
 TEST(FamilySection, APassAddsItsSentencesInPillarOrder) {
@@ -323,9 +325,9 @@ TEST(FamilySection, EveryRuleHasItsSentenceAndTheBankMatches) {
     const auto rules = judgement::FamilyRules();
     std::set<int> numbers;
     for (const judgement::Rule& rule : rules) EXPECT_TRUE(numbers.insert(std::stoi(std::string(rule.number))).second);
-    EXPECT_EQ(numbers.size(), 258u);
+    EXPECT_EQ(numbers.size(), 384u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 258);
+    EXPECT_EQ(*numbers.rbegin(), 384);
     // The rules run in number order.
     for (size_t i = 1; i < rules.size(); ++i)
         EXPECT_LT(std::stoi(std::string(rules[i - 1].number)), std::stoi(std::string(rules[i].number)));
@@ -338,11 +340,18 @@ TEST(FamilySection, EveryRuleHasItsSentenceAndTheBankMatches) {
     const judgement::ChartFacts facts(context);
     const judgement::RuleRun run(facts, explain, bank);
     for (const judgement::Rule& rule : rules) {
-        const std::string text = rule.sentence ? rule.sentence(facts, {}, run) : run.BankText(rule.number);
-        EXPECT_FALSE(text.empty()) << rule.number;
-        EXPECT_EQ(text.find_first_of("%ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
-                  std::string::npos)
-            << rule.number;
+        std::vector<std::string> texts;
+        if (rule.choose) {
+            for (int k = 1; k <= rule.choices; ++k) texts.push_back(run.BankText(judgement::ChoiceKey(rule.number, k)));
+        } else {
+            texts.push_back(rule.sentence ? rule.sentence(facts, {}, run) : run.BankText(rule.number));
+        }
+        for (const std::string& text : texts) {
+            EXPECT_FALSE(text.empty()) << rule.number;
+            EXPECT_EQ(text.find_first_of("%ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+                      std::string::npos)
+                << rule.number;
+        }
     }
 }
 
@@ -450,6 +459,27 @@ TEST(FamilySection, QuotedSentencesStandAsQuoted) {
         {"253", "满盘七杀无制，无子。"},
         {"256", "财官死绝，招过继之儿。"},
         {"257", "四柱满盘财星，难有子。"},
+        {"275", "日时俱空，妻儿不力。"},
+        {"276", "月令为禄，弟兄有三。"},
+        {"286", "月令伤官，父母不全。"},
+        {"287", "年月空亡，父母不全。"},
+        {"291", "八字纯阳柱有刑冲母年早丧。"},
+        {"292", "八字纯阴柱有刑冲父寿不长。"},
+        {"297", "印坐长生，且旺相，母寿长。"},
+        {"299", "时支冲年支，克冲父母。"},
+        {"304", "财坐长生，且旺相，父寿长。"},
+        {"308", "男命日主专禄，无兄无弟。"},
+        {"316", "月上伤官无兄弟或有损兄弟。"},
+        {"326", "日坐冲生，必克兄或姐。"},
+        {"329", "比肩在四柱逢阳刃，克父。"},
+        {"338", "食神过多作伤官论，子息少。"},
+        {"339", "年柱与时柱俱见伤官，克子。"},
+        {"363", "年干比劫，自己非长子。"},
+        {"365", "正官在月干，自己不是老大。"},
+        {"374", "日时辰戌相冲，中老年克子。"},
+        {"377", "女命时逢沐浴，第一胎难养。"},
+        {"379", "时带伤官男命克子。"},
+        {"383", "女命印枭多，子女难有大发展。"},
     };
     const TextResource& bank = TextResource::Named(judgement::kFamilyBank);
     for (const auto& [number, sentence] : quoted) {
@@ -458,6 +488,220 @@ TEST(FamilySection, QuotedSentencesStandAsQuoted) {
         ASSERT_EQ(lines->size(), 1u) << number;
         EXPECT_EQ(lines->front(), sentence) << number;
     }
+}
+
+// ---- rules 259 to 384 --------------------------------------------------------------
+
+bool BadHas(const ContextFixture& c, const std::string& text) {
+    for (const std::string& line : c.Explain.BadLines())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+std::string BankLine(const std::string& key) {
+    return TextResource::Named(judgement::kFamilyBank).Section("[" + key + "]")->front();
+}
+void ClearRelations(ContextFixture& c) {
+    for (auto& branch : c.Results.Branches) branch.Relations.fill(-1);
+}
+
+TEST(FamilySectionLateRules, TwinsNeedThreeStemsForRule267AndTwoForRule340) {
+    struct Case {
+        const char *y, *m, *d, *h;
+        int r267, r340;
+    };
+    for (const Case c : {Case{"丙子", "丁丑", "丙寅", "甲午", 1, 1}, Case{"丙子", "丁丑", "甲寅", "甲午", 0, 1},
+                         Case{"丙子", "丁丑", "丙午", "甲午", 0, 0}, Case{"壬子", "癸丑", "壬子", "丙申", 1, 1},
+                         Case{"丙子", "乙丑", "甲子", "壬申", 0, 0}}) {
+        ContextFixture chart = Chart(c.y, c.m, c.d, c.h);
+        const Trace trace = RunFamily(chart);
+        EXPECT_EQ(Times(trace, "267"), c.r267) << c.y << c.m << c.d << c.h;
+        EXPECT_EQ(Times(trace, "340"), c.r340) << c.y << c.m << c.d << c.h;
+    }
+}
+
+TEST(FamilySectionLateRules, DingYouOnTheDayOrTheHour) {
+    struct Case {
+        const char *y, *d, *h;
+        int times;
+    };
+    for (const Case c :
+         {Case{"甲子", "丁酉", "甲辰", 1}, Case{"甲子", "甲子", "丁酉", 1}, Case{"丁酉", "甲子", "甲辰", 0}}) {
+        ContextFixture chart = Chart(c.y, "丙寅", c.d, c.h);
+        EXPECT_EQ(Times(RunFamily(chart), "268"), c.times) << c.y << c.d << c.h;
+    }
+}
+
+TEST(FamilySectionLateRules, LikenessIsAlwaysOneOfThreeSentences) {
+    // v = (官杀 + 印) - (食伤 + 财); only beyond ±30 does one parent win.
+    for (const auto& [v, choice] : std::map<int, int>{{31, 1}, {30, 3}, {0, 3}, {-30, 3}, {-31, 2}}) {
+        ContextFixture chart = Plain();
+        chart.Results.GroupScores = {50, 40, 40, static_cast<int16_t>(80 + v), 0};
+        const Trace trace = RunFamily(chart);
+        EXPECT_EQ(Times(trace, "272"), 1) << v;
+        EXPECT_TRUE(NeutralHas(chart, BankLine("272." + std::to_string(choice)))) << v;
+    }
+}
+
+TEST(FamilySectionLateRules, PureChartsNeedOnlyOneOfPunishmentThreePunishmentOrClash) {
+    const std::vector<std::pair<int, int>> relations{
+        {BranchRelation::Punishment, 1}, {BranchRelation::ThreePunishment, 3}, {BranchRelation::Clash, 1}};
+    for (const auto& [place, code] : relations) {
+        for (bool yang : {true, false}) {
+            ContextFixture chart = yang ? Chart("甲子", "丙寅", "戊辰", "庚午") : Chart("乙丑", "丁卯", "己巳", "辛未");
+            ClearRelations(chart);
+            chart.Results.Branches[M].Relations[static_cast<size_t>(place)] = static_cast<int16_t>(code);
+            const Trace trace = RunFamily(chart);
+            EXPECT_EQ(Times(trace, "291"), yang ? 1 : 0) << place;
+            EXPECT_EQ(Times(trace, "292"), yang ? 0 : 1) << place;
+        }
+    }
+    ContextFixture untouched = Chart("甲子", "丙寅", "戊辰", "庚午");
+    ClearRelations(untouched);
+    EXPECT_EQ(Times(RunFamily(untouched), "291"), 0);
+}
+
+TEST(FamilySectionLateRules, RuleTwoEightyThreeReadsTheYearAndHourStemsBesideTheMonth) {
+    CheckCases({
+        {"七杀 month alone", [] { return Plain(); }, [](ContextFixture& c) { SetStem(c, M, kSeven); }, "283", 0},
+        {"七杀 month and year", [] { return Plain(); },
+         [](ContextFixture& c) {
+             SetStem(c, M, kSeven);
+             SetStem(c, Y, kSeven);
+         },
+         "283", 1},
+        {"七杀 month and hour", [] { return Plain(); },
+         [](ContextFixture& c) {
+             SetStem(c, M, kSeven);
+             SetStem(c, H, kSeven);
+         },
+         "283", 1},
+        {"七杀 year and hour, not the month", [] { return Plain(); },
+         [](ContextFixture& c) {
+             SetStem(c, Y, kSeven);
+             SetStem(c, H, kSeven);
+         },
+         "283", 0},
+    });
+}
+
+TEST(FamilySectionLateRules, LoneBrotherPillarsOfTheDayStem) {
+    struct Case {
+        const char *y, *m, *d;
+        const char* sentence;
+    };
+    for (const Case c : {Case{"庚申", "丙寅", "甲子", "甲日生人，年或月柱见甲申、庚申无兄弟，有亦离散。"},
+                         Case{"甲子", "丙午", "壬子", "壬日生人，年或月柱见癸未、丙午无兄弟，有亦离散。"},
+                         Case{"癸未", "甲寅", "癸丑", "癸日生人，年或月柱见丙午、癸未无兄弟，有亦离散。"}}) {
+        ContextFixture chart = Chart(c.y, c.m, c.d, "甲子");
+        const Trace trace = RunFamily(chart);
+        EXPECT_EQ(Times(trace, "311"), 1) << c.d;
+        EXPECT_EQ(Times(trace, "356"), 1) << c.d;
+        EXPECT_TRUE(BadHas(chart, c.sentence)) << c.d;
+        const int stem = chart.Results.StemOf[D];
+        EXPECT_TRUE(NeutralHas(chart, BankLine("311." + std::to_string(stem == 0 ? 10 : stem)))) << c.d;
+    }
+    // The day stem's pillars on the day or the hour only: neither rule.
+    ContextFixture elsewhere = Chart("甲子", "丙寅", "甲申", "庚申");
+    const Trace trace = RunFamily(elsewhere);
+    EXPECT_EQ(Times(trace, "311"), 0);
+    EXPECT_EQ(Times(trace, "356"), 0);
+}
+
+TEST(FamilySectionLateRules, RankByTheHourBranchIsAlwaysOneSentence) {
+    for (const auto& [hour, choice] :
+         std::map<std::string, int>{{"甲戌", 3}, {"丙寅", 1}, {"庚午", 2}, {"乙亥", 1}, {"癸酉", 2}, {"丁丑", 3}}) {
+        ContextFixture chart = Chart("甲子", "丙寅", "甲午", hour.c_str());
+        const Trace trace = RunFamily(chart);
+        EXPECT_EQ(Times(trace, "324"), 1) << hour;
+        EXPECT_TRUE(NeutralHas(chart, BankLine("324." + std::to_string(choice)))) << hour;
+    }
+}
+
+TEST(FamilySectionLateRules, EdgesOnStatedFacts) {
+    const auto plain = [] { return Plain(); };
+    const auto woman = [] { return Plain(false); };
+    const Change hurtingMonthStem = [](ContextFixture& c) {
+        SetStem(c, M, kHurting);
+        c.Results.Stems[D].Season = 1;
+    };
+    const Change killingMonth = [](ContextFixture& c) {
+        SetStem(c, M, kPeer);
+        c.Results.Stems[D].Season = 4;
+        c.Results.GroupScores[gPower] = 200;
+    };
+    // Rules 360 and 373 read the strength class; 319 reads the level.
+    const auto hiddenPeersClashed = [](int level, int strengthClass) {
+        return [=](ContextFixture& c) {
+            for (int p : {Y, M, H}) SetStem(c, p, kSeven);
+            c.Results.StrengthLevel = static_cast<uint8_t>(level);
+            c.Results.StrengthClass = static_cast<uint8_t>(strengthClass);
+            SetBranches(c, {bChen, bYin, bWu, bXu});
+            c.Results.Branches[Y].Relations[BranchRelation::Clash] = 5;
+            c.Results.Branches[Y].HiddenGroups = {gPower, gPeers, gSeals};
+        };
+    };
+    const auto bladeAtTheHour = [](int level, int strengthClass) {
+        return [=](ContextFixture& c) {
+            c.Results.StrengthLevel = static_cast<uint8_t>(level);
+            c.Results.StrengthClass = static_cast<uint8_t>(strengthClass);
+            SetStar(c, H, SpiritStar::YangRen);
+        };
+    };
+    CheckCases({
+        {"伤官 month stem, day in season", plain, hurtingMonthStem, "316", 1},
+        {"伤官 month stem, day in season", plain, hurtingMonthStem, "317", 0},
+        {"strong officers, no 伤官 month", plain, killingMonth, "317", 1},
+        {"strong officers, no 伤官 month", plain, killingMonth, "316", 0},
+        {"从旺 with clashed hidden peers", plain, hiddenPeersClashed(6, 0), "360", 1},
+        {"平和 with clashed hidden peers", plain, hiddenPeersClashed(2, 3), "360", 0},
+        {"level 6, class 0: rule 319 reads the level", plain, hiddenPeersClashed(6, 0), "319", 0},
+        {"woman 从弱 with a blade at the hour", woman, bladeAtTheHour(0, 6), "373", 1},
+        {"woman 平和 with a blade at the hour", woman, bladeAtTheHour(6, 3), "373", 0},
+        {"man 从弱 with a blade at the hour", plain, bladeAtTheHour(0, 6), "373", 0},
+    });
+}
+
+TEST(FamilySectionLateRules, ClosingRulesGoBySexAndTheSecondOnlyWithoutTheFirst) {
+    const auto setUp = [](int outputs, int seals) {
+        return [=](ContextFixture& c) {
+            c.Results.GroupCounts[gOutput] = static_cast<uint8_t>(outputs);
+            c.Results.GroupCounts[gSeals] = static_cast<uint8_t>(seals);
+            SetStem(c, H, kEating);
+            c.Results.Stems[H].Group = gWealth;  // 财 group and 食神 at once
+            c.Results.GroupScores[gWealth] = 90;
+        };
+    };
+    struct Case {
+        bool male;
+        int outputs, seals;
+        Trace fired;
+    };
+    for (const Case& c : {Case{true, 3, 3, {"381"}}, Case{true, 0, 3, {"382"}}, Case{false, 3, 3, {"383"}},
+                          Case{false, 3, 0, {"384"}}}) {
+        ContextFixture chart = Plain(c.male);
+        setUp(c.outputs, c.seals)(chart);
+        const Trace trace = RunFamily(chart);
+        Trace closing;
+        for (const std::string& n : trace)
+            if (n == "381" || n == "382" || n == "383" || n == "384") closing.push_back(n);
+        EXPECT_EQ(closing, c.fired) << c.male << c.outputs << c.seals;
+    }
+}
+
+TEST(FamilySectionLateRules, ReusedSentencesAreTheEarlierRulesTexts) {
+    // 比劫 on the year stem combining with the month stem; 伏吟 year branch on 伤官.
+    ContextFixture chart = Chart("甲子", "己巳", "甲午", "丙子");
+    SetStem(chart, Y, kPeer);
+    chart.Results.Stems[Y].Combination = 1;
+    chart.Results.Stems[M].Combination = 1;
+    chart.Results.Branches[Y].TenGod = kHurting;
+    const Trace trace = RunFamily(chart);
+    for (const char* rule : {"269", "342", "270", "344"}) EXPECT_EQ(Times(trace, rule), 1) << rule;
+    EXPECT_TRUE(BadHas(chart, BankLine("269")));
+    EXPECT_TRUE(NeutralHas(chart, BankLine("269")));
+    EXPECT_EQ(std::count_if(chart.Explain.NeutralLines().begin(), chart.Explain.NeutralLines().end(),
+                            [](const std::string& line) { return line.find(BankLine("270")) != std::string::npos; }),
+              2);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(OfficeFameCastTest, CensusOfRandomCasts) {
     std::ofstream(std::string(QORVEL_BUILD_DIR) + "/office_fame_census.txt") << census.Report();
     EXPECT_TRUE(census.Strays().empty());
     // The rules that stay silent in this sweep are rare by their nature: a
-    // fixed day pillar with a fixed month or hour (14 apart, 84, 112), the four
+    // fixed day pillar with a fixed month or hour (84, 112), the four
     // branches in one set or order (13 with its season), every pillar alike (31,
     // 104, 107), a pillar that the polarity of stem and main qi seldom allows
     // (28, 51, 63, 109, 116), three 比肩 stems with a meeting (30), 杀 strong yet

@@ -236,6 +236,9 @@ public:
     // Position 8: the character section (vorn_section_character.cpp); its
     // sentences go to the collector.
     void WriteCharacterSection();
+    // Position 10: the office and fame section (vorn_section_office_fame.cpp);
+    // its sentences go to the collector.
+    void WriteOfficeFameSection();
     // Position 12: the ancestry and inheritance section
     // (vorn_section_ancestry.cpp); its sentences go to the collector.
     void WriteAncestrySection();

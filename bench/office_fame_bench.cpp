@@ -1,0 +1,52 @@
+// The office and fame section's rules 1 to 132 with the two presence records,
+// on one chart as a cast leaves it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "chartdata/chart_settings.h"
+#include "chartdata/forces.h"
+#include "chartdata/luck_year_table.h"
+#include "chartdata/ml_info.h"
+#include "chartdata/pillar_records.h"
+#include "judgement/explain_filter.h"
+#include "topics/office_fame_section.h"
+
+namespace qorvel {
+namespace {
+
+// 丙辰 丁酉 戊寅 庚申, marked, scored and rated as a cast does it.
+struct Chart {
+    ChartResults results{};
+    TMlInfo input;
+    ChartSettings settings;
+    LuckYearTable luck;
+    EngineFacts facts;
+
+    Chart() {
+        results.Pillars = {53, 34, 15, 57};
+        FillPillarRecords(results);
+        forces::MarkRelations(results);
+        forces::SummariseRelations(results);
+        forces::ScoreElements(results);
+        forces::RateDayMaster(results, forces::RatingOptions{});
+        input.IsMale = 1;
+    }
+    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+};
+
+void BM_OfficeFameRules(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    for (auto _ : state) {
+        explain.Clear();
+        topics::RunOfficeFameRules(c, explain);
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_OfficeFameRules);
+
+}  // namespace
+}  // namespace qorvel

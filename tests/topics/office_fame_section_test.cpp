@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chartdata/chart_details.h"
+#include "common/context_fixture.h"
+#include "judgement/rule_list.h"
+#include "platform/memory_rich_text.h"
+#include "texts/text_completeness.h"
+#include "texts/text_resource.h"
+#include "topics/office_fame_section.h"
+
+namespace qorvel {
+namespace {
+
+using judgement::D;
+using judgement::H;
+using judgement::M;
+using judgement::Y;
+
+std::vector<std::string> TraceOf(ContextFixture& chart) {
+    std::vector<std::string> trace;
+    chart.Explain.Clear();
+    topics::RunOfficeFameRules(chart.Context(), chart.Explain, &trace);
+    return trace;
+}
+
+int Times(const std::vector<std::string>& trace, const std::string& rule) {
+    return static_cast<int>(std::count(trace.begin(), trace.end(), rule));
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// Sets the ten god of stem p and keeps the stem counts (Y, M, H) in step.
+void SetStem(ContextFixture& chart, int p, int tenGod) {
+    chart.Results.Stems[static_cast<size_t>(p)].TenGod = static_cast<int16_t>(tenGod);
+    chart.Results.Stems[static_cast<size_t>(p)].Group = static_cast<int16_t>(tenGod / 2);
+    chart.Results.StemTenGodCounts.fill(0);
+    chart.Results.StemGroupCounts.fill(0);
+    for (size_t q : {0u, 1u, 3u}) {
+        const int g = chart.Results.Stems[q].TenGod;
+        chart.Results.StemTenGodCounts[static_cast<size_t>(g)]++;
+        chart.Results.StemGroupCounts[static_cast<size_t>(g / 2)]++;
+    }
+}
+
+// A day of 甲 with neither metal stem nor metal branch: no 七杀, no 正官.
+ContextFixture NoOfficer() { return ContextFixture{P("甲子"), P("丙寅"), P("甲午"), P("丙寅")}; }
+
+TEST(OfficeFameSection, RulesAndBankHoldTheSameNumbersAndTheOwnSentencesAreWellFormed) {
+    const TextResource& bank = TextResource::Named("GONGMING");
+    EXPECT_EQ(judgement::CheckRuleBank(topics::OfficeFameRules(), bank, "GONGMING"), std::vector<std::string>{});
+    EXPECT_TRUE(CheckAllTextUses().empty());
+
+    const judgement::BankIndex index(bank);
+    const std::set<int> own(topics::OfficeFameOwnSentences().begin(), topics::OfficeFameOwnSentences().end());
+    EXPECT_EQ(own, (std::set<int>{6,   20,  21,  25,  29,  33,  34,  35,  37,  39,  41,  42, 45, 51,
+                                  59,  60,  66,  70,  71,  72,  74,  75,  77,  85,  86,  91, 96, 105,
+                                  106, 108, 113, 115, 118, 121, 122, 125, 126, 129, 130, 131}));
+    for (int n : own) {
+        const std::string text = index.Text(std::to_string(n));
+        SCOPED_TRACE(n);
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(text.ends_with("。"));
+        EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%' || c == ',' ||
+                   c == '(' || c == '.';
+        }));
+        for (const char* mark : {"待补", "待定", "占位", "……"}) EXPECT_EQ(text.find(mark), std::string::npos);
+        // Ten to forty characters of three bytes each.
+        EXPECT_GE(text.size(), 30u);
+        EXPECT_LE(text.size(), 120u);
+    }
+    // Every sentence of the section, quoted or ours, is said once.
+    std::map<std::string, std::string> seen;
+    for (const std::string& key : judgement::BankKeys(bank)) {
+        const std::string text = index.Text(key.substr(1, key.size() - 2));
+        const auto [at, fresh] = seen.emplace(text, key);
+        EXPECT_TRUE(fresh) << key << " repeats " << at->second;
+    }
+}
+
+TEST(OfficeFameSection, TheSectionClearsTheCollectorAndWritesItsHeading) {
+    ContextFixture chart = NoOfficer();
+    chart.Explain.AddGood("先前之句。");
+    MemoryRichText pane;
+    std::string text;
+    SectionOutput out{text, chart.Explain, &pane};
+    topics::WriteOfficeFameSection(chart.Context(), out);
+    EXPECT_FALSE(Holds(chart.Explain.GoodLines(), "先前之句"));
+    ASSERT_GE(pane.LineCount(), 1);
+    EXPECT_EQ(pane.Line(0), "功名官运：(测官运、学业、名气、一生事业成就等)");
+}
+
+TEST(OfficeFameSection, RuleOneSpeaksOnlyForTheFirstPillarHoldingTheOfficerElement) {
+    ContextFixture none = NoOfficer();
+    EXPECT_EQ(Times(TraceOf(none), "1"), 0);
+    // 庚 in the year and 辛 in the hour: only the year sentence.
+    ContextFixture both{P("庚子"), P("丙寅"), P("甲午"), P("辛未")};
+    EXPECT_EQ(Times(TraceOf(both), "1"), 1);
+    EXPECT_TRUE(Holds(both.Explain.NeutralLines(), "年柱有官星"));
+    EXPECT_FALSE(Holds(both.Explain.NeutralLines(), "官星现时柱"));
+}
+
+TEST(OfficeFameSection, RuleFourGivesBothPresenceLinesAndRuleEightOnePieceByWealth) {
+    ContextFixture chart = NoOfficer();
+    const auto trace = TraceOf(chart);
+    EXPECT_EQ(Times(trace, "4"), 2);
+    EXPECT_TRUE(Holds(chart.Explain.NeutralLines(), "七杀信息：天干不透。地支不藏。"));
+    EXPECT_TRUE(Holds(chart.Explain.NeutralLines(), "正官信息：天干不透。地支不藏。"));
+
+    const struct {
+        int score;
+        const char* piece;
+    } cases[] = {{90, "财为官之原神，今财星健旺，利于升迁，仕途较顺利。"},
+                 {89, "今财星不旺，升迁较慢。"},
+                 {30, "今财星不旺，升迁较慢。"},
+                 {29, "今财星弱，高级职位难求。"}};
+    for (const auto& c : cases) {
+        chart.Results.GroupScores[2] = static_cast<int16_t>(c.score);
+        EXPECT_EQ(Times(TraceOf(chart), "8"), 1) << c.score;
+        EXPECT_TRUE(Holds(chart.Explain.NeutralLines(), c.piece)) << c.score;
+    }
+}
+
+TEST(OfficeFameSection, RuleTenNeedsTheFourTombsInTheirOrder) {
+    ContextFixture inOrder{P("甲辰"), P("甲戌"), P("乙丑"), P("癸未")};
+    EXPECT_EQ(Times(TraceOf(inOrder), "10"), 1);
+    ContextFixture swapped{P("甲戌"), P("甲辰"), P("乙丑"), P("癸未")};
+    EXPECT_EQ(Times(TraceOf(swapped), "10"), 0);
+}
+
+TEST(OfficeFameSection, BlockEFindsThePairOnceAndRuleFifteenWantsNoOwl) {
+    ContextFixture chart = NoOfficer();
+    chart.Results.StrengthLevel = 3;
+    chart.Results.StarFlags = {};
+    for (auto& b : chart.Results.Branches) b.Relations.fill(-1);
+    // Only (M, H) is a 七杀–食神 pair, the blade on the hour.
+    SetStem(chart, Y, 0);
+    SetStem(chart, M, 6);
+    SetStem(chart, H, 2);
+    chart.Results.StarFlags[H][SpiritStar::YangRen] = 1;
+    EXPECT_EQ(Times(TraceOf(chart), "15"), 1);
+    // Both pairs qualify: still once.
+    SetStem(chart, Y, 2);
+    chart.Results.StarFlags[Y][SpiritStar::YangRen] = 1;
+    EXPECT_EQ(Times(TraceOf(chart), "15"), 1);
+    // A clash on the blade's branch, or a 偏印 among the stems: nothing.
+    chart.Results.StarFlags[Y][SpiritStar::YangRen] = 0;
+    chart.Results.Branches[H].Relations[BranchRelation::Clash] = 3;
+    EXPECT_EQ(Times(TraceOf(chart), "15"), 0);
+    chart.Results.Branches[H].Relations[BranchRelation::Clash] = -1;
+    SetStem(chart, Y, 8);
+    EXPECT_EQ(Times(TraceOf(chart), "15"), 0);
+}
+
+TEST(OfficeFameSection, TheFourCardinalBranchesFireRuleSeventySevenAndInSeasonRuleThirteen) {
+    ContextFixture chart{P("甲子"), P("丁卯"), P("庚午"), P("癸酉")};
+    chart.Results.Stems[D].Season = 0;
+    auto trace = TraceOf(chart);
+    EXPECT_EQ(Times(trace, "77"), 1);
+    EXPECT_EQ(Times(trace, "13"), 1);
+    chart.Results.Stems[D].Season = 2;
+    trace = TraceOf(chart);
+    EXPECT_EQ(Times(trace, "77"), 1);
+    EXPECT_EQ(Times(trace, "13"), 0);
+    ContextFixture other = NoOfficer();
+    EXPECT_EQ(Times(TraceOf(other), "77"), 0);
+}
+
+TEST(OfficeFameSection, NoWealthAndNoOfficerGivesBothSentences) {
+    ContextFixture chart = NoOfficer();
+    chart.Results.GroupCounts[2] = 0;
+    chart.Results.GroupCounts[3] = 0;
+    const auto trace = TraceOf(chart);
+    EXPECT_EQ(Times(trace, "81"), 1);
+    EXPECT_EQ(Times(trace, "119"), 1);
+    EXPECT_TRUE(Holds(chart.Explain.NeutralLines(), "柱无官星，又无财，难得官位。"));
+    EXPECT_TRUE(Holds(chart.Explain.BadLines(), "柱中无财无官，难得官位。"));
+    chart.Results.GroupCounts[2] = 1;
+    EXPECT_EQ(Times(TraceOf(chart), "81"), 0);
+}
+
+TEST(OfficeFameSection, BlockYStopsAtTheFirstWindowWithThreeKillings) {
+    ContextFixture chart = NoOfficer();
+    chart.Results.RoleGroups[RolePos::Unfavourable] = 3;
+    SetStem(chart, M, 6);
+    chart.Results.Branches[M].TenGod = 6;
+    chart.Results.Branches[D].TenGod = 6;
+    EXPECT_EQ(Times(TraceOf(chart), "87"), 1);
+    // (D, H) holds three as well: still one sentence.
+    SetStem(chart, H, 6);
+    chart.Results.Branches[H].TenGod = 6;
+    EXPECT_EQ(Times(TraceOf(chart), "87"), 1);
+    // Wanted officers: none.
+    chart.Results.RoleGroups[RolePos::Unfavourable] = 0;
+    chart.Results.RoleGroups[RolePos::Enemy] = 0;
+    EXPECT_EQ(Times(TraceOf(chart), "87"), 0);
+}
+
+TEST(OfficeFameSection, RuleSeventyNineNeedsExactlyOneOfficerStem) {
+    ContextFixture chart = NoOfficer();
+    chart.Results.TenGodCounts.fill(0);
+    chart.Results.TenGodCounts[7] = 1;
+    SetStem(chart, M, 7);
+    EXPECT_EQ(Times(TraceOf(chart), "79"), 1);
+    // The one 正官 only in a branch.
+    SetStem(chart, M, 4);
+    chart.Results.Branches[M].TenGod = 7;
+    EXPECT_EQ(Times(TraceOf(chart), "79"), 0);
+    // Two 正官 stems.
+    SetStem(chart, M, 7);
+    SetStem(chart, H, 7);
+    EXPECT_EQ(Times(TraceOf(chart), "79"), 0);
+}
+
+TEST(OfficeFameSection, RuleHundredAndOneLooksForTheBladeOnlyInYearAndMonth) {
+    ContextFixture chart = NoOfficer();
+    chart.Results.StarFlags = {};
+    chart.Results.TenGodCounts[6] = 0;
+    SetStem(chart, Y, 7);
+    SetStem(chart, M, 9);
+    chart.Results.StarFlags[D][SpiritStar::YangRen] = 1;
+    chart.Results.StarFlags[H][SpiritStar::YangRen] = 1;
+    EXPECT_EQ(Times(TraceOf(chart), "101"), 1);
+    chart.Results.StarFlags[M][SpiritStar::YangRen] = 1;
+    EXPECT_EQ(Times(TraceOf(chart), "101"), 0);
+}
+
+TEST(OfficeFameSection, RuleHundredTwentyThreeChoosesOneSentenceWhenOfficerAndKillingStand) {
+    const struct {
+        int killComb, officerComb;
+        const char* sentence;
+        bool neutral;
+    } cases[] = {{1, 1, "官杀混杂,合杀为贵。", true},
+                 {-1, 1, "官杀混杂,合去官星，难为官贵。", false},
+                 {-1, -1, "官杀混杂无官贵。", false}};
+    for (const auto& c : cases) {
+        ContextFixture chart = NoOfficer();
+        SetStem(chart, Y, 7);
+        SetStem(chart, M, 6);
+        chart.Results.Stems[Y].Combination = static_cast<int16_t>(c.officerComb);
+        chart.Results.Stems[M].Combination = static_cast<int16_t>(c.killComb);
+        EXPECT_EQ(Times(TraceOf(chart), "123"), 1) << c.sentence;
+        EXPECT_TRUE(Holds(c.neutral ? chart.Explain.NeutralLines() : chart.Explain.BadLines(), c.sentence));
+    }
+    ContextFixture onlyOfficer = NoOfficer();
+    SetStem(onlyOfficer, Y, 7);
+    EXPECT_EQ(Times(TraceOf(onlyOfficer), "123"), 0);
+}
+
+TEST(OfficeFameSection, RuleSeventyWantsThreeWondersAndAFrame) {
+    ContextFixture framed{P("甲申"), P("戊子"), P("庚辰"), P("丁丑")};
+    framed.Facts.Wonders = WondersOf(framed.Results.Pillars);
+    ASSERT_NE(framed.Facts.Wonders, ThreeWonders::None);
+    EXPECT_EQ(Times(TraceOf(framed), "70"), 1);
+    ContextFixture open{P("甲寅"), P("戊子"), P("庚辰"), P("丁丑")};
+    open.Facts.Wonders = WondersOf(open.Results.Pillars);
+    ASSERT_NE(open.Facts.Wonders, ThreeWonders::None);
+    EXPECT_EQ(Times(TraceOf(open), "70"), 0);
+}
+
+// The meeting's element less the day master's is often negative: a water
+// meeting is the officer of a 丙 day.
+TEST(OfficeFameSection, RuleThirtyTakesTheRemainderOfANegativeDifference) {
+    ContextFixture chart{P("丙子"), P("丙子"), P("丙子"), P("丙子")};
+    SetStem(chart, Y, 0);
+    SetStem(chart, M, 0);
+    SetStem(chart, H, 0);
+    for (auto& b : chart.Results.Branches) b.Relations[BranchRelation::Directional] = 0;
+    EXPECT_EQ(Times(TraceOf(chart), "30"), 1);
+    for (auto& b : chart.Results.Branches) b.Relations[BranchRelation::Directional] = 2;
+    EXPECT_EQ(Times(TraceOf(chart), "30"), 0);
+}
+
+}  // namespace
+}  // namespace qorvel

@@ -236,6 +236,9 @@ public:
     // Position 8: the character section (vorn_section_character.cpp); its
     // sentences go to the collector.
     void WriteCharacterSection();
+    // Position 11: the marriage section (vorn_section_marriage.cpp); its
+    // sentences go to the collector.
+    void WriteMarriageSection();
     // Position 13: the family and children section (vorn_section_family.cpp);
     // its sentences go to the collector, rule 1 asks ChartHexagramTest once.
     void WriteFamilySection();

@@ -670,9 +670,9 @@ size_t Utf8Prefix(std::string_view s, int n) {
     return i;
 }
 
-std::string Join(std::initializer_list<std::string_view> pieces) {
+std::string Join(std::initializer_list<std::string_view> texts) {
     std::string s;
-    for (std::string_view p : pieces) s += p;
+    for (std::string_view t : texts) s += t;
     return s;
 }
 

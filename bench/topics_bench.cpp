@@ -10,7 +10,9 @@
 #include "chartdata/pillar_records.h"
 #include "judgement/explain_filter.h"
 #include "judgement/luck_year_facts.h"
+#include "platform/memory_rich_text.h"
 #include "topics/luck_year_judgements.h"
+#include "topics/marriage_section.h"
 
 namespace qorvel {
 namespace {
@@ -66,6 +68,23 @@ void BM_LuckYearJudgementsOfALife(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LuckYearJudgementsOfALife)->Unit(benchmark::kMicrosecond);
+
+// The whole marriage section of one chart (without the marriage ages) into
+// the in-memory pane and the collector.
+void BM_MarriageSection(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    MemoryRichText pane;
+    std::string text;
+    for (auto _ : state) {
+        pane.Clear();
+        SectionOutput out{text, explain, &pane};
+        topics::WriteMarriageSection(c, out);
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_MarriageSection)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qorvel

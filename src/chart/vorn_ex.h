@@ -239,6 +239,9 @@ public:
     // Position 10: the office and fame section (vorn_section_office_fame.cpp);
     // its sentences go to the collector.
     void WriteOfficeFameSection();
+    // Position 11: the marriage section (vorn_section_marriage.cpp); its
+    // sentences go to the collector.
+    void WriteMarriageSection();
     // Position 12: the ancestry and inheritance section
     // (vorn_section_ancestry.cpp); its sentences go to the collector.
     void WriteAncestrySection();

@@ -166,8 +166,17 @@ TEST_F(UsefulGodTest, ReCastKeepsTheChosenRolesAndDegree) {
     EXPECT_EQ(form->pillars, pillars);
     EXPECT_EQ(form->windowTitle().toStdString(), title);
     const std::string text = ChartText();
-    EXPECT_NE(text, before);
+    // The birth data, pillars and everything before the forces stay as cast.
+    const size_t forces = before.find("五行力量");
+    ASSERT_NE(forces, std::string::npos);
+    EXPECT_EQ(text.substr(0, forces), before.substr(0, forces));
     EXPECT_EQ(text.substr(0, head.size()), head);
+    // The chosen degree and roles (the cast had 印枭 useful, 平和).
+    EXPECT_EQ(engine.RoleGroups[0], 4);
+    EXPECT_EQ(engine.StrengthClass, 3);
+    EXPECT_NE(before.find("日元平和，喜用土，金(印枭、比劫)"), std::string::npos);
+    EXPECT_NE(text.find("以从弱看，喜用金，水(比劫、食伤)。忌仇火，木(官杀、财星)。"), std::string::npos);
+    EXPECT_NE(text.find("正印 1位相(999,"), std::string::npos);
     EXPECT_TRUE(form->chartCast);
 }
 

@@ -367,6 +367,9 @@ TEST_F(SettingsDialogTest, EndTextIsSavedWithItsSwitch) {
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(FileBytes(path), Utf8ToGbk("仅供参考。\r\n某某批\r\n"));
     EXPECT_EQ(Key("endinfo"), "0");
+    TypeBirth("1990", 5, 15, 10, 0);
+    form->BtnPaiClick();
+    EXPECT_EQ(ChartText().find("某某批"), std::string::npos);  // switched off: not in the chart text
 
     WithEndText([](TFrmEndfo& d) {
         EXPECT_EQ(d.Memo1->toPlainText(), QStringLiteral("仅供参考。\n某某批"));
@@ -374,8 +377,8 @@ TEST_F(SettingsDialogTest, EndTextIsSavedWithItsSwitch) {
         d.Btnok->click();
     });
     EXPECT_EQ(Key("endinfo"), "1");
-    gVornEx->LoadChartSettings();
-    EXPECT_EQ(gVornEx->Settings.endinfo, 1);
+    form->BtnPaiClick();
+    EXPECT_NE(ChartText().find("仅供参考。\n某某批"), std::string::npos);  // the next cast ends with it
 }
 
 TEST_F(SettingsDialogTest, EndTextRefusesAnEmptyMemoAndAFailedWrite) {

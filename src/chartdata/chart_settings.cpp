@@ -42,8 +42,11 @@ std::string BuildSectionFlags(const std::string& jp1, const std::string& jp2, co
 std::string ChartSettingsPath() { return qorvel::ProgramFolder() + "dat/pan.ini"; }
 
 ChartSettings ReadChartSettings(const std::string& iniPath) {
+    return ReadChartSettings(qorvel::IniFile(iniPath, false));
+}
+
+ChartSettings ReadChartSettings(const qorvel::IniFile& ini) {
     const ChartSettings d;  // the defaults
-    const qorvel::IniFile ini(iniPath, false);
     ChartSettings s;
     s.zishi = ReadByte(ini, "zishi", d.zishi);
     s.biange = ReadFlag(ini, "biange", d.biange);

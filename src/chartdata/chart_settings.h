@@ -4,6 +4,8 @@
 
 namespace qorvel {
 
+class IniFile;
+
 // The chart options of dat/pan.ini, section "set". Every field bears the name
 // of its key. Integer keys are stored as read (their low byte): each reader
 // decides what an unlisted value means. Booleans are 0 or 1.
@@ -85,6 +87,8 @@ enum : int {
 // Reads the options of section "set" of the given INI file; a missing file,
 // section or key gives the default, a non-numeric integer value its default.
 ChartSettings ReadChartSettings(const std::string& iniPath);
+// The same from an INI file already open.
+ChartSettings ReadChartSettings(const qorvel::IniFile& ini);
 
 // Writes the panel font name (cut to kPanelFontMaxBytes GBK bytes on a
 // character boundary) under cPanelFont; returns the name as stored, or false in

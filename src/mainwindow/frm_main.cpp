@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "chart/vorn_ex.h"
@@ -109,6 +110,13 @@ void TFrmMain::BuildMenus() {
 
     MenuOptions = menuBar()->addMenu(QStringLiteral("选项(&O)"));
     MenuOptions->setObjectName("MenuOptions");
+    OmnuSel = MenuOptions->addAction(QStringLiteral("排盘设置"));
+    OmnuSel->setObjectName("OmnuSel");
+    connect(OmnuSel, &QAction::triggered, this, [this] { OmnuSelClick(); });
+    OmnuEnd = MenuOptions->addAction(QStringLiteral("文本结尾信息"));
+    OmnuEnd->setObjectName("OmnuEnd");
+    connect(OmnuEnd, &QAction::triggered, this, [this] { OmnuEndClick(); });
+    MenuOptions->addSeparator();
     menu_PanInput = MenuOptions->addAction(QStringLiteral("输入面板"));
     menu_PanInput->setObjectName("menu_PanInput");
     menu_PanInput->setCheckable(true);
@@ -166,6 +174,7 @@ void TFrmMain::BuildInputPanel() {
     // The panel's commands that act on the chart, the case and the birth block.
     connect(PanInput->BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
     connect(PanInput->BtoNew, &QPushButton::clicked, this, [this] { BtoNewClick(); });
+    connect(PanInput->BtoYongShen, &QToolButton::clicked, this, [this] { TBtoSyongClick(); });
     PanInput->UpDownHour->changing = [this](TUpDown::Button b) { return UpDownHourChangingEx(b); };
     connect(PanInput->CboWatch, qOverload<int>(&QComboBox::activated), this, [this](int) { CboWatchChange(); });
     connect(PanInput, &qorvel::InputPanel::placeChosen, this,

@@ -93,6 +93,8 @@ public:
     QMenu* MenuTools;
     QAction* TmnuDili;  // 经纬度修改
     QMenu* MenuOptions;
+    QAction* OmnuSel;        // 排盘设置
+    QAction* OmnuEnd;        // 文本结尾信息
     QAction* menu_PanInput;  // 输入面板
     QAction* menu_Remark;    // 评语框
 
@@ -155,6 +157,10 @@ public:
     // ---- settings (frm_main_settings.cpp) --------------------------------------------
     void LoadMainSettings();
     void SaveMainSettings();
+    // 排盘设置: the chart-settings dialog; its values count from the next cast.
+    void OmnuSelClick();
+    // 文本结尾信息: the closing text of the chart text and its switch.
+    void OmnuEndClick();
 
     // ---- casting and showing the chart (frm_main_cast.cpp) -------------------------------
     void BtnPaiClick();
@@ -166,6 +172,9 @@ public:
     bool UpDownHourChangingEx(TUpDown::Button button);
     void ShiftBirthHour(int hours);
     void CboWatchChange();
+    // 设定用神: the user's own scores, roles and strength for the chart cast
+    // last, which is then cast again with them (the pictures stay as they were).
+    void TBtoSyongClick();
 
     // ---- the current case (frm_main_cases.cpp) ---------------------------------------------
     // The current case is stored exactly when gCaseStored is set: then its row

@@ -11,6 +11,7 @@
 
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
+#include "mainwindow/frm_set_yong.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_rich_text.h"
@@ -110,6 +111,23 @@ void TFrmMain::CboWatchChange() {
     c.setPosition(position);
     Redt->setTextCursor(c);
     Redt->ensureCursorVisible();
+}
+
+void TFrmMain::TBtoSyongClick() {
+    if (!chartCast || !gVornEx) {
+        prompts_.Message("请先排一个正确的盘", "排盘", Prompts::Icon::Information);
+        return;
+    }
+    UsefulGodInput record;
+    gVornEx->GetUsefulGodInput(record);
+    TFrmSetYong dialog(prompts_, record, this);
+    FrmSetYong = &dialog;
+    const int result = dialog.exec();
+    FrmSetYong = nullptr;
+    if (result != QDialog::Accepted) return;
+    AskToSaveChangedRemark();
+    PageControl->setCurrentIndex(0);
+    if (!gVornEx->ApplyUsefulGods(dialog.record())) prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
 }
 
 }  // namespace qorvel

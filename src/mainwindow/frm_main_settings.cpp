@@ -13,6 +13,8 @@
 #include "chartdata/app_space.h"
 #include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
+#include "mainwindow/frm_endfo.h"
+#include "mainwindow/frm_set.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/ui_font.h"
@@ -175,6 +177,20 @@ void TFrmMain::SaveMainSettings() {
     StoreTreeSettings(s);
     if (std::string error; !qorvel::SaveMainSettings(*gMainIni, s, &error))
         prompts_.Message(error, "保存设置", Prompts::Icon::Warning);
+}
+
+void TFrmMain::OmnuSelClick() {
+    TFrmSet dialog(prompts_, this);
+    FrmSet = &dialog;
+    dialog.exec();
+    FrmSet = nullptr;
+}
+
+void TFrmMain::OmnuEndClick() {
+    TFrmEndfo dialog(prompts_, this);
+    FrmEndfo = &dialog;
+    dialog.exec();
+    FrmEndfo = nullptr;
 }
 
 }  // namespace qorvel

@@ -187,7 +187,15 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     QFont castFont = BtnPai->font();
     castFont.setBold(true);
     BtnPai->setFont(castFont);
-    box->addWidget(BtnPai);
+    BtoYongShen = new QToolButton;
+    named(BtoYongShen, "BtoYongShen");
+    BtoYongShen->setText(QStringLiteral("用神"));
+    BtoYongShen->setToolTip(QStringLiteral("设定用神"));
+    BtoYongShen->setMinimumHeight(34);
+    auto* castRow = new QHBoxLayout;
+    castRow->addWidget(BtnPai, 1);
+    castRow->addWidget(BtoYongShen);
+    box->addLayout(castRow);
 
     box->addWidget(new QLabel(QStringLiteral("快速查看")));
     CboWatch = new QComboBox;

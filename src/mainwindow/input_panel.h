@@ -57,6 +57,7 @@ public:
     QComboBox* CboCity;
     QToolButton* SpeedButton1;  // find a city by typing
     QPushButton* BtnPai;
+    QToolButton* BtoYongShen;  // 设定用神
     QComboBox* CboWatch;
     QLabel* LabOther;
     QComboBox* CboOther;

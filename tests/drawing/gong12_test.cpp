@@ -265,11 +265,14 @@ TEST_F(PalacePicture, ClicksAnswerStarsCentreAndPalaces) {
 }
 
 TEST_F(PalacePicture, TheStripOutsideTheCellsIsNoHit) {
+    // 803 x 551: the cells end at 800 and 548; the centre block starts at (201, 138), so the column
+    // x = 200 of the inner cells is in no border cell either.
     Bind(Chart(true, B("午")), 803, 551);
     ASSERT_TRUE(gong.DrawPalacePicture(1));
     const size_t calls = target->Calls.size();
     std::string text = "kept";
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{801, 300}, {10, 549}, {802, 550}, {-1, 10}}) {
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{801, 300}, {10, 549}, {802, 550}, {-1, 10}, {200, 300}}) {
         EXPECT_EQ(gong.ClickPicture(x, y, &text), -1) << x << "," << y;
     }
     EXPECT_EQ(text, "kept");

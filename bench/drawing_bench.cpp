@@ -14,6 +14,7 @@
 #include "drawing/chart_diagrams.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
+#include "drawing/gong12.h"
 #include "drawing/image_canvas.h"
 #include "drawing/image_plus.h"
 #include "drawing/luck_curves.h"
@@ -230,6 +231,37 @@ void BM_MinimalBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MinimalBoard)->Unit(benchmark::kMillisecond);
+// The twelve-palace picture of one age on the 800 × 550 picture (target: under 10 ms).
+void BM_PalacePicture(benchmark::State& state) {
+    PalaceChartData data;
+    CastEngine().GetPalaceChartData(data);
+    ImageCanvas picture(800, 550);
+    MImagePlus plus;
+    MGong12 gong;
+    gong.BindImage(&picture);
+    gong.SetImagePlus(&plus);
+    gong.SetChartData(data);
+    int age = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(gong.DrawPalacePicture(age % 150 + 1));
+        ++age;
+    }
+}
+BENCHMARK(BM_PalacePicture)->Unit(benchmark::kMillisecond);
+
+// The one-palm picture, its setting read from the program folder (target: under 10 ms).
+void BM_OnePalmPicture(benchmark::State& state) {
+    PalaceChartData data;
+    CastEngine().GetPalaceChartData(data);
+    ImageCanvas picture(800, 550);
+    MImagePlus plus;
+    MGong12 gong;
+    gong.BindImage(&picture);
+    gong.SetImagePlus(&plus);
+    gong.SetChartData(data);
+    for (auto _ : state) benchmark::DoNotOptimize(gong.DrawOnePalmPicture());
+}
+BENCHMARK(BM_OnePalmPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,4 +41,14 @@ void EngineContext::LuckYearJudgements(const ChartContext& c, int age, MExplainF
     topics::LuckYearJudgements(c, age, explain, text);
 }
 
+std::string EngineContext::AnnualSpiritStarsLine(int age) const {
+    if (!palaces_) {
+        palaces_ = std::make_unique<MGong12Calc>();
+        PalaceChartData data;
+        engine_.GetPalaceChartData(data);
+        palaces_->SetChartData(data);
+    }
+    return engine_.AnnualSpiritStarsLine(*palaces_, age);
+}
+
 }  // namespace qorvel

@@ -31,6 +31,7 @@
 namespace qorvel {
 
 class RichTextSink;
+class MGong12Calc;
 
 // The chart engine: one object for the whole run. It holds the birth block of
 // the current case, the settings, the dates derived from the birth moment, the
@@ -119,6 +120,9 @@ public:
     int PillarYearOf(const TShortDate& moment);
     // (vorn_luck_shares.cpp) The 行年 star text of nominal age a by the sex of Input.
     std::string AgeYearStarText(int age) const;
+    // (vorn_luck_shares.cpp) The annual stars line of age a: the stars of the
+    // year's life palace that the calculator places ("流年神煞：…").
+    std::string AnnualSpiritStarsLine(MGong12Calc& calc, int age) const;
     // The chart's group and day-master shares; returns the group sum plus the
     // seasonal score.
     int NatalElementShares(StrengthShares& shares) const;

@@ -52,6 +52,9 @@ public:
     // The luck-year judgements of an age on the chart of c, added to explain
     // (neither cleared nor read).
     virtual void LuckYearJudgements(const ChartContext& c, int age, MExplainFilter& explain) const = 0;
+    // The annual stars line of an age: the stars of that year's life palace
+    // among the twelve palaces ("流年神煞：…").
+    virtual std::string AnnualSpiritStarsLine(int age) const = 0;
 };
 
 // The read-only view a section works on.

@@ -519,6 +519,7 @@ void WriteLuckSection(const ChartContext& c, SectionOutput& out, LuckYearTable& 
             AddPaneLines(pane, clRed, header(a));
             std::string body = YearJudgementText(lc, out.Explain, a, -1, AnnualPillar(r, a)) + "\r\n";
             body += SectionLine(prefix, change(a));
+            if (lc.Services != nullptr) body += SectionLine(prefix, lc.Services->AnnualSpiritStarsLine(a));
             body += SectionLine(prefix, AgeYearStarText(male, a));
             AddPaneLines(pane, body);
         }
@@ -560,6 +561,7 @@ void WriteLuckSection(const ChartContext& c, SectionOutput& out, LuckYearTable& 
             }
             year += "\r\n";
             year += SectionLine(prefix, change(a));
+            if (lc.Services != nullptr) year += SectionLine(prefix, lc.Services->AnnualSpiritStarsLine(a));
             year += SectionLine(prefix, AgeYearStarText(male, a));
             if (a > 15) {
                 const auto h = static_cast<size_t>(FloorMod(n + t, 64));

@@ -10,6 +10,7 @@
 #include "drawing/drawing_fixture.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
+#include "drawing/gong12.h"
 #include "drawing/image_canvas.h"
 
 namespace qorvel {
@@ -73,6 +74,17 @@ TEST_F(NotReady, AFacadeMadeBeforeTheApplicationDrawsOnlyTheNotice) {
     EXPECT_EQ(recorded->PictureState.BoardStyle, 0);
     EXPECT_FALSE(recorded->FitBoardPicture(&board, 14, "宋体"));
     EXPECT_EQ(board.Height(), 40);
+
+    // The palace pictures: false with the notice, each time; an age out of range draws nothing.
+    RecordingTarget palace(800, 550);
+    MGong12 gong;
+    gong.BindImage(&palace);
+    EXPECT_FALSE(ShowPalacePictureAfterCast(gong, *recorded, 30));
+    EXPECT_FALSE(gong.DrawOnePalmPicture());
+    EXPECT_EQ(palace.Lines().size(), 8u);
+    EXPECT_EQ(palace.Lines()[2], board.Lines()[2]);
+    EXPECT_FALSE(gong.DrawPalacePicture(0));
+    EXPECT_EQ(palace.Lines().size(), 8u);
 
     // The facade itself draws nothing; one made now is ready.
     {

@@ -236,6 +236,11 @@ public:
     // Position 8: the character section (vorn_section_character.cpp); its
     // sentences go to the collector.
     void WriteCharacterSection();
+    // Position 9: the career and wealth section (vorn_section_career_wealth.cpp);
+    // its sentences go to the collector, the occupation rules last.
+    void WriteCareerWealthSection();
+    // The occupation rules that close it, added to Explain.
+    void OccupationRules();
     // Position 13: the family and children section (vorn_section_family.cpp);
     // its sentences go to the collector, rule 1 asks ChartHexagramTest once.
     void WriteFamilySection();

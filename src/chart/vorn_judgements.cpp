@@ -39,6 +39,8 @@ const std::array kJudgementRows{
     JudgementRow{SectionPos::BoneWeight, &CVornEx::WriteBoneWeight, false, text_id::TipBoneWeight, "\r\n"},
     JudgementRow{SectionPos::LifePalace, &CVornEx::WriteLifePalaceMeaning, false, text_id::TipLifePalace, "\r\n"},
     JudgementRow{SectionPos::Character, &CVornEx::WriteCharacterSection, true, text_id::TipCharacter, "\r\n"},
+    JudgementRow{SectionPos::CareerWealth, &CVornEx::WriteCareerWealthSection, true, text_id::TipCareerAndWealth,
+                 "\r\n"},
     JudgementRow{SectionPos::Family, &CVornEx::WriteFamilySection, true, text_id::TipFamily, "\r\n\r\n",
                  text_id::TwinsLine},
     JudgementRow{SectionPos::Health, &CVornEx::WriteHealthSection, true, text_id::TipHealth, "\r\n"},

@@ -91,7 +91,9 @@ TEST_F(CareerWealthCastTest, CensusOfRandomCasts) {
         for (const std::string& n : trace.blocks) ASSERT_LE(std::count(trace.blocks.begin(), trace.blocks.end(), n), 2);
         for (const std::string& n : trace.occupations)
             ASSERT_EQ(std::count(trace.occupations.begin(), trace.occupations.end(), n), 1) << n;
-        if (i % 2 == 0) ASSERT_EQ(std::count(trace.occupations.begin(), trace.occupations.end(), "15"), 0);
+        if (i % 2 == 0) {
+            ASSERT_EQ(std::count(trace.occupations.begin(), trace.occupations.end(), "15"), 0);
+        }
     }
     std::ofstream(std::string(QORVEL_BUILD_DIR) + "/career_wealth_census.txt") << blocks.Report() << "\n"
                                                                                << occupations.Report();

@@ -240,6 +240,11 @@ public:
     // Position 8: the character section (vorn_section_character.cpp); its
     // sentences go to the collector.
     void WriteCharacterSection();
+    // Position 9: the career and wealth section (vorn_section_career_wealth.cpp);
+    // its sentences go to the collector, the occupation rules last.
+    void WriteCareerWealthSection();
+    // The occupation rules that close it, added to Explain.
+    void OccupationRules();
     // Position 10: the office and fame section (vorn_section_office_fame.cpp);
     // its sentences go to the collector.
     void WriteOfficeFameSection();

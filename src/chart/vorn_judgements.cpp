@@ -39,6 +39,8 @@ const std::array kJudgementRows{
     JudgementRow{SectionPos::BoneWeight, &CVornEx::WriteBoneWeight, false, text_id::TipBoneWeight, "\r\n"},
     JudgementRow{SectionPos::LifePalace, &CVornEx::WriteLifePalaceMeaning, false, text_id::TipLifePalace, "\r\n"},
     JudgementRow{SectionPos::Character, &CVornEx::WriteCharacterSection, true, text_id::TipCharacter, "\r\n"},
+    JudgementRow{SectionPos::CareerWealth, &CVornEx::WriteCareerWealthSection, true, text_id::TipCareerAndWealth,
+                 "\r\n"},
     JudgementRow{SectionPos::OfficeFame, &CVornEx::WriteOfficeFameSection, true, text_id::TipOfficeAndFame, "\r\n\r\n"},
     JudgementRow{SectionPos::Marriage, &CVornEx::WriteMarriageSection, true, text_id::TipMarriage, "\r\n\r\n"},
     JudgementRow{SectionPos::Ancestry, &CVornEx::WriteAncestrySection, true, text_id::TipAncestry, "\r\n\r\n"},

@@ -11,6 +11,7 @@
 #include "judgement/explain_filter.h"
 #include "judgement/luck_year_facts.h"
 #include "topics/luck_year_judgements.h"
+#include "topics/quick_judgements.h"
 
 namespace qorvel {
 namespace {
@@ -66,6 +67,21 @@ void BM_LuckYearJudgementsOfALife(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LuckYearJudgementsOfALife)->Unit(benchmark::kMicrosecond);
+
+// The whole quick-judgement section of one chart, graves included, into a
+// collector without a pane.
+void BM_QuickJudgements(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    std::string text;
+    SectionOutput out{text, explain, nullptr};
+    for (auto _ : state) {
+        topics::WriteQuickJudgements(c, out);
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_QuickJudgements)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qorvel

@@ -13,6 +13,7 @@
 #include "platform/memory_rich_text.h"
 #include "topics/luck_year_judgements.h"
 #include "topics/marriage_section.h"
+#include "topics/quick_judgements.h"
 
 namespace qorvel {
 namespace {
@@ -85,6 +86,20 @@ void BM_MarriageSection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MarriageSection)->Unit(benchmark::kMicrosecond);
+// The whole quick-judgement section of one chart, graves included, into a
+// collector without a pane.
+void BM_QuickJudgements(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    std::string text;
+    SectionOutput out{text, explain, nullptr};
+    for (auto _ : state) {
+        topics::WriteQuickJudgements(c, out);
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_QuickJudgements)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qorvel

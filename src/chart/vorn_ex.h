@@ -283,6 +283,10 @@ public:
     // Position 15: the favourable-choices section
     // (vorn_section_favourable_choices.cpp).
     void WriteFavourableChoices();
+    // Position 16: the quick-judgement section 金口直断 with the four
+    // ancestral-grave sentences (vorn_section_quick_judgements.cpp); its
+    // sentences go to the collector.
+    void WriteQuickJudgements();
     // Adds the presence of ten god g (0..9) in the chart to out and appends its
     // worded answer to out.Info; a fresh record is clear, a reused one must be
     // cleared first (vorn_ten_god_presence.cpp).

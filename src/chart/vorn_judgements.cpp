@@ -49,6 +49,7 @@ const std::array kJudgementRows{
     JudgementRow{SectionPos::Health, &CVornEx::WriteHealthSection, true, text_id::TipHealth, "\r\n"},
     JudgementRow{SectionPos::FavourableChoices, &CVornEx::WriteFavourableChoices, false, text_id::TipClosingAdvice,
                  "\r\n\r\n"},
+    JudgementRow{SectionPos::QuickJudgements, &CVornEx::WriteQuickJudgements, true, 0, ""},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "chart/vorn_ex.h"
@@ -166,6 +167,7 @@ void TFrmMain::BuildInputPanel() {
     // The panel's commands that act on the chart, the case and the birth block.
     connect(PanInput->BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
     connect(PanInput->BtoNew, &QPushButton::clicked, this, [this] { BtoNewClick(); });
+    connect(PanInput->BtoFast, &QToolButton::clicked, this, [this] { BtoFastClick(); });
     PanInput->UpDownHour->changing = [this](TUpDown::Button b) { return UpDownHourChangingEx(b); };
     connect(PanInput->CboWatch, qOverload<int>(&QComboBox::activated), this, [this](int) { CboWatchChange(); });
     connect(PanInput, &qorvel::InputPanel::placeChosen, this,

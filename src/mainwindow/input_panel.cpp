@@ -65,7 +65,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     named(BtoSave, "BtoSave");
     BtoFast = new QToolButton;
     named(BtoFast, "BtoFast");
-    BtoFast->setText(QStringLiteral("快速"));
+    BtoFast->setText(QStringLiteral("快"));
     BtoFast->setToolTip(QStringLiteral("快速输入"));
     caseRow->addWidget(BtoNew);
     caseRow->addWidget(BtoSave);

@@ -175,6 +175,7 @@ void TFrmMain::BuildInputPanel() {
     connect(PanInput->BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
     connect(PanInput->BtoNew, &QPushButton::clicked, this, [this] { BtoNewClick(); });
     connect(PanInput->BtoYongShen, &QToolButton::clicked, this, [this] { TBtoSyongClick(); });
+    connect(PanInput->BtoFast, &QToolButton::clicked, this, [this] { BtoFastClick(); });
     PanInput->UpDownHour->changing = [this](TUpDown::Button b) { return UpDownHourChangingEx(b); };
     connect(PanInput->CboWatch, qOverload<int>(&QComboBox::activated), this, [this](int) { CboWatchChange(); });
     connect(PanInput, &qorvel::InputPanel::placeChosen, this,

@@ -182,6 +182,13 @@ public:
     // birth block (the cast input), category and comment; savedCase the same
     // as last read or saved.
     void BtoNewClick();
+    // ---- quick input (frm_main_quick_input.cpp) ----------------------------------------
+    // The quick-input dialog: a typed date fills the panel, a case read from
+    // free text is applied and cast.
+    void BtoFastClick();
+    // A birth block read from free text into the panel (its year in display
+    // numbering; -30000 leaves a control as it is), then cast.
+    void ApplyParsedCase(const TMlInfo& record);
     void ClearCurrentCase();
     // Saves the current case: over its row when stored (after a question),
     // else as a new case in a category the user chooses. True when saved.

@@ -63,8 +63,13 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     named(BtoNew, "BtoNew");
     BtoSave = new QPushButton(QStringLiteral("存新"));
     named(BtoSave, "BtoSave");
+    BtoFast = new QToolButton;
+    named(BtoFast, "BtoFast");
+    BtoFast->setText(QStringLiteral("快"));
+    BtoFast->setToolTip(QStringLiteral("快速输入"));
     caseRow->addWidget(BtoNew);
     caseRow->addWidget(BtoSave);
+    caseRow->addWidget(BtoFast);
     box->addLayout(caseRow);
 
     // Birth moment.

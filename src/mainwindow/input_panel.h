@@ -40,6 +40,7 @@ public:
     // ---- controls ----------------------------------------------------------------
     QPushButton* BtoNew;
     QPushButton* BtoSave;
+    QToolButton* BtoFast;  // 快速输入
     QLineEdit* EdtYear;
     TUpDown* UpYear;
     QComboBox* CboM;

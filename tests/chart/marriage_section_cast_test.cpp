@@ -15,6 +15,8 @@
 #include "judgement/firing_census.h"
 #include "texts/string_ids.h"
 #include "texts/string_table.h"
+#include "topics/male_marriage_rules.h"
+#include "topics/marriage_ages.h"
 #include "topics/marriage_section.h"
 
 namespace qorvel {
@@ -62,9 +64,22 @@ TEST_F(MarriageSectionCastTest, FemaleSectionMatchesItsGoldenFile) {
     ExpectGolden("section_marriage_female.txt");
 }
 
+TEST_F(MarriageSectionCastTest, MarriageAgesOfTwoCasts) {
+    Settings(MarriageOnly());
+    const auto ages = [this](const TMlInfo& birth) {
+        EXPECT_TRUE(Cast(birth));
+        const EngineContext context(*engine);
+        return topics::PredictMarriageAges(context.Get());
+    };
+    EXPECT_EQ(ages(Birth(2000, 1, 1, 12, 0, true)), "");
+    EXPECT_EQ(ages(Birth(1988, 7, 15, 9, 30, false)), "");
+}
+
 TEST_F(MarriageSectionCastTest, CensusOfRandomCasts) {
     Settings(MarriageOnly());
     judgement::FiringCensus census(topics::MarriageRules());
+    judgement::FiringCensus maleCensus(topics::MaleMarriageRuleList());
+    std::vector<std::string> maleTrace;
     std::mt19937 random(30);
     std::uniform_int_distribution<int> year(1920, 2020), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59);
     std::vector<std::string> trace;
@@ -75,9 +90,22 @@ TEST_F(MarriageSectionCastTest, CensusOfRandomCasts) {
         const EngineContext context(*engine);
         SectionOutput out{engine->WorkText, engine->Explain, nullptr};
         topics::WriteMarriageSection(context.Get(), out, &trace);
+        // The marriage ages stand after the second passage when they name an age.
+        if (trace.size() > 2 && trace[2] == "ages") trace.erase(trace.begin() + 2);
         ASSERT_EQ((std::vector<std::string>(trace.begin(), trace.begin() + 3)),
                   (std::vector<std::string>{"passage1", "passage2", "passage3"}));
         trace.erase(trace.begin(), trace.begin() + 3);
+        maleTrace.clear();
+        for (auto it = trace.begin(); it != trace.end();) {
+            if (it->front() != 'm') {
+                ++it;
+                continue;
+            }
+            maleTrace.push_back(it->substr(1));
+            it = trace.erase(it);
+        }
+        if (male) maleCensus.Count(maleTrace);
+        if (!male) ASSERT_TRUE(maleTrace.empty());
         census.Count(trace);
         for (const char* always : {"1", "2", "3", "4", "126", "168"})
             ASSERT_EQ(std::count(trace.begin(), trace.end(), always), 1) << always;
@@ -92,6 +120,9 @@ TEST_F(MarriageSectionCastTest, CensusOfRandomCasts) {
     // leave the other three elements almost nothing (the best of this sweep
     // is 198 and 198 of 462).
     EXPECT_EQ(census.NeverFired(), (std::vector<std::string>{"118", "138", "166b", "172b"}));
+    std::ofstream(std::string(QORVEL_BUILD_DIR) + "/male_marriage_census.txt") << maleCensus.Report();
+    EXPECT_TRUE(maleCensus.Strays().empty());
+    EXPECT_EQ(maleCensus.NeverFired(), (std::vector<std::string>{}));
 }
 
 }  // namespace

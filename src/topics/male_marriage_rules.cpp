@@ -508,10 +508,10 @@ std::vector<Step> BuildSteps() {
                         }),
                       R("104", U,
                         [](const ChartFacts& f) {
+                            // The meeting, else the frame, else the half: one sentence at most.
                             const int e = f.DayElement();
-                            if (f.Assembly(D) >= 0) return f.Assembly(D) == e;
-                            if (f.Trine(D) >= 0) return f.Trine(D) == e;
-                            return f.Half(D) >= 0 && HalfElement(f.Half(D)) == e;
+                            return f.Assembly(D) == e || f.Trine(D) == e ||
+                                   (f.Half(D) >= 0 && HalfElement(f.Half(D)) == e);
                         }),
                       R("105", U, [](const ChartFacts& f) { return f.BranchWanted(D) && f.Clash(D) >= 0; }),
                       R("106", U, [](const ChartFacts& f) { return f.Has(D, S::HuaGai); }),

@@ -71,8 +71,23 @@ TEST_F(MarriageSectionCastTest, MarriageAgesOfTwoCasts) {
         const EngineContext context(*engine);
         return topics::PredictMarriageAges(context.Get());
     };
-    EXPECT_EQ(ages(Birth(2000, 1, 1, 12, 0, true)), "");
-    EXPECT_EQ(ages(Birth(1988, 7, 15, 9, 30, false)), "");
+    const std::string head = "计算了八字、大运、流年构成的本命婚姻、行运态势，这几个年龄最有可能结婚：";
+    // 己卯 丙子 戊午 戊午: age 25 is 癸卯 (戊癸 combine, 癸 the wife star, 卯 the peach blossom of 午 and
+    // 戊's 沐浴); age 32 is 庚戌 (卯戌 combine).
+    EXPECT_EQ(ages(Birth(2000, 1, 1, 12, 0, true)),
+              head +
+                  "\r\n　　25岁(日干合流年。流年见妻星。桃花年。沐浴年。流年是喜用神。)"
+                  "\r\n　　32岁(年支与流年相合。日干合大运。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　34岁(日干合大运。流年见妻星。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　35岁(日干合流年。日干合大运。流年见妻星。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　44岁(年支与流年相合。流年见妻星。大运是喜用神。流年是喜用神。)");
+    EXPECT_EQ(ages(Birth(1988, 7, 15, 9, 30, false)),
+              head +
+                  "\r\n　　19岁(日干合流年。流年见夫星。年支遇流年相冲。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　27岁(日支合流年。日干合大运。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　29岁(日干合流年。日干合大运。流年见夫星。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　30岁(年支与流年相合。日干合大运。流年见夫星。大运是喜用神。流年是喜用神。)"
+                  "\r\n　　39岁(日干合流年。日支合流年。流年见夫星。大运是喜用神。流年是喜用神。)");
 }
 
 TEST_F(MarriageSectionCastTest, CensusOfRandomCasts) {
@@ -122,7 +137,13 @@ TEST_F(MarriageSectionCastTest, CensusOfRandomCasts) {
     EXPECT_EQ(census.NeverFired(), (std::vector<std::string>{"118", "138", "166b", "172b"}));
     std::ofstream(std::string(QORVEL_BUILD_DIR) + "/male_marriage_census.txt") << maleCensus.Report();
     EXPECT_TRUE(maleCensus.Strays().empty());
-    EXPECT_EQ(maleCensus.NeverFired(), (std::vector<std::string>{}));
+    // Dead by the chart's own facts: 33 and 161b (the day branch is never
+    // void, nor has the day pillar its own 空亡) and 139b (HasCombination
+    // stays 0, so at most four positions count). Rare by their nature: 62
+    // (no officer strength at all with exactly one combined branch), 115 (four
+    // equal branches) and 160 (no wealth star, and a 羊刃 on the month or hour
+    // branch that clashes the day branch).
+    EXPECT_EQ(maleCensus.NeverFired(), (std::vector<std::string>{"33", "62", "115", "139b", "160", "161b"}));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "texts/string_table.h"
 #include "texts/text_completeness.h"
 #include "texts/text_resource.h"
+#include "topics/male_marriage_rules.h"
+#include "topics/marriage_ages.h"
 
 namespace qorvel::topics {
 namespace {
@@ -791,10 +793,22 @@ void WriteMarriageSection(const ChartContext& c, SectionOutput& out, std::vector
     RuleRun run(facts, out.Explain, Bank());
     run.Add("passage1", N, PartnerYearsText(facts.Branch(Y)));
     run.Add("passage2", N, SpouseDirectionText(facts.Branch(M), c.Facts.LunarDate.Day));
+    run.Add("ages", N, PredictMarriageAges(c));
     run.Add("passage3", N, SpouseCharacterText(facts.BranchTG(D)));
     RunFirstCommonRules(run);
+    // The male list runs on its own bank; its numbers show in the trace as "m1" .. "m172".
+    const size_t beforeMale = run.Trace().size();
+    std::vector<std::string> maleTrace;
+    if (facts.Male()) {
+        RuleRun male(facts, out.Explain, MaleMarriageBank());
+        MaleMarriageRules(male);
+        for (const std::string& n : male.Trace()) maleTrace.push_back("m" + n);
+    }
     RunSecondCommonRules(run);
-    if (trace != nullptr) *trace = run.Trace();
+    if (trace != nullptr) {
+        *trace = run.Trace();
+        trace->insert(trace->begin() + static_cast<std::ptrdiff_t>(beforeMale), maleTrace.begin(), maleTrace.end());
+    }
 }
 
 }  // namespace qorvel::topics

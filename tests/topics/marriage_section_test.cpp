@@ -89,14 +89,15 @@ TEST(MarriageSection, HeadingAndPassagesOpenTheSection) {
     ASSERT_EQ(pane.LineCount(), 1);
     EXPECT_EQ(pane.Line(0), "婚姻择偶：(测婚姻、恋爱、看夫妻状况)");
     EXPECT_FALSE(Contains(chart.Explain.BadLines(), "先前之句。"));
-    ASSERT_GE(trace.size(), 4u);
-    EXPECT_EQ((std::vector<std::string>(trace.begin(), trace.begin() + 4)),
-              (std::vector<std::string>{"passage1", "passage2", "passage3", "1"}));
+    ASSERT_GE(trace.size(), 5u);
+    EXPECT_EQ((std::vector<std::string>(trace.begin(), trace.begin() + 5)),
+              (std::vector<std::string>{"passage1", "passage2", "ages", "passage3", "1"}));
     const auto& neutral = chart.Explain.NeutralLines();
     EXPECT_NE(neutral[0].find("命主与申、辰年生者三合"), std::string::npos);
     EXPECT_NE(neutral[1].find("东北方或西南方"), std::string::npos);
+    EXPECT_NE(neutral[2].find("计算了八字、大运、流年构成的本命婚姻、行运态势"), std::string::npos);
     // 午 under a 甲 day: 丁, 伤官.
-    EXPECT_NE(neutral[2].find("日支为伤官配偶之人"), std::string::npos);
+    EXPECT_NE(neutral[3].find("日支为伤官配偶之人"), std::string::npos);
 }
 
 struct TraceCase {

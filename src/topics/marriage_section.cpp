@@ -15,6 +15,7 @@
 #include "texts/string_table.h"
 #include "texts/text_completeness.h"
 #include "texts/text_resource.h"
+#include "topics/female_marriage_rules.h"
 
 namespace qorvel::topics {
 namespace {
@@ -793,6 +794,7 @@ void WriteMarriageSection(const ChartContext& c, SectionOutput& out, std::vector
     run.Add("passage2", N, SpouseDirectionText(facts.Branch(M), c.Facts.LunarDate.Day));
     run.Add("passage3", N, SpouseCharacterText(facts.BranchTG(D)));
     RunFirstCommonRules(run);
+    if (facts.Female()) RunFemaleMarriageRules(c, out.Explain);
     RunSecondCommonRules(run);
     if (trace != nullptr) *trace = run.Trace();
 }

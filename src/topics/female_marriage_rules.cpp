@@ -88,17 +88,25 @@ bool MonthPunishedBy(const ChartFacts& f, int p) {
 }
 
 Rule R(std::string_view n, RuleClass c, std::function<bool(const ChartFacts&)> when) {
-    return Rule{n, c, [w = std::move(when)](const ChartFacts& f, const RuleSite&) { return w(f); }};
+    return Rule{n, c, [w = std::move(when)](const ChartFacts& f, const RuleSite&) { return w(f); }, {}, true, {}, 0};
 }
 // A once-rule of a pillar scan.
 Rule P(std::string_view n, RuleClass c, std::function<bool(const ChartFacts&, int)> when) {
-    return Rule{n, c, [w = std::move(when)](const ChartFacts& f, const RuleSite& s) { return w(f, s.pillar); }};
+    return Rule{n,  c,    [w = std::move(when)](const ChartFacts& f, const RuleSite& s) { return w(f, s.pillar); },
+                {}, true, {},
+                0};
 }
 // A once-rule of a stem-pair scan, on the ten gods of the pair's two stems.
 Rule Pair(std::string_view n, RuleClass c, std::function<bool(const ChartFacts&, int, int)> when) {
-    return Rule{n, c, [w = std::move(when)](const ChartFacts& f, const RuleSite& s) {
+    return Rule{n,
+                c,
+                [w = std::move(when)](const ChartFacts& f, const RuleSite& s) {
                     return w(f, f.StemTG(s.first), f.StemTG(s.second));
-                }};
+                },
+                {},
+                true,
+                {},
+                0};
 }
 
 // The noble count of rule 13 picks one of three sentences, each with its own class.
@@ -546,10 +554,16 @@ std::vector<Step> BuildSteps() {
                  return b6 == 2 || Stems(f, QiSha) == 2;
              }),
            R("144", U, [](const ChartFacts& f) { return f.Grade() < 3 && f.GC(Wealth) >= 3 && f.GS(Wealth) >= 250; })});
-    then(Step::Pairs, {Rule{"145", U, [](const ChartFacts& f, const RuleSite& s) {
+    then(Step::Pairs, {Rule{"145",
+                            U,
+                            [](const ChartFacts& f, const RuleSite& s) {
                                 return (f.StemTG(s.first) == QiSha && f.StemTG(s.second) == ZhengGuan) ||
                                        (f.BranchTG(s.first) == QiSha && f.BranchTG(s.second) == ZhengGuan);
-                            }}});
+                            },
+                            {},
+                            true,
+                            {},
+                            0}});
     then(Step::List,
          {R("146", U,
             [](const ChartFacts& f) {

@@ -70,7 +70,10 @@ TEST_F(FemaleMarriageCastTest, CensusOfRandomFemaleCasts) {
     }
     std::ofstream(std::string(QORVEL_BUILD_DIR) + "/female_marriage_census.txt") << census.Report();
     EXPECT_TRUE(census.Strays().empty());
-    EXPECT_EQ(census.NeverFired(), (std::vector<std::string>{}));
+    // Dead by the chart's own facts: 31 (the day branch is never void), 50
+    // (the 羊刃 branch's main qi is never the day master's 伤官) and 73 (从旺
+    // and 从弱 come only with the follow-pattern option, off in a plain cast).
+    EXPECT_EQ(census.NeverFired(), (std::vector<std::string>{"31", "50", "73"}));
 }
 
 }  // namespace

@@ -251,6 +251,9 @@ public:
     // Position 11: the marriage section (vorn_section_marriage.cpp); its
     // sentences go to the collector.
     void WriteMarriageSection();
+    // The female rule list of the marriage section, added to Explain
+    // (vorn_section_marriage_female.cpp).
+    void FemaleMarriageRules();
     // Position 12: the ancestry and inheritance section
     // (vorn_section_ancestry.cpp); its sentences go to the collector.
     void WriteAncestrySection();

@@ -17,6 +17,7 @@
 #include "texts/text_resource.h"
 #include "topics/male_marriage_rules.h"
 #include "topics/marriage_ages.h"
+#include "topics/female_marriage_rules.h"
 
 namespace qorvel::topics {
 namespace {
@@ -804,6 +805,7 @@ void WriteMarriageSection(const ChartContext& c, SectionOutput& out, std::vector
         MaleMarriageRules(male);
         for (const std::string& n : male.Trace()) maleTrace.push_back("m" + n);
     }
+    if (facts.Female()) RunFemaleMarriageRules(c, out.Explain);
     RunSecondCommonRules(run);
     if (trace != nullptr) {
         *trace = run.Trace();

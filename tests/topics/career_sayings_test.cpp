@@ -364,8 +364,8 @@ TEST(CareerSayings, CensusOverManyCharts) {
     // Looked at by hand: 2.10 needs a day branch of the wealth element in the
     // 死 or 墓 phase of the day stem, which no day pillar has; 3.25 needs 将星
     // (子午卯酉) and 驿马 (寅申巳亥) on one hour branch; 3.1 needs three given
-    // pillars at once; 3.38 needs a special pattern, which these ratings do
-    // not look for.
+    // pillars at once; 3.38 needs a 稼穑 or 润下 special pattern, which none
+    // of these charts has.
     EXPECT_EQ(never, (std::vector<std::string>{"2.10", "3.1", "3.25", "3.38"}));
 }
 

@@ -10,6 +10,7 @@
 #include "chartdata/ml_info.h"
 #include "chartdata/pillar_records.h"
 #include "judgement/explain_filter.h"
+#include "topics/career_sayings.h"
 #include "topics/career_wealth_section.h"
 #include "topics/occupation_rules.h"
 
@@ -61,6 +62,19 @@ void BM_OccupationRules(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OccupationRules)->Unit(benchmark::kMicrosecond);
+
+// The three lists of sayings alone.
+void BM_CareerSayings(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    for (auto _ : state) {
+        explain.Clear();
+        topics::RunCareerSayings(c, explain);
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_CareerSayings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qorvel

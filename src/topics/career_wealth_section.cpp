@@ -11,6 +11,7 @@
 #include "texts/string_table.h"
 #include "texts/text_completeness.h"
 #include "texts/text_resource.h"
+#include "topics/career_sayings.h"
 #include "topics/occupation_rules.h"
 
 namespace qorvel::topics {
@@ -306,8 +307,7 @@ void WriteCareerWealthSection(const ChartContext& chart, SectionOutput& out, Car
     static const judgement::BankIndex bank(TextResource::Named(kCareerBank));
     RuleRun run(facts, out.Explain, bank);
     RunBlocks(facts, run);
-    // The three lists of career and wealth sayings join here, before the
-    // occupation rules.
+    RunCareerSayings(chart, out.Explain, trace != nullptr ? &trace->sayings : nullptr);
     RunOccupationRules(chart, out.Explain, trace != nullptr ? &trace->occupations : nullptr);
     if (trace != nullptr) trace->blocks = run.Trace();
 }

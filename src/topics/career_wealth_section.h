@@ -2,7 +2,7 @@
 // The career and wealth section 职业财运: the occupations of the useful and
 // favourable elements, the wealth star, the presence of the two wealth gods,
 // the strength of the output, the month branch's ten god and the occupation
-// hints, then the occupation rules. Everything but the heading goes through
+// hints, the three lists of sayings, then the occupation rules. Everything but the heading goes through
 // the sentence collector.
 #include <span>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "judgement/chart_context.h"
 #include "judgement/rule_list.h"
+#include "topics/career_sayings.h"
 
 namespace qorvel::topics {
 
@@ -26,10 +27,11 @@ inline constexpr std::string_view kCareerPiecesBank = "CAREER_PIECES";
 // "3.1" and "4.k" compose their sentences; the rest read the bank.
 std::span<const judgement::Rule> CareerWealthRules();
 
-// What one run added, by rule number: the blocks' trace and the occupation
-// rules' trace.
+// What one run added, by rule number: the blocks' trace, the three lists of
+// sayings and the occupation rules' trace.
 struct CareerWealthTrace {
     std::vector<std::string> blocks;
+    CareerSayingsTrace sayings;
     std::vector<std::string> occupations;
 };
 

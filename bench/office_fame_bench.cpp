@@ -1,5 +1,5 @@
-// The office and fame section's rules 1 to 132 with the two presence records,
-// on one chart as a cast leaves it.
+// The whole office and fame section, rules 1 to 230 with the two presence
+// records, on one chart as a cast leaves it.
 #include <benchmark/benchmark.h>
 
 #include <string>

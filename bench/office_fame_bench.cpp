@@ -1,5 +1,5 @@
-// The office and fame section's rules 1 to 132 with the two presence records,
-// on one chart as a cast leaves it.
+// The whole office and fame section, rules 1 to 230 with the two presence
+// records, on one chart as a cast leaves it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "chartdata/ml_info.h"
 #include "chartdata/pillar_records.h"
 #include "judgement/explain_filter.h"
+#include "platform/memory_rich_text.h"
 #include "topics/office_fame_section.h"
 
 namespace qorvel {
@@ -47,6 +48,22 @@ void BM_OfficeFameRules(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfficeFameRules);
+
+// The whole section as the reading runs it: the collector cleared, the
+// heading written, every rule tested.
+void BM_OfficeFameSection(benchmark::State& state) {
+    const Chart chart;
+    const ChartContext c = chart.Context();
+    MExplainFilter explain;
+    std::string text;
+    for (auto _ : state) {
+        MemoryRichText pane;
+        SectionOutput out{text, explain, &pane};
+        topics::WriteOfficeFameSection(c, out);
+        benchmark::DoNotOptimize(explain);
+    }
+}
+BENCHMARK(BM_OfficeFameSection);
 
 }  // namespace
 }  // namespace qorvel

@@ -4,6 +4,7 @@
 
 #include "chartdata/chart_settings.h"
 #include "chartdata/chart_tables.h"
+#include "chartdata/stem_branch.h"
 #include "judgement/chart_facts.h"
 #include "judgement/section_frame.h"
 #include "judgement/ten_god_presence.h"
@@ -37,7 +38,7 @@ enum : int { GBiJie = 0, GShiShang = 1, GCai = 2, GGuan = 3, GYin = 4 };
 
 std::vector<std::string> BankSectionKeys() {
     std::vector<std::string> keys{"[1.1]", "[1.2]", "[1.3]", "[1.4]", "[8.1]", "[8.2]", "[8.3]"};
-    for (int n = 2; n <= 132; ++n)
+    for (int n = 2; n <= 230; ++n)
         if (n != 4 && n != 8 && n != 123) keys.push_back("[" + std::to_string(n) + "]");
     for (const char* k : {"[123.1]", "[123.2]", "[123.3]"}) keys.emplace_back(k);
     return keys;
@@ -120,6 +121,59 @@ bool IsKuiGangPillar(int pillar) { return pillar == 17 || pillar == 29 || pillar
 // Stem p is 正官 or 正印, its branch has no clash and it lacks 空亡.
 int Unbroken(CF f, int x) {
     return Count([&](int p) { return f.StemIs(p, x) && f.Clash(p) < 0 && !f.Has(p, SpiritStar::KongWang); });
+}
+
+// The stem's season against the month branch: 0 旺, 1 相, 2 休, 3 囚, 4 死.
+int StemSeason(CF f, int p) { return f.Results().Stems[static_cast<size_t>(p & 3)].Season; }
+
+// The decade (旬) of a pillar number, 癸亥 (0) counted as the sixtieth.
+int Decade(int pillar) { return ((pillar == 0 ? 60 : pillar) - 1) / 10; }
+
+// Both stems of the pair carry the same five-combination code.
+bool SameCombination(CF f, RS s) { return f.StemComb(s.first) >= 0 && f.StemComb(s.first) == f.StemComb(s.second); }
+
+// A test met by the stem of Y, M or H.
+template <typename Pred>
+bool AmongStems(CF, Pred pred) {
+    return pred(Y) || pred(M) || pred(H);
+}
+
+// Branch p has a clash, a three-punishment or a punishment.
+bool Troubled(CF f, int p) { return f.Clash(p) >= 0 || f.TriPunish(p) >= 0 || f.Punish(p) >= 0; }
+
+// Stem p or one of branch p's hidden stems is ten god x.
+bool StemOrHiddenIs(CF f, int p, int x) {
+    if (f.StemIs(p, x)) return true;
+    for (int16_t g : f.Results().Branches[static_cast<size_t>(p & 3)].HiddenTenGods)
+        if (g == x) return true;
+    return false;
+}
+
+// Rule 187's test, which rule 188 needs as well: 正官 on the month stem and
+// 偏财 on the hour stem.
+bool EarlyFameOfficer(CF f) { return f.StemIs(M, ZhengGuan) && f.StemIs(H, PianCai); }
+
+// The element shared by all four stems, or -1.
+int OneElement(CF f) {
+    const int e = ChartFacts::El(f.Stem(Y));
+    for (int p : {M, D, H})
+        if (ChartFacts::El(f.Stem(p)) != e) return -1;
+    return e;
+}
+
+// The two nobleman (天乙) branches of a day stem.
+std::array<int, 2> NoblemanBranches(int dayStem) {
+    switch (FloorMod(dayStem, 10)) {
+        case 1:
+        case 5: return {2, 8};  // 甲 戊: 丑 未
+        case 2:
+        case 6: return {1, 9};  // 乙 己: 子 申
+        case 3:
+        case 4: return {0, 10};  // 丙 丁: 亥 酉
+        case 7:
+        case 8: return {3, 7};   // 庚 辛: 寅 午
+        default: return {4, 6};  // 壬 癸: 卯 巳
+    }
 }
 
 // ---- the blocks ---------------------------------------------------------------------
@@ -657,6 +711,331 @@ std::vector<Block> MakeBlocks() {
                              any([&](int p) { return f.StemIs(p, ZhengGuan); }) &&
                              any([&](int p) { return f.StemIs(p, ZhengYin); });
                   })}});
+    // AO.
+    b.push_back(
+        {Pass::StemPairs,
+         {R("133", F,
+            [](CF f, RS s) { return PairWithGroup(f, s, ZhengGuan, GCai) && f.Grade() > 3 && f.GS(GCai) >= 40; }),
+          R("134", F, [](CF f, RS s) { return PairIs(f, s, ShangGuan, QiSha) && SameCombination(f, s); }),
+          R("135", F, [](CF f, RS s) { return PairIs(f, s, ZhengYin, QiSha); }),
+          R("136", F, [](CF f, RS s) { return PairIs(f, s, ZhengYin, ShangGuan) && f.Wanted(GCai); })}});
+    // AP.
+    b.push_back({Pass::Pillars,
+                 {R("137", F,
+                    [](CF f, RS s) {
+                        return f.StemIs(s.pillar, ZhengGuan) && f.StemFavourable(s.pillar) && f.Grade() > 3 &&
+                               f.SC(ShangGuan) == 0;
+                    }),
+                  R("138", F,
+                    [](CF f, RS s) { return f.Has(s.pillar, SpiritStar::HuaGai) && f.BranchFavourable(s.pillar); })}});
+    b.push_back({Pass::List,
+                 {R("139", F, [](CF f, RS) { return f.DayStem() == 0 && f.Branch(H) == 3 && f.NBranch(6) > 0; }),
+                  R("140", F, [](CF f, RS) {
+                      return f.StemIs(Y, QiSha) && StemsOfGroup(f, GCai) > 0 && !f.StemIsGroup(M, GGuan) &&
+                             !f.StemIsGroup(H, GGuan);
+                  })}});
+    // AQ.
+    b.push_back(
+        {Pass::List,
+         {R("141", F, [](CF f, RS) { return f.GS(GCai) < 40 && f.StemIs(M, ZhengYin); }),
+          R("142", F, [](CF f, RS) { return f.StemPhase(M) == 1 && f.BranchFavourable(D); }), R("143", F, [](CF f, RS) {
+              const auto& roles = f.Results().RoleElements;
+              return f.ES(2) >= 150 && (roles[RolePos::Useful] == 2 || roles[RolePos::Favourable] == 2);
+          })}});
+    // AR.
+    b.push_back({Pass::Pillars,
+                 {R("144", F,
+                    [](CF f, RS s) {
+                        const int p = s.pillar;
+                        return f.Has(p, SpiritStar::JiangXing) &&
+                               (f.Has(p, SpiritStar::TianDe) || f.Has(p, SpiritStar::YueDe)) && f.BranchFavourable(p);
+                    }),
+                  R("145", F,
+                    [](CF f, RS s) { return f.StemIs(s.pillar, ZhengYin) && (f.DayStem() == 9 || f.DayStem() == 0); }),
+                  R("146", F,
+                    [](CF f, RS s) {
+                        const int p = s.pillar;
+                        return f.Has(p, SpiritStar::YiMa) && f.Has(p, SpiritStar::XueTang) && f.BranchFavourable(p);
+                    }),
+                  R("147", F, [](CF f, RS s) { return f.Has(s.pillar, SpiritStar::CiGuan); })}});
+    // AS.
+    b.push_back({Pass::List,
+                 {R("148", F,
+                    [](CF f, RS) {
+                        return f.StemIs(H, ShiShen) && (f.Has(H, SpiritStar::YiMa) || f.Has(H, SpiritStar::LuShen)) &&
+                               f.SC(PianYin) == 0;
+                    }),
+                  R("149", F, [](CF f, RS) {
+                      return AmongStems(f, [&](int p) { return f.StemIsGroup(p, GCai); }) &&
+                             AmongStems(f, [&](int p) { return f.StemIs(p, ZhengGuan); }) &&
+                             AmongStems(f, [&](int p) { return f.StemIs(p, ShiShen); });
+                  })}});
+    // AT.
+    b.push_back(
+        {Pass::Pillars,
+         {R("150", F,
+            [](CF f, RS s) {
+                return f.StemIs(s.pillar, ShangGuan) && StemSeason(f, s.pillar) == 0 && f.DayElement() == 4;
+            }),
+          R("151", F, [](CF f, RS s) { return f.StemIs(s.pillar, ZhengYin) && f.Has(s.pillar, SpiritStar::LuShen); }),
+          R("152", F, [](CF f, RS s) { return f.StemIs(s.pillar, BiJian) && f.Has(s.pillar, SpiritStar::LuShen); })}});
+    b.push_back({Pass::List, {R("153", F, [](CF f, RS) {
+                     const int decade = Decade(Pillar(f, Y));
+                     return Count([&](int p) { return Decade(Pillar(f, p)) == decade; }) == 4;
+                 })}});
+    // AU.
+    b.push_back(
+        {Pass::StemPairs,
+         {R("154", F,
+            [](CF f, RS s) {
+                return PairWithGroup(f, s, ZhengYin, GCai) && Count([&](int p) { return f.BranchIs(p, ZhengYin); }) > 0;
+            }),
+          R("155", F,
+            [](CF f, RS s) { return PairIs(f, s, ZhengGuan, ZhengYin) && f.Grade() > 3 && f.GS(GYin) >= 90; }),
+          R("156", F, [](CF f, RS s) { return PairIs(f, s, ShangGuan, ZhengYin); }), R("157", F, [](CF f, RS s) {
+              return f.StemIs(s.first, ShiShen) && f.StemIs(s.second, QiSha) && f.SC(PianYin) == 0;
+          })}});
+    // AV.
+    b.push_back(
+        {Pass::List,
+         {R("158", F, [](CF f, RS) { return f.StemIs(Y, ZhengYin); }),
+          R("159", F, [](CF f, RS) { return f.DayStem() == 4 && Pillar(f, H) == 39; }),
+          R("160", F,
+            [](CF f, RS) { return f.TC(ShangGuan) > 0 && f.GS(GGuan) == 0 && f.GS(GCai) >= 90 && f.Grade() > 3; }),
+          R("161", F,
+            [](CF f, RS) { return f.StemIs(M, QiSha) && f.Has(M, SpiritStar::YangRen) && f.BranchFavourable(M); })}});
+    // AW.
+    b.push_back({Pass::Pillars, {R("162", F, [](CF f, RS s) {
+                     return f.StemIs(s.pillar, ShangGuan) && f.Has(s.pillar, SpiritStar::YangRen) &&
+                            (f.StemIs(Y, QiSha) || f.StemIs(M, QiSha) || f.StemIs(H, QiSha));
+                 })}});
+    b.push_back({Pass::List,
+                 {R("163", F,
+                    [](CF f, RS) {
+                        return Count([&](int p) { return Troubled(f, p); }) == 0 && f.DayStem() == 2 &&
+                               Pillar(f, H) == 13;
+                    }),
+                  R("164", F, [](CF f, RS) {
+                      const int j = Count([&](int p) { return f.StemIs(p, ShangGuan) && f.Stem(p) == 1; });
+                      return j > 0 && Count([&](int p) { return f.Trine(p) == 2; }) > 0;
+                  })}});
+    // AX.
+    b.push_back({Pass::List,
+                 {R("165", F, [](CF f, RS) { return f.BranchIs(D, ZhengGuan); }),
+                  R("166", F, [](CF f, RS) { return f.BranchIs(H, ZhengGuan); }),
+                  R("167", F, [](CF f, RS) { return f.StemIs(H, QiSha) && f.TC(QiSha) == 1; })}});
+    // AY.
+    b.push_back({Pass::List,
+                 {R("168", F,
+                    [](CF f, RS) { return StemsAre(f, ZhengGuan) == 1 && StemsAre(f, QiSha) == 0 && f.TC(QiSha) > 0; }),
+                  R("169", F, [](CF f, RS) {
+                      return StemsAre(f, ZhengYin) == 0 && StemsOfGroup(f, GCai) > 0 && f.TC(ZhengYin) > 0 &&
+                             f.Grade() > 3;
+                  })}});
+    // AZ.
+    b.push_back(
+        {Pass::Pillars,
+         {R("170", F, [](CF f, RS s) { return f.StemIs(s.pillar, ZhengYin) && f.Has(s.pillar, SpiritStar::LuShen); }),
+          R("171", F, [](CF f, RS s) {
+              const int p = s.pillar;
+              return f.Has(p, SpiritStar::XueTang) && (f.Trine(p) >= 0 || f.Half(p) >= 0);
+          })}});
+    b.push_back({Pass::List,
+                 {R("172", F,
+                    [](CF f, RS) {
+                        return WithStar(f, SpiritStar::YiMa) > 0 && WithStar(f, SpiritStar::LuShen) > 0 &&
+                               f.Has(D, SpiritStar::TianYi);
+                    }),
+                  R("173", F,
+                    [](CF f, RS) { return f.Grade() > 4 && StemsOfGroup(f, GShiShang) > 0 && f.SC(PianYin) == 0; })}});
+    // BA.
+    b.push_back({Pass::List,
+                 {R("174", F, [](CF f, RS) { return Pillar(f, D) == 0 && Pillar(f, H) == 50; }),
+                  R("175", U,
+                    [](CF f, RS) {
+                        const int h = f.StemPhase(H);
+                        return f.StemPhase(M) < 5 && (h == 7 || h == 8 || h == 9);
+                    }),
+                  R("176", U, [](CF f, RS) { return f.GS(GCai) >= 90 && f.GC(GCai) > 2 && f.GC(GBiJie) == 0; })}});
+    // BB.
+    b.push_back({Pass::StemPairs,
+                 {R("177", F, [](CF f, RS s) { return PairIs(f, s, QiSha, ZhengYin); }), R("178", F, [](CF f, RS s) {
+                      return f.StemIs(s.first, ZhengYin) && f.StemIsGroup(s.second, GCai) && f.GS(GYin) >= 90 &&
+                             f.Wanted(GCai);
+                  })}});
+    // BC.
+    b.push_back({Pass::StemPairs,
+                 {R("179", F,
+                    [](CF f, RS s) {
+                        return PairIs(f, s, ShangGuan, QiSha) && SameCombination(f, s) &&
+                               f.Stem(s.first) != f.Stem(s.second);
+                    }),
+                  R("180", F, [](CF f, RS s) { return PairIs(f, s, QiSha, ZhengYin); })}});
+    // BD.
+    b.push_back({Pass::Pillars, {R("181", F, [](CF f, RS s) {
+                     return f.StemIs(s.pillar, QiSha) && f.Has(s.pillar, SpiritStar::LuShen);
+                 })}});
+    b.push_back({Pass::List,
+                 {R("182", F,
+                    [](CF f, RS) {
+                        return StemsAre(f, ShangGuan) > 0 && f.Grade() > 3 && (f.GS(GCai) >= 90 || f.GS(GYin) >= 90);
+                    }),
+                  R("183", F,
+                    [](CF f, RS) {
+                        return Count([&](int p) { return f.Has(p, SpiritStar::KongWang) && f.BranchSeason(p) < 2; }) >
+                               1;
+                    }),
+                  R("184", F, [](CF f, RS) { return f.StemIs(Y, ZhengGuan) && StemsAre(f, ShangGuan) == 0; }),
+                  R("185", F, [](CF f, RS) {
+                      return f.Has(M, SpiritStar::YangRen) && f.Has(D, SpiritStar::YangRen) &&
+                             f.Has(H, SpiritStar::YangRen) && StemsOfGroup(f, GGuan) > 0;
+                  })}});
+    // BE: rule 188 is tested only when rule 187 holds.
+    b.push_back({Pass::List,
+                 {R("186", F, [](CF f, RS) { return f.Has(M, SpiritStar::LuShen) && f.BranchFavourable(M); }),
+                  R("187", F, [](CF f, RS) { return EarlyFameOfficer(f); }),
+                  R("188", F, [](CF f, RS) { return EarlyFameOfficer(f) && f.BranchIs(H, ShiShen); }),
+                  R("189", F, [](CF f, RS) {
+                      return f.Has(Y, SpiritStar::YangRen) &&
+                             (f.Has(Y, SpiritStar::TianDe) || f.Has(Y, SpiritStar::YueDe));
+                  })}});
+    // BF.
+    b.push_back({Pass::List,
+                 {R("190", F,
+                    [](CF f, RS) {
+                        return WithStar(f, SpiritStar::LuShen) > 0 && WithStar(f, SpiritStar::YiMa) > 0 &&
+                               StemsAre(f, PianYin) == 0 &&
+                               (f.StemIs(Y, ShiShen) || f.StemIs(M, ShiShen) || f.StemIs(H, ShiShen));
+                    }),
+                  R("191", F, [](CF f, RS) {
+                      return f.Has(H, SpiritStar::LuShen) && StemsOfGroup(f, GCai) > 0 &&
+                             WithStar(f, SpiritStar::WenChang) > 0;
+                  })}});
+    // BG.
+    b.push_back({Pass::List, {R("192", U, [](CF f, RS) {
+                     const int xs =
+                         Count([&](int p) { return f.Has(p, SpiritStar::XueTang) || f.Has(p, SpiritStar::CiGuan); });
+                     return xs > 0 && StemsOfGroup(f, GGuan) == 0;
+                 })}});
+    // BH.
+    b.push_back({Pass::List,
+                 {R("193", U, [](CF f, RS) { return f.GC(GBiJie) > 2; }),
+                  R("194", U, [](CF f, RS) { return f.GS(GYin) < 40 && f.Grade() < 2 && f.Wanted(GYin); }),
+                  R("195", U, [](CF f, RS) { return f.Has(D, SpiritStar::KuiGang) && Troubled(f, D); }),
+                  R("196", U, [](CF f, RS) { return f.Grade() < 3 && f.GC(GCai) > 2 && f.GS(GYin) < 40; })}});
+    // BI.
+    b.push_back(
+        {Pass::Pillars,
+         {R("197", U, [](CF f, RS s) { return f.StemIs(s.pillar, QiSha) && f.GS(GShiShang) - f.GS(GGuan) > 100; }),
+          R("198", U,
+            [](CF f, RS s) {
+                return f.Wonders() == ThreeWonders::Earth && f.Has(s.pillar, SpiritStar::KongWang) &&
+                       f.BranchSeason(s.pillar) < 2;
+            }),
+          R("199", U, [](CF f, RS s) { return f.Has(D, SpiritStar::YangRen) && Troubled(f, s.pillar); })}});
+    b.push_back({Pass::List,
+                 {R("200", N, [](CF f, RS) { return StemsAre(f, QiSha) > 0 && StemsAre(f, ZhengYin) == 0; }),
+                  R("201", N, [](CF f, RS) { return StemsAre(f, QiSha) == 0 && StemsAre(f, ZhengYin) > 0; })}});
+    // BJ.
+    b.push_back({Pass::Pillars,
+                 {R("202", U, [](CF f, RS s) { return f.StemIs(s.pillar, PianYin) && StemSeason(f, s.pillar) < 2; }),
+                  R("203", U,
+                    [](CF f, RS s) {
+                        return f.StemIsGroup(s.pillar, GShiShang) && f.BranchIsGroup(s.pillar, GShiShang) &&
+                               f.GC(GShiShang) > 2 && f.Grade() < 3;
+                    }),
+                  R("204", U,
+                    [](CF f, RS s) { return f.StemIsGroup(s.pillar, GCai) && f.GC(GCai) > 2 && f.GS(GCai) >= 90; })}});
+    b.push_back({Pass::List,
+                 {R("205", U,
+                    [](CF f, RS) {
+                        const int c38 = Count([&](int p) { return f.StemIs(p, ShangGuan) || f.StemIs(p, PianYin); });
+                        return StemsOfGroup(f, GBiJie) > 0 && c38 > 0 &&
+                               f.GC(GBiJie) + f.TC(ShangGuan) + f.TC(PianYin) > 4;
+                    }),
+                  R("206", U, [](CF f, RS) { return StemsAre(f, ShangGuan) > 0 && f.GC(GCai) == 0; })}});
+    // BK.
+    b.push_back(
+        {Pass::List,
+         {R("207", F,
+            [](CF f, RS) {
+                const auto heavenRiver = [&](int p) { return Pillar(f, p) == 43 || Pillar(f, p) == 44; };
+                return (f.DayStem() == 9 || f.DayStem() == 0) && (heavenRiver(M) || heavenRiver(D) || heavenRiver(H));
+            }),
+          R("208", N,
+            [](CF f, RS) { return (f.StemIs(M, ZhengGuan) || f.BranchIs(M, ZhengGuan)) && StemSeason(f, D) == 4; }),
+          R("209", U, [](CF f, RS) { return f.Grade() > 3 && f.GC(GYin) > 2 && f.GC(GShiShang) == 0; })}});
+    // BL.
+    b.push_back({Pass::List,
+                 {R("210", U,
+                    [](CF f, RS) {
+                        return f.Grade() < 3 && f.GS(GShiShang) >= 150 && StemsOfGroup(f, GCai) > 0 &&
+                               StemsAre(f, QiSha) > 0;
+                    }),
+                  R("211", U, [](CF f, RS) { return f.GS(GShiShang) >= 150 && f.GS(GCai) == 0; }),
+                  R("212", U, [](CF f, RS) { return f.GS(GYin) - f.GS(GShiShang) >= 150 && f.GS(GShiShang) > 0; })}});
+    // BM: only when the month, day and hour stems share the year stem's element.
+    b.push_back({Pass::List,
+                 {R("213", F, [](CF f, RS) { return OneElement(f) == 1 && f.NBranch(9) > 0 && f.NBranch(0) > 0; }),
+                  R("214", F,
+                    [](CF f, RS) {
+                        const auto dayOrHour = [&](int b) { return f.Branch(D) == b || f.Branch(H) == b; };
+                        return OneElement(f) == 2 && dayOrHour(2) && dayOrHour(3);
+                    }),
+                  R("215", F,
+                    [](CF f, RS) {
+                        const int tombs = f.NBranch(2) + f.NBranch(5) + f.NBranch(8) + f.NBranch(11);
+                        return OneElement(f) == 3 && tombs > 1;
+                    }),
+                  R("216", F, [](CF f, RS) { return OneElement(f) == 4 && f.NBranch(5) > 0 && f.NBranch(11) > 0; }),
+                  R("217", F, [](CF f, RS) {
+                      const int m = f.Branch(M);
+                      return OneElement(f) == 0 && (m >= 9 || m <= 2);
+                  })}});
+    // BN.
+    b.push_back({Pass::List, {R("218", U, [](CF f, RS) { return f.NTGAll(ZhengGuan) > 3; })}});
+    // BO.
+    b.push_back({Pass::List, {R("219", F, [](CF f, RS) {
+                     const int fs = Count([&](int p) { return f.StemIs(p, ShiShen) || f.BranchIs(p, ShiShen); });
+                     const int ks = Count([&](int p) { return f.StemIs(p, QiSha) || f.BranchIs(p, QiSha); });
+                     return WithStar(f, SpiritStar::YangRen) > 0 && fs > 0 && ks > 0;
+                 })}});
+    // BP.
+    b.push_back(
+        {Pass::List,
+         {R("220", U, [](CF f, RS) { return f.NBranch(5) > 1; }),
+          R("221", U, [](CF f, RS) { return Count([&](int p) { return f.TriPunish(p) == 3; }) > 2; }),
+          R("222", U, [](CF f, RS) { return Pillar(f, Y) == 51 && (Pillar(f, D) == 38 || Pillar(f, H) == 38); }),
+          R("223", U, [](CF f, RS) { return f.Grade() > 3 && f.TS(ShangGuan) == 0 && f.GS(GCai) < 30; }),
+          R("224", F,
+            [](CF f, RS) {
+                const int palace = FloorMod(f.Results().LifePalace, 12);
+                const auto nobles = NoblemanBranches(f.DayStem());
+                return palace == nobles[0] || palace == nobles[1];
+            }),
+          R("225", F, [](CF f, RS) { return BranchClash(f.Branch(D), FloorMod(f.Results().LifePalace, 12)) != -1; }),
+          R("226", F, [](CF f, RS) {
+              return Count([&](int p) {
+                         return Count([&](int q) { return GrowthPhaseOf(f.Stem(p), f.Branch(q)) == 0; }) > 0;
+                     }) == 4;
+          })}});
+    // BQ: the first pillar that fires.
+    b.push_back({Pass::FirstMatch, {R("227", U, [](CF f, RS s) {
+                     const int p = s.pillar;
+                     return f.Has(p, SpiritStar::YangRen) && StemOrHiddenIs(f, p, JieCai) &&
+                            StemOrHiddenIs(f, p, ShangGuan);
+                 })}});
+    // BR.
+    b.push_back(
+        {Pass::List,
+         {R("228", F, [](CF f, RS) { return f.StemIs(M, ZhengYin) && f.StemFavourable(M); }),
+          R("229", F, [](CF f, RS) { return f.StemIs(H, ZhengYin) && f.StemFavourable(H); }), R("230", U, [](CF f, RS) {
+              const bool stems =
+                  (f.StemIs(M, PianYin) && f.StemIs(H, ShiShen)) || (f.StemIs(M, ShiShen) && f.StemIs(H, PianYin));
+              const bool branches = (f.BranchIs(M, PianYin) && f.BranchIs(H, ShiShen)) ||
+                                    (f.BranchIs(M, ShiShen) && f.BranchIs(H, PianYin));
+              return stems || branches;
+          })}});
     return b;
 }
 
@@ -674,9 +1053,10 @@ const std::vector<Rule>& AllRules() {
     return rules;
 }
 
-constexpr std::array<int, 40> kOwnSentences{6,   20,  21,  25,  29,  33,  34,  35,  37,  39,  41,  42, 45, 51,
-                                            59,  60,  66,  70,  71,  72,  74,  75,  77,  85,  86,  91, 96, 105,
-                                            106, 108, 113, 115, 118, 121, 122, 125, 126, 129, 130, 131};
+constexpr std::array<int, 66> kOwnSentences{
+    6,   20,  21,  25,  29,  33,  34,  35,  37,  39,  41,  42,  45,  51,  59,  60,  66,  70,  71,  72,  74,  75,
+    77,  85,  86,  91,  96,  105, 106, 108, 113, 115, 118, 121, 122, 125, 126, 129, 130, 131, 135, 136, 138, 146,
+    147, 149, 151, 152, 155, 156, 160, 161, 167, 169, 171, 172, 173, 176, 180, 182, 194, 195, 196, 203, 204, 206};
 
 constexpr std::array<int, 3> kWindows{Y, M, D};
 

@@ -6,8 +6,10 @@
 //
 // The list runs in blocks, each in its own control form: plain lists, pillar
 // passes and stem-pair passes with once-rules, a first match over the pillars
-// (block A), a first match over the windows (Y, M), (M, D), (D, H) (block Y),
-// and a choice among three sentences (rule 123). The presence records of 七杀
+// (blocks A and BQ), a first match over the windows (Y, M), (M, D), (D, H)
+// (block Y), and a choice among three sentences (rule 123). Rules 1 to 132
+// judge the officer, the killing and the seal; 133 to 230 study, renown,
+// scholars kept poor or unknown, lawsuits and the life palace. The presence records of 七杀
 // and 正官 are filled after rule 3 and read by rules 4 to 7.
 #include <span>
 #include <string>

@@ -27,8 +27,11 @@ protected:
     }
 };
 
-// 丙辰 丁酉 戊寅 庚申: rules 1 (day), 4, 8 (weak wealth) and 98 neutral; 45 and
-// 90 (驿马 on day and hour) favourable; 129 and 131 unfavourable.
+// 丙辰 丁酉 戊寅 庚申: rules 1 (day), 4, 8 (weak wealth), 98 and 201 (正印 on the
+// month stem, no 七杀 stem) neutral; 45, 90 (驿马 on day and hour), 141 (weak
+// wealth under the month's 正印), 183 (the void 酉 and 申 in their metal month)
+// and 228 favourable; 129, 131 and 203 (庚申: 食神 over 食神, three of the group,
+// a weak day master) unfavourable.
 TEST_F(OfficeFameCastTest, TheSectionMatchesItsGoldenFile) {
     Settings(OfficeFameOnly());
     ASSERT_TRUE(Cast(Birth(1976, 9, 23, 16, 40)));
@@ -76,11 +79,14 @@ TEST_F(OfficeFameCastTest, CensusOfRandomCasts) {
     // branches in one set or order (13 with its season), every pillar alike (31,
     // 104, 107), a pillar that the polarity of stem and main qi seldom allows
     // (28, 51, 63, 109, 116), three 比肩 stems with a meeting (30), 杀 strong yet
-    // wanted (16), or 89's five conditions at once. Rule 69 cannot fire at all:
+    // wanted (16), or 89's five conditions at once; a 甲 stem as 伤官 (a 癸 day)
+    // beside a whole fire frame (164); four stems of one element, which the
+    // month and hour stems seldom allow, with their branches (214, 215, 216).
+    // Rule 69 cannot fire at all:
     // 将星 and 亡神 both come from the day branch's trine and never share a
     // branch. Any other rule that stops firing is mistyped.
-    const std::vector<std::string> rare{"13", "16", "28",  "30",  "31",  "51",  "63", "69",
-                                        "84", "89", "104", "107", "109", "112", "116"};
+    const std::vector<std::string> rare{"13",  "16",  "28",  "30",  "31",  "51",  "63",  "69",  "84", "89",
+                                        "104", "107", "109", "112", "116", "164", "214", "215", "216"};
     for (const std::string& rule : census.NeverFired())
         EXPECT_NE(std::find(rare.begin(), rare.end(), rule), rare.end()) << "rule " << rule << " never fired";
     EXPECT_EQ(census.Fired("69"), 0);

@@ -61,9 +61,10 @@ TEST(OfficeFameSection, RulesAndBankHoldTheSameNumbersAndTheOwnSentencesAreWellF
 
     const judgement::BankIndex index(bank);
     const std::set<int> own(topics::OfficeFameOwnSentences().begin(), topics::OfficeFameOwnSentences().end());
-    EXPECT_EQ(own, (std::set<int>{6,   20,  21,  25,  29,  33,  34,  35,  37,  39,  41,  42, 45, 51,
-                                  59,  60,  66,  70,  71,  72,  74,  75,  77,  85,  86,  91, 96, 105,
-                                  106, 108, 113, 115, 118, 121, 122, 125, 126, 129, 130, 131}));
+    EXPECT_EQ(own, (std::set<int>{6,   20,  21,  25,  29,  33,  34,  35,  37,  39,  41,  42,  45,  51,  59,  60,  66,
+                                  70,  71,  72,  74,  75,  77,  85,  86,  91,  96,  105, 106, 108, 113, 115, 118, 121,
+                                  122, 125, 126, 129, 130, 131, 135, 136, 138, 146, 147, 149, 151, 152, 155, 156, 160,
+                                  161, 167, 169, 171, 172, 173, 176, 180, 182, 194, 195, 196, 203, 204, 206}));
     for (int n : own) {
         const std::string text = index.Text(std::to_string(n));
         SCOPED_TRACE(n);
@@ -278,6 +279,111 @@ TEST(OfficeFameSection, RuleThirtyTakesTheRemainderOfANegativeDifference) {
     EXPECT_EQ(Times(TraceOf(chart), "30"), 1);
     for (auto& b : chart.Results.Branches) b.Relations[BranchRelation::Directional] = 2;
     EXPECT_EQ(Times(TraceOf(chart), "30"), 0);
+}
+
+// Rules 133 to 230 on charts cast from four pillars: each row names the rule
+// and how often the trace must hold it.
+TEST(OfficeFameSection, StudyRenownAndLawsuitRulesOnStatedPillars) {
+    const struct {
+        const char* name;
+        int y, m, d, h;
+        const char* rule;
+        int times;
+    } cases[] = {
+        {"one decade", P("甲子"), P("丙寅"), P("甲子"), P("丁卯"), "153", 1},
+        {"month in the next decade", P("甲子"), P("甲戌"), P("甲子"), P("丁卯"), "153", 0},
+        {"癸亥 counted as the sixtieth", P("甲寅"), P("乙卯"), P("癸亥"), P("壬戌"), "153", 1},
+        {"癸亥 day, 癸丑 hour", P("甲子"), P("丙寅"), P("癸亥"), P("癸丑"), "174", 1},
+        {"癸亥 day, 甲寅 hour", P("甲子"), P("丙寅"), P("癸亥"), P("甲寅"), "174", 0},
+        {"七杀–正印 pair: 135", P("庚午"), P("癸未"), P("甲子"), P("丙寅"), "135", 1},
+        {"七杀–正印 pair: 177", P("庚午"), P("癸未"), P("甲子"), P("丙寅"), "177", 1},
+        {"七杀–正印 pair: 180", P("庚午"), P("癸未"), P("甲子"), P("丙寅"), "180", 1},
+        {"食神 before 七杀", P("丙寅"), P("庚寅"), P("甲子"), P("丙寅"), "157", 1},
+        {"七杀 before 食神", P("庚寅"), P("丙戌"), P("甲子"), P("丙寅"), "157", 0},
+        {"正官 month, 偏财 hour: 187", P("甲子"), P("癸巳"), P("丙寅"), P("庚辰"), "187", 1},
+        {"正官 month, 偏财 hour on 食神: 188", P("甲子"), P("癸巳"), P("丙寅"), P("庚辰"), "188", 1},
+        {"no 正官 month: no 187", P("甲子"), P("乙巳"), P("丙寅"), P("庚辰"), "187", 0},
+        {"no 正官 month: no 188", P("甲子"), P("乙巳"), P("丙寅"), P("庚辰"), "188", 0},
+        {"four 木 stems with 申 and 亥", P("甲申"), P("甲子"), P("乙亥"), P("乙酉"), "213", 1},
+        {"four 木 stems in a 子 month", P("甲申"), P("甲子"), P("乙亥"), P("乙酉"), "217", 0},
+        {"four 水 stems in a 子 month", P("壬申"), P("壬子"), P("癸亥"), P("癸丑"), "217", 1},
+        {"four 水 stems in a 午 month", P("壬申"), P("壬午"), P("癸亥"), P("癸丑"), "217", 0},
+        {"four 水 stems: no 213", P("壬申"), P("壬子"), P("癸亥"), P("癸丑"), "213", 0},
+        {"four 火 stems, 丑 day and 寅 hour", P("丙子"), P("丙申"), P("丁丑"), P("丙寅"), "214", 1},
+        {"four 火 stems, 丑 and 寅 not on day and hour", P("丙寅"), P("丁丑"), P("丁卯"), P("丙午"), "214", 0},
+        {"four 金 stems with 辰 and 戌", P("庚辰"), P("庚戌"), P("辛酉"), P("辛巳"), "216", 1},
+        {"four 金 stems with 辰 only", P("庚辰"), P("庚辰"), P("辛酉"), P("辛巳"), "216", 0},
+        {"four 土 stems, 丑 twice", P("戊子"), P("戊午"), P("己丑"), P("己丑"), "215", 1},
+        {"four 土 stems, 丑 once", P("戊子"), P("戊午"), P("己丑"), P("己巳"), "215", 0},
+        {"甲 finds 亥, 辛 finds 子", P("甲戌"), P("甲戌"), P("甲子"), P("辛亥"), "226", 1},
+        {"甲 without 亥", P("甲戌"), P("甲戌"), P("甲子"), P("辛未"), "226", 0},
+        {"丙午 only in the year", P("丙午"), P("庚子"), P("壬子"), P("庚子"), "207", 0},
+        {"丙午 in the month", P("甲子"), P("丙午"), P("壬子"), P("庚子"), "207", 1},
+        {"丁未 in the hour of a 癸 day", P("甲子"), P("丙寅"), P("癸酉"), P("丁未"), "207", 1},
+        {"甲寅 year, 辛丑 day", P("甲寅"), P("丙寅"), P("辛丑"), P("戊子"), "222", 1},
+        {"辰 twice", P("甲辰"), P("戊辰"), P("甲子"), P("丙寅"), "220", 1},
+    };
+    for (const auto& c : cases) {
+        ContextFixture chart{c.y, c.m, c.d, c.h};
+        EXPECT_EQ(Times(TraceOf(chart), c.rule), c.times) << c.name;
+    }
+    ContextFixture one{P("甲子"), P("丙寅"), P("甲子"), P("丁卯")};
+    TraceOf(one);
+    EXPECT_TRUE(Holds(one.Explain.GoodLines(), "年月日时在一旬，金榜题名显威。"));
+    ContextFixture wise{P("甲子"), P("丙寅"), P("癸亥"), P("癸丑")};
+    TraceOf(wise);
+    EXPECT_TRUE(Holds(wise.Explain.GoodLines(), "癸日癸时兼亥丑，魁名及第入翰林。"));
+    // The three sentences of one condition are three different texts.
+    ContextFixture pair{P("庚午"), P("癸未"), P("甲子"), P("丙寅")};
+    TraceOf(pair);
+    const judgement::BankIndex index(TextResource::Named("GONGMING"));
+    for (const char* rule : {"135", "177", "180"})
+        EXPECT_TRUE(Holds(pair.Explain.GoodLines(), index.Text(rule))) << rule;
+}
+
+// Rule 223 counts a chart as strong by its grade, whatever its degree.
+TEST(OfficeFameSection, RuleTwoHundredTwentyThreeJudgesStrengthByGrade) {
+    const struct {
+        int grade, degree, hurt, wealth;
+        bool fires;
+    } cases[] = {
+        {4, 4, 0, 0, true},  {5, 5, 0, 29, true},  {6, 0, 0, 0, true},   // 从旺 at the top grade
+        {6, 5, 0, 10, true}, {3, 3, 0, 0, false},  {1, 6, 0, 0, false},  // 从弱 at a low grade
+        {0, 1, 0, 0, false}, {4, 4, 12, 0, false}, {5, 5, 0, 30, false},
+    };
+    for (const auto& c : cases) {
+        ContextFixture chart = NoOfficer();
+        chart.Results.StrengthLevel = static_cast<uint8_t>(c.grade);
+        chart.Results.StrengthClass = static_cast<uint8_t>(c.degree);
+        chart.Results.TenGodScores[3] = static_cast<int16_t>(c.hurt);
+        chart.Results.GroupScores[2] = static_cast<int16_t>(c.wealth);
+        EXPECT_EQ(Times(TraceOf(chart), "223"), c.fires ? 1 : 0)
+            << "grade " << c.grade << " degree " << c.degree << " hurt " << c.hurt << " wealth " << c.wealth;
+    }
+}
+
+// Rule 198 reads the chart's kind of 三奇: 乙 丙 丁 (地下) with a void pillar in
+// season.
+TEST(OfficeFameSection, RuleHundredNinetyEightWantsTheEarthWondersAndAVoidInSeason) {
+    const struct {
+        const char* name;
+        int y, m, d, h;
+        int season;
+        bool fires;
+    } cases[] = {
+        {"乙 丙 丁, void in 旺", P("甲子"), P("乙丑"), P("丙寅"), P("丁卯"), 0, true},
+        {"乙 丙 丁, void in 相", P("甲子"), P("乙丑"), P("丙寅"), P("丁卯"), 1, true},
+        {"乙 丙 丁, void at rest", P("甲子"), P("乙丑"), P("丙寅"), P("丁卯"), 2, false},
+        {"甲 戊 庚", P("壬子"), P("甲子"), P("戊寅"), P("庚申"), 0, false},
+    };
+    for (const auto& c : cases) {
+        ContextFixture chart{c.y, c.m, c.d, c.h};
+        chart.Facts.Wonders = WondersOf(chart.Results.Pillars);
+        chart.Results.StarFlags = {};
+        chart.Results.StarFlags[Y][SpiritStar::KongWang] = 1;
+        chart.Results.Branches[Y].Season = static_cast<uint8_t>(c.season);
+        EXPECT_EQ(Times(TraceOf(chart), "198"), c.fires ? 1 : 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST_F(FlowChart, HeaderLinesForBeijingAndTrueSolarTime) {
           "农历:二○二六年三月十七辰时，星期日，43岁"}},
         {1,
          {"乾造：张三，北京市朝阳区(经度 116:24)", "公历:1984年6月1日12时0分(输入时间)",
-          "公历:1984年6月1日11时47分(真太阳时)", "农历:一九八四年五月初二午时，星期五"},
-         {"公历:2026年5月3日7时5分(输入时间)", "公历:2026年5月3日6时53分(真太阳时)",
+          "公历:1984年6月1日11时48分(真太阳时)", "农历:一九八四年五月初二午时，星期五"},
+         {"公历:2026年5月3日7时5分(输入时间)", "公历:2026年5月3日6时54分(真太阳时)",
           "农历:二○二六年三月十七卯时，星期日，43岁"}},
     };
     for (const Case& c : cases) {
@@ -106,10 +106,11 @@ TEST_F(FlowChart, LateHourAndSmallLuck) {
     ASSERT_TRUE(engine->SetFlowMoment(Moment(1984, 8, 1, 10, 0))) << engine->ErrorText;
     ASSERT_TRUE(engine->FlowChartFactsOf(facts));
     EXPECT_TRUE(facts.SmallLuck);
-    const FlowCell& first = engine->PictureState.Flow.FlowLists[0].Cells[0];
-    EXPECT_EQ(first.Kind, FlowCell::KindSmallLuck);
+    EXPECT_EQ(engine->PictureState.Flow.FlowLists[0].Cells[0].Kind, FlowCell::KindSmallLuck);
+    // The small luck of age 1: the hour pillar moved one step in the luck's direction.
+    const int smallLuck = FloorMod(engine->Results.Pillars[PillarPos::Hour] + engine->Results.Direction, 60);
     EXPECT_EQ(facts.FlowColumns[0].Stem + facts.FlowColumns[0].Branch,
-              std::string(StemName(first.Pillar)) + std::string(BranchName(first.Pillar)));
+              std::string(StemName(smallLuck)) + std::string(BranchName(smallLuck)));
     RecordingTarget picture(kWidth, 10);
     ASSERT_TRUE(engine->DrawFlowChart(&picture));
     const std::vector<std::string> texts = TextsOf(picture);

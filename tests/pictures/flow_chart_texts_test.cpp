@@ -25,7 +25,7 @@ TEST(FlowChartTexts, LunarDateTextNamesMonthDayAndTheHoursBranch) {
         {Lunar(2020, 4, 20, 2), true, "二○二○年闰四月二十丑时"},
         {Lunar(1984, 12, 21, 12), false, "一九八四年十二月廿一午时"},
         {Lunar(1984, 12, 30, 22), false, "一九八四年十二月三十亥时"},
-        {Lunar(0, 3, 5, 4), false, "-1年三月初五寅时"},
+        {Lunar(0, 3, 5, 4), false, "前一年三月初五寅时"},
     };
     for (const Case& c : cases) EXPECT_EQ(LunarDateText(c.lunar, c.leap), c.want) << c.want;
 }
@@ -109,7 +109,7 @@ TEST(FlowChartTexts, ColumnRowsOfAPillar) {
     FlowColumnNames names;
     names.DayPillar = 1;  // 甲子: day stem 甲
     names.TenGodShortNames = {"比", "劫", "食", "伤", "才", "财", "杀", "官", "枭", "印"};
-    names.HiddenStemOrder = {"91", "0", "608", "153", "2", "520", "357", "46", "642", "795", "8", "584"};
+    names.HiddenStemOrder = {"91", "0", "608", "135", "2", "520", "357", "46", "642", "795", "8", "584"};
     // 丙寅 (3): 丙 is 食 to 甲; 寅 holds 甲丙戊; 甲 is 临官 at 寅; 丙 长生 at 寅;
     // the 甲子 decade leaves 戌亥 empty; nayin 炉中火.
     const FlowColumnText c = FlowColumnOf(3, names, false);

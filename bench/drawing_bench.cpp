@@ -263,6 +263,16 @@ void BM_OnePalmPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePalmPicture)->Unit(benchmark::kMillisecond);
 
+// The whole flow chart 流年盘 of the cast at a fixed moment, through the hooks,
+// on a picture of 1000 pixels' width (engine texts, layout and painting).
+void BM_FlowChart(benchmark::State& state) {
+    CVornEx& engine = *BoardWithHooks().Engine;
+    engine.SetFlowMoment(TShortDate{2026, 12, 12, 12, 0});
+    ImageCanvas picture(1000, 10);
+    for (auto _ : state) benchmark::DoNotOptimize(engine.DrawFlowChart(&picture));
+}
+BENCHMARK(BM_FlowChart)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

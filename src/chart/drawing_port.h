@@ -8,6 +8,7 @@ namespace qorvel {
 // the program installs them at start; the engine itself never sees Qt.
 
 class CVornEx;
+struct FlowChartFacts;
 class MImagePlus;  // drawing facade of the pictures (owned by the engine)
 
 // A picture the engine draws on (the main window owns them; the distribution
@@ -50,6 +51,9 @@ struct ImagePlusHooks {
     // window's font size, and the hover text at (x, y) of such a picture.
     void (*drawLuckCurve)(CVornEx&, DiagramCanvas&, int fontSize) = nullptr;
     std::string (*luckCurveHoverText)(const CVornEx&, const DiagramCanvas&, int x, int y) = nullptr;
+    // The flow chart with the texts the engine worked out; the grid's row
+    // rectangles go into the engine's flow model.
+    void (*drawFlowChart)(CVornEx&, DiagramCanvas&, const FlowChartFacts&) = nullptr;
 };
 void SetImagePlusHooks(ImagePlusHooks hooks);
 const ImagePlusHooks& InstalledImagePlusHooks();

@@ -23,6 +23,7 @@
 #include "judgement/luck_year_facts.h"
 #include "judgement/ten_god_presence.h"
 #include "pictures/board_model.h"
+#include "pictures/flow_chart_texts.h"
 #include "pictures/luck_curve_hover.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
@@ -315,6 +316,15 @@ public:
     bool SetFlowMomentNow();
     void GetFlowMoment(TShortDate& out);
     int ClickFlowGrid(int x, int y);
+    // (vorn_flow_chart.cpp) The flow chart 流年盘 of the flow moment on the
+    // picture, through the drawing hooks; the grid stores its row rectangles
+    // for ClickFlowGrid. False, with ErrorText and the picture unchanged, when
+    // the moment is no date or lies before the birth.
+    bool DrawFlowChart(DiagramCanvas* image);
+    // The texts of the flow chart at the flow moment; false as DrawFlowChart.
+    bool FlowChartFactsOf(FlowChartFacts& out);
+    // The lunar date with its hour's branch, as the flow chart writes it.
+    static std::string LunarDateText(const TShortDate& lunar, bool leap) { return qorvel::LunarDateText(lunar, leap); }
     std::string ExtraPillarRowsText();
     std::string ExtraLuckRowsText();
     void FindCriticalAges();

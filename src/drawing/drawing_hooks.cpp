@@ -6,6 +6,7 @@
 #include "drawing/board_marks.h"
 #include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
+#include "drawing/flow_chart.h"
 #include "drawing/image_plus.h"
 #include "drawing/luck_curves.h"
 #include "drawing/minimal_board.h"
@@ -121,6 +122,10 @@ std::string LuckHover(const CVornEx& engine, const DiagramCanvas& image, int x, 
     return LuckCurveHover(*target, engine.LuckCurveFactsOf(), x, y);
 }
 
+void FlowChart(CVornEx& engine, DiagramCanvas& image, const FlowChartFacts& facts) {
+    if (auto* target = dynamic_cast<PictureTarget*>(&image)) DrawFlowChart(*target, facts, engine.PictureState.Flow);
+}
+
 }  // namespace
 
 void InstallDrawingHooks() {
@@ -139,6 +144,7 @@ void InstallDrawingHooks() {
     hooks.drawPreLuckRows = PreLuckRows;
     hooks.drawLuckCurve = LuckCurve;
     hooks.luckCurveHoverText = LuckHover;
+    hooks.drawFlowChart = FlowChart;
     SetImagePlusHooks(hooks);
 }
 

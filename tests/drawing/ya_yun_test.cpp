@@ -102,7 +102,7 @@ TEST_F(YaYunPicture, ColumnsAndLinesByMode) {
         EXPECT_EQ(texts[0], c.header);
         const int columns = c.eighth.empty() ? 7 : 9;
         EXPECT_EQ(Count(texts, "-"), columns * int(c.labels.size()));
-        for (const std::string& label : {"命局", "小运", "大运", "流年"}) {
+        for (const std::string label : {"命局", "小运", "大运", "流年"}) {
             const bool line = std::find(c.labels.begin(), c.labels.end(), label) != c.labels.end();
             const bool column = label == c.eighth || (label == std::string("流年") && !c.eighth.empty());
             EXPECT_EQ(Count(texts, label), int(line) + int(column)) << label;
@@ -115,25 +115,25 @@ TEST_F(YaYunPicture, ColumnsAndLinesByMode) {
 
 TEST_F(YaYunPicture, ColoursFollowColumnsAndClasses) {
     Show(20);
-    std::vector<RecordedCall> calls = target.CallsOf("DrawText");
+    const std::vector<RecordedCall> calls = target.CallsOf("DrawText");
     auto lineOf = [&](const std::string& text, int nth = 0) {
         for (const RecordedCall& c : calls)
             if (c.Text == text && nth-- == 0) return c.Line();
         return std::string();
     };
     // Stems: red for the four pillars (庚 of 年), green for 胎 命 身 (甲 of 胎), maroon for luck and year.
-    EXPECT_NE(lineOf("庚").find("#FF0000"), std::string::npos) << lineOf("庚");
-    EXPECT_NE(lineOf("甲", 1).find("#008000"), std::string::npos) << lineOf("甲", 1);
-    EXPECT_NE(lineOf("癸").find("#800000"), std::string::npos) << lineOf("癸");  // 大运 癸未
-    EXPECT_NE(lineOf("乾造").find("#FF0000"), std::string::npos) << lineOf("乾造");
-    EXPECT_NE(lineOf("日元").find("#0000FF"), std::string::npos) << lineOf("日元");
+    EXPECT_NE(lineOf("庚").find(" FF0000 "), std::string::npos) << lineOf("庚");
+    EXPECT_NE(lineOf("甲", 1).find(" 008000 "), std::string::npos) << lineOf("甲", 1);
+    EXPECT_NE(lineOf("癸").find(" 800000 "), std::string::npos) << lineOf("癸");  // 大运 癸未
+    EXPECT_NE(lineOf("乾造").find(" FF0000 "), std::string::npos) << lineOf("乾造");
+    EXPECT_NE(lineOf("日元").find(" 0000FF "), std::string::npos) << lineOf("日元");
     // The annual branch against the annual base: 太岁 in green, the last spirit line's branch slot.
     std::vector<const RecordedCall*> dashes;
     for (size_t i = 0; i < calls.size(); ++i)
         if (calls[i].Text == "-") dashes.push_back(&calls[i]);
     const RecordedCall& lastBranch = *(dashes.back() + 1);
     EXPECT_EQ(lastBranch.Text, "太岁");
-    EXPECT_NE(lastBranch.Line().find("#008000"), std::string::npos) << lastBranch.Line();
+    EXPECT_NE(lastBranch.Line().find(" 008000 "), std::string::npos) << lastBranch.Line();
 }
 
 TEST_F(YaYunPicture, RecordedCallsMatchTheGoldenFiles) {

@@ -79,8 +79,10 @@ TEST_F(PalaceLuckWindowTest, TheMenuEntryOpensTheCastChartModally) {
         EXPECT_EQ(w.PageControl1->tabText(0).toStdString(), "盘式");
         EXPECT_EQ(w.PageControl1->tabText(1).toStdString(), "说明");
         const QImage shot = w.grab().toImage();
-        std::filesystem::create_directories("/work/shots/palace-luck");
-        shot.save("/work/shots/palace-luck/frm_ya_yun.png");
+        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/palace_luck_window.png")));
+        w.PageControl1->setCurrentIndex(1);
+        const QImage memo = w.grab().toImage();
+        EXPECT_TRUE(memo.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/palace_luck_memo.png")));
     });
     EXPECT_TRUE(seen);
 }

@@ -64,7 +64,9 @@ TEST(YaYunCalc, ModesColumnsAndBasesByAge) {
         }
         EXPECT_EQ(LuckColumnOf(b), c.mode == 1 ? yayun::SmallLuck : yayun::Luck);
         EXPECT_EQ(b.Columns[size_t(LuckColumnOf(b))].Pillar, c.luckColumn);
-        if (c.mode == 1) EXPECT_TRUE(IsClear(b.Columns[yayun::Luck]));
+        if (c.mode == 1) {
+            EXPECT_TRUE(IsClear(b.Columns[yayun::Luck]));
+        }
         EXPECT_EQ(b.Columns[yayun::Annual].Pillar, c.annualPillar);
         // The luck base is the branch of the eighth column: that branch is 太岁 against it.
         EXPECT_EQ(b.Columns[size_t(LuckColumnOf(b))].Spirits[3].Spirit, 0);
@@ -147,7 +149,7 @@ Legend ParseLegend() {
 }
 
 TEST(YaYunExplanation, FollowsTheLegendInOrder) {
-    EXPECT_TRUE(CheckTextUses(kYaYunTexts).empty());
+    EXPECT_TRUE(CheckAllTextUses().empty());
     const std::vector<std::string>& lines = YaYunExplanationLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("盲派断流年，以串宫压运为主要手段", 0), 0u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -73,6 +74,7 @@ TFrmYaYun::TFrmYaYun(Prompts& prompts, DesktopServices& desktop, QWidget* parent
     Img->move(16, 16);
     ScrollBox1->setWidget(holder_);
     pictureLayout->addWidget(ScrollBox1);
+    ScrollBox1->viewport()->installEventFilter(this);
     PageControl1->addTab(TabSheet1, "盘式");
 
     TabSheet2 = new QWidget;
@@ -158,8 +160,8 @@ void TFrmYaYun::InitView(int32_t age) {
     if (wantWidth < screenSize.width() && wantHeight < screenSize.height()) {
         resize(wantWidth, wantHeight);
     } else {
-        setWindowState(windowState() | Qt::WindowMaximized);
         resize(screenSize);
+        setWindowState(windowState() | Qt::WindowMaximized);
     }
     PlacePicture();
 }
@@ -182,6 +184,12 @@ void TFrmYaYun::resizeEvent(QResizeEvent* event) {
 }
 
 void TFrmYaYun::FormResize() { PlacePicture(); }
+
+bool TFrmYaYun::eventFilter(QObject* watched, QEvent* event) {
+    // The scroll box is laid out after the window: the picture follows its size.
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize) FormResize();
+    return QDialog::eventFilter(watched, event);
+}
 
 void TFrmYaYun::PlacePicture() {
     const QSize box = ScrollBox1->viewport()->size();

@@ -137,7 +137,11 @@ TEST_F(PalaceLuckWindowTest, FitsThePictureOrMaximises) {
     EXPECT_TRUE(small->windowState() & Qt::WindowMaximized);
     small->show();
     QApplication::processEvents();
-    EXPECT_EQ(small->Img->pos(), QPoint(3, 3));
+    // Where the box is smaller than the picture, the picture sits 3 pixels from its edge.
+    const QSize smallBox = small->ScrollBox1->viewport()->size();
+    ASSERT_LT(smallBox.width(), picture.width());
+    EXPECT_EQ(small->Img->x(), 3);
+    EXPECT_EQ(small->Img->y(), std::max(3, (smallBox.height() - picture.height()) / 2));
 }
 
 TEST_F(PalaceLuckWindowTest, CopiesThePicture) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chart/vorn_ex.h"
+#include "chartdata/external_vorn.h"
 #include "drawing/cal_liu_ri.h"
 #include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
@@ -20,6 +21,7 @@
 #include "drawing/luck_curves.h"
 #include "drawing/minimal_board.h"
 #include "drawing/recording_backend.h"
+#include "drawing/ya_yun.h"
 #include "pictures/board_selection.h"
 #include "platform/program_folder.h"
 
@@ -272,6 +274,29 @@ void BM_FlowChart(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine.DrawFlowChart(&picture));
 }
 BENCHMARK(BM_FlowChart)->Unit(benchmark::kMillisecond);
+// The palace-passing luck picture of an age inside a luck pillar: the
+// computation and the drawing of one age, as the window's age box does it.
+void BM_PalaceLuckShowAge(benchmark::State& state) {
+    const CVornEx& e = CastEngine();
+    ImageCanvas picture(10, 10);
+    MYaYun yayun;
+    yayun.BirthText = e.GetResultsAndDateText(yayun.Results, yayun.Male);
+    yayun.Bind(&picture, 11);
+    const int age = e.Results.StartAge + 12;
+    for (auto _ : state) benchmark::DoNotOptimize(yayun.ShowAge(age));
+}
+BENCHMARK(BM_PalaceLuckShowAge)->Unit(benchmark::kMillisecond);
+
+// The hand-over of the cast chart to the outside-tool exchange object.
+void BM_FillExternalData(benchmark::State& state) {
+    const CVornEx& e = CastEngine();
+    MExternalVorn external;
+    for (auto _ : state) {
+        e.FillExternalData(external);
+        benchmark::DoNotOptimize(external.Results.Pillars[0]);
+    }
+}
+BENCHMARK(BM_FillExternalData)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -33,6 +33,7 @@ namespace qorvel {
 
 class RichTextSink;
 class MGong12Calc;
+struct MExternalVorn;
 
 // The chart engine: one object for the whole run. It holds the birth block of
 // the current case, the settings, the dates derived from the birth moment, the
@@ -167,6 +168,9 @@ public:
     // Copies the chart and the sex; "%d-%d-%d %d:%d," of CalcDate and the
     // lunar month and day.
     std::string GetResultsAndDateText(ChartResults& results, uint8_t& isMale) const;
+    // Hands the cast chart to the outside-tool exchange object: copies every
+    // value it keeps, in its order.
+    void FillExternalData(MExternalVorn& external) const;
 
     // ---- element forces, strength, pattern and useful elements ----------------
     // (element_scores.cpp, day_master_rating.cpp, biange_patterns.cpp; the

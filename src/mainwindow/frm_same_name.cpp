@@ -46,6 +46,8 @@ TFrmSameName::TFrmSameName(qorvel::Prompts& prompts, QWidget* parent) : QDialog(
     box->addWidget(LstRecord, 1);
     box->addLayout(checks);
     box->addLayout(buttons);
+    // A dialog frame: title bar with the close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(382, 369);
 
     connect(BtnSee, &QPushButton::clicked, this, [this] { BtnSeeClick(); });

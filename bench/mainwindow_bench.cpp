@@ -15,8 +15,8 @@
 #include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/frm_wnl.h"
 #include "mainwindow/frm_search_extend.h"
+#include "mainwindow/frm_wnl.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/random.h"
@@ -140,6 +140,22 @@ void BM_ShowAllCases100k(benchmark::State& state) {
     if (bench.form->shownCaseCount != 100000) state.SkipWithError("not every case was shown");
 }
 BENCHMARK(BM_ShowAllCases100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A chosen search hit merged into a tree that shows 100,000 cases: the merge,
+// the rebuild and the node of the hit.
+void BM_MergeAndShowCases100k(benchmark::State& state) {
+    TreeBench bench(100001);
+    bench.form->treeSort = 1;
+    std::vector<int> shown;
+    for (int id = 1; id <= 100000; ++id) shown.push_back(id);
+    const std::vector<int> found{100001, 5};
+    for (auto _ : state) {
+        const QModelIndex node = bench.form->MergeAndShowCases(shown, found, 100001);
+        if (!node.isValid()) state.SkipWithError("the hit is not in the tree");
+    }
+    if (bench.form->shownCaseCount != 100001) state.SkipWithError("not every case was shown");
+}
+BENCHMARK(BM_MergeAndShowCases100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The extended search from its button to the filled list, with the progress
 // bar updated as in use: state.range(0) is the source (0 stored cases, 1 random

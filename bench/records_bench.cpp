@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/encoding.h"
 #include "platform/program_folder.h"
@@ -248,6 +249,41 @@ void BM_WriteMissingRemarkFiles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_WriteMissingRemarkFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The searches over 10,000 cases that all have comment files: a keyword search
+// (every comment file read) and a fuzzy search whose last keyword only the
+// comments could hold.
+struct SearchBench {
+    SearchBench() {
+        if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) return;
+        Fill(base, 10000);
+        base.WriteMissingRemarkFiles();
+    }
+    BenchFolder folder;
+    MRecordBase base;
+};
+
+void BM_SearchCasesKeyword10k(benchmark::State& state) {
+    SearchBench bench;
+    CaseSearchCriteria criteria;
+    criteria.keywordOn = 1;
+    criteria.keyword = "书法";
+    std::vector<int> ids;
+    for (auto _ : state)
+        if (!bench.base.SearchCases(criteria, ids)) state.SkipWithError(bench.base.lastError.c_str());
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_SearchCasesKeyword10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FuzzySearchCases10k(benchmark::State& state) {
+    SearchBench bench;
+    const std::vector<std::string> keywords{"测试", "北京", "书法"};
+    std::vector<int> ids;
+    for (auto _ : state)
+        if (!bench.base.FuzzySearchCases(keywords, ids)) state.SkipWithError(bench.base.lastError.c_str());
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FuzzySearchCases10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

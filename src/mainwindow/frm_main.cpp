@@ -69,6 +69,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     setCentralWidget(SplitMain);
     BuildTreePanel();
     BuildCaseMenus();
+    BuildFindMenus();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
     remarkSink_ = std::make_unique<qorvel::QtRichText>(RedtPingYu);

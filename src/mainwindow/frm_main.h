@@ -14,6 +14,7 @@
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/up_down.h"
+#include "records/case_search_criteria.h"
 #include "records/record_data.h"
 #include "search/extended_search.h"
 #include "windowmodels/main_settings.h"
@@ -55,7 +56,7 @@ struct PlaceChoice;
 // Its handlers are kept in one file per area: frm_main.cpp (construction,
 // layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
 // frm_main_cases.cpp, frm_main_places.cpp, frm_main_tree.cpp and
-// frm_main_scripts.cpp and frm_main_search.cpp.
+// frm_main_scripts.cpp, frm_main_search.cpp and frm_main_find.cpp.
 class TFrmMain : public QMainWindow {
 public:
     // prompts: every message box and question of the window. clock: "now" for
@@ -133,6 +134,8 @@ public:
     QAction* pop_ming_rename;      // 修改姓名
     QAction* TreeSepCase;
     QAction* TreeSepCategory;
+    QAction* N31;        // 表内姓名查找
+    QAction* N17;        // 模糊查找
     QAction* pop_s_all;  // 显示全部案例
     QAction* TreeSepLoad;
     QAction* N18;          // 调整字体
@@ -255,6 +258,21 @@ public:
     // Stops a running load and waits for its worker; the tree keeps what was attached.
     void StopCaseLoader();
 
+    // ---- finding stored cases (frm_main_find.cpp) ---------------------------------------------
+    CaseSearchCriteria caseQuery;  // the criteria of the stored-case search, kept for the run
+    // 表内姓名查找: views the first shown case whose name answers the typed one.
+    void N31Click();
+    // 模糊查找: the stored cases that hold every typed keyword.
+    void N17Click();
+    // Lists the hits in the same-name dialog; the chosen one (or every hit)
+    // joins the tree (or replaces it) and the chosen one is viewed.
+    void ShowSearchResults(const std::vector<int>& ids);
+    // Rebuilds the tree from the shown ids followed by the found ids it lacks
+    // (from the found ids alone when none are shown); the node of id, or none.
+    QModelIndex MergeAndShowCases(std::vector<int> shown, const std::vector<int>& found, int id);
+    // Enter in the name field: the stored cases of exactly that name.
+    void EdtNameKeyDown();
+
     // ---- the extended search (frm_main_search.cpp) -------------------------------------------
     // Opens the search window on the chart cast last.
     void BtnSearchVornClick();
@@ -316,6 +334,10 @@ private:
     void BuildTreeMenu();
     // The File menu's case items and the tree menu's case commands.
     void BuildCaseMenus();
+    // The tree menu's find commands and the name field's Enter.
+    void BuildFindMenus();
+    // Selects a case node, views it and puts the focus on the tree.
+    void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.
     bool WriteRemarkBox(const std::string& path, std::string* error);
     // The comment file into the remark box; false when it cannot be read.

@@ -50,22 +50,14 @@ void TFrmMain::CastSearchHit(const TMlInfo& info, uint8_t source, const std::str
     TMlInfo birth = info;
     std::array<int32_t, TRecordData::kExtraPlaces> extra{-1, -1, -1, -1, -1};
     if (source == static_cast<uint8_t>(SearchSource::kStored) && !TreeBusy()) {
-        // The tree shows the hit among the cases it showed, selected.
-        std::vector<int> ids;
-        CollectShownCaseIds(ids);
-        if (std::find(ids.begin(), ids.end(), caseId) == ids.end()) {
-            ids.push_back(caseId);
-            BuildCaseTree(ids);
-        }
-        const QModelIndex node = FindCaseNode(caseId);
-        TRecordData rec;
-        if (node.isValid() && gRecordBase && gRecordBase->ReadCase(caseId, rec)) {
-            Tree->setFocus();
-            Tree->setCurrentIndex(node);
-            Tree->scrollTo(node);
-            // The stored case is cast with its own place.
-            birth = rec.info;
-            extra = rec.addrExtra;
+        // The tree shows the hit among the cases it showed, and the stored
+        // case is viewed as by "查看命例".
+        std::vector<int> shown;
+        CollectShownCaseIds(shown);
+        const QModelIndex node = MergeAndShowCases(std::move(shown), {caseId}, caseId);
+        if (node.isValid()) {
+            ViewCaseNode(node);
+            return;
         }
     }
     // The input panel shows the birth block; the cast reads it from there.

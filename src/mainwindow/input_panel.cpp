@@ -15,6 +15,7 @@
 
 #include "chartdata/chart_tables.h"
 #include "chartdata/shared_labels.h"
+#include "chartdata/stem_branch.h"
 #include "mainwindow/app_services.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
@@ -219,11 +220,13 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     box->addWidget(CboOther);
     box->addStretch(1);
 
-    // Enter in the year or name field casts, as the default button of the panel.
-    for (QLineEdit* e : {EdtYear, EdtName})
-        connect(e, &QLineEdit::returnPressed, this, [this] {
-            if (BtnPai->isEnabled()) BtnPai->click();
-        });
+    // Enter in the year field casts, as the default button of the panel; Enter
+    // in the name field looks for stored cases of that name.
+    connect(EdtYear, &QLineEdit::returnPressed, this, [this] {
+        if (BtnPai->isEnabled()) BtnPai->click();
+    });
+    EdtName->setToolTip(QStringLiteral("回车键查同名"));
+    connect(EdtName, &QLineEdit::returnPressed, this, [this] { emit nameEntered(); });
     UpYear->clicked = [this](TUpDown::Button) { UpYearClick(); };
     // The arrows go on from a typed year, not from the one shown before.
     connect(EdtYear, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -267,8 +270,7 @@ void InputPanel::FillLists() {
     for (int d = 1; d <= 31; ++d) CboD->addItem(QStringLiteral("%1日").arg(d));
     CboH->clear();
     for (int h = 0; h < 24; ++h) {
-        const int branch = ((h % 2 == 1 ? (h + 1) % 24 : h) / 2 + 1) % 12;
-        CboH->addItem(QStringLiteral("%1时").arg(h) + qs(kBranchNames[branch]));
+        CboH->addItem(QStringLiteral("%1时").arg(h) + qs(BranchName(HourBranchOf(h))));
     }
     CboMinute->clear();
     for (int m = 0; m < 60; ++m) CboMinute->addItem(QStringLiteral("%1分").arg(m));

@@ -99,6 +99,8 @@ signals:
     void placeChosen(int province, int city, const qorvel::PlaceChoice& place);
     // The user chose "未知地": the window asks for the usual place.
     void usualPlaceWanted(int province);
+    // Enter in the name field: the window looks for stored cases of the name.
+    void nameEntered();
 
 private:
     Prompts& prompts_;

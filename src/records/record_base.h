@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "records/case_search_criteria.h"
 #include "records/record_data.h"
 #include "records/remark_file_name.h"
 #include "records/sqlite_connection.h"
@@ -103,6 +104,20 @@ public:
     // comment text, with one sync of the disk for all of them. False when the
     // highest id cannot be read or a file cannot be written.
     bool WriteMissingRemarkFiles();
+
+    // Searches (record_base_search.cpp). Each walks the ids 1 to the highest
+    // in one batch; ids receives the hits, ascending. A comment is the plain
+    // text of the case's comment file, empty when there is none or it cannot
+    // be read. False when the batch cannot be opened (message in lastError).
+    bool SearchCases(const CaseSearchCriteria& criteria, std::vector<int>& ids);
+    // The cases whose nine cells (FillCaseCells and the comment) hold every
+    // keyword, one keyword per cell at most, the first in list order.
+    bool FuzzySearchCases(const std::vector<std::string>& keywords, std::vector<int>& ids);
+    // Cells 1 to 8 of a case: name, "男"/"女", place, category, "%d年",
+    // "%d月", "%d日" and the hour's branch followed by "时".
+    static void FillCaseCells(const TRecordData& rec, std::vector<std::string>& cells);
+    // The plain text of the case's comment file; empty when there is none.
+    std::string CommentFileText(const TRecordData& rec) const;
 
     // Categories (the list in case_extra).
     bool GetCategories(std::vector<std::string>& list);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 
@@ -198,6 +200,13 @@ TEST(StemBranch, Nayin) {
         const std::string_view name = kNayinNames[static_cast<size_t>(NayinIndex(p))];
         EXPECT_EQ(name.substr(name.size() - 3), kElementNames[static_cast<size_t>(NayinElement(p))]) << p;
     }
+}
+
+TEST(StemBranch, HourBranchOfEveryClockHour) {
+    // 23 and 0 o'clock are 子, then every two hours the next branch.
+    std::string row;
+    for (int h = 0; h < 24; ++h) row += BranchName(HourBranchOf(h));
+    EXPECT_EQ(row, "子丑丑寅寅卯卯辰辰巳巳午午未未申申酉酉戌戌亥亥子");
 }
 
 TEST(ChartTables, PillarsStemsAndBranches) {

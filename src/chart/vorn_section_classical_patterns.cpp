@@ -9,13 +9,9 @@
 
 namespace qorvel {
 
-void CVornEx::InnerEighteenPatterns(std::vector<std::string>& list) {
-    judgement::InnerEighteenPatterns(Results, list);
-}
+void CVornEx::InnerEighteenPatterns(std::vector<std::string>& list) { judgement::InnerEighteenPatterns(Results, list); }
 
-void CVornEx::OuterEighteenPatterns(std::vector<std::string>& list) {
-    judgement::OuterEighteenPatterns(Results, list);
-}
+void CVornEx::OuterEighteenPatterns(std::vector<std::string>& list) { judgement::OuterEighteenPatterns(Results, list); }
 
 void CVornEx::CharacterExtraRules() {
     const EngineContext context(*this);

@@ -27,7 +27,20 @@ QORVEL_TEXT_USES(kPatternTexts, ResourceSections(kPatternBank, PatternBankKeys()
 // Stems: 0 癸 1 甲 2 乙 3 丙 4 丁 5 戊 6 己 7 庚 8 辛 9 壬.
 enum : int { Gui = 0, Jia = 1, Yi = 2, Bing = 3, Ding = 4, Wu = 5, Ji = 6, Geng = 7, Xin = 8, Ren = 9 };
 // Branches: 0 亥 1 子 2 丑 3 寅 4 卯 5 辰 6 巳 7 午 8 未 9 申 10 酉 11 戌.
-enum : int { Hai = 0, Zi = 1, Chou = 2, Yin = 3, Mao = 4, Chen = 5, Si = 6, Wux = 7, Wei = 8, Shen = 9, You = 10, Xu = 11 };
+enum : int {
+    Hai = 0,
+    Zi = 1,
+    Chou = 2,
+    Yin = 3,
+    Mao = 4,
+    Chen = 5,
+    Si = 6,
+    Wux = 7,
+    Wei = 8,
+    Shen = 9,
+    You = 10,
+    Xu = 11
+};
 // Groups.
 enum : int { GPeers = 0, GOutput = 1, GWealth = 2, GOfficer = 3, GSeal = 4 };
 
@@ -181,28 +194,28 @@ std::array<bool, kInnerCount> InnerTests(const View& v) {
     const int ds = v.DayStem();
     const int mainOfficer = v.r.MainQiGroupCounts[GOfficer];
     return {
-        v.B(Mp).TenGod == 7,                                                          // 正官格
-        MixedWealthOfficer(v),                                                        // 杂气财官格
-        v.N(6) == 1 && v.B(Mp).TenGod == 6,                                           // 月上偏官格
-        v.N(4) == 1 && v.S(Hp).TenGod == 4,                                           // 时上偏财格
+        v.B(Mp).TenGod == 7,                 // 正官格
+        MixedWealthOfficer(v),               // 杂气财官格
+        v.N(6) == 1 && v.B(Mp).TenGod == 6,  // 月上偏官格
+        v.N(4) == 1 && v.S(Hp).TenGod == 4,  // 时上偏财格
         (v.AnyBranch({Yin, Wei, Xu}) && In(ds, {Geng, Ren}) && v.DayOrHourBranch(Zi)) ||
             (v.AnyBranch({Chou, Shen, You}) && In(ds, {Xin, Gui}) && v.DayOrHourBranch(Hai)),  // 飞天禄马格
         mainOfficer == 0 &&
-            ((ds == Bing && v.DayOrHourBranch(Wux)) || (ds == Ding && v.DayOrHourBranch(Si))),  // 倒冲格
-        mainOfficer == 0 && ds == Yi && v.Branch(Hp) == Zi,                                    // 六乙鼠贵格
-        In(ds, {Wu, Gui}) && v.Branch(Hp) == Shen,                                             // 合禄格
+            ((ds == Bing && v.DayOrHourBranch(Wux)) || (ds == Ding && v.DayOrHourBranch(Si))),    // 倒冲格
+        mainOfficer == 0 && ds == Yi && v.Branch(Hp) == Zi,                                       // 六乙鼠贵格
+        In(ds, {Wu, Gui}) && v.Branch(Hp) == Shen,                                                // 合禄格
         v.DayPillar() == 1 && v.Pillar(Hp) == 1 && v.Branch(Yp) != Chou && v.Branch(Mp) != Chou,  // 子遥巳格
-        v.DayPillarIn({38, 50}),                                                                // 丑遥巳格
-        v.DayPillar() == 29 && v.AnyBranch({Yin, Chen}),                                        // 壬骑龙背格
+        v.DayPillarIn({38, 50}),                                                                  // 丑遥巳格
+        v.DayPillar() == 29 && v.AnyBranch({Yin, Chen}),                                          // 壬骑龙背格
         v.DayPillarIn({37, 57, 17}) && v.NBranch(Shen) > 0 && v.NBranch(Chen) > 0 && v.NBranch(Zi) > 0,  // 井栏叉格
-        ds == Jia && v.Branch(Hp) == Yin && v.NG(GOfficer) == 0,                                 // 归禄格
+        ds == Jia && v.Branch(Hp) == Yin && v.NG(GOfficer) == 0,                                         // 归禄格
         ds == Xin && (v.Pillar(Yp) == 25 || v.Pillar(Mp) == 25 || v.Pillar(Dp) == 25 || v.Pillar(Hp) == 25) &&
-            v.NBranch(Zi) > 0,                                                                   // 六阴朝阳格
-        ds == Gui && v.Branch(Hp) == Yin,                                                        // 刑合格
-        v.DayHourPair({{54, Wei}, {56, Si}, {5, Wux}, {50, Hai}, {0, Chou}}),                   // 拱禄格
-        v.DayHourPair({{51, Zi}, {29, Yin}, {21, Xu}, {45, Wux}, {32, You}, {38, Mao}}),         // 拱贵格
-        v.B(Mp).Group == GSeal && v.NG(GWealth) < 2,                                             // 印绶格
-        MixedSeal(v),                                                                            // 杂气印绶格
+            v.NBranch(Zi) > 0,                                                            // 六阴朝阳格
+        ds == Gui && v.Branch(Hp) == Yin,                                                 // 刑合格
+        v.DayHourPair({{54, Wei}, {56, Si}, {5, Wux}, {50, Hai}, {0, Chou}}),             // 拱禄格
+        v.DayHourPair({{51, Zi}, {29, Yin}, {21, Xu}, {45, Wux}, {32, You}, {38, Mao}}),  // 拱贵格
+        v.B(Mp).Group == GSeal && v.NG(GWealth) < 2,                                      // 印绶格
+        MixedSeal(v),                                                                     // 杂气印绶格
     };
 }
 
@@ -210,14 +223,14 @@ std::array<bool, kOuterCount> OuterTests(const View& v) {
     const int ds = v.DayStem(), el = StemElement(ds);
     return {
         ds == Ren && v.NBranch(Yin) > 1,                                                  // 六壬趋艮格
-        ds == Jia && v.NBranch(Hai) > 1 && v.NG(GOfficer) == 0,                          // 六甲趋乾格
+        ds == Jia && v.NBranch(Hai) > 1 && v.NG(GOfficer) == 0,                           // 六甲趋乾格
         v.DayPillarIn({15, 25, 45, 56, 36, 16}) && (v.AnyHarmony(0) || v.AnyHarmony(1)),  // 勾陈得位格
         v.DayPillarIn({39, 19, 59, 30, 20, 50}) && (v.AnyHarmony(2) || v.AnyMeeting(3)),  // 玄武当权格
-        In(ds, {Bing, Ding}) && (v.AnyHarmony(2) || v.AnyMeeting(2)),                    // 炎上格
-        In(ds, {Geng, Xin}) && (v.AnyHarmony(4) || v.AnyMeeting(4)),                     // 从革格
+        In(ds, {Bing, Ding}) && (v.AnyHarmony(2) || v.AnyMeeting(2)),                     // 炎上格
+        In(ds, {Geng, Xin}) && (v.AnyHarmony(4) || v.AnyMeeting(4)),                      // 从革格
         In(ds, {Wu, Ji}) && v.AnyMeeting(3),                                              // 稼穑格
-        In(ds, {Jia, Yi}) && (v.AnyHarmony(1) || v.AnyMeeting(1)),                       // 曲直格
-        v.DayPillarIn({13, 49, 28, 34}) && v.NStem(Yi) > 2 && v.AnyHarmony(4),          // 日德秀气格
+        In(ds, {Jia, Yi}) && (v.AnyHarmony(1) || v.AnyMeeting(1)),                        // 曲直格
+        v.DayPillarIn({13, 49, 28, 34}) && v.NStem(Yi) > 2 && v.AnyHarmony(4),            // 日德秀气格
         v.DayPillar() == 26 && v.AnyHarmony(4),                                           // 福德格
         EnclosedTomb(v),                                                                  // 夹丘格
         TwoStemsUnmixed(v),                                                               // 两干不杂格
@@ -225,9 +238,9 @@ std::array<bool, kOuterCount> OuterTests(const View& v) {
         AllSame(v, &View::Branch),                                                        // 支辰一字
         AllSame(v, &View::Stem),                                                          // 天元一气
         AllSame(v, &View::Pillar),                                                        // 凤凰池
-        v.Frame(FloorMod(el + 1, 5)) && v.AnyStemOfGroup(GOfficer),                      // 伤官带杀格
-        v.Frame(FloorMod(el + 3, 5)) && !v.AnyStemOfGroup(GOutput) && v.NG(GPeers) < 2,  // 弃命从杀格
-        v.Frame(FloorMod(el + 2, 5)) && v.NG(GPeers) < 2 && v.r.StrengthLevel < 4,      // 弃命从财格
+        v.Frame(FloorMod(el + 1, 5)) && v.AnyStemOfGroup(GOfficer),                       // 伤官带杀格
+        v.Frame(FloorMod(el + 3, 5)) && !v.AnyStemOfGroup(GOutput) && v.NG(GPeers) < 2,   // 弃命从杀格
+        v.Frame(FloorMod(el + 2, 5)) && v.NG(GPeers) < 2 && v.r.StrengthLevel < 4,        // 弃命从财格
     };
 }
 

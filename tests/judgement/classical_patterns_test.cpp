@@ -56,6 +56,8 @@ TEST(ClassicalPatterns, WhichChartsFitWhichPatterns) {
     for (const PatternCase& c : cases) {
         ContextFixture chart{P(c.y), P(c.m), P(c.d), P(c.h)};
         chart.Results.FetalOrigin = static_cast<uint8_t>(c.fetal);
+        for (size_t i = 0; i < 4; ++i)  // as the cast sets them
+            chart.Results.NayinElements[i] = static_cast<uint8_t>(NayinElement(chart.Results.Pillars[i]));
         const auto keys = PatternKeysOf(chart.Results);
         for (const auto& k : c.present) EXPECT_TRUE(Has(keys, k)) << c.what << ": " << k;
         for (const auto& k : c.absent) EXPECT_FALSE(Has(keys, k)) << c.what << ": " << k;
@@ -80,7 +82,8 @@ TEST(ClassicalPatterns, ListsAreEmptiedFirstAndTwoPartTextsAreOneEntry) {
     std::vector<std::string> list;
     InnerEighteenPatterns(chart.Results, list);
     ASSERT_EQ(CountStarting(list, "[合禄格]："), 1);
-    const auto entry = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.rfind("[合禄格]", 0) == 0; });
+    const auto entry =
+        std::find_if(list.begin(), list.end(), [](const auto& e) { return e.rfind("[合禄格]", 0) == 0; });
     EXPECT_NE(entry->find("。\r\n又有合禄格，六癸日为主"), std::string::npos);
     EXPECT_EQ(entry->find("\r\n"), entry->rfind("\r\n"));
 
@@ -141,7 +144,8 @@ TEST(ClassicalPatterns, TheFollowWealthEntryIsOursAndComesOnce) {
     EXPECT_GE(own.size(), std::string("。").size());
     EXPECT_EQ(own.substr(own.size() - std::string("。").size()), "。");
     for (const char* mark : {"TODO", "FIXME", "待补", "%", "XXX", "..."}) EXPECT_EQ(own.find(mark), std::string::npos);
-    EXPECT_TRUE(std::none_of(own.begin(), own.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }));
+    EXPECT_TRUE(
+        std::none_of(own.begin(), own.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }));
     const TextResource& bank = TextResource::Named(judgement::kPatternBank);
     for (int i = 1; i <= 19; ++i)
         for (const char* list : {"I", "O"}) {

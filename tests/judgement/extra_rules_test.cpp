@@ -62,51 +62,81 @@ TEST(ExtraRules, RuleTracesByTheFactsOfEachCase) {
         {"two 子 count as two", "甲子", "丙寅", "甲子", "戊辰", sealStem, {"A1"}, {}},
         {"three cardinal branches", "甲子", "丙子", "甲子", "丁卯", sealStem, {}, {"A1"}},
         {"four cardinal branches", "甲子", "丁卯", "丙午", "丁酉", sealStem, {}, {"A1"}},
-        {"伤官 over 劫财, 食伤 unwanted", "甲子", "丙寅", "甲子", "丁卯",
+        {"伤官 over 劫财, 食伤 unwanted",
+         "甲子",
+         "丙寅",
+         "甲子",
+         "丁卯",
          [](ContextFixture& c) {
              SetStem(c, H, 3);
              SetBranch(c, H, 1);
              c.Results.RoleGroups[RolePos::Unfavourable] = 1;
          },
-         {"A4"}, {}},
-        {"伤官 over 劫财, 食伤 wanted", "甲子", "丙寅", "甲子", "丁卯",
+         {"A4"},
+         {}},
+        {"伤官 over 劫财, 食伤 wanted",
+         "甲子",
+         "丙寅",
+         "甲子",
+         "丁卯",
          [](ContextFixture& c) {
              SetStem(c, H, 3);
              SetBranch(c, H, 1);
              c.Results.RoleGroups = {1, 4, 0, 2, 3};
          },
-         {}, {"A4"}},
+         {},
+         {"A4"}},
     };
     const std::vector<ExtraCase> family{
         {"four yang stems, yin fetal origin", "甲子", "丙寅", "戊辰", "庚午", fetal(P("乙丑")), {"B4", "B5"}, {}},
         {"four yang stems, yang fetal origin", "甲子", "丙寅", "戊辰", "庚午", fetal(P("甲子")), {"B4"}, {"B5"}},
         {"five branches over their stems", "甲申", "丙子", "戊寅", "庚午", fetal(P("壬戌")), {"B6"}, {}},
         {"four of five branches over their stems", "甲申", "丙子", "戊寅", "庚午", fetal(P("甲子")), {}, {"B6"}},
-        {"month 正印 clashed", "甲子", "丙寅", "甲子", "丙寅",
+        {"month 正印 clashed",
+         "甲子",
+         "丙寅",
+         "甲子",
+         "丙寅",
          [](ContextFixture& c) {
              SetBranch(c, M, 9);
              c.Results.Branches[M].Relations[BranchRelation::Clash] = 3;
          },
-         {"B16"}, {}},
-        {"month 正印 only punished", "甲子", "丙寅", "甲子", "丙寅",
+         {"B16"},
+         {}},
+        {"month 正印 only punished",
+         "甲子",
+         "丙寅",
+         "甲子",
+         "丙寅",
          [](ContextFixture& c) {
              SetBranch(c, M, 9);
              c.Results.Branches[M].Relations[BranchRelation::Clash] = -1;
              c.Results.Branches[M].Relations[BranchRelation::Punishment] = 1;
          },
-         {}, {"B16"}},
-        {"favourable 正财 day branch", "甲子", "丙寅", "甲子", "丙寅",
+         {},
+         {"B16"}},
+        {"favourable 正财 day branch",
+         "甲子",
+         "丙寅",
+         "甲子",
+         "丙寅",
          [](ContextFixture& c) {
              SetBranch(c, D, 5);
              c.Results.Branches[D].FavourClass = 0;
          },
-         {"B2b"}, {}},
-        {"unfavourable 正财 day branch", "甲子", "丙寅", "甲子", "丙寅",
+         {"B2b"},
+         {}},
+        {"unfavourable 正财 day branch",
+         "甲子",
+         "丙寅",
+         "甲子",
+         "丙寅",
          [](ContextFixture& c) {
              SetBranch(c, D, 5);
              c.Results.Branches[D].FavourClass = 1;
          },
-         {}, {"B2b"}},
+         {},
+         {"B2b"}},
     };
     const auto run = [](const std::vector<ExtraCase>& list, std::span<const judgement::Rule> rules) {
         for (const ExtraCase& c : list) {

@@ -231,6 +231,10 @@ public:
     void WriteElementBalance();
     // The two lines of the classical and the chart's own useful stems.
     void ClassicUsefulText(std::string& text);
+    // The classical pattern lists of the chart (vorn_section_classical_patterns.cpp):
+    // each empties the list, then adds one entry per pattern the chart fits.
+    void InnerEighteenPatterns(std::vector<std::string>& list);
+    void OuterEighteenPatterns(std::vector<std::string>& list);
     // Position 3: the day-and-hour reading from SANMING.
     void WriteDayHourReading();
     // Position 4: the climate reading from QT01 or QT02.
@@ -245,6 +249,9 @@ public:
     // Position 8: the character section (vorn_section_character.cpp); its
     // sentences go to the collector.
     void WriteCharacterSection();
+    // The character extra rules that close it, added to Explain
+    // (vorn_section_classical_patterns.cpp).
+    void CharacterExtraRules();
     // Position 9: the career and wealth section (vorn_section_career_wealth.cpp);
     // its sentences go to the collector, the occupation rules last.
     void WriteCareerWealthSection();
@@ -265,6 +272,9 @@ public:
     // Position 13: the family and children section (vorn_section_family.cpp);
     // its sentences go to the collector, rule 1 asks ChartHexagramTest once.
     void WriteFamilySection();
+    // The family extra rules that close it, added to Explain
+    // (vorn_section_classical_patterns.cpp).
+    void FamilyExtraRules();
     // Position 14: the health section (vorn_section_health.cpp); its sentences
     // go to the collector, the last one from CriticalAges.
     void WriteHealthSection();

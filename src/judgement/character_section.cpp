@@ -8,6 +8,7 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 #include "judgement/explain_filter.h"
+#include "judgement/extra_rules.h"
 #include "judgement/section_frame.h"
 #include "platform/num_util.h"
 #include "texts/string_ids.h"
@@ -807,8 +808,8 @@ void WriteCharacterSection(const ChartContext& chart, SectionOutput& out, std::v
             case Pass::MarkedTenGods: RunMarkedTenGods(facts, run); break;
         }
     }
-    // The character section ends here, after rule 206; the classical extra
-    // rules of the character section join the same collector at this point.
+    // After rule 206 the character extra rules close the section on the same run.
+    RunExtraRules(run, CharacterExtraRules());
     if (trace != nullptr) *trace = run.Trace();
 }
 

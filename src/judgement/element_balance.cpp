@@ -8,6 +8,7 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 #include "chartdata/whole_minutes.h"
+#include "judgement/classical_patterns.h"
 #include "judgement/month_commander.h"
 #include "judgement/section_frame.h"
 #include "judgement/useful_god_texts.h"
@@ -205,6 +206,7 @@ std::string ElementBalanceBody(const ChartContext& chart) {
     t += u;
 
     t += PatternText(r) + TenGodTableText(r) + "\r\n";
+    t += ClassicalPatternText(r);
     return t;
 }
 

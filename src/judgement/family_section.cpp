@@ -3,6 +3,7 @@
 #include <array>
 
 #include "judgement/explain_filter.h"
+#include "judgement/extra_rules.h"
 #include "judgement/family_terms.h"
 #include "judgement/section_frame.h"
 #include "texts/text_completeness.h"
@@ -111,8 +112,8 @@ void WriteFamilySection(const ChartContext& chart, int hexagramTest, SectionOutp
             case Pass::StemPairs: run.RunStemPairPass(block.rules); break;
         }
     }
-    // The family extra rules of the classical pattern lists join here, after
-    // rule 384, on the same run.
+    // After rule 384 the family extra rules close the section on the same run.
+    RunExtraRules(run, FamilyExtraRules());
     if (trace != nullptr) *trace = run.Trace();
 }
 

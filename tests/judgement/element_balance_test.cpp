@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/context_fixture.h"
+#include "judgement/classical_patterns.h"
 #include "judgement/month_commander.h"
 #include "platform/memory_rich_text.h"
 
@@ -289,8 +290,10 @@ TEST(ElementBalance, TenGodTablePairsEachGroupWithItsTotal) {
         "  七杀 0位休(070,7.0%)，正官 0位休(080,8.0%)，合计力量(150,15.0%)\r\n"
         "  偏印 0位旺(090,9.0%)，正印 4位旺(100,10.0%)，合计力量(190,19.0%)\r\n"
         "\r\n";
-    ASSERT_GE(body.size(), table.size());
-    EXPECT_EQ(body.substr(body.size() - table.size()), table);
+    // The classical pattern lists follow the table.
+    const std::string tail = table + judgement::ClassicalPatternText(chart.Results);
+    ASSERT_GE(body.size(), tail.size());
+    EXPECT_EQ(body.substr(body.size() - tail.size()), tail);
 }
 
 TEST(ElementBalance, CountLines) {

@@ -1,5 +1,5 @@
 // The quick-input readers on any text: the free-text case extraction, the pasted-chart reader and both typed
-// date forms. The first byte picks the reader; the rest is the text.
+// date forms, and the reverse search's result lines. The first byte picks the reader; the rest is the text.
 #include <fstream>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "platform/encoding.h"
 #include "windowmodels/fuzzy_input.h"
 #include "windowmodels/quick_date.h"
+#include "windowmodels/reverse_search.h"
 
 namespace qorvel::fuzz {
 
@@ -70,6 +71,14 @@ void TypedDate(std::string_view text) {
     }
 }
 
+void ListDate(std::string_view text) {
+    TShortDate date;
+    if (!ParseListDate(text, date)) return;
+    // A line read back is written again the same way and reads back to the same moment.
+    TShortDate again;
+    Check(ParseListDate(ResultLine(date), again) && again == date, "a result line does not read back");
+}
+
 }  // namespace
 
 }  // namespace qorvel::fuzz
@@ -77,10 +86,11 @@ void TypedDate(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: qorvel::fuzz::CaseText(text); break;
         case 1: qorvel::fuzz::PastedChart(text); break;
-        default: qorvel::fuzz::TypedDate(text); break;
+        case 2: qorvel::fuzz::TypedDate(text); break;
+        default: qorvel::fuzz::ListDate(text); break;
     }
     return 0;
 }

@@ -105,6 +105,10 @@ void TFrmMain::BuildMenus() {
 
     MenuTools = menuBar()->addMenu(QStringLiteral("辅助工具(&T)"));
     MenuTools->setObjectName("MenuTools");
+    Tmfangtui = MenuTools->addAction(QStringLiteral("反推八字"));
+    Tmfangtui->setObjectName("Tmfangtui");
+    connect(Tmfangtui, &QAction::triggered, this, [this] { TmfangtuiClick(); });
+    MenuTools->addSeparator();
     TmnuDili = MenuTools->addAction(QStringLiteral("经纬度修改"));
     TmnuDili->setObjectName("TmnuDili");
     connect(TmnuDili, &QAction::triggered, this, [this] { TmnuDiliClick(); });

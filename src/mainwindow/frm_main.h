@@ -43,6 +43,7 @@ class Clock;
 class InputPanel;
 struct CalendarMoment;
 class TFrmWnl;
+class TFrmFanTui;
 class MLuaMachine;
 class Prompts;
 class Random;
@@ -92,7 +93,8 @@ public:
     QMenu* MenuForget;   // 未保存案例: one item per unsaved case, its position as data
     QAction* fnumclose;  // 退出
     QMenu* MenuTools;
-    QAction* TmnuDili;  // 经纬度修改
+    QAction* Tmfangtui;  // 反推八字
+    QAction* TmnuDili;   // 经纬度修改
     QMenu* MenuOptions;
     QAction* OmnuSel;        // 排盘设置
     QAction* OmnuEnd;        // 文本结尾信息
@@ -192,6 +194,11 @@ public:
     // A birth block read from free text into the panel (its year in display
     // numbering; -30000 leaves a control as it is), then cast.
     void ApplyParsedCase(const TMlInfo& record);
+    // "反推八字": the reverse search preset with the pillars of the chart cast
+    // last and the panel's sex; OK casts the moment found.
+    void TmfangtuiClick();
+    // Runs a preset reverse-search window; OK fills the panel and casts.
+    void RunReverseSearch(TFrmFanTui& window);
     void ClearCurrentCase();
     // Saves the current case: over its row when stored (after a question),
     // else as a new case in a category the user chooses. True when saved.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "mainwindow/frm_fan_tui.h"
 #include "mainwindow/frm_fast_date.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/input_panel.h"
@@ -38,6 +39,12 @@ void TFrmMain::BtoFastClick() {
             PanInput->ChkRun->setChecked(dialog.calendarKind == 3);
             break;
         case TFrmFastDate::kTextCase: ApplyParsedCase(dialog.parsedCase); break;
+        case TFrmFastDate::kPastedChart: {
+            TFrmFanTui window(prompts_, *desktop().clipboard, this);
+            window.SetStemsAndBranches(dialog.pastedStems, dialog.pastedBranches);
+            RunReverseSearch(window);
+            break;
+        }
         default: break;
     }
 }
@@ -64,6 +71,31 @@ void TFrmMain::ApplyParsedCase(const TMlInfo& record) {
     }
     (record.IsMale ? PanInput->RdoMan : PanInput->RdoWoman)->setChecked(true);
     if (!record.Name.empty()) PanInput->EdtName->setText(QString::fromStdString(record.Name));
+    BtnPaiClick();
+}
+
+void TFrmMain::TmfangtuiClick() {
+    TFrmFanTui window(prompts_, *desktop().clipboard, this);
+    window.SetPillarNumbers(pillars, PanInput->RdoMan->isChecked());
+    RunReverseSearch(window);
+}
+
+void TFrmMain::RunReverseSearch(TFrmFanTui& window) {
+    FrmFanTui = &window;
+    const int result = window.exec();
+    FrmFanTui = nullptr;
+    if (result != QDialog::Accepted) return;
+    const TShortDate& d = window.foundDate;
+    PanInput->RdoGong->setChecked(true);
+    PanInput->RdoNong->setChecked(false);
+    PanInput->ChkRun->setChecked(false);
+    (window.foundMale ? PanInput->RdoMan : PanInput->RdoWoman)->setChecked(true);
+    PanInput->UpYear->SetPosition(d.Year);
+    PanInput->EdtYear->setText(QString::number(d.Year <= 0 ? d.Year - 1 : d.Year));
+    PanInput->CboM->setCurrentIndex(d.Month - 1);
+    PanInput->CboD->setCurrentIndex(d.Day - 1);
+    PanInput->CboH->setCurrentIndex(d.Hour);
+    PanInput->CboMinute->setCurrentIndex(0);
     BtnPaiClick();
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,6 +51,7 @@ class Random;
 class ScriptHost;
 class QtRichText;
 class TFrmYunShi;
+class TFrmYaYun;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -297,6 +299,18 @@ public:
     void TBtoYunShiClick();
     QPointer<qorvel::TFrmYunShi> FrmYunShi;  // the fortune-curve window while it is open
 
+    // ---- menus and the report list (frm_main_menus.cpp) -----------------------------------------
+    // 更多信息: refused before a cast; 盲派串宫压运 opens the palace-passing luck
+    // window modally (`whileOpen`, when given, runs on it instead of waiting).
+    void CboOtherClick(const std::function<void(qorvel::TFrmYaYun&)>& whileOpen = {});
+    void TmnuwnlClick();         // 万年历
+    void mlzishiClick();         // 相关知识: the help file with the desktop's default application
+    void N20Click();             // 语音助手: dat/voice with the clipboard's text
+    QMenu* MenuKnow = nullptr;   // 命理知识(&S)
+    QAction* mlzishi = nullptr;  // 相关知识
+    QAction* N20 = nullptr;      // 语音助手
+    QAction* Tmnuwnl = nullptr;  // 万年历
+
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
     // A city chosen in the panel's lists becomes the birth block's place.
     void PlaceChosen(int province, int city, const qorvel::PlaceChoice& place);
@@ -325,6 +339,8 @@ protected:
 
 private:
     void BuildMenus();
+    // The knowledge menu, the tool items, the fortune button and the report list.
+    void BuildToolMenus();
     void BuildPages();
     void BuildInputPanel();
     void BuildScriptPage();

@@ -15,9 +15,13 @@ void TFrmMain::ShowCalendar() {
     if (!FrmWnl) {
         FrmWnl = new TFrmWnl(prompts_, *clock_, [this](const CalendarMoment& m) { CastFromCalendar(m); });
     }
+    // The calendar takes the year as the panel shows it: no year 0, the years
+    // before it one less (the panel's stored year 0 is shown as -1).
     int year = 0;
-    if (!PanInput->TypedYear(&year) || !IsCalendarYear(year)) year = clock_->LocalNow().Year;
-    const TShortDate date{static_cast<int16_t>(year), static_cast<int16_t>(PanInput->CboM->currentIndex() + 1),
+    int shownYear = 0;
+    if (PanInput->TypedYear(&year)) shownYear = year <= 0 ? year - 1 : year;
+    if (!IsCalendarYear(shownYear)) shownYear = clock_->LocalNow().Year;
+    const TShortDate date{static_cast<int16_t>(shownYear), static_cast<int16_t>(PanInput->CboM->currentIndex() + 1),
                           static_cast<int16_t>(PanInput->CboD->currentIndex() + 1),
                           static_cast<int16_t>(PanInput->CboH->currentIndex()),
                           static_cast<int16_t>(PanInput->CboMinute->currentIndex())};

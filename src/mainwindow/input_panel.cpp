@@ -201,6 +201,12 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     auto* castRow = new QHBoxLayout;
     castRow->addWidget(BtnPai, 1);
     castRow->addWidget(BtoYongShen);
+    BtoYunShi = new QToolButton;
+    named(BtoYunShi, "BtoYunShi");
+    BtoYunShi->setText(QStringLiteral("曲线"));
+    BtoYunShi->setToolTip(QStringLiteral("运势曲线"));
+    BtoYunShi->setMinimumHeight(34);
+    castRow->addWidget(BtoYunShi);
     box->addLayout(castRow);
 
     box->addWidget(new QLabel(QStringLiteral("快速查看")));
@@ -209,13 +215,11 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     CboWatch->setMaxVisibleItems(20);
     box->addWidget(CboWatch);
 
-    // The report list stays hidden until its reports are wired in.
+    // The report list: its items carry their report number as data.
     LabOther = new QLabel(QStringLiteral("更多信息"));
     LabOther->setObjectName("LabOther");
     CboOther = new QComboBox;
     named(CboOther, "CboOther");
-    LabOther->setVisible(false);
-    CboOther->setVisible(false);
     box->addWidget(LabOther);
     box->addWidget(CboOther);
     box->addStretch(1);
@@ -242,9 +246,9 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
 
 void InputPanel::FillLists() {
     CboOther->clear();
-    for (const char* item : {"年月日时断命", "两头钳断法", "六十甲子性格断", "小儿关煞", "四柱五行量化", "其他四柱量化",
-                             "一柱论命", "盲派串宫压运"})
-        CboOther->addItem(QString::fromUtf8(item));
+    // Reports 0..6 (年月日时断命, 两头钳断法, 六十甲子性格断, 小儿关煞, 四柱五行量化,
+    // 其他四柱量化, 一柱论命) join the list with the engine's reports.
+    CboOther->addItem(QStringLiteral("盲派串宫压运"), 7);
     CboOther->setCurrentIndex(0);
 
     CboWatch->clear();

@@ -59,6 +59,7 @@ public:
     QToolButton* SpeedButton1;  // find a city by typing
     QPushButton* BtnPai;
     QToolButton* BtoYongShen;  // 设定用神
+    QToolButton* BtoYunShi;    // 运势曲线
     QComboBox* CboWatch;
     QLabel* LabOther;
     QComboBox* CboOther;

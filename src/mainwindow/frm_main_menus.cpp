@@ -1,0 +1,96 @@
+// The main window's knowledge and tool menu items, the fortune-curve button
+// and the report list 更多信息.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "chart/vorn_ex.h"
+#include "mainwindow/app_services.h"
+#include "mainwindow/clipboard.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/frm_ya_yun.h"
+#include "mainwindow/input_panel.h"
+#include "mainwindow/launcher.h"
+#include "windowmodels/prompts.h"
+
+namespace qorvel {
+
+namespace {
+
+constexpr const char* kNoChart = "请先排一个正确的盘";
+constexpr const char* kHelpFile = "dat/bzzs.html";
+constexpr const char* kVoiceProgram = "dat/voice";
+constexpr const char* kVoiceMissing = "语音助手程序丢失，请重新安装软件！";
+
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool IsExecutableFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto perms = std::filesystem::status(path, ec).permissions();
+    if (ec) return false;
+    using std::filesystem::perms;
+    return (perms & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+}  // namespace
+
+void TFrmMain::BuildToolMenus() {
+    MenuKnow = new QMenu(QStringLiteral("命理知识(&S)"), this);
+    MenuKnow->setObjectName("MenuKnow");
+    menuBar()->insertMenu(MenuTools->menuAction(), MenuKnow);
+    mlzishi = MenuKnow->addAction(QStringLiteral("相关知识"));
+    mlzishi->setObjectName("mlzishi");
+    connect(mlzishi, &QAction::triggered, this, [this] { mlzishiClick(); });
+
+    N20 = MenuTools->addAction(QStringLiteral("语音助手"));
+    N20->setObjectName("N20");
+    connect(N20, &QAction::triggered, this, [this] { N20Click(); });
+    Tmnuwnl = MenuTools->addAction(QStringLiteral("万年历"));
+    Tmnuwnl->setObjectName("Tmnuwnl");
+    connect(Tmnuwnl, &QAction::triggered, this, [this] { TmnuwnlClick(); });
+
+    connect(PanInput->BtoYunShi, &QToolButton::clicked, this, [this] { TBtoYunShiClick(); });
+    connect(PanInput->CboOther, qOverload<int>(&QComboBox::activated), this, [this](int) { CboOtherClick(); });
+}
+
+void TFrmMain::CboOtherClick(const std::function<void(TFrmYaYun&)>& whileOpen) {
+    QComboBox* list = PanInput->CboOther;
+    if (list->currentIndex() < 0) return;
+    if (!chartCast || !gVornEx) {
+        prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
+        return;
+    }
+    if (list->currentData().toInt() == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
+}
+
+void TFrmMain::TmnuwnlClick() { ShowCalendar(); }
+
+void TFrmMain::mlzishiClick() {
+    const std::string path = gProgramFolder + kHelpFile;
+    if (!IsRegularFile(path)) return;
+    if (!desktop_.launcher || !desktop_.launcher->OpenDocument(path))
+        prompts_.Message("无法打开帮助文件：" + path, "错误", Prompts::Icon::Error);
+}
+
+void TFrmMain::N20Click() {
+    const std::string program = gProgramFolder + kVoiceProgram;
+    if (!IsExecutableFile(program)) {
+        prompts_.Message(kVoiceMissing, "提示", Prompts::Icon::Information);
+        return;
+    }
+    const std::string text = desktop_.clipboard ? desktop_.clipboard->Text() : std::string();
+    if (!desktop_.launcher || !desktop_.launcher->StartProgram(program, {text}))
+        prompts_.Message("语音助手启动失败：" + program, "错误", Prompts::Icon::Error);
+}
+
+}  // namespace qorvel

@@ -1,4 +1,4 @@
-// The female rule list of the marriage section (rules 1 to 153) on one chart.
+// The female rule list of the marriage section (rules 1 to 248) on one chart.
 #include <benchmark/benchmark.h>
 
 #include "chartdata/chart_settings.h"

@@ -126,7 +126,8 @@ std::vector<std::string> CheckRuleBank(std::span<const Rule> rules, const TextRe
     std::set<std::string> wanted;
     std::vector<std::string> keys;
     for (const Rule& rule : rules) {
-        if (rule.choose)
+        // A composed rule with choices > 0 joins the pieces "[number.k]".
+        if (rule.choose || (rule.sentence && rule.choices > 0))
             for (int k = 1; k <= rule.choices; ++k) keys.push_back(Key(ChoiceKey(rule.number, k)));
         else if (!rule.sentence)
             keys.push_back(Key(rule.number));

@@ -32,9 +32,17 @@ constexpr RuleClass U = RuleClass::Bad;
 
 std::vector<std::string> FemaleKeys() {
     std::vector<std::string> keys;
-    for (int n = 1; n <= 153; ++n) {
+    for (int n = 1; n <= 248; ++n) {
         if (n == 13) {
             keys.insert(keys.end(), {"[13.1]", "[13.2]", "[13.3]"});
+            continue;
+        }
+        if (n == 238 || n == 243) {
+            keys.insert(keys.end(), {"[" + std::to_string(n) + ".1]", "[" + std::to_string(n) + ".2]"});
+            continue;
+        }
+        if (n == 244) {
+            keys.insert(keys.end(), {"[244.1]", "[244.2]", "[244.3]"});
             continue;
         }
         keys.push_back("[" + std::to_string(n) + "]");
@@ -122,6 +130,405 @@ struct Step {
     std::vector<Rule> rules;
     bool newBlock = false;
 };
+
+// Rules 154 to 248: marriage timing, remarriage, where the husband comes from,
+// his rivals and childbirth.
+enum : int { Chou = 2, Si6 = 6 };
+enum : int { LinGuan = 3 };
+
+// Element of stem s (0 水 .. 4 金).
+int StemElementOf(int s) { return FloorMod(s + 1, 10) / 2; }
+// Tomb branch of the husband element of the day stem.
+int HusbandTomb(const ChartFacts& f) {
+    static constexpr std::array<int, 5> kTomb{Chen, 8, Xu, Xu, Chou};
+    return kTomb[static_cast<size_t>((StemElementOf(f.Stem(D)) + 3) % 5)];
+}
+// Horse-star branch of branch b.
+int HorseOf(int b) {
+    static constexpr std::array<int, 4> kHorse{Si6, 3, 0, 9};
+    return kHorse[static_cast<size_t>(FloorMod(b, 4))];
+}
+const BranchRecord& Rec(const ChartFacts& f, int p) { return f.Results().Branches[static_cast<size_t>(p & 3)]; }
+// Clash, punishment or three-punishment on the branch.
+bool Struck(const ChartFacts& f, int p) { return f.Clash(p) >= 0 || f.Punish(p) >= 0 || f.TriPunish(p) > 0; }
+// The day branch is hit: clashed, or flagged as punished or combined.
+bool DayHit(const ChartFacts& f) { return f.Clash(D) >= 0 || Rec(f, D).HasPunishment || Rec(f, D).HasCombination; }
+int WithStar(const ChartFacts& f, int star) {
+    return Count(f, [star](const ChartFacts& g, int p) { return g.Has(p, star); });
+}
+int BranchesOf(const ChartFacts& f, int b) {
+    return Count(f, [b](const ChartFacts& g, int p) { return g.Branch(p) == b; });
+}
+int StemsOrBranches(const ChartFacts& f, std::initializer_list<int> pillars, int tg, bool useBranch) {
+    int n = 0;
+    for (int p : pillars) n += (f.StemTG(p) == tg ? 1 : 0) + (useBranch && f.BranchTG(p) == tg ? 1 : 0);
+    return n;
+}
+
+// The combining partners of the 官杀 stems and branches: the group of each
+// partner q of each p, every (p, q) once.
+std::vector<int> OfficerPartnerGroups(const ChartFacts& f) {
+    std::vector<int> groups;
+    for (int p : kPillars)
+        if (f.StemGroup(p) == Officer)
+            for (int q : kPillars)
+                if (q != p && StemCombination(f.Stem(p), f.Stem(q)) != -1) groups.push_back(f.StemGroup(q));
+    for (int p : kPillars)
+        if (f.BranchGroup(p) == Officer)
+            for (int q : kPillars)
+                if (q != p && SixCombination(f.Branch(p), f.Branch(q)) != -1) groups.push_back(f.BranchGroup(q));
+    return groups;
+}
+
+// Block 27's counts: the pillars before the first 正官 stem at 墓.
+struct TombScan {
+    bool tm = false;
+    int o3 = 0, ky = 0, dj = 0;
+};
+TombScan ScanToOfficerTomb(const ChartFacts& f) {
+    TombScan t;
+    for (int p : kPillars) {
+        if (f.StemTG(p) == ZhengGuan && f.StemPhase(p) == Mu) {
+            t.tm = true;
+            break;
+        }
+        t.o3 += f.StemGroup(p) == Officer ? 1 : 0;
+        t.ky += f.StemTG(p) == QiSha && f.Has(p, S::YangRen) ? 1 : 0;
+        t.dj += f.StemGroup(p) == Officer && (f.StemPhase(p) == Si || f.StemPhase(p) == Jue) ? 1 : 0;
+    }
+    return t;
+}
+
+// Rules 226, 227 and 229: a husband star on the pillar that nothing combines or clashes.
+bool QuietHusband(const ChartFacts& f, int p) {
+    return (f.StemGroup(p) == Officer || f.BranchGroup(p) == Officer) && f.StemComb(p) == -1 && f.Six(p) == -1 &&
+           f.Clash(p) == -1 && f.Trine(p) == -1 && f.Assembly(p) == -1;
+}
+
+// Rule 238: 2 for a void 正官 pillar, 1 for a void 七杀 pillar, the highest found.
+int VoidOfficerLevel(const ChartFacts& f, const RuleSite&) {
+    int level = 0;
+    for (int p : kPillars) {
+        if (!f.IsVoid(p)) continue;
+        if (f.StemTG(p) == ZhengGuan || f.BranchTG(p) == ZhengGuan)
+            level = 2;
+        else if (f.StemTG(p) == QiSha || f.BranchTG(p) == QiSha)
+            level = std::max(level, 1);
+    }
+    return level;
+}
+// Rule 244: both 辰 and 戌, 辰 only, 戌 only.
+int ChenXuChoice(const ChartFacts& f, const RuleSite&) {
+    const int chen = BranchesOf(f, Chen), xu = BranchesOf(f, Xu);
+    if (chen > 0 && xu > 0) return 1;
+    if (chen > 0) return 2;
+    if (xu > 0) return 3;
+    return 0;
+}
+// Rule 243: the horse-star sentence, with its second piece for two or more.
+std::string HorseSentence(const ChartFacts& f, const RuleSite&, const RuleRun&) {
+    const int hm = WithStar(f, S::YiMa);
+    std::string text;
+    if (hm >= 1) text = std::string(FemaleMarriageBank().Text("243.1"));
+    if (hm >= 2) text += std::string(FemaleMarriageBank().Text("243.2"));
+    return text;
+}
+
+Rule Choice(std::string_view n, RuleClass c, Rule::Chooser choose, int choices) {
+    return Rule{n, c, {}, {}, true, std::move(choose), choices};
+}
+
+template <typename Block, typename Then>
+void AddTimingSteps(const Block& block, const Then& then) {
+    // Block 24.
+    block(Step::List,
+          {R("154", U, [](const ChartFacts& f) { return WithStar(f, S::TaoHua) > 0 && WithStar(f, S::YiMa) > 0; }),
+           R("155", U,
+             [](const ChartFacts& f) {
+                 const int h =
+                     Count(f, [](const ChartFacts& g, int p) { return g.StemComb(p) >= 0; }) + Count(f, Combined);
+                 return f.Stem(D) == Gui && h > 5;
+             }),
+           R("156", U,
+             [](const ChartFacts& f) {
+                 const int n =
+                     Count(f, [](const ChartFacts& g, int p) { return g.StemGroup(p) == Officer && Struck(g, p); }) +
+                     Count(f, [](const ChartFacts& g, int p) { return g.BranchGroup(p) == Officer && Struck(g, p); });
+                 return n > 0 && Struck(f, D);
+             }),
+           R("157", U, [](const ChartFacts& f) {
+               return Count(f, [](const ChartFacts& g, int p) { return g.StemComb(p) >= 0; }) + Count(f, Combined) > 5;
+           })});
+    // Block 25.
+    block(Step::List,
+          {R("158", U,
+             [](const ChartFacts& f) { return Stems(f, QiSha) > 0 && f.GS(Officer) >= 200 && f.GS(Wealth) >= 40; }),
+           R("159", U,
+             [](const ChartFacts& f) {
+                 return Stems(f, ShiShen) > 0 && f.GS(Output) >= 250 && f.GC(Officer) + f.GC(Wealth) == 0;
+             }),
+           R("160", U,
+             [](const ChartFacts& f) {
+                 return f.Grade() < 3 && f.GC(Wealth) >= 3 && f.TC(ZhengGuan) > 0 && f.TC(QiSha) > 0 &&
+                        f.TC(ShangGuan) > 0;
+             }),
+           R("161", U, [](const ChartFacts& f) { return f.GC(Output) >= 3 && f.GC(Seal) == 0; }),
+           R("162", U,
+             [](const ChartFacts& f) {
+                 return (f.BranchTG(D) == ZhengGuan && f.BranchTG(M) == QiSha) ||
+                        (f.BranchTG(H) == ZhengGuan && f.BranchTG(D) == QiSha);
+             }),
+           R("163", U, [](const ChartFacts& f) { return f.BranchTG(D) == QiSha; }),
+           R("164", U, [](const ChartFacts& f) { return f.Six(H) >= 0 && f.Trine(H) >= 0 && f.Half(H) >= 0; }),
+           R("165", U, [](const ChartFacts& f) { return f.Branch(H) == Chen || f.Branch(H) == Xu; }),
+           R("166", U,
+             [](const ChartFacts& f) { return f.GS(Peers) >= 200 && f.GS(Officer) >= 50 && f.Wanted(Officer); }),
+           R("167", U, [](const ChartFacts& f) { return f.BranchTG(D) == QiSha; }),
+           R("168", U, [](const ChartFacts& f) { return f.BranchTG(D) == ShangGuan; }),
+           R("169", U, [](const ChartFacts& f) { return f.BranchTG(D) == ShangGuan && f.Unwanted(Output); })});
+    // Block 26.
+    block(Step::List,
+          {R("170", U, [](const ChartFacts& f) { return WithStar(f, S::YiMa) > 0; }),
+           R("171", U, [](const ChartFacts& f) { return WithStar(f, S::YiMa) >= 2; }),
+           R("172", U, [](const ChartFacts& f) { return BranchesOf(f, Chen) > 0 && BranchesOf(f, Xu) == 0; }),
+           R("173", U, [](const ChartFacts& f) { return BranchesOf(f, Chen) == 0 && BranchesOf(f, Xu) > 0; }),
+           R("174", U, [](const ChartFacts& f) { return BranchesOf(f, Chen) > 0 && BranchesOf(f, Xu) > 0; })});
+    // Block 27.
+    block(Step::List,
+          {R("175", U, [](const ChartFacts& f) { return ScanToOfficerTomb(f).tm; }),
+           R("176", U,
+             [](const ChartFacts& f) { return ScanToOfficerTomb(f).o3 > 0 && f.TC(ZhengGuan) > 0 && f.TC(QiSha) > 0; }),
+           R("177", U, [](const ChartFacts& f) { return ScanToOfficerTomb(f).ky > 0; }),
+           R("178", U, [](const ChartFacts& f) { return ScanToOfficerTomb(f).dj > 0 && f.GS(Officer) < 40; }),
+           R("179", U,
+             [](const ChartFacts& f) { return f.GC(Output) >= 3 && f.GS(Output) >= 200 && f.GS(Officer) < 40; }),
+           R("180", F, [](const ChartFacts& f) { return f.TC(ZhengGuan) > 0 && f.TC(QiSha) == 0; }),
+           R("181", U,
+             [](const ChartFacts& f) {
+                 return (f.TC(ZhengGuan) == 0 && f.TC(QiSha) > 0 && f.TS(QiSha) > 200) || f.BranchTG(D) == QiSha;
+             }),
+           R("182", U, [](const ChartFacts& f) { return Either(f.Branch(D), f.Branch(H), Chen, Xu); })});
+    // Block 28.
+    block(Step::List,
+          {R("183", U,
+             [](const ChartFacts& f) {
+                 const auto at = [&f](int phase) {
+                     return Count(f, [phase](const ChartFacts& g, int p) {
+                         return GrowthPhaseOf(g.Stem(D), g.Branch(p)) == phase;
+                     });
+                 };
+                 return at(LinGuan) > 0 && at(DiWang) > 0;
+             }),
+           R("184", U,
+             [](const ChartFacts& f) {
+                 return Count(f, [](const ChartFacts& g, int p) { return Num(g, p) % 2 == 1; }) == 4;
+             }),
+           R("185", U,
+             [](const ChartFacts& f) {
+                 return Count(f, [](const ChartFacts& g, int p) { return Num(g, p) % 2 == 0; }) == 4;
+             }),
+           R("186", U, [](const ChartFacts& f) { return Num(f, D) == 1 && Num(f, H) == 1; }),
+           R("187", F, [](const ChartFacts& f) { return f.Results().LifePalace % 12 == HorseOf(f.Branch(Y)); }),
+           R("188", U,
+             [](const ChartFacts& f) {
+                 return DayIn(f, {48, 51});
+             }),
+           R("189", N,
+             [](const ChartFacts& f) {
+                 return DayIn(f, {54, 45});
+             }),
+           R("190", N,
+             [](const ChartFacts& f) {
+                 return StemsOrBranches(f, {Y, M}, QiSha, true) > 0 && f.GC(Wealth) > 0;
+             }),
+           R("191", N, [](const ChartFacts& f) { return f.BranchGroup(D) == Officer; }),
+           R("192", N, [](const ChartFacts& f) { return f.StemTG(M) == JieCai || f.BranchTG(M) == JieCai; }),
+           R("193", U,
+             [](const ChartFacts& f) {
+                 return f.StemGroup(Y) != Officer && f.StemGroup(M) != Officer && f.BranchGroup(Y) != Officer &&
+                        f.BranchGroup(M) != Officer;
+             }),
+           R("194", U,
+             [](const ChartFacts& f) { return HusbandTomb(f) == f.Branch(D) || HusbandTomb(f) == f.Branch(H); }),
+           R("195", U, [](const ChartFacts& f) { return f.StemPhase(D) == Mu && f.Has(D, S::GuaSu); }),
+           R("196", U, [](const ChartFacts& f) { return f.GC(Wealth) == 0 && f.GC(Officer) == 0 && f.GC(Output) > 1; }),
+           R("197", U,
+             [](const ChartFacts& f) {
+                 const int d = f.TS(ShangGuan) - f.TS(ZhengGuan);
+                 return f.TC(ZhengGuan) > 0 && f.TC(ShangGuan) > 0 && d >= -15 && d < 15;
+             }),
+           R("198", U, [](const ChartFacts& f) { return f.Results().SpecialPattern != -1; })});
+    // Block 29.
+    block(Step::List,
+          {R("199", U,
+             [](const ChartFacts& f) {
+                 return StemsOfGroup(f, Officer) == 3 ||
+                        Count(f, [](const ChartFacts& g, int p) { return g.BranchGroup(p) == Officer; }) == 4;
+             }),
+           R("200", U, [](const ChartFacts& f) { return f.TC(ZhengGuan) > 0 && f.TC(QiSha) > 0 && f.GC(Wealth) >= 2; }),
+           R("201", U,
+             [](const ChartFacts& f) { return f.TC(ShangGuan) > 0 && f.GC(Seal) == 0 && f.GS(Output) >= 150; })});
+    // Block 30.
+    block(Step::List, {R("202", U, [](const ChartFacts& f) {
+              return Stems(f, ShangGuan) > 0 && Stems(f, QiSha) > 0 && Stems(f, ZhengGuan) == 0 &&
+                     f.BranchTG(D) != ZhengGuan && DayHit(f);
+          })});
+    // Block 31.
+    block(Step::List,
+          {R("203", U,
+             [](const ChartFacts& f) {
+                 const int s = (f.StemTG(Y) == ZhengGuan && f.StemTG(M) == QiSha ? 1 : 0) +
+                               (f.StemTG(M) == ZhengGuan && f.StemTG(H) == QiSha ? 1 : 0);
+                 int b = 0;
+                 for (const auto& [a, c] : std::array<std::pair<int, int>, 3>{{{Y, M}, {M, D}, {D, H}}})
+                     b += f.BranchTG(a) == ZhengGuan && f.BranchTG(c) == QiSha ? 1 : 0;
+                 return s > 0 && b > 0 && DayHit(f);
+             }),
+           R("204", U, [](const ChartFacts& f) { return Stems(f, ShangGuan) >= 2 && DayHit(f); }),
+           R("205", U,
+             [](const ChartFacts& f) {
+                 int c = 0;
+                 if (Rec(f, D).HasCombination)
+                     for (int p : {Y, M, H}) c += f.Branch(p) != f.Branch(D) && f.BranchTG(p) == QiSha ? 1 : 0;
+                 return c > 0 || f.TS(QiSha) > 180;
+             }),
+           R("206", U, [](const ChartFacts& f) { return Num(f, Y) == Num(f, D) && f.Clash(D) >= 0; }),
+           R("207", U, [](const ChartFacts& f) { return Num(f, D) == Num(f, M) || Num(f, D) == Num(f, H); })});
+    // Block 32.
+    block(Step::List,
+          {R("208", U,
+             [](const ChartFacts& f) {
+                 const auto mark = [](int tg, int group) {
+                     return group == Officer || tg == ShangGuan || tg == ZhengCai ? 1 : 0;
+                 };
+                 return mark(f.BranchTG(D), f.BranchGroup(D)) + mark(f.StemTG(M), f.StemGroup(M)) +
+                            mark(f.StemTG(H), f.StemGroup(H)) ==
+                        3;
+             }),
+           R("209", U,
+             [](const ChartFacts& f) {
+                 return Count(f, [](const ChartFacts& g, int p) { return g.Stem(p) == Ding || g.Branch(p) == Si6; }) ==
+                        0;
+             }),
+           R("210", U, [](const ChartFacts& f) { return WithStar(f, S::YangRen) > 0; }),
+           R("211", U, [](const ChartFacts& f) { return (f.Grade() > 4 || f.Grade() < 2) && f.Branch(M) <= Chou; })});
+    // Block 33.
+    block(Step::List, {R("212", U,
+                         [](const ChartFacts& f) {
+                             const int bv = Count(
+                                 f, [](const ChartFacts& g, int p) { return g.StemTG(p) == BiJian && g.IsVoid(p); });
+                             const int ys = Count(f, [](const ChartFacts& g, int p) { return g.Branch(p) % 3 == 0; });
+                             return bv > 0 && ys > 0;
+                         }),
+                       R("213", U, [](const ChartFacts& f) { return Stems(f, BiJian) > 0 && Stems(f, JieCai) > 0; }),
+                       R("214", U, [](const ChartFacts& f) { return f.GC(Peers) >= 3; })});
+    // Block 34.
+    block(Step::List,
+          {R("215", U,
+             [](const ChartFacts& f) {
+                 return Count(f, [](const ChartFacts& g, int p) {
+                            return g.StemTG(p) == PianYin && g.BranchTG(p) == PianYin;
+                        }) > 0;
+             }),
+           R("216", F,
+             [](const ChartFacts& f) {
+                 return Count(f, [](const ChartFacts& g, int p) {
+                            return g.StemTG(p) == ZhengGuan && Virtue(g, p) && g.Clash(p) == -1 &&
+                                   !Rec(g, p).HasPunishment;
+                        }) > 0;
+             }),
+           R("217", U,
+             [](const ChartFacts& f) {
+                 return Stems(f, ShangGuan) > 0 && f.Results().Stems[static_cast<size_t>(D)].Season < 2;
+             }),
+           R("218", U,
+             [](const ChartFacts& f) {
+                 return (f.StemTG(Y) == PianYin && f.StemTG(M) == PianYin) ||
+                        (f.StemTG(M) == PianYin && f.StemTG(H) == PianYin);
+             }),
+           R("219", U, [](const ChartFacts& f) { return f.StemTG(M) == ShangGuan && f.BranchTG(M) == QiSha; }),
+           R("220", U, [](const ChartFacts& f) { return f.BranchTG(D) == ShangGuan; }),
+           R("221", U, [](const ChartFacts& f) {
+               return DayIn(f, {51, 45});
+           })});
+    // Block 35.
+    block(
+        Step::List,
+        {R("222", U, [](const ChartFacts& f) { return Stems(f, ZhengGuan) > 0 && Stems(f, QiSha) > 0; }),
+         R("223", U, [](const ChartFacts& f) { return f.TC(ShangGuan) > 0 && f.GL(Output) >= 2 && f.GC(Wealth) == 0; }),
+         R("224", F, [](const ChartFacts& f) { return f.BranchGroup(D) == Wealth && f.BranchClass(D) == 0; }),
+         R("225", F, [](const ChartFacts& f) { return f.BranchTG(D) == ZhengGuan && f.Wanted(Officer); }),
+         R("226", N, [](const ChartFacts& f) { return QuietHusband(f, Y); }),
+         R("227", N, [](const ChartFacts& f) { return QuietHusband(f, M); }),
+         R("228", N,
+           [](const ChartFacts& f) {
+               return f.BranchGroup(D) == Officer && f.Six(D) == -1 && f.Clash(D) == -1 && f.Trine(D) == -1 &&
+                      f.Assembly(D) == -1;
+           }),
+         R("229", N, [](const ChartFacts& f) { return QuietHusband(f, H); }), R("230", N, [](const ChartFacts& f) {
+             const bool early = f.StemGroup(M) == Officer || f.BranchGroup(M) == Officer || f.StemGroup(Y) == Officer ||
+                                f.BranchGroup(Y) == Officer;
+             return early && f.GL(Officer) >= 1;
+         })});
+    // Blocks 36 and 37: the combining partners of the husband stars.
+    block(Step::List, {R("231", U,
+                         [](const ChartFacts& f) {
+                             const auto g = OfficerPartnerGroups(f);
+                             return std::count(g.begin(), g.end(), Peers) > 0;
+                         }),
+                       R("232", U, [](const ChartFacts& f) {
+                           const auto g = OfficerPartnerGroups(f);
+                           return std::any_of(g.begin(), g.end(), [&f](int k) { return f.Wanted(k); });
+                       })});
+    block(Step::List, {R("233", U,
+                         [](const ChartFacts& f) {
+                             const auto g = OfficerPartnerGroups(f);
+                             return std::count(g.begin(), g.end(), Wealth) > 0;
+                         }),
+                       R("234", U,
+                         [](const ChartFacts& f) {
+                             const auto g = OfficerPartnerGroups(f);
+                             const bool e = std::count(g.begin(), g.end(), Peers) > 0;
+                             const bool w = std::any_of(g.begin(), g.end(), [&f](int k) { return f.Wanted(k); });
+                             const bool cw = std::count(g.begin(), g.end(), Wealth) > 0;
+                             return !e && !w && !cw && !g.empty();
+                         }),
+                       R("235", U, [](const ChartFacts& f) {
+                           const auto& rc = f.Results().RelationCounts;
+                           return f.GC(Officer) == 0 && rc[3] + rc[4] >= 2 && f.TL(ShangGuan) >= 1;
+                       })});
+    // Block 38.
+    block(Step::List,
+          {R("236", U,
+             [](const ChartFacts& f) {
+                 return StemsOrBranches(f, {Y, M}, QiSha, true) > 0 && StemsOrBranches(f, {D, H}, ZhengGuan, true) > 0;
+             }),
+           R("237", U, [](const ChartFacts& f) {
+               return Num(f, Y) == Num(f, D) && (f.Clash(D) >= 0 || Rec(f, D).HasPunishment);
+           })});
+    // Block 39.
+    block(Step::List, {Choice("238", U, VoidOfficerLevel, 2),
+                       R("239", U, [](const ChartFacts& f) { return f.TC(QiSha) > 0 && f.GC(Output) == 0; }),
+                       R("240", U,
+                         [](const ChartFacts& f) {
+                             return (f.StemTG(H) == QiSha || f.BranchTG(H) == QiSha) && f.Has(D, S::YangRen);
+                         }),
+                       R("241", U, [](const ChartFacts& f) { return f.GC(Peers) >= 3; })});
+    then(
+        Step::First,
+        {P("242", U, [](const ChartFacts& f, int p) { return Either(f.StemTG(p), f.BranchTG(p), ShiShen, PianYin); })});
+    then(Step::List,
+         {Rule{"243", U, {}, HorseSentence, true, {}, 2}, Choice("244", U, ChenXuChoice, 3),
+          R("245", F,
+            [](const ChartFacts& f) { return f.SG(Wealth) == 1 && f.SG(Officer) == 1 && f.SC(ZhengYin) == 1; }),
+          R("246", U, [](const ChartFacts& f) { return f.BranchTG(D) == QiSha && f.Has(H, S::YangRen); }),
+          R("247", F,
+            [](const ChartFacts& f) {
+                return f.BranchTG(D) == ZhengGuan && WithStar(f, S::TianDe) > 0 && WithStar(f, S::YueDe) > 0;
+            }),
+          R("248", U,
+            [](const ChartFacts& f) { return (f.GL(Output) >= 2 || f.GC(Output) > 3) && f.GL(Officer) <= -2; })});
+}
 
 std::vector<Step> BuildSteps() {
     std::vector<Step> s;
@@ -588,6 +995,7 @@ std::vector<Step> BuildSteps() {
                const auto& slots = f.Results().MonthPatternList;
                return std::find(slots.begin(), slots.end(), ShangGuan) != slots.end() && f.GS(Officer) < 30;
            })});
+    AddTimingSteps(block, then);
     return s;
 }
 

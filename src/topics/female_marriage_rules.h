@@ -1,8 +1,9 @@
 #pragma once
 // The female rule list of the marriage section: rules 1 to 153 on the husband
 // star (官杀 of a woman's chart), the nobles, injuring and rival stars, peach
-// blossom, punishments and clashes, in blocks whose counters and once-flags
-// are their own. Each rule that holds adds its sentence of the bank
+// blossom, punishments and clashes; rules 154 to 248 on marriage timing,
+// remarriage, the husband's origin and rivals, and childbirth. Blocks keep
+// their counters and once-flags to themselves. Each rule that holds adds its sentence of the bank
 // HUNYIN_FEMALE to the collector. The list runs for a chart whose male flag is
 // 0, between the marriage section's first and second common rules.
 #include <span>

@@ -16,6 +16,7 @@
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
 #include "drawing/gong12.h"
+#include "drawing/he_luo.h"
 #include "drawing/image_canvas.h"
 #include "drawing/image_plus.h"
 #include "drawing/luck_curves.h"
@@ -299,6 +300,25 @@ void BM_FillExternalData(benchmark::State& state) {
 BENCHMARK(BM_FillExternalData)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The He Tu and the Luo Shu on the window's 600 × 600 picture (target: each under 20 ms).
+void BM_HeTu(benchmark::State& state) {
+    QImage picture = NewHeLuoImage();
+    for (auto _ : state) {
+        DrawHeTu(picture);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_HeTu)->Unit(benchmark::kMillisecond);
+
+void BM_LuoShu(benchmark::State& state) {
+    QImage picture = NewHeLuoImage();
+    for (auto _ : state) {
+        DrawLuoShu(picture);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_LuoShu)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -319,6 +319,11 @@ public:
     void UsualPlaceWanted(int province);
     void TmnuDiliClick();
 
+    // ---- knowledge windows and games (frm_main_knowledge.cpp) ------------------------------
+    void mlpicClick();      // 河洛图像
+    void TnumhyClick();     // 测怀孕
+    void TmnuTnameClick();  // 巧猜姓氏
+
     // ---- scripts (frm_main_scripts.cpp) -------------------------------------------------------
     // The rows of the script list, in slot order.
     void LoadScriptList();

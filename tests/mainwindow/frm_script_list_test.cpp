@@ -232,6 +232,10 @@ TEST_F(ScriptListTest, EditorNameSearchAndFontThatLasts) {
                    e.ShowCaretPosition();
                    EXPECT_EQ(e.StatusBar1->currentMessage(), "行=1   列=1");
 
+                   e.PageControl1->setCurrentWidget(e.TabSheet2);
+                   EXPECT_TRUE(e.grab().toImage().save(QString(QORVEL_BUILD_DIR) + "/script_editor_help.png"));
+                   e.PageControl1->setCurrentWidget(e.TabSheet1);
+                   EXPECT_TRUE(e.grab().toImage().save(QString(QORVEL_BUILD_DIR) + "/script_editor.png"));
                    prompts.clear();
                    e.ToolButton4Click();
                    EXPECT_EQ(prompts.LastText(), "请先选择要查看的函数名！");

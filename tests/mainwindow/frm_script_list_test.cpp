@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -274,6 +275,50 @@ TEST_F(ScriptListTest, Utf8ScriptFromAnotherEditorOpensAndRuns) {
     f.ToolButton1Click();
     EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
     EXPECT_NE(f.RedtParser->toPlainText().toStdString().find("你好"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qorvel
+
+namespace qorvel {
+namespace {
+
+TEST_F(ScriptListTest, HelpLookupFindsTheNamesOwnHeading) {
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg936 ";
+    for (unsigned char c : Utf8ToGbk("说明\\par 天干(n)\\par 年干(age)\\par 年干用法\\par ")) {
+        if (c < 0x80) {
+            rtf += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", c);
+            rtf += hex;
+        }
+    }
+    rtf += "}";
+    std::ofstream(home.path() + "dat/解释语言.rtf", std::ios::binary) << rtf;
+    TFrmMain& f = start();
+    Select(0);
+    WithEditor([&] { f.N5Click(); },
+               [&](TFrmScriptEdit& e) {
+                   e.Memo1->setPlainText("x = 年干(1)");
+                   QTextCursor c = e.Memo1->textCursor();
+                   c.setPosition(4);
+                   c.setPosition(6, QTextCursor::KeepAnchor);
+                   e.Memo1->setTextCursor(c);
+                   prompts.clear();
+                   e.ToolButton4Click();
+                   EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+                   EXPECT_EQ(e.PageControl1->currentWidget(), e.TabSheet2);
+                   const QTextCursor found = e.Redt->textCursor();
+                   EXPECT_EQ(found.selectedText(), "年干(");
+                   EXPECT_EQ(e.Redt->toPlainText().indexOf("年干("), found.selectionStart());
+                   c.setPosition(0);
+                   c.setPosition(1, QTextCursor::KeepAnchor);
+                   e.Memo1->setTextCursor(c);
+                   e.ToolButton4Click();
+                   EXPECT_EQ(prompts.LastText(), "找不到这个函数名！");
+                   e.Memo1->document()->setModified(false);
+               });
 }
 
 }  // namespace

@@ -331,6 +331,17 @@ public:
     void RunCheckedScripts();
     void ToolButton1Click();
     void BtoProCanClick();
+    // The script list's popup menu PMenuScript (frm_main_script_list.cpp).
+    void N16Click();  // 新建
+    void N5Click();   // 编辑, and a double click on a row
+    void N8Click();   // 调用《记事本》编辑
+    void N12Click();  // 修改名称
+    void N13Click();  // 删除脚本
+    void N15Click();  // 导入脚本文件
+    // The editor on a script file, modally, captioned "脚本：" + name.
+    void OpenScriptEditor(const std::string& path, const std::string& name);
+    void BuildScriptListMenu();
+    QMenu* PMenuScript = nullptr;
     // True while RunCheckedScripts runs (the window refuses to close).
     bool ScriptRunning() const { return scriptRunning_; }
     qorvel::QtRichText& RedtParserSink() { return *redtParserSink_; }

@@ -91,6 +91,7 @@ void TFrmMain::BuildScriptPage() {
     ListScript->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListScript->setEditTriggers(QAbstractItemView::NoEditTriggers);
     leftBox->addWidget(ListScript);
+    BuildScriptListMenu();
     split->addWidget(left);
 
     RedtParser = new QTextEdit;

@@ -100,6 +100,18 @@ std::string QtPrompts::OpenFile(const FileRequest& r) {
     return dlg.selectedFiles().first().toStdString();
 }
 
+std::vector<std::string> QtPrompts::OpenFiles(const FileRequest& r) {
+    QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    SelectFilter(dlg, r);
+    if (dlg.exec() != QDialog::Accepted) return {};
+    ReportFilter(dlg, r);
+    std::vector<std::string> paths;
+    for (const QString& f : dlg.selectedFiles()) paths.push_back(f.toStdString());
+    return paths;
+}
+
 std::string QtPrompts::SaveFile(const FileRequest& r) {
     QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);

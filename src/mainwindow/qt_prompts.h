@@ -19,6 +19,7 @@ public:
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
+    std::vector<std::string> OpenFiles(const FileRequest& request) override;
     bool ChooseFont(FontChoice& font) override;
     bool ChooseColor(int& rgb) override;
     std::string ChooseFolder(const std::string& caption, const std::string& folder) override;

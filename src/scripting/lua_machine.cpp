@@ -180,6 +180,9 @@ bool MLuaMachine::LoadAndCall(const std::string& path) {
         return false;
     }
     source_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A file another editor saved as UTF-8 (a byte order mark dropped) runs as its GBK text.
+    if (source_.compare(0, 3, "\xEF\xBB\xBF") == 0) source_.erase(0, 3);
+    if (IsValidUtf8(source_)) source_ = Utf8ToGbk(source_);
     // A precompiled chunk is left as it is, so that the text-only load refuses it.
     if (source_.empty() || source_[0] != LUA_SIGNATURE[0]) source_ = TranslateGbkIdentifiers(source_);
     if (luaL_loadbufferx(state_, source_.data(), source_.size(), chunkName.c_str(), "t") != LUA_OK) return false;

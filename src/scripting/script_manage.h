@@ -32,6 +32,15 @@ public:
     // character case names may not hold). A name longer than 63 GBK bytes is
     // cut on a character boundary; a missing name reads as "脚本".
     bool ReadScriptItem(int n, ScriptItem& item) const;
+    // Stores a name in the first slot marked deleted, or in a new slot after
+    // the last; gives the slot number, 0 when not opened or the file could
+    // not be written. A dcount that counts a free slot none is marked for is
+    // set back to 0 and a new slot appended.
+    int AddScript(const ScriptItem& item);
+    // Marks slot n deleted (its keys stay) and counts it in dcount.
+    bool DeleteScript(int n);
+    // Writes the name of slot n.
+    bool RenameScript(int n, const std::string& utf8Name);
 
 private:
     std::unique_ptr<IniFile> ini_;
@@ -39,5 +48,10 @@ private:
 
 // True when a script name is a plain file name inside the script folder.
 bool IsSafeScriptName(const std::string& utf8Name);
+
+// Checks a name the user gives a script: 1 to 60 GBK bytes, every character
+// with a GBK form, a plain file name. False with the Chinese message in
+// *error otherwise.
+bool CheckScriptName(const std::string& utf8Name, std::string* error);
 
 }  // namespace qorvel

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qorvel {
 
@@ -43,6 +44,13 @@ public:
     // File dialogs: the chosen path, or empty when cancelled.
     virtual std::string OpenFile(const FileRequest& request) = 0;
     virtual std::string SaveFile(const FileRequest& request) = 0;
+    // An open dialog that lets several files be chosen; none when cancelled.
+    // An implementation with single choices gives the one OpenFile gives.
+    virtual std::vector<std::string> OpenFiles(const FileRequest& request) {
+        std::string path = OpenFile(request);
+        if (path.empty()) return {};
+        return {path};
+    }
     // A font dialog on `font` (face and style chosen, the size locked) and then
     // a colour dialog on its colour; true when both were confirmed, with the
     // choice in `font`. An implementation without dialogs cancels.

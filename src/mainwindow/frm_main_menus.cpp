@@ -48,9 +48,28 @@ void TFrmMain::BuildToolMenus() {
     MenuKnow = new QMenu(QStringLiteral("命理知识(&S)"), this);
     MenuKnow->setObjectName("MenuKnow");
     menuBar()->insertMenu(MenuTools->menuAction(), MenuKnow);
+    QAction* mlpic = MenuKnow->addAction(QStringLiteral("河洛图像"));
+    mlpic->setObjectName("mlpic");
+    connect(mlpic, &QAction::triggered, this, [this] { mlpicClick(); });
     mlzishi = MenuKnow->addAction(QStringLiteral("相关知识"));
     mlzishi->setObjectName("mlzishi");
     connect(mlzishi, &QAction::triggered, this, [this] { mlzishiClick(); });
+
+    // 测怀孕 and 巧猜姓氏 follow 反推八字, before the first separator of the menu.
+    const QList<QAction*> tools = MenuTools->actions();
+    QAction* before = nullptr;
+    for (QAction* a : tools)
+        if (a->isSeparator()) {
+            before = a;
+            break;
+        }
+    auto* Tnumhy = new QAction(QStringLiteral("测怀孕"), MenuTools);
+    Tnumhy->setObjectName("Tnumhy");
+    connect(Tnumhy, &QAction::triggered, this, [this] { TnumhyClick(); });
+    auto* TmnuTname = new QAction(QStringLiteral("巧猜姓氏"), MenuTools);
+    TmnuTname->setObjectName("TmnuTname");
+    connect(TmnuTname, &QAction::triggered, this, [this] { TmnuTnameClick(); });
+    MenuTools->insertActions(before, {Tnumhy, TmnuTname});
 
     N20 = MenuTools->addAction(QStringLiteral("语音助手"));
     N20->setObjectName("N20");

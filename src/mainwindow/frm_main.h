@@ -343,6 +343,7 @@ private:
     void CboGongAgeChange();
     void BtnFlowChartClick();
     void BtnFlowNowClick();
+    void N29Click();
     void PicturePressed(QLabel* label, int x, int y);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,13 +1,16 @@
 // The main window's four picture pages: 图解八字, 十二宫神煞, 八字命盘 and
 // 流日流时, the images drawn on them after every cast, and their controls.
+#include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -15,6 +18,8 @@
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/input_panel.h"
+#include "platform/clock.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -120,6 +125,11 @@ void TFrmMain::BuildPicturePages() {
     connect(flowChart, &QPushButton::clicked, this, [this] { BtnFlowChartClick(); });
     connect(flowNow, &QPushButton::clicked, this, [this] { BtnFlowNowClick(); });
 
+    // The tools menu's "现在时间": the computer's time into the birth fields.
+    QAction* now = MenuTools->addAction(QStringLiteral("现在时间"));
+    now->setObjectName("N29");
+    connect(now, &QAction::triggered, this, [this] { N29Click(); });
+
     for (QLabel* label : {LblGong12, LblVornPan, LblLiuShi}) label->installEventFilter(this);
     gGong12 = std::make_unique<MGong12>();
     gGong12->BindImage(&ImgGong12);
@@ -207,6 +217,19 @@ void TFrmMain::BtnFlowNowClick() {
     }
     if (!gVornEx->SetFlowMomentNow() || !ShowFlowChart())
         prompts_.Message(gVornEx->ErrorText, "提示", Prompts::Icon::Information);
+}
+
+void TFrmMain::N29Click() {
+    if (!prompts_.Ask("确定要把右边出生时间改成当前电脑时间吗?", "提示", Prompts::Icon::Question)) return;
+    const ClockTime now = clock_->LocalNow();
+    TShortDate date;
+    date.Year = static_cast<int16_t>(now.Year);
+    date.Month = static_cast<int16_t>(now.Month);
+    date.Day = static_cast<int16_t>(now.Day);
+    date.Hour = static_cast<int16_t>(now.Hour);
+    date.Minute = static_cast<int16_t>(now.Minute);
+    PanInput->RdoGong->setChecked(true);
+    PanInput->ShowDate(date, false);
 }
 
 void TFrmMain::PicturePressed(QLabel* label, int x, int y) {

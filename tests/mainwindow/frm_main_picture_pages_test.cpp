@@ -2,9 +2,11 @@
 // after a cast, the refusals without a chart and a screenshot of the pages.
 #include <string>
 
+#include <QAction>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -59,6 +61,26 @@ TEST_F(MainWindowTest, RefusalsWithoutAChart) {
         button->click();
         EXPECT_EQ(prompts.LastText(), c.text) << c.button;
     }
+}
+
+// "现在时间" asks first, then puts the clock's time into the birth fields and casts nothing.
+TEST_F(MainWindowTest, NowTimeAsksAndCastsNothing) {
+    TFrmMain& f = start();
+    TypeBirth("1984", 8, 21, 6, 45);
+    auto* now = f.findChild<QAction*>("N29");
+    ASSERT_NE(now, nullptr);
+    prompts.answers.push_back(false);
+    now->trigger();
+    EXPECT_EQ(prompts.LastText(), "确定要把右边出生时间改成当前电脑时间吗?");
+    EXPECT_EQ(f.PanInput->EdtYear->text().toStdString(), "1984");
+    prompts.answers.push_back(true);
+    now->trigger();
+    const ClockTime t = clock.LocalNow();
+    EXPECT_EQ(f.PanInput->EdtYear->text().toInt(), t.Year);
+    EXPECT_EQ(f.PanInput->CboM->currentIndex(), t.Month - 1);
+    EXPECT_EQ(f.PanInput->CboD->currentIndex(), t.Day - 1);
+    EXPECT_EQ(f.PanInput->CboMinute->currentIndex(), t.Minute);
+    EXPECT_FALSE(f.chartCast);
 }
 
 TEST_F(MainWindowTest, PicturesAreDrawnAfterACast) {

@@ -151,6 +151,7 @@ void TFrmMain::BuildPages() {
     tabBox->addWidget(Redt);
     PageControl->addTab(TabAnalysis, QStringLiteral("八字分析"));
     BuildScriptPage();
+    BuildPicturePages();
 
     RedtPingYu = new qorvel::RemarkEdit;
     RedtPingYu->setObjectName("RedtPingYu");
@@ -228,7 +229,7 @@ void TFrmMain::FormShow() {
     // 4. The chart engine, writing into the chart pane.
     delete gVornEx;
     gVornEx = new CVornEx(redtSink_.get(), &ImgVorn);
-    gVornEx->SetDisplayMetrics(0, FormFontSize());
+    gVornEx->SetDisplayMetrics(ImgVornPan.Height(), FormFontSize());
     gVornEx->SetClock(*clock_);
     // 5. The case database; start-up goes on whatever it reports.
     if (gRecordBase) {

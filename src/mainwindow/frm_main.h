@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "drawing/gong12.h"
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/up_down.h"
@@ -29,6 +30,9 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -360,6 +364,40 @@ private:
     void BuildPages();
     void BuildInputPanel();
     void BuildScriptPage();
+    // (frm_main_picture_pages.cpp) The four picture pages and their drawing after a cast.
+    void BuildPicturePages();
+    void ShowPicturesAfterCast();
+    void ShowPicture(QLabel* label, const qorvel::ImageCanvas& image);
+    bool ShowPalacePicture(int age);
+    void ShowChartBoard();
+    bool ShowFlowChart();
+    void GrpShowStyleClick();
+    void CboGongAgeChange();
+    void BtnFlowChartClick();
+    void BtnFlowNowClick();
+    void N29Click();
+    void PicturePressed(QLabel* label, int x, int y);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    QLabel* LblVorn = nullptr;     // shows ImgVorn on 图解八字
+    QLabel* LblGong12 = nullptr;   // shows ImgGong12 on 十二宫神煞
+    QLabel* LblVornPan = nullptr;  // shows ImgVornPan on 八字命盘
+    QLabel* LblLiuShi = nullptr;   // shows ImgLiuShi on 流日流时
+    QScrollArea* PanVorn = nullptr;
+    QScrollArea* Pan12Gong = nullptr;
+    QScrollArea* PanMingPan = nullptr;
+    QScrollArea* PanLiuShi = nullptr;
+    QComboBox* CboGongAge = nullptr;       // 1..150 岁
+    QComboBox* GrpShowStyle = nullptr;     // the seven board styles
+    QLabel* LblYearInfo = nullptr;         // the selected year's text of the board
+    QDateTimeEdit* EdtFlowDate = nullptr;  // the flow chart's moment
+    qorvel::ImageCanvas ImgGong12{800, 550};
+    qorvel::ImageCanvas ImgVornPan{800, 600};
+    qorvel::ImageCanvas ImgLiuShi{1000, 688};
+    std::unique_ptr<qorvel::MGong12> gGong12;
+
+private:
     // The script pane takes the chart pane's font and background.
     void ApplyScriptPaneFont();
     void ApplyChartFont();
@@ -406,7 +444,7 @@ private:
     std::unique_ptr<qorvel::QtRichText> remarkSink_;
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;
     bool scriptRunning_ = false;
-    qorvel::ImageCanvas ImgVorn{800, 600};  // the diagram picture, drawn at every cast (no page shows it yet)
+    qorvel::ImageCanvas ImgVorn{800, 600};  // the diagram picture, drawn at every cast (page 图解八字)
     qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
     bool shown_ = false;
     bool closed_ = false;

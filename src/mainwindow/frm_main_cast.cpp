@@ -69,6 +69,8 @@ void TFrmMain::ShowChartResult() {
     gVornEx->GetPillars(pillars);
     // The month of the flow controls.
     gVornEx->DefaultFlowMonth(flowYear, flowMonth);
+    // The palace picture, the diagrams, the board and the flow chart.
+    ShowPicturesAfterCast();
     // The automatic save ([set] save of pan.ini).
     if (gVornEx->IsAutoSave()) SaveCurrentCase();
     // The caption.

@@ -126,7 +126,10 @@ void TFrmMain::BuildPicturePages() {
     connect(flowNow, &QPushButton::clicked, this, [this] { BtnFlowNowClick(); });
 
     // The tools menu's "现在时间": the computer's time into the birth fields.
-    QAction* now = MenuTools->addAction(QStringLiteral("现在时间"));
+    // It opens the menu's second group, before 经纬度修改 with a separator between.
+    auto* now = new QAction(QStringLiteral("现在时间"), MenuTools);
+    MenuTools->insertAction(TmnuDili, now);
+    MenuTools->insertSeparator(TmnuDili);
     now->setObjectName("N29");
     connect(now, &QAction::triggered, this, [this] { N29Click(); });
 

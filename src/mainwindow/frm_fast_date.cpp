@@ -48,7 +48,6 @@ TFrmFastDate::TFrmFastDate(Prompts& prompts, Clipboard& clipboard, const Clock& 
     MeoIn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MeoIn->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MeoIn->setMinimumSize(420, 150);
-    MeoIn->setPlaceholderText(QStringLiteral("输入或粘贴出生时间、案例文本或八字"));
     const auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(name);

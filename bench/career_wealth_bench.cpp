@@ -10,6 +10,7 @@
 #include "chartdata/ml_info.h"
 #include "chartdata/pillar_records.h"
 #include "judgement/explain_filter.h"
+#include "rated_chart.h"
 #include "topics/career_sayings.h"
 #include "topics/career_wealth_section.h"
 #include "topics/occupation_rules.h"
@@ -18,24 +19,8 @@ namespace qorvel {
 namespace {
 
 // A chart marked, scored and rated as a cast does it: 己卯 丙子 戊午 戊午.
-struct Chart {
-    ChartResults results{};
-    TMlInfo input;
-    ChartSettings settings;
-    LuckYearTable luck;
-    EngineFacts facts;
-
-    Chart() {
-        results.Pillars = {16, 13, 55, 55};
-        FillPillarRecords(results);
-        forces::MarkRelations(results);
-        forces::SummariseRelations(results);
-        forces::ScoreElements(results);
-        forces::RateDayMaster(results, forces::RatingOptions{});
-        forces::SetFavourClasses(results);
-        input.IsMale = 1;
-    }
-    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+struct Chart : RatedChart {
+    Chart() : RatedChart({16, 13, 55, 55}, true) { forces::SetFavourClasses(results); }
 };
 
 void BM_CareerWealthSection(benchmark::State& state) {

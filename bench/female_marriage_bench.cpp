@@ -7,29 +7,15 @@
 #include "chartdata/ml_info.h"
 #include "chartdata/pillar_records.h"
 #include "judgement/explain_filter.h"
+#include "rated_chart.h"
 #include "topics/female_marriage_rules.h"
 
 namespace qorvel {
 namespace {
 
 // A woman's chart marked, scored and rated as a cast does it: 戊辰 己未 辛卯 壬辰.
-struct Chart {
-    ChartResults results{};
-    TMlInfo input;
-    ChartSettings settings;
-    LuckYearTable luck;
-    EngineFacts facts;
-
-    Chart() {
-        results.Pillars = {5, 56, 28, 29};
-        FillPillarRecords(results);
-        forces::MarkRelations(results);
-        forces::SummariseRelations(results);
-        forces::ScoreElements(results);
-        forces::RateDayMaster(results, forces::RatingOptions{});
-        input.IsMale = 0;
-    }
-    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+struct Chart : RatedChart {
+    Chart() : RatedChart({5, 56, 28, 29}, false) {}
 };
 
 void BM_FemaleMarriageRules(benchmark::State& state) {

@@ -14,30 +14,15 @@
 #include "judgement/classical_patterns.h"
 #include "judgement/explain_filter.h"
 #include "judgement/extra_rules.h"
+#include "rated_chart.h"
 #include "texts/text_resource.h"
 
 namespace qorvel {
 namespace {
 
 // 丙辰 丁酉 戊寅 庚申, marked, scored and rated as a cast does it.
-struct Chart {
-    ChartResults results{};
-    TMlInfo input;
-    ChartSettings settings;
-    LuckYearTable luck;
-    EngineFacts facts;
-
-    Chart() {
-        results.Pillars = {53, 34, 15, 57};
-        FillPillarRecords(results);
-        forces::MarkRelations(results);
-        forces::SummariseRelations(results);
-        forces::ScoreElements(results);
-        forces::RateDayMaster(results, forces::RatingOptions{});
-        results.FetalOrigin = 35;
-        input.IsMale = 1;
-    }
-    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+struct Chart : RatedChart {
+    Chart() : RatedChart({53, 34, 15, 57}, true) { results.FetalOrigin = 35; }
 };
 
 void BM_PatternLists(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "judgement/chart_facts.h"
 #include "judgement/explain_filter.h"
 #include "judgement/rule_list.h"
+#include "rated_chart.h"
 #include "topics/male_marriage_rules.h"
 #include "topics/marriage_ages.h"
 
@@ -19,23 +20,8 @@ namespace qorvel {
 namespace {
 
 // 丙辰 丁酉 戊寅 庚申, marked, scored and rated as a cast does it.
-struct Chart {
-    ChartResults results{};
-    TMlInfo input;
-    ChartSettings settings;
-    LuckYearTable luck;
-    EngineFacts facts;
-
-    Chart() {
-        results.Pillars = {53, 34, 15, 57};
-        FillPillarRecords(results);
-        forces::MarkRelations(results);
-        forces::SummariseRelations(results);
-        forces::ScoreElements(results);
-        forces::RateDayMaster(results, forces::RatingOptions{});
-        input.IsMale = 1;
-    }
-    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+struct Chart : RatedChart {
+    Chart() : RatedChart({53, 34, 15, 57}, true) {}
 };
 
 void BM_MaleMarriageRules(benchmark::State& state) {

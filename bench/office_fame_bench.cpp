@@ -12,29 +12,15 @@
 #include "chartdata/pillar_records.h"
 #include "judgement/explain_filter.h"
 #include "platform/memory_rich_text.h"
+#include "rated_chart.h"
 #include "topics/office_fame_section.h"
 
 namespace qorvel {
 namespace {
 
 // 丙辰 丁酉 戊寅 庚申, marked, scored and rated as a cast does it.
-struct Chart {
-    ChartResults results{};
-    TMlInfo input;
-    ChartSettings settings;
-    LuckYearTable luck;
-    EngineFacts facts;
-
-    Chart() {
-        results.Pillars = {53, 34, 15, 57};
-        FillPillarRecords(results);
-        forces::MarkRelations(results);
-        forces::SummariseRelations(results);
-        forces::ScoreElements(results);
-        forces::RateDayMaster(results, forces::RatingOptions{});
-        input.IsMale = 1;
-    }
-    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
+struct Chart : RatedChart {
+    Chart() : RatedChart({53, 34, 15, 57}, true) {}
 };
 
 void BM_OfficeFameRules(benchmark::State& state) {

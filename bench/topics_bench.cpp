@@ -11,6 +11,7 @@
 #include "judgement/explain_filter.h"
 #include "judgement/luck_year_facts.h"
 #include "platform/memory_rich_text.h"
+#include "rated_chart.h"
 #include "topics/luck_year_judgements.h"
 #include "topics/marriage_section.h"
 #include "topics/quick_judgements.h"
@@ -19,25 +20,11 @@ namespace qorvel {
 namespace {
 
 // A chart marked, scored and rated as a cast does it: 己卯 丙子 戊午 戊午.
-struct Chart {
-    ChartResults results{};
-    TMlInfo input;
-    ChartSettings settings;
-    LuckYearTable luck;
-    EngineFacts facts;
-
-    Chart() {
-        results.Pillars = {16, 13, 55, 55};
-        FillPillarRecords(results);
-        forces::MarkRelations(results);
-        forces::SummariseRelations(results);
-        forces::ScoreElements(results);
-        forces::RateDayMaster(results, forces::RatingOptions{});
+struct Chart : RatedChart {
+    Chart() : RatedChart({16, 13, 55, 55}, true) {
         results.StartAge = 4;
         results.PillarYear = 1999;
-        input.IsMale = 1;
     }
-    ChartContext Context() const { return {results, input, settings, luck, facts, nullptr}; }
 };
 
 void BM_BuildLuckYearFacts(benchmark::State& state) {

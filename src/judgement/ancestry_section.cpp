@@ -6,6 +6,7 @@
 #include "chartdata/stem_branch.h"
 #include "judgement/chart_facts.h"
 #include "judgement/explain_filter.h"
+#include "judgement/rule_names.h"
 #include "judgement/section_frame.h"
 #include "platform/num_util.h"
 #include "texts/text_completeness.h"
@@ -21,9 +22,7 @@ constexpr RuleClass G = RuleClass::Good;
 constexpr RuleClass B = RuleClass::Bad;
 
 // Ten gods and groups by their codes.
-enum : int { kPeer, kRob, kEating, kHurting, kIndWealth, kDirWealth, kSeven, kOfficer, kOwl, kSeal };
-enum : int { gPeers, gOutput, gWealth, gPower, gSeals };
-enum : int { bHai, bZi, bChou, bYin, bMao, bChen, bSi, bWu, bWei, bShen, bYou, bXu };
+using namespace rule_names;
 
 // The notation of the rule table: tg, grp, fc of a stem (s) or a branch (b).
 int TgS(const Facts& f, int p) { return f.StemTG(p); }

@@ -13,6 +13,7 @@
 #include "chartdata/stem_branch.h"
 #include "judgement/chart_facts.h"
 #include "judgement/rule_list.h"
+#include "judgement/rule_names.h"
 #include "platform/num_util.h"
 
 namespace qorvel::judgement::family {
@@ -21,10 +22,7 @@ using Facts = ChartFacts;
 using Site = RuleSite;
 
 // Ten gods, groups, stems (癸 = 0) and branches (亥 = 0).
-enum : int { kPeer, kRob, kEating, kHurting, kIndWealth, kDirWealth, kSeven, kOfficer, kOwl, kSeal };
-enum : int { gPeers, gOutput, gWealth, gPower, gSeals };
-enum : int { sGui, sJia, sYi, sBing, sDing, sWu, sJi, sGeng, sXin, sRen };
-enum : int { bHai, bZi, bChou, bYin, bMao, bChen, bSi, bWu, bWei, bShen, bYou, bXu };
+using namespace rule_names;
 
 inline constexpr RuleClass N = RuleClass::Neutral;
 inline constexpr RuleClass F = RuleClass::Good;

@@ -7,6 +7,7 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 #include "judgement/explain_filter.h"
+#include "judgement/rule_names.h"
 #include "judgement/section_frame.h"
 #include "platform/num_util.h"
 #include "texts/string_ids.h"
@@ -20,11 +21,7 @@ using Facts = ChartFacts;
 using Site = RuleSite;
 
 // Element codes, ten gods, groups, stems (癸 = 0) and branches (亥 = 0).
-enum : int { kWater = 0, kWood = 1, kFire = 2, kEarth = 3, kMetal = 4 };
-enum : int { kPeer, kRob, kEating, kHurting, kIndWealth, kDirWealth, kSeven, kOfficer, kOwl, kSeal };
-enum : int { gPeers, gOutput, gWealth, gPower, gSeals };
-enum : int { sGui, sJia, sYi, sBing, sDing, sWu, sJi, sGeng, sXin, sRen };
-enum : int { bHai, bZi, bChou, bYin, bMao, bChen, bSi, bWu, bWei, bShen, bYou, bXu };
+using namespace rule_names;
 
 constexpr std::array<int, 3> kStemPlaces{Y, M, H};  // the stems that carry a ten god
 

@@ -217,6 +217,21 @@ public:
     // 1 when the chart's heaven-and-earth hexagram lies in a yang palace.
     int ChartHexagramTest() const;
 
+    // ---- reports of the last cast: element scores, child barriers, annual stars
+    // (vorn_chart_reports.cpp, vorn_annual_spirit_stars.cpp)
+    // The element score report (更多信息 item 4) into text; keeps its working
+    // values in Results.ReportValues.
+    void ElementScoreReport(std::string& text);
+    // The element value report "其他四柱量化" (item 5) into text, the same way.
+    void ElementBalanceReport(std::string& text);
+    // The child barriers report "小儿关煞" (item 3) into text.
+    void ChildBarriersReport(std::string& text);
+    // The spirit stars the luck, annual, month, day and hour pillars of a flow
+    // moment carry against the chart, lucky and unlucky, each with its role
+    // mark when withMarks. ok 1 and the report; ok 0, ErrorText and an empty
+    // text for a day that does not exist or a moment before the birth.
+    std::string AnnualSpiritStarReport(const TShortDate& moment, bool withMarks, uint8_t& ok);
+
     // ---- judgement driver and sections ----------------------------------------
     // (vorn_judgements.cpp: the driver; vorn_sections.cpp: the sections'
     // forwarders to their free functions in judgement/)

@@ -12,9 +12,11 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "calendar/short_date.h"
 #include "drawing/gong12.h"
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
+#include "mainwindow/frm_liu_shen_sha.h"
 #include "mainwindow/up_down.h"
 #include "records/case_search_criteria.h"
 #include "records/record_data.h"
@@ -56,6 +58,7 @@ class ScriptHost;
 class QtRichText;
 class TFrmYunShi;
 class TFrmYaYun;
+class TFrmDateDuan;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -64,7 +67,7 @@ struct PlaceChoice;
 // layout, first show and close), frm_main_settings.cpp, frm_main_cast.cpp,
 // frm_main_cases.cpp, frm_main_places.cpp, frm_main_tree.cpp and
 // frm_main_scripts.cpp, frm_main_search.cpp and frm_main_find.cpp.
-class TFrmMain : public QMainWindow {
+class TFrmMain : public QMainWindow, public qorvel::FlowStarReportSource {
 public:
     // prompts: every message box and question of the window. clock: "now" for
     // the input panel's start date.
@@ -314,6 +317,28 @@ public:
     QAction* mlzishi = nullptr;  // 相关知识
     QAction* N20 = nullptr;      // 语音助手
     QAction* Tmnuwnl = nullptr;  // 万年历
+
+    // ---- the annual spirit stars (frm_main_flow_stars.cpp) --------------------------------------
+    // The flow moment of the annual spirit-star report, kept by the command
+    // that opens its window.
+    TShortDate flowStarMoment{};
+    // The report of flowStarMoment; empty before a cast or when the engine
+    // refuses the moment.
+    std::string FlowSpiritStarReport(bool withMarks) override;
+    // Keeps the moment and runs its report without marks: on success the
+    // window "流年神煞" opens modally with it (`whileOpen`, when given, runs on
+    // it instead of waiting); on failure the engine's message is shown. False
+    // when no window opened; before a cast nothing is done (the caller refuses
+    // the command first).
+    bool ShowFlowSpiritStars(const TShortDate& moment,
+                             const std::function<void(qorvel::TFrmLiuShenSha&)>& whileOpen = {});
+
+    // ---- reports of the last chart (frm_main_last_chart_reports.cpp) ------------------------------
+    // The report list's items 小儿关煞, 四柱五行量化 and 其他四柱量化 by their
+    // number (3, 4, 5): the engine's report in a new report window captioned
+    // with the item's name, modally (`whileOpen`, when given, runs on it
+    // instead of waiting). False, with nothing shown, for another number.
+    bool ShowChartReport(int item, const std::function<void(qorvel::TFrmDateDuan&)>& whileOpen = {});
 
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
     // A city chosen in the panel's lists becomes the birth block's place.

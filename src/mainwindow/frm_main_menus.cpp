@@ -89,6 +89,7 @@ void TFrmMain::CboOtherClick(const std::function<void(TFrmYaYun&)>& whileOpen) {
         prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
         return;
     }
+    if (ShowChartReport(list->currentData().toInt())) return;
     if (list->currentData().toInt() == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
 }
 

@@ -2,6 +2,7 @@
 // checks, the panel's small commands and the settings kept across a restart.
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,8 +49,18 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
     ASSERT_EQ(f.PanInput->CboWatch->count(), 31);
     EXPECT_EQ(f.PanInput->CboWatch->itemText(9).toStdString(), " ");
     EXPECT_EQ(f.PanInput->CboWatch->itemText(30).toStdString(), "第十步大运");
-    ASSERT_EQ(f.PanInput->CboOther->count(), 1);
-    EXPECT_EQ(f.PanInput->CboOther->itemData(0).toInt(), 7);
+    // The report list: each report's number as its data, in ascending order,
+    // 盲派串宫压运 (7) last.
+    QComboBox* reports = f.PanInput->CboOther;
+    ASSERT_GE(reports->count(), 4);
+    EXPECT_EQ(reports->itemData(reports->count() - 1).toInt(), 7);
+    for (int i = 1; i < reports->count(); ++i)
+        EXPECT_LT(reports->itemData(i - 1).toInt(), reports->itemData(i).toInt());
+    for (const auto& [number, caption] : {std::pair{3, "小儿关煞"}, {4, "四柱五行量化"}, {5, "其他四柱量化"}}) {
+        const int at = reports->findData(number);
+        ASSERT_GE(at, 0) << number;
+        EXPECT_EQ(reports->itemText(at).toStdString(), caption);
+    }
     ASSERT_EQ(f.PanInput->CboProv->count(), 35);
     EXPECT_EQ(f.PanInput->CboProv->itemText(0).toStdString(), "福建省");
     EXPECT_EQ(f.PanInput->CboProv->itemText(34).toStdString(), "未知地");

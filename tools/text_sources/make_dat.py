@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Writes the program's GBK text files in resources/program/dat/ from their
+UTF-8 sources in this folder.
+
+    python3 tools/text_sources/make_dat.py
+
+bzpingyu.txt -> dat/bzpingyu.dat: "[category]" lines open a category, every
+other non-empty line is one phrase; each category gets `tol` and keys 1..tol.
+tips.txt -> dat/tips.ini: one tip per line, written as [text] t1..tN after
+[set] hide=0.
+explain.txt -> dat/explain.ini (when present): items separated by blank
+lines, first line the key ("term-term-"), the rest the explanation.
+The files are GBK with CR LF line ends; a character GBK cannot hold stops
+the run.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DAT = os.path.join(HERE, "..", "..", "resources", "program", "dat")
+
+
+def write_gbk(name, lines):
+    data = "\r\n".join(lines) + "\r\n"
+    path = os.path.join(DAT, name)
+    with open(path, "wb") as out:
+        out.write(data.encode("gbk"))  # raises on a character GBK lacks
+    print("wrote", os.path.normpath(path))
+
+
+def phrases():
+    out, count, current, body = [], {}, None, {}
+    for line in open(os.path.join(HERE, "bzpingyu.txt"), encoding="utf-8"):
+        line = line.strip()
+        if not line:
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            current = line[1:-1]
+            body[current] = []
+            continue
+        body[current].append(line)
+    for category, items in body.items():
+        out.append("[%s]" % category)
+        out.append("tol=%d" % len(items))
+        out += ["%d=%s" % (n, text) for n, text in enumerate(items, 1)]
+        out.append("")
+    write_gbk("bzpingyu.dat", out[:-1])
+
+
+def tips():
+    items = [l.strip() for l in open(os.path.join(HERE, "tips.txt"), encoding="utf-8") if l.strip()]
+    out = ["[set]", "hide=0", "", "[text]"]
+    out += ["t%d=%s" % (n, text) for n, text in enumerate(items, 1)]
+    write_gbk("tips.ini", out)
+
+
+def glossary():
+    src = os.path.join(HERE, "explain.txt")
+    if not os.path.exists(src):
+        return
+    blocks = [b.strip().split("\n") for b in open(src, encoding="utf-8").read().split("\n\n") if b.strip()]
+    out = ["[head]", "total=%d" % len(blocks), ""]
+    for n, block in enumerate(blocks):
+        key, text = block[0].strip(), "".join(l.strip() for l in block[1:])
+        out += ["[item%d]" % n, "key=" + key, "explain=" + text, ""]
+    write_gbk("explain.ini", out[:-1])
+
+
+if __name__ == "__main__":
+    phrases()
+    tips()
+    glossary()
+    sys.exit(0)

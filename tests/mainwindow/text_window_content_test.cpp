@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/term_names.h"
+#include "chartdata/chart_tables.h"
+#include "pictures/gong12_calc.h"
 #include "platform/ini_file.h"
 
 namespace qorvel {
@@ -72,8 +75,62 @@ TEST(TextWindowContent, TipsAreManyAndOfReadableLength) {
     }
 }
 
+// The terms of a glossary key: every text before a "-".
+std::vector<std::string> TermsOf(const std::string& key) {
+    std::vector<std::string> terms;
+    size_t from = 0;
+    for (size_t dash = key.find('-'); dash != std::string::npos; dash = key.find('-', from)) {
+        terms.push_back(key.substr(from, dash - from));
+        from = dash + 1;
+    }
+    return terms;
+}
+
+TEST(TextWindowContent, GlossaryCoversEveryNameTheChartShows) {
+    IniFile ini(DatPath("explain.ini"), false);
+    ASSERT_TRUE(ini.loaded());
+    const int total = ini.ReadInteger("head", "total", 0);
+    EXPECT_GE(total, 300);
+    EXPECT_EQ(static_cast<int>(ini.ReadSections().size()), total + 1);  // [head] and item0..item(total-1)
+    std::set<std::string> terms;
+    for (int i = 0; i < total; ++i) {
+        const std::string section = "item" + std::to_string(i);
+        ASSERT_TRUE(ini.SectionExists(section)) << section;
+        const std::string key = ini.ReadString(section, "key");
+        const std::string text = ini.ReadString(section, "explain");
+        ASSERT_FALSE(key.empty()) << section;
+        EXPECT_EQ(key.back(), '-') << section << " " << key;
+        for (const std::string& term : TermsOf(key)) {
+            EXPECT_FALSE(term.empty()) << section;
+            EXPECT_TRUE(terms.insert(term).second) << "term " << term << " of " << section << " is taken";
+        }
+        EXPECT_GE(Utf8Chars(text), 60u) << key;
+        EXPECT_LE(Utf8Chars(text), 400u) << key;
+        ExpectWrittenOut(text, key);
+    }
+    const auto expectTerm = [&terms](std::string_view name) {
+        EXPECT_EQ(terms.count(std::string(name)), 1u) << "no item for " << name;
+    };
+    for (auto name : kStemNames) expectTerm(name);
+    for (auto name : kBranchNames) expectTerm(name);
+    for (auto name : kElementNames) expectTerm(name);
+    for (auto name : kTenGodNames) expectTerm(name);
+    for (auto name : kGrowthPhaseNames) expectTerm(name);
+    for (auto name : kNayinNames) expectTerm(name);
+    for (auto name : kSolarTermNames) expectTerm(name);
+    for (auto name : kSpiritStarNames) expectTerm(name);
+    expectTerm("年桃花");
+    for (int i = 0; i < palace_stars::kCount; ++i) expectTerm(palace_stars::StarName(i));
+    for (auto name : kStrengthClassNames) expectTerm(name);
+    for (auto name : kRoleNames) expectTerm(name);
+    for (auto name : kSpecialPatternNames) expectTerm(name);
+    for (auto name : {"真太阳时", "地方时", "夏令时", "子时", "节", "中气", "闰月", "命宫", "身宫", "胎元", "大运",
+                      "流年", "小运", "空亡", "纳音", "藏干", "用神"})
+        expectTerm(name);
+}
+
 TEST(TextWindowContent, FilesAreGbkWithCrLfLines) {
-    for (const char* name : {"bzpingyu.dat", "tips.ini"}) {
+    for (const char* name : {"bzpingyu.dat", "tips.ini", "explain.ini"}) {
         const std::string bytes = RawBytes(name);
         ASSERT_FALSE(bytes.empty()) << name;
         for (size_t i = 0; i < bytes.size(); ++i)

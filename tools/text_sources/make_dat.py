@@ -8,7 +8,7 @@ bzpingyu.txt -> dat/bzpingyu.dat: "[category]" lines open a category, every
 other non-empty line is one phrase; each category gets `tol` and keys 1..tol.
 tips.txt -> dat/tips.ini: one tip per line, written as [text] t1..tN after
 [set] hide=0.
-explain.txt -> dat/explain.ini (when present): items separated by blank
+explain/*.txt (in name order) -> dat/explain.ini: items separated by blank
 lines, first line the key ("term-term-"), the rest the explanation.
 The files are GBK with CR LF line ends; a character GBK cannot hold stops
 the run.
@@ -55,10 +55,11 @@ def tips():
 
 
 def glossary():
-    src = os.path.join(HERE, "explain.txt")
-    if not os.path.exists(src):
-        return
-    blocks = [b.strip().split("\n") for b in open(src, encoding="utf-8").read().split("\n\n") if b.strip()]
+    blocks = []
+    folder = os.path.join(HERE, "explain")
+    for name in sorted(os.listdir(folder)):
+        text = open(os.path.join(folder, name), encoding="utf-8").read()
+        blocks += [b.strip().split("\n") for b in text.split("\n\n") if b.strip()]
     out = ["[head]", "total=%d" % len(blocks), ""]
     for n, block in enumerate(blocks):
         key, text = block[0].strip(), "".join(l.strip() for l in block[1:])

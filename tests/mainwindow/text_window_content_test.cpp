@@ -134,7 +134,9 @@ TEST(TextWindowContent, FilesAreGbkWithCrLfLines) {
         const std::string bytes = RawBytes(name);
         ASSERT_FALSE(bytes.empty()) << name;
         for (size_t i = 0; i < bytes.size(); ++i)
-            if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " at byte " << i;
+            if (bytes[i] == '\n') {
+                ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " at byte " << i;
+            }
         EXPECT_EQ(bytes.find("\xEF\xBB\xBF"), std::string::npos) << name;  // no UTF-8 byte-order mark
     }
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/frm_script_edit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -279,6 +281,11 @@ bool TFrmScriptEdit::SelectInHelp(const QString& text) {
     c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
     Redt->setTextCursor(c);
     Redt->ensureCursorVisible();
+    // The entry reads downwards from its heading: bring the heading to the top of the pane
+    // (the whole document laid out first, so that the scroll range reaches it).
+    Redt->document()->documentLayout()->blockBoundingRect(Redt->document()->lastBlock());
+    QScrollBar* bar = Redt->verticalScrollBar();
+    bar->setValue(bar->value() + Redt->cursorRect(c).top());
     return true;
 }
 

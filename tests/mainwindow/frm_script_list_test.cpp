@@ -401,6 +401,13 @@ TEST_F(ScriptListTest, HelpPageFindCopyAndSelectAll) {
                        EXPECT_EQ(c.selectionStart(), c.block().position()) << name.toStdString();
                    }
                    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+                   // On the shown page the chosen heading stands at the top of the pane.
+                   e.PageControl1->setCurrentWidget(e.TabSheet2);
+                   e.ChkFun->setCurrentRow(76);  // 四柱
+                   e.ChkFunClick();
+                   EXPECT_LT(e.Redt->cursorRect().top(), e.Redt->fontMetrics().height() * 2);
+                   EXPECT_TRUE(e.grab().toImage().save(QString(QORVEL_BUILD_DIR) + "/script_editor_entry.png"));
+                   e.PageControl1->setCurrentWidget(e.TabSheet1);
 
                    e.Memo1->setPlainText("x = 年干()");
                    QTextCursor m = e.Memo1->textCursor();

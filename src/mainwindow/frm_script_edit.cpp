@@ -1,5 +1,6 @@
 #include "mainwindow/frm_script_edit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -11,10 +12,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +30,7 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_reader.h"
+#include "scripting/script_file_text.h"
 #include "scripting/script_function_names.h"
 #include "windowmodels/main_settings.h"
 #include "windowmodels/prompts.h"
@@ -35,7 +39,7 @@ namespace qorvel {
 
 TFrmScriptEdit* FrmScriptEdit = nullptr;
 
-std::string ScriptFileTextToUtf8(const std::string& bytes) { return ImportedTextToUtf8(bytes); }
+std::string ScriptFileTextToUtf8(const std::string& bytes) { return ScriptFileUtf8(bytes); }
 
 TFrmScriptEdit::TFrmScriptEdit(Prompts& prompts, DesktopServices& desktop, IniFile* settings, QWidget* parent)
     : QDialog(parent), prompts_(prompts), desktop_(desktop), settings_(settings) {
@@ -131,7 +135,8 @@ void TFrmScriptEdit::BuildControls() {
     MenuItem13 = menu->addAction(QStringLiteral("全选"));
     connect(N2, &QAction::triggered, this, [this] { ShowFindDialog(); });
     connect(MenuItem9, &QAction::triggered, this, [this] {
-        if (desktop_.clipboard) desktop_.clipboard->SetText(Redt->textCursor().selectedText().toStdString());
+        // The selection as plain text: line ends as "\n", not the cursor's paragraph separators.
+        if (desktop_.clipboard) desktop_.clipboard->SetText(Redt->textCursor().selection().toPlainText().toStdString());
     });
     connect(MenuItem13, &QAction::triggered, this, [this] { Redt->selectAll(); });
     connect(Redt, &QWidget::customContextMenuRequested, this,
@@ -276,6 +281,11 @@ bool TFrmScriptEdit::SelectInHelp(const QString& text) {
     c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
     Redt->setTextCursor(c);
     Redt->ensureCursorVisible();
+    // The entry reads downwards from its heading: bring the heading to the top of the pane
+    // (the whole document laid out first, so that the scroll range reaches it).
+    Redt->document()->documentLayout()->blockBoundingRect(Redt->document()->lastBlock());
+    QScrollBar* bar = Redt->verticalScrollBar();
+    bar->setValue(bar->value() + Redt->cursorRect(c).top());
     return true;
 }
 

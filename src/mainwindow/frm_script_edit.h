@@ -87,8 +87,8 @@ private:
 // The editor while the script list shows it, else null.
 extern TFrmScriptEdit* FrmScriptEdit;
 
-// The text of a script file for the editor and the machine: UTF-8 as another
-// editor saved it (byte order mark dropped), else GBK; given as UTF-8.
+// The text of a script file for the editor: UTF-8 as another
+// editor saved it (ScriptFileIsUtf8; byte order mark dropped), else GBK; given as UTF-8.
 std::string ScriptFileTextToUtf8(const std::string& bytes);
 
 }  // namespace qorvel

@@ -16,6 +16,7 @@
 #include "platform/encoding.h"
 #include "platform/random.h"
 #include "scripting/gbk_identifiers.h"
+#include "scripting/script_file_text.h"
 #include "scripting/script_function_table.h"
 #include "scripting/script_host.h"
 
@@ -180,9 +181,8 @@ bool MLuaMachine::LoadAndCall(const std::string& path) {
         return false;
     }
     source_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // A file another editor saved as UTF-8 (a byte order mark dropped) runs as its GBK text.
-    if (source_.compare(0, 3, "\xEF\xBB\xBF") == 0) source_.erase(0, 3);
-    if (IsValidUtf8(source_)) source_ = Utf8ToGbk(source_);
+    // A file another editor saved as UTF-8 runs as its GBK text.
+    source_ = ScriptFileGbk(source_);
     // A precompiled chunk is left as it is, so that the text-only load refuses it.
     if (source_.empty() || source_[0] != LUA_SIGNATURE[0]) source_ = TranslateGbkIdentifiers(source_);
     if (luaL_loadbufferx(state_, source_.data(), source_.size(), chunkName.c_str(), "t") != LUA_OK) return false;

@@ -4,13 +4,16 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -317,6 +320,140 @@ TEST_F(ScriptListTest, HelpLookupFindsTheNamesOwnHeading) {
                    e.Memo1->setTextCursor(c);
                    e.ToolButton4Click();
                    EXPECT_EQ(prompts.LastText(), "找不到这个函数名！");
+                   e.Memo1->document()->setModified(false);
+               });
+}
+
+// A copy that fails leaves the old name everywhere; a save that fails keeps
+// the file and the modified mark and tells why.
+TEST_F(ScriptListTest, FailedCopyOrSaveChangesNothing) {
+    TFrmMain& f = start();
+    const auto rowsBefore = Rows();
+    const std::string iniBefore = Ini();
+    const std::string body = Read(Path("四柱与节气"));
+    fs::remove(Path("四柱与节气"));
+    Select(0);
+    prompts.inputs.push_back(std::string("改名"));
+    f.N12Click();
+    EXPECT_EQ(prompts.LastText(), "脚本文件复制失败，名称未修改。");
+    EXPECT_EQ(Rows(), rowsBefore);
+    EXPECT_EQ(Ini(), iniBefore);
+    EXPECT_FALSE(fs::exists(Path("改名")));
+    std::ofstream(Path("四柱与节气"), std::ios::binary) << body;
+
+    Select(1);
+    const std::string path = Path(form->ListScript->topLevelItem(1)->text(0).toStdString());
+    const std::string before = Read(path);
+    ASSERT_FALSE(before.empty());
+    WithEditor([&] { f.N5Click(); },
+               [&](TFrmScriptEdit& e) {
+                   struct Case {
+                       const char* what;
+                       std::string text;
+                       std::function<void()> breakIt, mendIt;
+                       std::string message;
+                   };
+                   const std::string moved = home.path() + "script-moved";
+                   const Case cases[]{
+                       {"folder gone", "输出('改')", [&] { fs::rename(Folder(), moved); },
+                        [&] { fs::rename(moved, Folder()); }, "脚本保存失败！"},
+                       {"no GBK form", "输出('😀')", [] {}, [] {}, GbkRefusalMessage("😀")},
+                   };
+                   for (const Case& c : cases) {
+                       SCOPED_TRACE(c.what);
+                       e.Memo1->setPlainText(QString::fromStdString(c.text));
+                       e.Memo1->document()->setModified(true);
+                       c.breakIt();
+                       prompts.clear();
+                       EXPECT_FALSE(e.SaveScript());
+                       c.mendIt();
+                       ASSERT_EQ(prompts.calls.size(), 1u);
+                       EXPECT_EQ(prompts.LastText(), c.message);
+                       EXPECT_TRUE(e.Memo1->document()->isModified());
+                       EXPECT_EQ(Read(path), before);
+                   }
+                   // Closing with Yes and a save that fails keeps the window open.
+                   prompts.answers.push_back(true);
+                   EXPECT_FALSE(e.close());
+                   EXPECT_TRUE(e.isVisible());
+                   e.Memo1->document()->setModified(false);
+               });
+    EXPECT_EQ(Read(path), before);
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The program's own help file: every name of the list leads to its own
+// heading, and the find dialog, copy and select all work on the page.
+TEST_F(ScriptListTest, HelpPageFindCopyAndSelectAll) {
+    TFrmMain& f = start();
+    Select(0);
+    WithEditor([&] { f.N5Click(); },
+               [&](TFrmScriptEdit& e) {
+                   ASSERT_TRUE(e.Redt->toPlainText().startsWith("脚本函数说明"));
+                   prompts.clear();
+                   for (int i = 0; i < e.ChkFun->count(); ++i) {
+                       const QString name = e.ChkFun->item(i)->text();
+                       e.ChkFun->setCurrentRow(i);
+                       e.ChkFunClick();
+                       const QTextCursor c = e.Redt->textCursor();
+                       EXPECT_EQ(c.selectedText(), name + "(");
+                       EXPECT_EQ(c.selectionStart(), c.block().position()) << name.toStdString();
+                   }
+                   EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+                   // On the shown page the chosen heading stands at the top of the pane.
+                   e.PageControl1->setCurrentWidget(e.TabSheet2);
+                   e.ChkFun->setCurrentRow(76);  // 四柱
+                   e.ChkFunClick();
+                   EXPECT_LT(e.Redt->cursorRect().top(), e.Redt->fontMetrics().height() * 2);
+                   EXPECT_TRUE(e.grab().toImage().save(QString(QORVEL_BUILD_DIR) + "/script_editor_entry.png"));
+                   e.PageControl1->setCurrentWidget(e.TabSheet1);
+
+                   e.Memo1->setPlainText("x = 年干()");
+                   QTextCursor m = e.Memo1->textCursor();
+                   m.setPosition(4);
+                   m.setPosition(6, QTextCursor::KeepAnchor);
+                   e.Memo1->setTextCursor(m);
+                   e.ToolButton4Click();
+                   EXPECT_EQ(e.PageControl1->currentWidget(), e.TabSheet2);
+                   EXPECT_TRUE(e.Redt->textCursor().block().text().startsWith("年干(")) << "年干's own entry";
+
+                   // The find dialog: two hits in a row, then a word the page lacks.
+                   QTextCursor top(e.Redt->document());
+                   e.Redt->setTextCursor(top);
+                   std::vector<int> hits;
+                   QTimer::singleShot(0, [&] {
+                       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                       ASSERT_NE(dialog, nullptr);
+                       auto* edit = dialog->findChild<QLineEdit*>();
+                       QPushButton* next = nullptr;
+                       for (auto* b : dialog->findChildren<QPushButton*>())
+                           if (b->text() == "查找下一个") next = b;
+                       ASSERT_TRUE(edit && next);
+                       edit->setText("空亡");
+                       for (int k = 0; k < 2; ++k) {
+                           next->click();
+                           hits.push_back(e.Redt->textCursor().selectionStart());
+                           EXPECT_EQ(e.Redt->textCursor().selectedText(), "空亡");
+                       }
+                       prompts.clear();
+                       edit->setText("没有这段文字");
+                       next->click();
+                       EXPECT_EQ(prompts.LastText(), "找不到这个函数名！");
+                       dialog->reject();
+                   });
+                   e.N2->trigger();
+                   ASSERT_EQ(hits.size(), 2u);
+                   EXPECT_LT(hits[0], hits[1]);
+
+                   e.MenuItem9->trigger();
+                   EXPECT_EQ(desktop.clipboard.text, "空亡");
+                   e.MenuItem13->trigger();
+                   e.MenuItem9->trigger();
+                   const std::string all = desktop.clipboard.text;
+                   EXPECT_TRUE(all.starts_with("脚本函数说明\n"));
+                   EXPECT_EQ(all.find("\u2029"), std::string::npos);
+                   EXPECT_EQ(all, e.Redt->toPlainText().toStdString());
                    e.Memo1->document()->setModified(false);
                });
 }

@@ -125,6 +125,8 @@ TEST_F(EditClassTest, ListsEveryCategoryWithItsCasesAndStoresCarriedOnesOnClose)
         EXPECT_EQ(e.windowTitle().toStdString(), "编辑类别（全部案例，共6个）");
         EXPECT_EQ(e.ItemHeight(), e.LstClass->sizeHintForRow(0));
         EXPECT_TRUE(e.categoriesChanged);
+        e.LstClass->setCurrentRow(0);
+        EXPECT_TRUE(e.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/category_editor.png")));
     });
     std::vector<std::string> expected = DefaultCategories();
     expected.push_back("旧类");

@@ -176,6 +176,7 @@ TEST_F(SearchDialogTest, CriteriaAreKeptAndShownAgainWhenReopened) {
     EXPECT_TRUE(d->ChkClass->isChecked());
     EXPECT_EQ(d->SexItem(), 1);
     EXPECT_EQ(d->CboProv->currentText().toStdString(), "全部省份");
+    EXPECT_TRUE(d->grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/case_search.png")));
 
     // 清空 then 关闭: the kept criteria stay as they were.
     prompts.answers = {true};
@@ -250,6 +251,7 @@ TEST_F(SearchDialogTest, ClosingDuringAQueryEndsTheWorkerFirst) {
         EXPECT_FALSE(d->BtoCancel->isEnabled());
         EXPECT_TRUE(d->Animate1->isVisible());
         EXPECT_TRUE(d->isVisible());  // the dialog answers while the query runs
+        EXPECT_TRUE(d->grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/case_search_busy.png")));
         closeIt(*d);
         EXPECT_TRUE(ended.load());
         EXPECT_FALSE(d->Searching());

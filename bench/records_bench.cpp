@@ -2,7 +2,8 @@
 // the way the case tree does (one batch, ids from the highest down); opening a
 // database of 100,000 cases (with its check of the file) and a locked one;
 // converting an old case file of 8,000 identical records; writing the missing
-// comment files of 10,000 and 100,000 cases.
+// comment files of 10,000 and 100,000 cases; the category editor's listing of
+// 100,000 cases and its renaming of a category of 10,000.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "platform/program_folder.h"
 #include "records/case_reader.h"
 #include "records/case_tree_rows.h"
+#include "records/category_cases.h"
 #include "records/im_code.h"
 #include "records/old_case_file.h"
 #include "records/record_base.h"
@@ -284,6 +286,48 @@ void BM_FuzzySearchCases10k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FuzzySearchCases10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The category editor: every case of 100,000 under its category, as the editor
+// lists them when it opens.
+void BM_LoadCategoryCases100k(benchmark::State& state) {
+    BenchFolder folder;
+    MRecordBase base;
+    if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
+    Fill(base, 100000);
+    CategoryCaseMap cases;
+    for (auto _ : state) {
+        std::string error;
+        if (!LoadCategoryCases(base, cases, nullptr, &error)) state.SkipWithError(error.c_str());
+        if (cases["家人"].size() + cases["亲戚朋友"].size() != 100000) state.SkipWithError("cases missing");
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_LoadCategoryCases100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Renaming a category of 10,000 cases (one batch), back and forth.
+void BM_RenameCategory10k(benchmark::State& state) {
+    BenchFolder folder;
+    MRecordBase base;
+    if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
+    base.OpenDb();
+    for (int i = 0; i < 10000; ++i) {
+        TRecordData rec = BenchCase(i);
+        rec.className = "家人";
+        base.InsertCaseInOpenDb(rec);
+    }
+    base.CloseDb();
+    std::vector<int> ids(10000);
+    for (int i = 0; i < 10000; ++i) ids[i] = i + 1;
+    int run = 0;
+    for (auto _ : state) {
+        std::vector<int> kept;
+        std::string error;
+        if (!RenameCategoryCases(base, ids, run++ % 2 ? "家人" : "亲人", kept, &error))
+            state.SkipWithError(error.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RenameCategory10k)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 

@@ -70,6 +70,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     BuildTreePanel();
     BuildCaseMenus();
     BuildFindMenus();
+    BuildCategoryMenus();
     BuildToolMenus();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);

@@ -152,6 +152,9 @@ public:
     QAction* N18;          // 调整字体
     QAction* N46;          // 刷新显示
     QAction* pMenuRecord;  // the case count
+    // The category editor and the simple search (frm_main_categories.cpp).
+    QAction* N55 = nullptr;         // 编辑类别
+    QAction* pop_search = nullptr;  // 条件查找 (Ctrl+F)
 
     // The chart pane as the engine writes it.
     qorvel::QtRichText& RedtSink() { return *redtSink_; }
@@ -288,6 +291,12 @@ public:
     QModelIndex MergeAndShowCases(std::vector<int> shown, const std::vector<int>& found, int id);
     // Enter in the name field: the stored cases of exactly that name.
     void EdtNameKeyDown();
+
+    // ---- categories and the simple search (frm_main_categories.cpp) ---------------------------
+    // 编辑类别: the category editor; the tree is rebuilt when it changed anything.
+    void N55Click();
+    // 条件查找: the search dialog on caseQuery; its hits go to ShowSearchResults.
+    void pop_searchClick();
 
     // ---- the extended search (frm_main_search.cpp) -------------------------------------------
     // Opens the search window on the chart cast last.
@@ -438,6 +447,8 @@ private:
     void BuildCaseMenus();
     // The tree menu's find commands and the name field's Enter.
     void BuildFindMenus();
+    // The tree menu's 编辑类别 and 条件查找.
+    void BuildCategoryMenus();
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.

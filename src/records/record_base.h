@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +110,9 @@ public:
     // in one batch; ids receives the hits, ascending. A comment is the plain
     // text of the case's comment file, empty when there is none or it cannot
     // be read. False when the batch cannot be opened (message in lastError).
-    bool SearchCases(const CaseSearchCriteria& criteria, std::vector<int>& ids);
+    // A set `stop` ends the walk early (a worker's search being abandoned).
+    bool SearchCases(const CaseSearchCriteria& criteria, std::vector<int>& ids,
+                     const std::atomic<bool>* stop = nullptr);
     // The cases whose nine cells (FillCaseCells and the comment) hold every
     // keyword, one keyword per cell at most, the first in list order.
     bool FuzzySearchCases(const std::vector<std::string>& keywords, std::vector<int>& ids);

@@ -50,12 +50,14 @@ void MRecordBase::FillCaseCells(const TRecordData& rec, std::vector<std::string>
     cells.push_back(std::string(BranchName(HourBranchOf(info.Date.Hour))) + "时");
 }
 
-bool MRecordBase::SearchCases(const CaseSearchCriteria& criteria, std::vector<int>& ids) {
+bool MRecordBase::SearchCases(const CaseSearchCriteria& criteria, std::vector<int>& ids,
+                              const std::atomic<bool>* stop) {
     ids.clear();
     if (OpenDb() != SQLITE_OK) return false;
     const int maxId = GetMaxId();
     TRecordData rec;
     for (int id = 1; id <= maxId; ++id) {
+        if (stop && stop->load(std::memory_order_relaxed)) break;
         if (!ReadCaseInOpenDb(id, rec)) continue;
         const TMlInfo& info = rec.info;
         if (!TextPasses(criteria.nameMode, info.Name, criteria.name)) continue;

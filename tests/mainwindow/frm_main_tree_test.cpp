@@ -239,9 +239,9 @@ TEST_F(CaseTreeTest, PopupMenuHoldsTheTreeCommandsInOrder) {
     TFrmMain& f = start();
     std::vector<std::string> items;
     for (QAction* a : f.PopupTree->actions()) items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    EXPECT_EQ(items, (std::vector<std::string>{"显示样式", "查看命例", "移动到", "删除命例", "修改姓名", "-", "-",
-                                               "表内姓名查找", "模糊查找", "显示全部案例", "-", "调整字体", "刷新显示",
-                                               "【 0 条案例】"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"显示样式", "查看命例", "移动到", "删除命例", "修改姓名", "-",
+                                               "编辑类别", "-", "表内姓名查找", "条件查找", "模糊查找", "显示全部案例",
+                                               "-", "调整字体", "刷新显示", "【 0 条案例】"}));
     std::vector<std::string> styles;
     for (QAction* a : f.pMenuShowStyle->actions()) styles.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     EXPECT_EQ(styles, (std::vector<std::string>{"分类显示", "列表显示", "-", "时间降序（近-远）", "时间升序（远-近）",

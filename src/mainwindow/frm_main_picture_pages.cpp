@@ -72,6 +72,12 @@ void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {
     for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
 }
 
+// The selected year's line over the board, hidden while there is none.
+void ShowYearInfo(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+    label->setVisible(!text.empty());
+}
+
 TShortDate DateOf(const ClockTime& t) {
     TShortDate d;
     d.Year = static_cast<int16_t>(t.Year);
@@ -131,11 +137,14 @@ void TFrmMain::BuildPicturePages() {
     GrpShowStyle->setCurrentIndex(0);
     boardRow->addWidget(GrpShowStyle);
     boardRow->addWidget(new QLabel(QStringLiteral("点击干支显示冲合关系线")));
+    boardRow->addSpacing(16);
+    boardRow->addWidget(new QLabel(QStringLiteral("点击左边流年干支显示对应流月")));
     boardRow->addStretch(1);
     boardBox->addLayout(boardRow);
     BuildFlowYearControls(boardBox);
     LblYearInfo = new QLabel;
     LblYearInfo->setObjectName("LblYearInfo");
+    LblYearInfo->hide();
     boardBox->addWidget(LblYearInfo);
     ScrMingPan = PictureBox("MingPan", PanMingPan, LblVornPan);
     boardBox->addWidget(ScrMingPan, 1);
@@ -181,9 +190,6 @@ void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
         row->addWidget(w);
     row->addStretch(1);
     boardBox->addLayout(row);
-    auto* note = new QLabel(QStringLiteral("点击左边流年干支显示对应流月"));
-    note->setObjectName("LblLiuNote");
-    boardBox->addWidget(note);
     connect(CboLiuYear, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuYearClick(); });
     connect(CboLiuMonth, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuMonthClick(); });
     connect(CboLiuDay, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuDayClick(); });
@@ -282,7 +288,7 @@ bool TFrmMain::ShowPalacePicture() {
 void TFrmMain::ShowChartBoard() {
     gVornEx->DrawChartBoard(&ImgVornPan, GrpShowStyle->currentIndex());
     ShowPicture(LblVornPan, ImgVornPan);
-    LblYearInfo->setText(QString::fromStdString(gVornEx->SelectedYearInfoText()));
+    ShowYearInfo(LblYearInfo, gVornEx->SelectedYearInfoText());
 }
 
 bool TFrmMain::ShowFlowChart() {
@@ -512,7 +518,7 @@ void TFrmMain::ImgVornPanMouseUp(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton || !chartCast || !gVornEx) return;
     gVornEx->ClickChartBoard(x, y);
     ShowPicture(LblVornPan, ImgVornPan);
-    LblYearInfo->setText(QString::fromStdString(gVornEx->SelectedYearInfoText()));
+    ShowYearInfo(LblYearInfo, gVornEx->SelectedYearInfoText());
     const int age = gVornEx->SelectedYearAge();
     if (age == -1) return;
     CboLiuYear->setCurrentIndex(age > CboLiuYear->count() ? 0 : age - 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -475,10 +476,12 @@ TEST_F(PicturePagesTest, Screenshots) {
             QString::fromStdString(folder + "/menu_" + menu->objectName().toStdString() + ".png")));
         menu->hide();
     }
+    f.PageControl->setCurrentIndex(4);
+    QApplication::processEvents();
     f.CboLiuDay->showPopup();
     QApplication::processEvents();
-    f.PageControl->setCurrentIndex(4);
-    EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(folder + "/board_day_list.png")));
+    EXPECT_TRUE(
+        f.CboLiuDay->view()->window()->grab().toImage().save(QString::fromStdString(folder + "/board_day_list.png")));
     f.CboLiuDay->hidePopup();
 }
 

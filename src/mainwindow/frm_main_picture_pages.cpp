@@ -60,6 +60,17 @@ QScrollArea* PictureBox(const char* name, QWidget*& panel, QLabel*& label) {
     return box;
 }
 
+// A row of controls that asks for no width of its own: the window may be
+// narrower than the row, which is then cut at its right end.
+QWidget* ControlRow(QHBoxLayout* row, const char* name) {
+    auto* strip = new QWidget;
+    strip->setObjectName(name);
+    row->setContentsMargins(0, 0, 0, 0);
+    strip->setLayout(row);
+    strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return strip;
+}
+
 QComboBox* NamedCombo(const char* name) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
@@ -118,7 +129,7 @@ void TFrmMain::BuildPicturePages() {
     CboGongAge->setCurrentIndex(0);
     gongRow->addWidget(CboGongAge);
     gongRow->addStretch(1);
-    gongBox->addLayout(gongRow);
+    gongBox->addWidget(ControlRow(gongRow, "RowGong"));
     Scr12Gong = PictureBox("Gong12", Pan12Gong, LblGong12);
     gongBox->addWidget(Scr12Gong, 1);
     PageControl->insertTab(2, gongPage, QStringLiteral("十二宫神煞"));
@@ -140,7 +151,7 @@ void TFrmMain::BuildPicturePages() {
     boardRow->addSpacing(16);
     boardRow->addWidget(new QLabel(QStringLiteral("点击左边流年干支显示对应流月")));
     boardRow->addStretch(1);
-    boardBox->addLayout(boardRow);
+    boardBox->addWidget(ControlRow(boardRow, "RowStyle"));
     BuildFlowYearControls(boardBox);
     LblYearInfo = new QLabel;
     LblYearInfo->setObjectName("LblYearInfo");
@@ -189,7 +200,7 @@ void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
     for (QWidget* w : std::initializer_list<QWidget*>{CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, BtoLiuNow})
         row->addWidget(w);
     row->addStretch(1);
-    boardBox->addLayout(row);
+    boardBox->addWidget(ControlRow(row, "RowLiu"));
     connect(CboLiuYear, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuYearClick(); });
     connect(CboLiuMonth, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuMonthClick(); });
     connect(CboLiuDay, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuDayClick(); });
@@ -218,7 +229,7 @@ void TFrmMain::BuildFlowChartControls(QVBoxLayout* flowBox) {
     row->addSpacing(12);
     row->addWidget(new QLabel(QStringLiteral("点击大运、流年、月日时刻方框可以改变时间")));
     row->addStretch(1);
-    flowBox->addLayout(row);
+    flowBox->addWidget(ControlRow(row, "RowLiuShi"));
     connect(BtnLiuShiPan, &QPushButton::clicked, this, [this] { BtnLiuShiPanClick(); });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
 }

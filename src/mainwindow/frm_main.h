@@ -32,14 +32,15 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class QButtonGroup;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTextEdit;
 class QTreeView;
+class QVBoxLayout;
 class QWidget;
 
 namespace qorvel {
@@ -400,37 +401,107 @@ private:
     void BuildScriptPage();
     // (frm_main_picture_pages.cpp) The four picture pages and their drawing after a cast.
     void BuildPicturePages();
-    void ShowPicturesAfterCast();
-    void ShowPicture(QLabel* label, const qorvel::ImageCanvas& image);
-    bool ShowPalacePicture(int age);
-    void ShowChartBoard();
-    bool ShowFlowChart();
-    void GrpShowStyleClick();
-    void CboGongAgeChange();
-    void BtnFlowChartClick();
-    void BtnFlowNowClick();
-    void N29Click();
-    void PicturePressed(QLabel* label, int x, int y);
+    void BuildPictureMenus();
+    void BuildFlowYearControls(QVBoxLayout* boardBox);
+    void BuildFlowChartControls(QVBoxLayout* flowBox);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
-    QLabel* LblVorn = nullptr;     // shows ImgVorn on 图解八字
-    QLabel* LblGong12 = nullptr;   // shows ImgGong12 on 十二宫神煞
-    QLabel* LblVornPan = nullptr;  // shows ImgVornPan on 八字命盘
-    QLabel* LblLiuShi = nullptr;   // shows ImgLiuShi on 流日流时
-    QScrollArea* PanVorn = nullptr;
-    QScrollArea* Pan12Gong = nullptr;
-    QScrollArea* PanMingPan = nullptr;
-    QScrollArea* PanLiuShi = nullptr;
-    QComboBox* CboGongAge = nullptr;       // 1..150 岁
-    QComboBox* GrpShowStyle = nullptr;     // the seven board styles
-    QLabel* LblYearInfo = nullptr;         // the selected year's text of the board
-    QDateTimeEdit* EdtFlowDate = nullptr;  // the flow chart's moment
+    // ---- the picture pages (frm_main_picture_pages.cpp) ----------------------------------------
+    // After a cast: the palace picture of the engine's age, the diagrams, the
+    // board, the flow lists of both pages and the flow chart of now.
+    void ShowPicturesAfterCast();
+    // A picture into its image label and panel (the panels are centred again
+    // when a picture's size changes).
+    void ShowPicture(QLabel* label, const qorvel::ImageCanvas& image);
+    // The palace or one-palm picture (RdoGong12) of the age of CboGongAge;
+    // refused without a chart. False when nothing was drawn.
+    bool ShowPalacePicture();
+    void ShowChartBoard();
+    bool ShowFlowChart();
+    void GrpShowStyleClick();
+    void RdoGong12Click();
+    void CboGongAgeChange();
+    void N29Click();  // 现在时间 of the tools menu
+    void N43Click();  // 选择命盘字体
+    void N59Click();  // 流年分析
+    // The flow-year lists of the board page.
+    void FillFlowYearList();
+    void CboLiuYearClick();
+    void CboLiuMonthClick();
+    void CboLiuDayClick();
+    void BtoLiuNowClick();
+    // The flow-chart page's lists.
+    void FillFlowChartYears();
+    void SetFlowChartDate(const TShortDate& date);
+    bool GetFlowChartDate(TShortDate& date) const;
+    void BtnLiuShiPanClick();  // 流年盘
+    void SpeedButton3Click();  // 现在时间 of the flow-chart page
+    // Mouse on the pictures (x, y in the image's own coordinates).
+    void ImgGong12MouseDown(Qt::MouseButton button, int x, int y);
+    void ImgVornPanMouseUp(Qt::MouseButton button, int x, int y);
+    void ImgLiuShiMouseUp(Qt::MouseButton button, int x, int y);
+    // Panel dragging: a panel or its image → slot 0..3, else -1.
+    int FindDragPanel(const QObject* control) const;
+    void BeginPanelDrag(const QObject* control, int x, int y);
+    void MovePanelDrag(const QObject* control, int x, int y);
+    void EndPanelDrag(const QObject* control);
+    void CenterPicturePanels();
+    // The pop-up menus' commands for a picture slot 0..3.
+    void CopyPicture(int slot);
+    void SavePicture(int slot);
+    void PrintPicture(int slot);
+
+    // The drag state of one panel.
+    struct TMouseMove {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint8_t dragging = 0;
+    };
+    std::array<TMouseMove, 4> mouseMoves{};   // PanVorn, Pan12Gong, PanMingPan, PanLiuShi
+    std::array<int16_t, 3> flowMonthStart{};  // year, month, day of the jie opening the flow month
+    int32_t flowDayCycle = 0;                 // day number 0..59 of the first day item
+    TShortDate flowMoment;                    // the moment of 流年神煞
+
+    QLabel* LblVorn = nullptr;     // ImgVorn on 图解八字
+    QLabel* LblGong12 = nullptr;   // ImgGong12 on 十二宫神煞
+    QLabel* LblVornPan = nullptr;  // ImgVornPan on 八字命盘
+    QLabel* LblLiuShi = nullptr;   // ImgLiuShi on 流日流时
+    QWidget* PanVorn = nullptr;    // the panels holding the images, moved by dragging
+    QWidget* Pan12Gong = nullptr;
+    QWidget* PanMingPan = nullptr;
+    QWidget* PanLiuShi = nullptr;
+    QScrollArea* ScrVorn = nullptr;  // the scroll boxes around the panels
+    QScrollArea* Scr12Gong = nullptr;
+    QScrollArea* ScrMingPan = nullptr;
+    QScrollArea* ScrLiuShi = nullptr;
+    QComboBox* CboGongAge = nullptr;    // 1..150 岁
+    QButtonGroup* RdoGong12 = nullptr;  // 0 十二宫神煞图, 1 一掌经图
+    QComboBox* GrpShowStyle = nullptr;  // the seven board styles
+    QLabel* LblYearInfo = nullptr;      // the selected year's text of the board
+    QComboBox* CboLiuYear = nullptr;    // the board page's flow lists
+    QComboBox* CboLiuMonth = nullptr;
+    QComboBox* CboLiuDay = nullptr;
+    QComboBox* CboLiuHour = nullptr;
+    QPushButton* BtoLiuNow = nullptr;
+    QComboBox* CboLiuYear2 = nullptr;  // the flow-chart page's lists
+    QComboBox* CboLiuMonth2 = nullptr;
+    QComboBox* CboLiuDay2 = nullptr;
+    QComboBox* CboLiuHour2 = nullptr;
+    QComboBox* CboLiuMinute2 = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    QPushButton* BtnLiuShiPan = nullptr;
+    QMenu* Popvorn = nullptr;  // the pictures' pop-up menus
+    QMenu* PopMenuGong = nullptr;
+    QMenu* PopVornPan = nullptr;
+    QMenu* pMenuLiuShi = nullptr;
     qorvel::ImageCanvas ImgGong12{800, 550};
     qorvel::ImageCanvas ImgVornPan{800, 600};
     qorvel::ImageCanvas ImgLiuShi{1000, 688};
     std::unique_ptr<qorvel::MGong12> gGong12;
 
+private:
+    int pictureSaveFilter_ = 0;  // the save dialog's filter as last chosen
 private:
     // The script pane takes the chart pane's font and background.
     void ApplyScriptPaneFont();

@@ -1,25 +1,34 @@
 // The main window's four picture pages: 图解八字, 十二宫神煞, 八字命盘 and
-// 流日流时, the images drawn on them after every cast, and their controls.
+// 流日流时, the images drawn on them after every cast, their panels, pop-up
+// menus and controls, and the flow-year lists of the board and flow-chart pages.
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "calendar/my_idate_ex.h"
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/input_panel.h"
 #include "platform/clock.h"
+#include "windowmodels/flow_year_lists.h"
+#include "windowmodels/picture_print_layout.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -28,27 +37,65 @@ namespace {
 
 constexpr const char* kBoardStyles[] = {"普通盘式", "五行盘式", "十神盘式", "用神盘式",
                                         "阴阳盘式", "生克盘式", "极简盘式"};
+constexpr const char* kNoChart = "请先排一个正确的盘";
+constexpr const char* kNoEightChart = "请先排一个正确的八字盘！";
+constexpr const char* kNoFlowChart = "请先输入日期，排一个正确的“八字盘”才能接着排流年盘！";
 
-// A scroll box showing one picture in a label, centred while it is smaller than the box.
-QScrollArea* PictureBox(const char* name, QLabel*& label) {
+// A scroll box holding a panel with the picture's label at its top left. The
+// box's widget is a plain area at least as large as the panel, on which the
+// panel is placed freely (centred, or where the user dragged it).
+QScrollArea* PictureBox(const char* name, QWidget*& panel, QLabel*& label) {
     auto* box = new QScrollArea;
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignCenter);
+    box->setObjectName(QString("Scr") + name);
     box->setBackgroundRole(QPalette::Dark);
-    label = new QLabel;
-    label->setObjectName(QString(name) + "Image");
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    box->setWidget(label);
+    box->setWidgetResizable(true);
+    auto* area = new QWidget;
+    area->setObjectName(QString("Area") + name);
+    panel = new QWidget(area);
+    panel->setObjectName(QString("Pan") + name);
+    label = new QLabel(panel);
+    label->setObjectName(QString("Img") + name);
+    label->move(0, 0);
+    box->setWidget(area);
     return box;
 }
 
-TShortDate DateOf(const QDateTime& t) {
+// A row of controls that asks for no width of its own: the window may be
+// narrower than the row, which is then cut at its right end.
+QWidget* ControlRow(QHBoxLayout* row, const char* name) {
+    auto* strip = new QWidget;
+    strip->setObjectName(name);
+    row->setContentsMargins(0, 0, 0, 0);
+    strip->setLayout(row);
+    strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return strip;
+}
+
+QComboBox* NamedCombo(const char* name) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
+void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {
+    combo->clear();
+    for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
+}
+
+// The selected year's line over the board, hidden while there is none.
+void ShowYearInfo(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+    label->setVisible(!text.empty());
+}
+
+TShortDate DateOf(const ClockTime& t) {
     TShortDate d;
-    d.Year = static_cast<int16_t>(t.date().year());
-    d.Month = static_cast<int16_t>(t.date().month());
-    d.Day = static_cast<int16_t>(t.date().day());
-    d.Hour = static_cast<int16_t>(t.time().hour());
-    d.Minute = static_cast<int16_t>(t.time().minute());
+    d.Year = static_cast<int16_t>(t.Year);
+    d.Month = static_cast<int16_t>(t.Month);
+    d.Day = static_cast<int16_t>(t.Day);
+    d.Hour = static_cast<int16_t>(t.Hour);
+    d.Minute = static_cast<int16_t>(t.Minute);
     return d;
 }
 
@@ -56,8 +103,8 @@ TShortDate DateOf(const QDateTime& t) {
 
 void TFrmMain::BuildPicturePages() {
     // 图解八字
-    PanVorn = PictureBox("PanVorn", LblVorn);
-    PageControl->insertTab(1, PanVorn, QStringLiteral("图解八字"));
+    ScrVorn = PictureBox("Vorn", PanVorn, LblVorn);
+    PageControl->insertTab(1, ScrVorn, QStringLiteral("图解八字"));
 
     // 十二宫神煞
     auto* gongPage = new QWidget;
@@ -65,18 +112,29 @@ void TFrmMain::BuildPicturePages() {
     auto* gongBox = new QVBoxLayout(gongPage);
     gongBox->setContentsMargins(2, 2, 2, 2);
     auto* gongRow = new QHBoxLayout;
-    gongRow->addWidget(new QLabel(QStringLiteral("流年岁数：")));
-    CboGongAge = new QComboBox;
-    CboGongAge->setObjectName("CboGongAge");
+    RdoGong12 = new QButtonGroup(gongPage);
+    auto* palace = new QRadioButton(QStringLiteral("十二宫神煞图"));
+    palace->setObjectName("RdoGong12Palace");
+    auto* palm = new QRadioButton(QStringLiteral("一掌经图"));
+    palm->setObjectName("RdoGong12Palm");
+    RdoGong12->addButton(palace, 0);
+    RdoGong12->addButton(palm, 1);
+    palace->setChecked(true);
+    gongRow->addWidget(palace);
+    gongRow->addWidget(palm);
+    gongRow->addSpacing(16);
+    gongRow->addWidget(new QLabel(QStringLiteral("岁数")));
+    CboGongAge = NamedCombo("CboGongAge");
     for (int age = 1; age <= 150; ++age) CboGongAge->addItem(QStringLiteral("%1岁").arg(age));
     CboGongAge->setCurrentIndex(0);
     gongRow->addWidget(CboGongAge);
     gongRow->addStretch(1);
-    gongBox->addLayout(gongRow);
-    Pan12Gong = PictureBox("Pan12Gong", LblGong12);
-    gongBox->addWidget(Pan12Gong, 1);
+    gongBox->addWidget(ControlRow(gongRow, "RowGong"));
+    Scr12Gong = PictureBox("Gong12", Pan12Gong, LblGong12);
+    gongBox->addWidget(Scr12Gong, 1);
     PageControl->insertTab(2, gongPage, QStringLiteral("十二宫神煞"));
     connect(CboGongAge, qOverload<int>(&QComboBox::activated), this, [this](int) { CboGongAgeChange(); });
+    connect(RdoGong12, &QButtonGroup::idClicked, this, [this](int) { RdoGong12Click(); });
 
     // 八字命盘
     auto* boardPage = new QWidget;
@@ -85,19 +143,22 @@ void TFrmMain::BuildPicturePages() {
     boardBox->setContentsMargins(2, 2, 2, 2);
     auto* boardRow = new QHBoxLayout;
     boardRow->addWidget(new QLabel(QStringLiteral("盘式：")));
-    GrpShowStyle = new QComboBox;
-    GrpShowStyle->setObjectName("GrpShowStyle");
+    GrpShowStyle = NamedCombo("GrpShowStyle");
     for (const char* style : kBoardStyles) GrpShowStyle->addItem(QString::fromUtf8(style));
     GrpShowStyle->setCurrentIndex(0);
     boardRow->addWidget(GrpShowStyle);
     boardRow->addWidget(new QLabel(QStringLiteral("点击干支显示冲合关系线")));
+    boardRow->addSpacing(16);
+    boardRow->addWidget(new QLabel(QStringLiteral("点击左边流年干支显示对应流月")));
     boardRow->addStretch(1);
-    boardBox->addLayout(boardRow);
+    boardBox->addWidget(ControlRow(boardRow, "RowStyle"));
+    BuildFlowYearControls(boardBox);
     LblYearInfo = new QLabel;
     LblYearInfo->setObjectName("LblYearInfo");
+    LblYearInfo->hide();
     boardBox->addWidget(LblYearInfo);
-    PanMingPan = PictureBox("PanMingPan", LblVornPan);
-    boardBox->addWidget(PanMingPan, 1);
+    ScrMingPan = PictureBox("MingPan", PanMingPan, LblVornPan);
+    boardBox->addWidget(ScrMingPan, 1);
     PageControl->addTab(boardPage, QStringLiteral("八字命盘"));
     connect(GrpShowStyle, qOverload<int>(&QComboBox::activated), this, [this](int) { GrpShowStyleClick(); });
 
@@ -106,24 +167,10 @@ void TFrmMain::BuildPicturePages() {
     flowPage->setObjectName("TabLiuShi");
     auto* flowBox = new QVBoxLayout(flowPage);
     flowBox->setContentsMargins(2, 2, 2, 2);
-    auto* flowRow = new QHBoxLayout;
-    EdtFlowDate = new QDateTimeEdit;
-    EdtFlowDate->setObjectName("EdtFlowDate");
-    EdtFlowDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    flowRow->addWidget(EdtFlowDate);
-    auto* flowChart = new QPushButton(QStringLiteral("流年盘"));
-    flowChart->setObjectName("BtnFlowChart");
-    flowRow->addWidget(flowChart);
-    auto* flowNow = new QPushButton(QStringLiteral("现在时间"));
-    flowNow->setObjectName("BtnFlowNow");
-    flowRow->addWidget(flowNow);
-    flowRow->addStretch(1);
-    flowBox->addLayout(flowRow);
-    PanLiuShi = PictureBox("PanLiuShi", LblLiuShi);
-    flowBox->addWidget(PanLiuShi, 1);
+    BuildFlowChartControls(flowBox);
+    ScrLiuShi = PictureBox("LiuShi", PanLiuShi, LblLiuShi);
+    flowBox->addWidget(ScrLiuShi, 1);
     PageControl->addTab(flowPage, QStringLiteral("流日流时"));
-    connect(flowChart, &QPushButton::clicked, this, [this] { BtnFlowChartClick(); });
-    connect(flowNow, &QPushButton::clicked, this, [this] { BtnFlowNowClick(); });
 
     // The tools menu's "现在时间": the computer's time into the birth fields.
     // It opens the menu's second group, before 经纬度修改 with a separator between.
@@ -133,19 +180,118 @@ void TFrmMain::BuildPicturePages() {
     now->setObjectName("N29");
     connect(now, &QAction::triggered, this, [this] { N29Click(); });
 
-    for (QLabel* label : {LblGong12, LblVornPan, LblLiuShi}) label->installEventFilter(this);
+    for (QWidget* w : {PanVorn, Pan12Gong, PanMingPan, PanLiuShi}) w->installEventFilter(this);
+    for (QLabel* label : {LblVorn, LblGong12, LblVornPan, LblLiuShi}) label->installEventFilter(this);
+    for (QScrollArea* box : {ScrVorn, Scr12Gong, ScrMingPan, ScrLiuShi}) box->widget()->installEventFilter(this);
+    BuildPictureMenus();
     gGong12 = std::make_unique<MGong12>();
     gGong12->BindImage(&ImgGong12);
 }
 
-void TFrmMain::ShowPicture(QLabel* label, const ImageCanvas& image) {
-    label->setPixmap(QPixmap::fromImage(image.Image));
-    label->resize(image.Image.size());
+void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
+    auto* row = new QHBoxLayout;
+    CboLiuYear = NamedCombo("CboLiuYear");
+    CboLiuMonth = NamedCombo("CboLiuMonth");
+    CboLiuDay = NamedCombo("CboLiuDay");
+    CboLiuHour = NamedCombo("CboLiuHour");
+    BtoLiuNow = new QPushButton(QStringLiteral("现在"));
+    BtoLiuNow->setObjectName("BtoLiuNow");
+    BtoLiuNow->setToolTip(QStringLiteral("现在时间"));
+    for (QWidget* w : std::initializer_list<QWidget*>{CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, BtoLiuNow})
+        row->addWidget(w);
+    row->addStretch(1);
+    boardBox->addWidget(ControlRow(row, "RowLiu"));
+    connect(CboLiuYear, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuYearClick(); });
+    connect(CboLiuMonth, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuMonthClick(); });
+    connect(CboLiuDay, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuDayClick(); });
+    connect(BtoLiuNow, &QPushButton::clicked, this, [this] { BtoLiuNowClick(); });
 }
 
-bool TFrmMain::ShowPalacePicture(int age) {
-    if (!gVornEx || !gGong12) return false;
-    const bool drawn = ShowPalacePictureAfterCast(*gGong12, *gVornEx, age);
+void TFrmMain::BuildFlowChartControls(QVBoxLayout* flowBox) {
+    auto* row = new QHBoxLayout;
+    CboLiuYear2 = NamedCombo("CboLiuYear2");
+    CboLiuMonth2 = NamedCombo("CboLiuMonth2");
+    for (int m = 1; m <= 12; ++m) CboLiuMonth2->addItem(QStringLiteral("%1月").arg(m));
+    CboLiuDay2 = NamedCombo("CboLiuDay2");
+    for (int d = 1; d <= 31; ++d) CboLiuDay2->addItem(QStringLiteral("%1日").arg(d));
+    CboLiuHour2 = NamedCombo("CboLiuHour2");
+    FillCombo(CboLiuHour2, FlowChartHourItems());
+    CboLiuMinute2 = NamedCombo("CboLiuMinute2");
+    for (int m = 0; m < 60; ++m) CboLiuMinute2->addItem(QStringLiteral("%1分").arg(m));
+    SpeedButton3 = new QPushButton(QStringLiteral("现在"));
+    SpeedButton3->setObjectName("SpeedButton3");
+    SpeedButton3->setToolTip(QStringLiteral("现在时间"));
+    BtnLiuShiPan = new QPushButton(QStringLiteral("流年盘"));
+    BtnLiuShiPan->setObjectName("BtnLiuShiPan");
+    for (QWidget* w : std::initializer_list<QWidget*>{CboLiuYear2, CboLiuMonth2, CboLiuDay2, CboLiuHour2, CboLiuMinute2,
+                                                      SpeedButton3, BtnLiuShiPan})
+        row->addWidget(w);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("点击大运、流年、月日时刻方框可以改变时间")));
+    row->addStretch(1);
+    flowBox->addWidget(ControlRow(row, "RowLiuShi"));
+    connect(BtnLiuShiPan, &QPushButton::clicked, this, [this] { BtnLiuShiPanClick(); });
+    connect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+}
+
+void TFrmMain::BuildPictureMenus() {
+    struct MenuOf {
+        QMenu*& menu;
+        const char* name;
+        QLabel* label;
+        int slot;
+    };
+    const MenuOf menus[] = {{Popvorn, "Popvorn", LblVorn, 0},
+                            {PopMenuGong, "PopMenuGong", LblGong12, 1},
+                            {PopVornPan, "PopVornPan", LblVornPan, 2},
+                            {pMenuLiuShi, "pMenuLiuShi", LblLiuShi, 3}};
+    for (const MenuOf& m : menus) {
+        m.menu = new QMenu(this);
+        m.menu->setObjectName(m.name);
+        const int slot = m.slot;
+        QAction* copy = m.menu->addAction(QStringLiteral("复制"), this, [this, slot] { CopyPicture(slot); });
+        copy->setObjectName(QString(m.name) + "Copy");
+        QAction* save = m.menu->addAction(QStringLiteral("另存为..."), this, [this, slot] { SavePicture(slot); });
+        save->setObjectName(QString(m.name) + "Save");
+        QAction* print = m.menu->addAction(QStringLiteral("打印"), this, [this, slot] { PrintPicture(slot); });
+        print->setObjectName(QString(m.name) + "Print");
+        m.label->setContextMenuPolicy(Qt::CustomContextMenu);
+        QMenu* menu = m.menu;
+        QLabel* label = m.label;
+        connect(label, &QWidget::customContextMenuRequested, this,
+                [menu, label](const QPoint& pos) { menu->popup(label->mapToGlobal(pos)); });
+    }
+    PopVornPan->addSeparator();
+    PopVornPan->addAction(QStringLiteral("流年分析"), this, [this] { N59Click(); })->setObjectName("N59");
+    PopVornPan->addSeparator();
+    PopVornPan->addAction(QStringLiteral("选择命盘字体"), this, [this] { N43Click(); })->setObjectName("N43");
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void TFrmMain::ShowPicture(QLabel* label, const ImageCanvas& image) {
+    label->setPixmap(QPixmap::fromImage(image.Image));
+    if (label->size() == image.Image.size()) return;
+    label->resize(image.Image.size());
+    QWidget* panel = label->parentWidget();
+    panel->resize(image.Image.size());
+    panel->parentWidget()->setMinimumSize(image.Image.size());
+    CenterPicturePanels();
+}
+
+bool TFrmMain::ShowPalacePicture() {
+    if (!chartCast || !gVornEx || !gGong12) {
+        prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
+        return false;
+    }
+    gGong12->SetImagePlus(gVornEx->ImagePlus.get());
+    bool drawn;
+    if (RdoGong12->checkedId() == 1) {
+        drawn = gGong12->DrawOnePalmPicture();
+    } else {
+        drawn = gGong12->DrawPalacePicture(CboGongAge->currentIndex() + 1);
+        if (!drawn) prompts_.Message("岁数在1-150岁。", "流年错误", Prompts::Icon::Error);
+    }
     ShowPicture(LblGong12, ImgGong12);
     return drawn;
 }
@@ -153,19 +299,13 @@ bool TFrmMain::ShowPalacePicture(int age) {
 void TFrmMain::ShowChartBoard() {
     gVornEx->DrawChartBoard(&ImgVornPan, GrpShowStyle->currentIndex());
     ShowPicture(LblVornPan, ImgVornPan);
-    LblYearInfo->setText(QString::fromStdString(gVornEx->SelectedYearInfoText()));
+    ShowYearInfo(LblYearInfo, gVornEx->SelectedYearInfoText());
 }
 
 bool TFrmMain::ShowFlowChart() {
-    const bool drawn = gVornEx->DrawFlowChart(&ImgLiuShi);
-    if (drawn) {
-        ShowPicture(LblLiuShi, ImgLiuShi);
-        TShortDate moment;
-        gVornEx->GetFlowMoment(moment);
-        EdtFlowDate->setDateTime(
-            QDateTime(QDate(moment.Year, moment.Month, moment.Day), QTime(moment.Hour, moment.Minute)));
-    }
-    return drawn;
+    if (!gVornEx->DrawFlowChart(&ImgLiuShi)) return false;
+    ShowPicture(LblLiuShi, ImgLiuShi);
+    return true;
 }
 
 void TFrmMain::ShowPicturesAfterCast() {
@@ -173,101 +313,389 @@ void TFrmMain::ShowPicturesAfterCast() {
     int age = gVornEx->GetCurrentAge();
     if (age < 1 || age > 150) age = 1;
     CboGongAge->setCurrentIndex(age - 1);
-    ShowPalacePicture(age);
+    // The palace picture of the new chart.
+    PalaceChartData data;
+    gVornEx->GetPalaceChartData(data);
+    gGong12->SetChartData(data);
+    ShowPalacePicture();
     // The diagrams the engine drew during the cast.
     ShowPicture(LblVorn, ImgVorn);
     // The board in the chosen style.
     ShowChartBoard();
+    // The flow lists of both pages.
+    FillFlowYearList();
+    FillFlowChartYears();
     // The flow chart of the present moment.
-    if (!gVornEx->SetFlowMomentNow() || !ShowFlowChart())
-        prompts_.Message(gVornEx->ErrorText, "提示", Prompts::Icon::Information);
+    if (gVornEx->SetFlowMomentNow()) {
+        TShortDate moment;
+        gVornEx->GetFlowMoment(moment);
+        SetFlowChartDate(moment);
+    }
+    if (!ShowFlowChart()) prompts_.Notice(gVornEx->ErrorText);
 }
 
 void TFrmMain::GrpShowStyleClick() {
     if (!chartCast || !gVornEx) {
-        prompts_.Message("请先排一个正确的盘", "排盘", Prompts::Icon::Information);
+        prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
         return;
     }
     ShowChartBoard();
 }
 
+void TFrmMain::RdoGong12Click() { ShowPalacePicture(); }
+
 void TFrmMain::CboGongAgeChange() {
-    if (!chartCast || !gVornEx) {
-        prompts_.Message("请先排一个正确的八字盘！", "提示", Prompts::Icon::Information);
-        return;
-    }
-    const int age = CboGongAge->currentIndex() + 1;
-    if (age < 1 || age > 150) {
-        prompts_.Message("岁数在1-150岁。", "流年错误", Prompts::Icon::Error);
-        return;
-    }
-    ShowPalacePicture(age);
+    RdoGong12->button(0)->setChecked(true);
+    ShowPalacePicture();
 }
 
-void TFrmMain::BtnFlowChartClick() {
-    if (!chartCast || !gVornEx) {
-        prompts_.Message("请先输入日期，排一个正确的“八字盘”才能接着排流年盘！", "提示", Prompts::Icon::Information);
+void TFrmMain::N43Click() {
+    if (!gVornEx) return;
+    Prompts::FontChoice font;
+    font.family = gVornEx->Settings.cPanelFont;
+    font.pointSize = 14;
+    if (!prompts_.ChooseFont(font)) return;
+    if (!gVornEx->SavePanelFont(font.family)) {
+        prompts_.Message("命盘字体无法保存，请检查程序目录能否写入！", "选择命盘字体", Prompts::Icon::Error);
         return;
     }
-    if (!gVornEx->SetFlowMoment(DateOf(EdtFlowDate->dateTime())) || !ShowFlowChart())
-        prompts_.Message(gVornEx->ErrorText, "提示", Prompts::Icon::Information);
+    if (chartCast) ShowChartBoard();
 }
 
-void TFrmMain::BtnFlowNowClick() {
+// ---- the flow-year lists of the board page -------------------------------------------------
+
+void TFrmMain::FillFlowYearList() {
+    int32_t pillarYear = 0, startAge = 0;
+    gVornEx->GetLuckBase(pillarYear, startAge);
+    FillCombo(CboLiuYear, FlowYearItems(pillarYear, startAge));
+    CboLiuYear->setCurrentIndex(1);
+    CboLiuYearClick();
+}
+
+void TFrmMain::CboLiuYearClick() {
+    if (!gVornEx || CboLiuYear->currentIndex() < 0) return;
+    int32_t pillarYear = 0, startAge = 0;
+    gVornEx->GetLuckBase(pillarYear, startAge);
+    FillCombo(CboLiuMonth, FlowMonthItems(gVornEx->Calendar, pillarYear + CboLiuYear->currentIndex()));
+    CboLiuMonth->setCurrentIndex(0);
+    CboLiuMonthClick();
+}
+
+void TFrmMain::CboLiuMonthClick() {
+    if (!gVornEx || CboLiuYear->currentIndex() < 0 || CboLiuMonth->currentIndex() < 0) return;
+    int32_t pillarYear = 0, startAge = 0;
+    gVornEx->GetLuckBase(pillarYear, startAge);
+    FlowDayList days;
+    if (!FlowDayItems(gVornEx->Calendar, pillarYear + CboLiuYear->currentIndex(), CboLiuMonth->currentIndex(), days))
+        return;
+    flowMonthStart = {days.monthStart.Year, days.monthStart.Month, days.monthStart.Day};
+    flowDayCycle = days.dayCycle;
+    FillCombo(CboLiuDay, days.items);
+    CboLiuDay->setCurrentIndex(1);
+    CboLiuDayClick();
+}
+
+void TFrmMain::CboLiuDayClick() {
+    if (CboLiuDay->currentIndex() < 0) return;
+    FillCombo(CboLiuHour, FlowHourItems(CboLiuDay->currentIndex(), flowDayCycle));
+    CboLiuHour->setCurrentIndex(6);
+}
+
+void TFrmMain::BtoLiuNowClick() {
     if (!chartCast || !gVornEx) {
-        prompts_.Message("请先输入日期，排一个正确的“八字盘”才能接着排流年盘！", "提示", Prompts::Icon::Information);
+        prompts_.Message(kNoEightChart, "提示", Prompts::Icon::Information);
         return;
     }
-    if (!gVornEx->SetFlowMomentNow() || !ShowFlowChart())
-        prompts_.Message(gVornEx->ErrorText, "提示", Prompts::Icon::Information);
+    const ClockTime now = clock_->LocalNow();
+    if (now.Year > 9999) return;
+    std::array<int16_t, 6> pillarsNow{};
+    gVornEx->FourPillarsOfDate(DateOf(now), pillarsNow);
+    int32_t pillarYear = 0, startAge = 0;
+    gVornEx->GetLuckBase(pillarYear, startAge);
+    const int yearIndex = pillarsNow[5] - pillarYear;
+    if (yearIndex < 0 || yearIndex >= CboLiuYear->count()) return;
+    CboLiuYear->setCurrentIndex(yearIndex);
+    CboLiuYearClick();
+    CboLiuMonth->setCurrentIndex(FlowMonthIndexOfPillar(pillarsNow[1]));
+    CboLiuMonthClick();
+    CboLiuDay->setCurrentIndex(FlowDayIndexOfPillar(pillarsNow[2], flowDayCycle, CboLiuDay->count()));
+    CboLiuDayClick();
+    CboLiuHour->setCurrentIndex(FlowHourIndexOfPillar(pillarsNow[3]));
+}
+
+void TFrmMain::N59Click() {
+    if (!chartCast || !gVornEx) {
+        prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
+        return;
+    }
+    const int age = gVornEx->SelectedYearAge();
+    if (age <= 0) {
+        prompts_.Notice("请先点击某个流年干支！");
+        return;
+    }
+    PageControl->setCurrentIndex(0);
+    const QTextCursor found = Redt->document()->find(QStringLiteral("【%1岁流年：").arg(age));
+    if (found.isNull()) {
+        prompts_.Notice("无法定位到指定流年的分析文本位置，可以手动切换到“八字分析”页面查看！");
+        return;
+    }
+    Redt->setFocus();
+    // To the end first, so that scrolling back brings the heading to the top.
+    Redt->moveCursor(QTextCursor::End);
+    Redt->ensureCursorVisible();
+    QTextCursor at(Redt->document());
+    at.setPosition(found.selectionStart());
+    Redt->setTextCursor(at);
+    Redt->ensureCursorVisible();
+}
+
+// ---- the flow-chart page ----------------------------------------------------------------
+
+void TFrmMain::FillFlowChartYears() {
+    int32_t pillarYear = 0, startAge = 0;
+    gVornEx->GetLuckBase(pillarYear, startAge);
+    FillCombo(CboLiuYear2, FlowChartYearItems(pillarYear));
+    CboLiuYear2->setCurrentIndex(1);
+    CboLiuMonth2->setCurrentIndex(5);
+    CboLiuDay2->setCurrentIndex(1);
+    CboLiuHour2->setCurrentIndex(12);
+    CboLiuMinute2->setCurrentIndex(0);
+}
+
+void TFrmMain::SetFlowChartDate(const TShortDate& date) {
+    int firstYear = 1900;
+    if (!FlowChartYearOfItem(CboLiuYear2->itemText(0).toStdString(), firstYear)) firstYear = 1900;
+    const int d = date.Year - firstYear;
+    if (d < 0 || d >= 150) return;
+    CboLiuYear2->setCurrentIndex(d);
+    CboLiuMonth2->setCurrentIndex(date.Month - 1);
+    CboLiuDay2->setCurrentIndex(date.Day - 1);
+    CboLiuHour2->setCurrentIndex(date.Hour);
+    CboLiuMinute2->setCurrentIndex(date.Minute);
+}
+
+bool TFrmMain::GetFlowChartDate(TShortDate& date) const {
+    int year = 0;
+    if (!FlowChartYearOfItem(CboLiuYear2->currentText().trimmed().toStdString(), year)) return false;
+    date.Year = static_cast<int16_t>(year);
+    date.Month = static_cast<int16_t>(CboLiuMonth2->currentIndex() + 1);
+    date.Day = static_cast<int16_t>(CboLiuDay2->currentIndex() + 1);
+    date.Hour = static_cast<int16_t>(CboLiuHour2->currentIndex());
+    date.Minute = static_cast<int16_t>(CboLiuMinute2->currentIndex());
+    return true;
+}
+
+void TFrmMain::BtnLiuShiPanClick() {
+    if (!chartCast || !gVornEx) {
+        prompts_.Message(kNoEightChart, "提示", Prompts::Icon::Information);
+        return;
+    }
+    TShortDate date;
+    if (!GetFlowChartDate(date)) {
+        prompts_.Notice("不存在这个日期！");
+        return;
+    }
+    if (!gVornEx->SetFlowMoment(date) || !ShowFlowChart()) prompts_.Notice(gVornEx->ErrorText);
+}
+
+void TFrmMain::SpeedButton3Click() {
+    const ClockTime now = clock_->LocalNow();
+    if (now.Year < -4713 || now.Year > 9999) return;
+    SetFlowChartDate(DateOf(now));
+    BtnLiuShiPanClick();
 }
 
 void TFrmMain::N29Click() {
-    if (!prompts_.Ask("确定要把右边出生时间改成当前电脑时间吗?", "提示", Prompts::Icon::Question)) return;
+    if (!prompts_.Ask("确定要把右边出生时间改成当前电脑时间吗?", "时间修改", Prompts::Icon::Information)) return;
     const ClockTime now = clock_->LocalNow();
-    TShortDate date;
-    date.Year = static_cast<int16_t>(now.Year);
-    date.Month = static_cast<int16_t>(now.Month);
-    date.Day = static_cast<int16_t>(now.Day);
-    date.Hour = static_cast<int16_t>(now.Hour);
-    date.Minute = static_cast<int16_t>(now.Minute);
+    if (now.Year < -4713 || now.Year > 9999) return;
     PanInput->RdoGong->setChecked(true);
-    PanInput->ShowDate(date, false);
+    PanInput->ShowDate(DateOf(now), false);
 }
 
-void TFrmMain::PicturePressed(QLabel* label, int x, int y) {
-    if (!chartCast || !gVornEx) return;
-    if (label == LblVornPan) {
-        gVornEx->ClickChartBoard(x, y);
-        ShowPicture(LblVornPan, ImgVornPan);
-        LblYearInfo->setText(QString::fromStdString(gVornEx->SelectedYearInfoText()));
-    } else if (label == LblLiuShi) {
-        const int code = gVornEx->ClickFlowGrid(x, y);
-        if (code == 0) {
-            if (!ShowFlowChart()) prompts_.Message(gVornEx->ErrorText, "提示", Prompts::Icon::Information);
-        } else if (code == 1) {
-            prompts_.Message(gVornEx->ErrorText, "提示", Prompts::Icon::Information);
-        }
-    } else if (label == LblGong12 && gGong12) {
-        std::string text;
-        const int code = gGong12->ClickPicture(x, y, &text);
-        if (code == 0 && !text.empty()) prompts_.Message(text, "提示信息", Prompts::Icon::Information);
-        if (code == 2) ShowPicture(LblGong12, ImgGong12);
+// ---- clicks on the pictures ----------------------------------------------------------------
+
+void TFrmMain::ImgGong12MouseDown(Qt::MouseButton button, int x, int y) {
+    if (!chartCast || !gVornEx || !gGong12) return;
+    std::string text;
+    const int code = gGong12->ClickPicture(x, y, &text);
+    if (code == 0 && !text.empty()) prompts_.Message(text, "提示信息", Prompts::Icon::Information);
+    if (code == 1 && button == Qt::LeftButton) BeginPanelDrag(LblGong12, x, y);
+    ShowPicture(LblGong12, ImgGong12);
+}
+
+void TFrmMain::ImgVornPanMouseUp(Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton) EndPanelDrag(LblVornPan);
+    if (button != Qt::LeftButton || !chartCast || !gVornEx) return;
+    gVornEx->ClickChartBoard(x, y);
+    ShowPicture(LblVornPan, ImgVornPan);
+    ShowYearInfo(LblYearInfo, gVornEx->SelectedYearInfoText());
+    const int age = gVornEx->SelectedYearAge();
+    if (age == -1) return;
+    CboLiuYear->setCurrentIndex(age > CboLiuYear->count() ? 0 : age - 1);
+    CboLiuYearClick();
+}
+
+void TFrmMain::ImgLiuShiMouseUp(Qt::MouseButton button, int x, int y) {
+    if (button != Qt::LeftButton) return;
+    EndPanelDrag(LblLiuShi);
+    if (!chartCast || !gVornEx) {
+        prompts_.Message(kNoFlowChart, "提示", Prompts::Icon::Information);
+        return;
+    }
+    const int code = gVornEx->ClickFlowGrid(x, y);
+    if (code == 0) {
+        TShortDate moment;
+        gVornEx->GetFlowMoment(moment);
+        SetFlowChartDate(moment);
+        if (!ShowFlowChart()) prompts_.Notice(gVornEx->ErrorText);
+    } else if (code == 1) {
+        prompts_.Notice(gVornEx->ErrorText);
+    }
+}
+
+// ---- panels ---------------------------------------------------------------------------
+
+int TFrmMain::FindDragPanel(const QObject* control) const {
+    if (!control) return -1;
+    const QObject* panel = control;
+    for (const QLabel* image : {LblVorn, LblGong12, LblVornPan, LblLiuShi})
+        if (control == image) panel = image->parentWidget();
+    const QWidget* panels[] = {PanVorn, Pan12Gong, PanMingPan, PanLiuShi};
+    for (int slot = 0; slot < 4; ++slot)
+        if (panel == panels[slot]) return slot;
+    return -1;
+}
+
+void TFrmMain::BeginPanelDrag(const QObject* control, int x, int y) {
+    const int slot = FindDragPanel(control);
+    if (slot < 0) return;
+    mouseMoves[static_cast<size_t>(slot)] = {x, y, 1};
+}
+
+void TFrmMain::MovePanelDrag(const QObject* control, int x, int y) {
+    const int slot = FindDragPanel(control);
+    if (slot < 0 || !mouseMoves[static_cast<size_t>(slot)].dragging) return;
+    QWidget* panels[] = {PanVorn, Pan12Gong, PanMingPan, PanLiuShi};
+    QWidget* panel = panels[slot];
+    const TMouseMove& m = mouseMoves[static_cast<size_t>(slot)];
+    // The last position stays: the panel follows the pointer, which stays over the same point.
+    panel->move(panel->x() + x - m.x, panel->y() + y - m.y);
+}
+
+void TFrmMain::EndPanelDrag(const QObject* control) {
+    const int slot = FindDragPanel(control);
+    if (slot >= 0) mouseMoves[static_cast<size_t>(slot)].dragging = 0;
+}
+
+void TFrmMain::CenterPicturePanels() {
+    for (QWidget* panel : {PanVorn, Pan12Gong, PanMingPan, PanLiuShi}) {
+        if (!panel) continue;
+        const QSize client = panel->parentWidget()->size();
+        panel->move(std::max(0, (client.width() - panel->width()) / 2),
+                    std::max(0, (client.height() - panel->height()) / 2));
     }
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (label && (label == LblGong12 || label == LblVornPan || label == LblLiuShi)) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                PicturePressed(label, mouse->position().toPoint().x(), mouse->position().toPoint().y());
-                return true;
-            }
-        }
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize) {
+        for (QScrollArea* box : {ScrVorn, Scr12Gong, ScrMingPan, ScrLiuShi})
+            if (box && watched == box->widget()) CenterPicturePanels();
+        return QMainWindow::eventFilter(watched, event);
     }
-    return QMainWindow::eventFilter(watched, event);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QMainWindow::eventFilter(watched, event);
+    if (FindDragPanel(watched) < 0) return QMainWindow::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int x = mouse->position().toPoint().x();
+    const int y = mouse->position().toPoint().y();
+    const Qt::MouseButton button = mouse->button();
+    if (type == QEvent::MouseMove) {
+        MovePanelDrag(watched, x, y);
+    } else if (type == QEvent::MouseButtonPress) {
+        if (watched == LblGong12)
+            ImgGong12MouseDown(button, x, y);
+        else if (button == Qt::LeftButton)
+            BeginPanelDrag(watched, x, y);
+    } else if (watched == LblVornPan) {
+        ImgVornPanMouseUp(button, x, y);
+    } else if (watched == LblLiuShi) {
+        ImgLiuShiMouseUp(button, x, y);
+    } else if (button == Qt::LeftButton) {
+        EndPanelDrag(watched);
+    }
+    return true;
+}
+
+// ---- the pop-up menus' copy, save and print -------------------------------------------------
+
+namespace {
+
+const ImageCanvas* PictureOfSlot(int slot, const ImageCanvas& vorn, const ImageCanvas& gong, const ImageCanvas& board,
+                                 const ImageCanvas& flow) {
+    const ImageCanvas* pictures[] = {&vorn, &gong, &board, &flow};
+    return slot >= 0 && slot < 4 ? pictures[slot] : nullptr;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    return QString::fromStdString(text.substr(text.size() - end.size()))
+               .compare(QString::fromStdString(end), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void TFrmMain::CopyPicture(int slot) {
+    const ImageCanvas* picture = PictureOfSlot(slot, ImgVorn, ImgGong12, ImgVornPan, ImgLiuShi);
+    if (picture && desktop_.clipboard) desktop_.clipboard->SetImage(picture->Image);
+}
+
+void TFrmMain::SavePicture(int slot) {
+    const ImageCanvas* picture = PictureOfSlot(slot, ImgVorn, ImgGong12, ImgVornPan, ImgLiuShi);
+    if (!picture) return;
+    // The flow chart proposes JPEG; the others keep the filter last chosen.
+    if (slot == 3) pictureSaveFilter_ = 1;
+    Prompts::FileRequest request;
+    request.caption = "另存为Bmp图片";
+    request.filter = "bmp格式 (*.bmp);;jpg格式 (*.jpg)";
+    request.filterIndex = pictureSaveFilter_;
+    int chosen = pictureSaveFilter_;
+    request.chosenFilter = &chosen;
+    std::string path = prompts_.SaveFile(request);
+    if (path.empty()) return;
+    pictureSaveFilter_ = chosen == 0 ? 0 : 1;
+    const std::string extension = chosen == 0 ? ".bmp" : ".jpg";
+    if (!EndsWith(path, extension)) path += extension;
+    if (!picture->Image.save(QString::fromStdString(path), chosen == 0 ? "BMP" : "JPG")) {
+        prompts_.Message("图片没有保存，无法写入文件：" + path, "另存为", Prompts::Icon::Error);
+        return;
+    }
+    prompts_.Notice("已保存！");
+}
+
+void TFrmMain::PrintPicture(int slot) {
+    const ImageCanvas* picture = PictureOfSlot(slot, ImgVorn, ImgGong12, ImgVornPan, ImgLiuShi);
+    if (!picture || !desktop_.printDialogs) return;
+    if (!prompts_.Ask("准备开始打印吗?", "打印", Prompts::Icon::Information)) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrintDialogs::PrintRequest request;
+    if (!desktop_.printDialogs->Print(printer, request)) return;
+    if (printer.pageLayout().orientation() == QPageLayout::Landscape) {
+        prompts_.Message("不支持横向打印！", "打印", Prompts::Icon::Information);
+        return;
+    }
+    const bool tallChart = slot == 2 || slot == 3;
+    const PicturePrintRect r = PicturePrintPlacement(printer.width(), printer.height(), picture->Image.width(),
+                                                     picture->Image.height(), tallChart);
+    QPainter painter;
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(r.left, r.top, r.width, r.height), picture->Image);
+        printed = painter.end();
+    }
+    if (!printed) prompts_.Message("请检查打印机能否正常工作！", "打印错误", Prompts::Icon::Error);
 }
 
 }  // namespace qorvel

@@ -70,6 +70,7 @@ public:
         request.selectionOnly = a.selectionOnly;
         request.copies = a.copies;
         printer.setCopyCount(a.copies);
+        if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
         if (!pdfPath.empty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(pdfPath));
@@ -79,6 +80,7 @@ public:
 
     std::deque<std::optional<Answer>> answers;
     std::string pdfPath;
+    bool landscape = false;  // the user turned the page to landscape
     std::vector<PrintRequest> requests;
 };
 

@@ -329,12 +329,12 @@ public:
     QAction* Tmnuwnl = nullptr;  // 万年历
 
     // ---- the annual spirit stars (frm_main_flow_stars.cpp) --------------------------------------
-    // The flow moment of the annual spirit-star report, kept by the command
-    // that opens its window.
-    TShortDate flowStarMoment{};
-    // The report of flowStarMoment; empty before a cast or when the engine
+    // The report of flowMoment; empty before a cast or when the engine
     // refuses the moment.
     std::string FlowSpiritStarReport(bool withMarks) override;
+    // "流年神煞" on the board page: the moment of the flow lists into
+    // flowMoment, then its window (ShowFlowSpiritStars).
+    void BtnLiuShenClick(const std::function<void(qorvel::TFrmLiuShenSha&)>& whileOpen = {});
     // Keeps the moment and runs its report without marks: on success the
     // window "流年神煞" opens modally with it (`whileOpen`, when given, runs on
     // it instead of waiting); on failure the engine's message is shown. False
@@ -484,7 +484,8 @@ public:
     QComboBox* CboLiuDay = nullptr;
     QComboBox* CboLiuHour = nullptr;
     QPushButton* BtoLiuNow = nullptr;
-    QComboBox* CboLiuYear2 = nullptr;  // the flow-chart page's lists
+    QPushButton* BtnLiuShen = nullptr;  // 流年神煞
+    QComboBox* CboLiuYear2 = nullptr;   // the flow-chart page's lists
     QComboBox* CboLiuMonth2 = nullptr;
     QComboBox* CboLiuDay2 = nullptr;
     QComboBox* CboLiuHour2 = nullptr;

@@ -197,7 +197,10 @@ void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
     BtoLiuNow = new QPushButton(QStringLiteral("现在"));
     BtoLiuNow->setObjectName("BtoLiuNow");
     BtoLiuNow->setToolTip(QStringLiteral("现在时间"));
-    for (QWidget* w : std::initializer_list<QWidget*>{CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, BtoLiuNow})
+    BtnLiuShen = new QPushButton(QStringLiteral("流年神煞"));
+    BtnLiuShen->setObjectName("BtnLiuShen");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, BtoLiuNow, BtnLiuShen})
         row->addWidget(w);
     row->addStretch(1);
     boardBox->addWidget(ControlRow(row, "RowLiu"));
@@ -205,6 +208,7 @@ void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
     connect(CboLiuMonth, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuMonthClick(); });
     connect(CboLiuDay, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuDayClick(); });
     connect(BtoLiuNow, &QPushButton::clicked, this, [this] { BtoLiuNowClick(); });
+    connect(BtnLiuShen, &QPushButton::clicked, this, [this] { BtnLiuShenClick(); });
 }
 
 void TFrmMain::BuildFlowChartControls(QVBoxLayout* flowBox) {

@@ -64,16 +64,16 @@ protected:
 
 TEST_F(FlowStarsTest, TheMainWindowReportsItsFlowMomentWithTheAskedMarks) {
     TFrmMain& f = start();
-    f.flowStarMoment = Moment(2024, 3, 9, 14, 3);
+    f.flowMoment = Moment(2024, 3, 9, 14, 3);
     EXPECT_EQ(f.FlowSpiritStarReport(false), "");  // nothing cast yet
     Cast();
     uint8_t ok = 0;
-    const std::string plain = gVornEx->AnnualSpiritStarReport(f.flowStarMoment, false, ok);
-    const std::string marked = gVornEx->AnnualSpiritStarReport(f.flowStarMoment, true, ok);
+    const std::string plain = gVornEx->AnnualSpiritStarReport(f.flowMoment, false, ok);
+    const std::string marked = gVornEx->AnnualSpiritStarReport(f.flowMoment, true, ok);
     ASSERT_NE(plain, marked);
     EXPECT_EQ(f.FlowSpiritStarReport(false), plain);
     EXPECT_EQ(f.FlowSpiritStarReport(true), marked);
-    f.flowStarMoment = Moment(2024, 2, 30, 14, 3);
+    f.flowMoment = Moment(2024, 2, 30, 14, 3);
     EXPECT_EQ(f.FlowSpiritStarReport(true), "");
 }
 
@@ -100,12 +100,41 @@ TEST_F(FlowStarsTest, TheWindowOpensOnTheReportAndItsBoxAsksTheMainWindow) {
     }));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_EQ(f.flowStarMoment, moment);
+    EXPECT_EQ(f.flowMoment, moment);
 
     // A moment before the birth: the engine's message, no window.
     EXPECT_FALSE(f.ShowFlowSpiritStars(Moment(1980, 1, 1, 0, 3), [](TFrmLiuShenSha&) { ADD_FAILURE(); }));
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, "流年时间要在出生日期之后！");
+}
+
+// 流年神煞 on the board page: refused before a cast; after it the moment is
+// the first day of the listed flow month moved on by the chosen day, at the
+// chosen double hour, minute 3.
+TEST_F(FlowStarsTest, TheBoardButtonOpensTheStarsOfTheListedMoment) {
+    TFrmMain& f = start();
+    ASSERT_NE(f.BtnLiuShen, nullptr);
+    EXPECT_EQ(f.BtnLiuShen->text().toStdString(), "流年神煞");
+    f.BtnLiuShenClick([](TFrmLiuShenSha&) { ADD_FAILURE(); });
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "请先排一个正确的八字盘后才能看流年神煞！");
+    EXPECT_EQ(prompts.calls[0].caption, "提示");
+    prompts.clear();
+
+    Cast();
+    ASSERT_GT(f.CboLiuDay->count(), 3);
+    f.CboLiuDay->setCurrentIndex(3);
+    f.CboLiuHour->setCurrentIndex(7);
+    TShortDate expected = Moment(f.flowMonthStart[0], f.flowMonthStart[1], f.flowMonthStart[2], 14, 3);
+    expected = gVornEx->Calendar.JDToDate(gVornEx->Calendar.DateToJD(expected) + 3);
+    std::string shown;
+    f.BtnLiuShenClick([&](TFrmLiuShenSha& w) { shown = w.Text(); });
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_EQ(f.flowMoment, expected);
+    uint8_t ok = 0;
+    QString report = QString::fromStdString(gVornEx->AnnualSpiritStarReport(expected, false, ok));
+    report.replace("\r\n", "\n");
+    EXPECT_EQ(shown, report.toStdString());
 }
 
 TEST_F(FlowStarsTest, ReportListShowsTheChartReportsCaptionedWithTheirItems) {

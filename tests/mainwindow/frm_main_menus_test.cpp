@@ -114,6 +114,7 @@ TEST_F(MenusTest, MoreInformationIsRefusedBeforeACastAndOpensThePalaceLuckWindow
     EXPECT_EQ(prompts.calls[0].caption, "排盘");
 
     Cast();
+    f.PanInput->CboOther->setCurrentIndex(f.PanInput->CboOther->findData(7));
     ASSERT_EQ(f.PanInput->CboOther->currentText().toStdString(), "盲派串宫压运");
     bool opened = false;
     f.CboOtherClick([&](TFrmYaYun& w) {

@@ -48,8 +48,9 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
     ASSERT_EQ(f.PanInput->CboWatch->count(), 31);
     EXPECT_EQ(f.PanInput->CboWatch->itemText(9).toStdString(), " ");
     EXPECT_EQ(f.PanInput->CboWatch->itemText(30).toStdString(), "第十步大运");
-    ASSERT_EQ(f.PanInput->CboOther->count(), 1);
-    EXPECT_EQ(f.PanInput->CboOther->itemData(0).toInt(), 7);
+    ASSERT_EQ(f.PanInput->CboOther->count(), 4);
+    const int reports[] = {0, 2, 6, 7};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.PanInput->CboOther->itemData(i).toInt(), reports[i]);
     ASSERT_EQ(f.PanInput->CboProv->count(), 35);
     EXPECT_EQ(f.PanInput->CboProv->itemText(0).toStdString(), "福建省");
     EXPECT_EQ(f.PanInput->CboProv->itemText(34).toStdString(), "未知地");

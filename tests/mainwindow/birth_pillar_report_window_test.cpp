@@ -1,6 +1,5 @@
 // The report list's 年月日时断命, 六十甲子性格断 and 一柱论命: each opens the
 // report window with its caption and the engine's text of the cast chart.
-#include <filesystem>
 #include <string>
 
 #include <QComboBox>
@@ -71,9 +70,8 @@ TEST_F(BirthPillarReportWindowTest, EachItemShowsItsReportUnderItsCaption) {
     EXPECT_EQ(FrmDateDuan, nullptr);
 
     Cast();
-    const std::string shots = "/work/shots/i52/";
-    std::error_code ec;
-    std::filesystem::create_directories(shots, ec);
+    // Pictures of the three windows for a look by eye, in the build folder.
+    const std::string shots = std::string(QORVEL_BUILD_DIR) + "/";
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
         const int index = list->findData(item.data);
@@ -86,7 +84,7 @@ TEST_F(BirthPillarReportWindowTest, EachItemShowsItsReportUnderItsCaption) {
             ASSERT_NE(FrmDateDuan, nullptr);
             caption = FrmDateDuan->windowTitle().toStdString();
             text = FrmDateDuan->Memo1->toPlainText().toStdString();
-            if (!ec) FrmDateDuan->grab().toImage().save(QString::fromStdString(shots + item.shot));
+            EXPECT_TRUE(FrmDateDuan->grab().toImage().save(QString::fromStdString(shots + item.shot)));
             FrmDateDuan->close();
         });
         f.CboOtherClick();
@@ -94,8 +92,7 @@ TEST_F(BirthPillarReportWindowTest, EachItemShowsItsReportUnderItsCaption) {
         EXPECT_EQ(caption, item.caption);
         const std::string want = Plain(item.report(*gVornEx));
         EXPECT_FALSE(want.empty());
-        // The memo drops the last empty line of a text that ends in a line end.
-        EXPECT_EQ(text, want.back() == '\n' ? want.substr(0, want.size() - 1) : want);
+        EXPECT_EQ(text, want);
     }
     EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(BirthPillarReportCaption(7), "");

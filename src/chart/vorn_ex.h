@@ -327,6 +327,12 @@ public:
     // The board's pillar numbers: the four natal pillars, the ten luck
     // pillars and the hundred years from the first luck year.
     void FillBoardData();
+    // Reports of the other-methods box read from text banks by the birth's
+    // pillars and lunar date (vorn_birth_pillar_reports.cpp); each replaces
+    // the text. The verdict always succeeds.
+    bool BirthDateVerdictReport(std::string& text) const;
+    void JiaziCharacterReport(std::string& text) const;
+    void OnePillarReading(std::string& text) const;
     // The text banks the driver reads; null: the compiled-in bank of that
     // name (tests put small banks of their own here).
     struct JudgementBanks {

@@ -12,6 +12,7 @@
 
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
+#include "mainwindow/birth_pillar_report_window.h"
 #include "mainwindow/clipboard.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_ya_yun.h"
@@ -89,8 +90,10 @@ void TFrmMain::CboOtherClick(const std::function<void(TFrmYaYun&)>& whileOpen) {
         prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
         return;
     }
-    if (ShowChartReport(list->currentData().toInt())) return;
-    if (list->currentData().toInt() == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
+    const int item = list->currentData().toInt();
+    if (ShowChartReport(item)) return;
+    if (ShowBirthPillarReport(*gVornEx, item, this)) return;
+    if (item == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
 }
 
 void TFrmMain::TmnuwnlClick() { ShowCalendar(); }

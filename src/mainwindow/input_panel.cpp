@@ -246,11 +246,13 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
 
 void InputPanel::FillLists() {
     CboOther->clear();
-    // Reports 0..6 (年月日时断命, 两头钳断法, 六十甲子性格断, 小儿关煞, 四柱五行量化,
-    // 其他四柱量化, 一柱论命) join the list with the engine's reports.
+    // The reports of the last chart, each with its number as its data.
+    CboOther->addItem(QStringLiteral("年月日时断命"), 0);
+    CboOther->addItem(QStringLiteral("六十甲子性格断"), 2);
     CboOther->addItem(QStringLiteral("小儿关煞"), 3);
     CboOther->addItem(QStringLiteral("四柱五行量化"), 4);
     CboOther->addItem(QStringLiteral("其他四柱量化"), 5);
+    CboOther->addItem(QStringLiteral("一柱论命"), 6);
     CboOther->addItem(QStringLiteral("盲派串宫压运"), 7);
     CboOther->setCurrentIndex(0);
 

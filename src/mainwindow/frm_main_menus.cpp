@@ -13,6 +13,7 @@
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/clipboard.h"
+#include "mainwindow/frm_date_duan.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_ya_yun.h"
 #include "mainwindow/input_panel.h"
@@ -40,6 +41,17 @@ bool IsExecutableFile(const std::filesystem::path& path) {
     if (ec) return false;
     using std::filesystem::perms;
     return (perms & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+// A report of the list in a new report window captioned with the item's name,
+// shown modally and freed.
+void ShowReport(const QString& caption, const std::string& text, QWidget* parent) {
+    TFrmDateDuan window(parent);
+    window.setWindowTitle(caption);
+    window.SetText(QString::fromStdString(text));
+    FrmDateDuan = &window;
+    window.exec();
+    FrmDateDuan = nullptr;
 }
 
 }  // namespace
@@ -89,7 +101,14 @@ void TFrmMain::CboOtherClick(const std::function<void(TFrmYaYun&)>& whileOpen) {
         prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
         return;
     }
-    if (list->currentData().toInt() == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
+    const int report = list->currentData().toInt();
+    if (report == 1) {
+        std::string text;
+        gVornEx->TwoEndsPincersReport(text);
+        ShowReport(list->currentText(), text, this);
+    } else if (report == 7) {
+        ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
+    }
 }
 
 void TFrmMain::TmnuwnlClick() { ShowCalendar(); }

@@ -248,6 +248,7 @@ void InputPanel::FillLists() {
     CboOther->clear();
     // Reports 0..6 (年月日时断命, 两头钳断法, 六十甲子性格断, 小儿关煞, 四柱五行量化,
     // 其他四柱量化, 一柱论命) join the list with the engine's reports.
+    CboOther->addItem(QStringLiteral("两头钳断法"), 1);
     CboOther->addItem(QStringLiteral("盲派串宫压运"), 7);
     CboOther->setCurrentIndex(0);
 

@@ -48,8 +48,10 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
     ASSERT_EQ(f.PanInput->CboWatch->count(), 31);
     EXPECT_EQ(f.PanInput->CboWatch->itemText(9).toStdString(), " ");
     EXPECT_EQ(f.PanInput->CboWatch->itemText(30).toStdString(), "第十步大运");
-    ASSERT_EQ(f.PanInput->CboOther->count(), 1);
-    EXPECT_EQ(f.PanInput->CboOther->itemData(0).toInt(), 7);
+    ASSERT_EQ(f.PanInput->CboOther->count(), 2);
+    EXPECT_EQ(f.PanInput->CboOther->itemText(0).toStdString(), "两头钳断法");
+    EXPECT_EQ(f.PanInput->CboOther->itemData(0).toInt(), 1);
+    EXPECT_EQ(f.PanInput->CboOther->itemData(1).toInt(), 7);
     ASSERT_EQ(f.PanInput->CboProv->count(), 35);
     EXPECT_EQ(f.PanInput->CboProv->itemText(0).toStdString(), "福建省");
     EXPECT_EQ(f.PanInput->CboProv->itemText(34).toStdString(), "未知地");

@@ -47,12 +47,12 @@ constexpr std::array<std::array<int, 2>, 10> kNobleBranches{
 constexpr std::array<int, 10> kLuBranch{1, 3, 4, 6, 7, 6, 7, 9, 10, 0};
 constexpr std::array<int, 10> kBladeBranch{-1, 4, -1, 7, -1, 7, -1, 10, -1, 1};
 // Reading files, in the order 甲 .. 癸 (year stems 1..9, then 0).
-constexpr std::array<std::string_view, 10> kFileNames{"01_jia.txt",  "02_yi.txt",  "03_bing.txt", "04_ding.txt",
-                                                      "05_wu.txt",   "06_ji.txt",  "07_geng.txt", "08_xin.txt",
-                                                      "09_ren.txt",  "10_gui.txt"};
-constexpr std::array<std::string_view, 10> kStemPinyin{"Gui", "Jia",  "Yi",   "Bing", "Ding",
-                                                       "Wu",  "Ji",   "Geng", "Xin",  "Ren"};
-constexpr std::array<std::string_view, 12> kBranchPinyin{"Hai", "Zi", "Chou", "Yin", "Mao", "Chen",
+constexpr std::array<std::string_view, 10> kFileNames{"01_jia.txt", "02_yi.txt", "03_bing.txt", "04_ding.txt",
+                                                      "05_wu.txt",  "06_ji.txt", "07_geng.txt", "08_xin.txt",
+                                                      "09_ren.txt", "10_gui.txt"};
+constexpr std::array<std::string_view, 10> kStemPinyin{"Gui", "Jia", "Yi",   "Bing", "Ding",
+                                                       "Wu",  "Ji",  "Geng", "Xin",  "Ren"};
+constexpr std::array<std::string_view, 12> kBranchPinyin{"Hai", "Zi", "Chou", "Yin",  "Mao", "Chen",
                                                          "Si",  "Wu", "Wei",  "Shen", "You", "Xu"};
 
 int TrigramIndex(std::string_view name) {
@@ -87,7 +87,7 @@ struct Reading {
 };
 
 struct YearTexts {
-    std::map<std::string, Reading> readings;   // by hour pillar name
+    std::map<std::string, Reading> readings;      // by hour pillar name
     std::map<std::string, std::string> verdicts;  // by hour stem name
 };
 
@@ -221,8 +221,8 @@ int main(int argc, char** argv) {
                 Fail(std::string(kStemNames[y]) + ": no verdict for " + std::string(kStemNames[h]));
                 return 1;
             }
-            verdicts += std::to_string(kVerdictFirst + 10 * y + h) + "\tTwoEndsVerdict" +
-                        std::string(kStemPinyin[y]) + std::string(kStemPinyin[h]) + "\t" + it->second + "\n";
+            verdicts += std::to_string(kVerdictFirst + 10 * y + h) + "\tTwoEndsVerdict" + std::string(kStemPinyin[y]) +
+                        std::string(kStemPinyin[h]) + "\t" + it->second + "\n";
         }
     }
     const std::filesystem::path strings = root / "resources/strings";

@@ -154,6 +154,7 @@ TEST(TwoEndsPincers, EveryVerdictOpensWithItsMark) {
         EXPECT_EQ(text.rfind("判断：", 0), 0u) << id;
         EXPECT_GT(text.size(), 30u) << id;
         EXPECT_EQ(text.substr(text.size() - 3), "。") << id;
+        for (unsigned char c : text) EXPECT_GE(c, 0x80) << id << " " << text;
     }
 }
 

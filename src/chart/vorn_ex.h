@@ -246,6 +246,10 @@ public:
     void WriteElementBalance();
     // The two lines of the classical and the chart's own useful stems.
     void ClassicUsefulText(std::string& text);
+    // The two-ends-pincers report of the last cast (vorn_report_two_ends_pincers.cpp):
+    // replaces text with the reading of the year stem and the hour pillar and
+    // the verdict of the two stems.
+    void TwoEndsPincersReport(std::string& text);
     // The classical pattern lists of the chart (vorn_section_classical_patterns.cpp):
     // each empties the list, then adds one entry per pattern the chart fits.
     void InnerEighteenPatterns(std::vector<std::string>& list);

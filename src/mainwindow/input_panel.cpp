@@ -248,6 +248,7 @@ void InputPanel::FillLists() {
     CboOther->clear();
     // The reports of the last chart, each with its number as its data.
     CboOther->addItem(QStringLiteral("年月日时断命"), 0);
+    CboOther->addItem(QStringLiteral("两头钳断法"), 1);
     CboOther->addItem(QStringLiteral("六十甲子性格断"), 2);
     CboOther->addItem(QStringLiteral("小儿关煞"), 3);
     CboOther->addItem(QStringLiteral("四柱五行量化"), 4);

@@ -7,15 +7,19 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
+#include "mainwindow/frm_date_duan.h"
 #include "mainwindow/frm_wnl.h"
 #include "mainwindow/frm_ya_yun.h"
 #include "mainwindow/frm_yun_shi.h"
@@ -124,6 +128,43 @@ TEST_F(MenusTest, MoreInformationIsRefusedBeforeACastAndOpensThePalaceLuckWindow
         EXPECT_GT(gVornEx->GetCurrentAge(), 0);
     });
     EXPECT_TRUE(opened);
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
+TEST_F(MenusTest, TwoEndsPincersShowsTheEngineReportInANewReportWindow) {
+    TFrmMain& f = start();
+    QComboBox* list = f.PanInput->CboOther;
+    const int item = list->findData(1);
+    ASSERT_GE(item, 0);
+    list->setCurrentIndex(item);
+    f.CboOtherClick();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "请先排一个正确的盘");
+    EXPECT_EQ(FrmDateDuan, nullptr);
+    prompts.calls.clear();
+
+    Cast();
+    list->setCurrentIndex(item);
+    std::string want;
+    gVornEx->TwoEndsPincersReport(want);
+    ASSERT_FALSE(want.empty());
+    std::string caption, shown;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(FrmDateDuan, nullptr);
+        ASSERT_TRUE(FrmDateDuan->isModal());
+        caption = FrmDateDuan->windowTitle().toStdString();
+        shown = FrmDateDuan->Memo1->toPlainText().toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            FrmDateDuan->grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/two_ends_pincers.png")));
+        FrmDateDuan->close();
+    });
+    emit list->activated(item);
+    EXPECT_EQ(caption, "两头钳断法");
+    std::string plain = want;
+    for (size_t at; (at = plain.find("\r\n")) != std::string::npos;) plain.replace(at, 2, "\n");
+    EXPECT_EQ(shown, plain);
+    EXPECT_EQ(FrmDateDuan, nullptr);
     EXPECT_TRUE(prompts.calls.empty());
 }
 

@@ -71,6 +71,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     BuildCaseMenus();
     BuildFindMenus();
     BuildToolMenus();
+    BuildEditMenus();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
     remarkSink_ = std::make_unique<qorvel::QtRichText>(RedtPingYu);

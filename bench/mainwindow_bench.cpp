@@ -223,7 +223,7 @@ void BM_PrintPreview30Pages(benchmark::State& state) {
     qorvel::RichDocument doc;
     doc.defaultFormat.size = 12;
     const qorvel::Rgb colours[] = {qorvel::clBlack, qorvel::clRed, qorvel::clBlue, qorvel::clGreen};
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1280; ++i) {
         qorvel::RichLine line;
         qorvel::CharFormat f;
         f.size = i % 10 == 0 ? 14 : 12;

@@ -29,9 +29,9 @@ TEST_F(MainWindowTest, ScreenshotsOfTheEditMenusFindReplaceAndPrintWindow) {
     f.PanInput->BtnPai->click();
     ASSERT_TRUE(f.chartCast);
 
-    for (auto [menu, name] : {std::pair{f.pMenuRedt, "menu_chart_pane.png"},
-                              std::pair{f.PEdtScript, "menu_script_pane.png"},
-                              std::pair{f.PopPingYu, "menu_remark.png"}, std::pair{f.OmnuText, "menu_text_options.png"}}) {
+    for (auto [menu, name] :
+         {std::pair{f.pMenuRedt, "menu_chart_pane.png"}, std::pair{f.PEdtScript, "menu_script_pane.png"},
+          std::pair{f.PopPingYu, "menu_remark.png"}, std::pair{f.OmnuText, "menu_text_options.png"}}) {
         menu->popup(f.mapToGlobal(QPoint(100, 100)));
         EXPECT_TRUE(Shoot(menu, name)) << name;
         EXPECT_GE(menu->width(), menu->sizeHint().width());

@@ -15,11 +15,14 @@
 #include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_print.h"
 #include "mainwindow/frm_search_extend.h"
 #include "mainwindow/frm_wnl.h"
 #include "platform/clock.h"
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/random.h"
+#include "platform/rtf_writer.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
 
@@ -213,6 +216,41 @@ BENCHMARK(BM_ExtendedSearch)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The print window opened on a chart text of 30 A4 pages: the RTF read back,
+// the report laid out and the preview drawn, as "打印全部" does.
+void BM_PrintPreview30Pages(benchmark::State& state) {
+    qorvel::RichDocument doc;
+    doc.defaultFormat.size = 12;
+    const qorvel::Rgb colours[] = {qorvel::clBlack, qorvel::clRed, qorvel::clBlue, qorvel::clGreen};
+    for (int i = 0; i < 1280; ++i) {
+        qorvel::RichLine line;
+        qorvel::CharFormat f;
+        f.size = i % 10 == 0 ? 14 : 12;
+        f.bold = i % 10 == 0;
+        f.color = colours[i % 4];
+        line.runs.push_back({"第" + std::to_string(i + 1) + "行　", f});
+        f.bold = false;
+        line.runs.push_back({"日主甲木生于巳月，火旺木焚，喜水润局，忌火土。", f});
+        doc.lines.push_back(line);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "qorvel-bench-print.rtf").string();
+    qorvel::WriteFileAtomic(path, qorvel::WriteRtf(doc));
+    SilentPrompts prompts;
+    qorvel::DesktopServices desktop;
+    int pages = 0;
+    for (auto _ : state) {
+        qorvel::TFrmPrint window(prompts, desktop);
+        window.FileName = path;
+        window.show();
+        QApplication::processEvents();
+        pages = window.PageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PrintPreview30Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

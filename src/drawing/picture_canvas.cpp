@@ -19,7 +19,7 @@ struct PictureCanvas::Tools {
     }
 };
 
-PictureCanvas::PictureCanvas(PictureTarget& target) : drawing_(target) {}
+PictureCanvas::PictureCanvas(PictureTarget& target) : drawing_(target) { Font.Name = target.FontName; }
 
 void PictureCanvas::Aliased() { drawing_.Backend().SetHints(false, false); }
 

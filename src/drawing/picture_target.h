@@ -22,6 +22,9 @@ public:
 
     // Called when a drawing of the picture has ended (a panel repaints).
     std::function<void()> Changed;
+    // The face a canvas on this picture starts with; a drawing that names its
+    // own face keeps it.
+    std::string FontName = "宋体";
 
 protected:
     virtual std::unique_ptr<DrawBackend> OpenBackend() = 0;

@@ -72,6 +72,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     BuildFindMenus();
     BuildCategoryMenus();
     BuildToolMenus();
+    BuildEditMenus();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
     remarkSink_ = std::make_unique<qorvel::QtRichText>(RedtPingYu);

@@ -22,6 +22,7 @@
 #include "records/record_data.h"
 #include "search/extended_search.h"
 #include "windowmodels/main_settings.h"
+#include "windowmodels/prompts.h"
 
 class QAction;
 class QActionGroup;
@@ -60,6 +61,9 @@ class QtRichText;
 class TFrmYunShi;
 class TFrmYaYun;
 class TFrmDateDuan;
+class TFrmPrint;
+class TFindDialog;
+class TReplaceDialog;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -385,6 +389,39 @@ public:
     bool ScriptRunning() const { return scriptRunning_; }
     qorvel::QtRichText& RedtParserSink() { return *redtParserSink_; }
 
+    // ---- rich-edit commands (frm_main_edit.cpp) and printing (frm_main_print.cpp) -----------
+    // The pop-up menus of the chart pane, the script pane and the remark box,
+    // and 选项 → 文本设置.
+    QMenu* pMenuRedt = nullptr;
+    QMenu* PEdtScript = nullptr;
+    QMenu* PopPingYu = nullptr;
+    QMenu* OmnuText = nullptr;
+    QAction* Osetmo = nullptr;        // 默认
+    QAction* Omnusetfont = nullptr;   // 字体设置
+    QAction* Omnusetcolor = nullptr;  // 背景色设置
+    QPointer<qorvel::TFindDialog> DlgFind;
+    QPointer<qorvel::TReplaceDialog> DlgReplace;
+    // 设置选中文本: the selection's face, size, style and colour.
+    void SetSelectionStyle(QTextEdit* pane);
+    // 另存为: RTF, TXT and, for the chart pane, PDF.
+    void SavePaneAs(QTextEdit* pane);
+    // The chart pane as a PDF file (A4, 10 mm margins); false with a message.
+    bool SaveTextViaWord(const std::string& path, std::string* error);
+    void psend_importClick();  // 导入命稿
+    void N44Click();           // 查找
+    void N45Click();           // 替换
+    void DlgFindFind();
+    void DlgReplaceFind();
+    void DlgReplaceReplace(bool all);
+    void OsetmoClick();        // 默认
+    void OmnusetfontClick();   // 字体设置
+    void OmnusetcolorClick();  // 背景色设置
+    // 打印全部 (whole) and 打印选择文字: the pane in the print window, shown
+    // modally (`whileOpen`, when given, runs on it instead of waiting); false
+    // when no window was shown.
+    bool PrintRichEdit(QTextEdit* pane, bool whole, const std::function<void(qorvel::TFrmPrint&)>& whileOpen = {});
+    void MenuItem19Click();  // 打印 of the script pane: every page, without preview
+
     // The first show runs FormShow before the window exists on the screen, so
     // that the window manager puts the frame where it was saved.
     void setVisible(bool visible) override;
@@ -394,6 +431,8 @@ protected:
 
 private:
     void BuildMenus();
+    // The pop-up menus of the three panes and the text options (frm_main_edit.cpp).
+    void BuildEditMenus();
     // The knowledge menu, the tool items, the fortune button and the report list.
     void BuildToolMenus();
     void BuildPages();
@@ -552,8 +591,10 @@ private:
     std::unique_ptr<qorvel::QtRichText> remarkSink_;
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;
     bool scriptRunning_ = false;
-    qorvel::ImageCanvas ImgVorn{800, 600};  // the diagram picture, drawn at every cast (page 图解八字)
-    qorvel::MainSettings settings_;         // what dat/bzinit.ini held at start
+    qorvel::ImageCanvas ImgVorn{800, 600};      // the diagram picture, drawn at every cast (page 图解八字)
+    qorvel::MainSettings settings_;             // what dat/bzinit.ini held at start
+    qorvel::Prompts::FileRequest saveRequest_;  // dlgsave: its last folder, name and filter
+    qorvel::Prompts::FileRequest openRequest_;  // DlgOpen
     bool shown_ = false;
     bool closed_ = false;
     bool treeBusy_ = false;     // the tree's busy mark

@@ -142,6 +142,8 @@ void TFrmMain::ApplyChartFont() {
     p.setColor(QPalette::Text, Qt::black);
     Redt->setPalette(p);
     redtSink_->SetDefaultAttributes(f.pointSizeF(), qorvel::clBlack, false);
+    // The pictures' canvases start with the same face.
+    for (qorvel::ImageCanvas* canvas : {&ImgVorn, &ImgGong12, &ImgVornPan}) canvas->FontName = settings_.chartFontName;
 }
 
 void TFrmMain::SaveMainSettings() {

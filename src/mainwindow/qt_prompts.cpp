@@ -132,22 +132,26 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
     QFontDialog dlg(initial, parent_);
     dlg.setWindowTitle(QString::fromUtf8("字体"));
     // The size stays: a size picked in the dialog is put back at once.
-    QObject::connect(&dlg, &QFontDialog::currentFontChanged, &dlg, [&dlg, size = initial.pointSize()](const QFont& f) {
-        if (size > 0 && f.pointSize() != size) {
-            QFont kept = f;
-            kept.setPointSize(size);
-            dlg.setCurrentFont(kept);
-        }
-    });
+    QObject::connect(&dlg, &QFontDialog::currentFontChanged, &dlg,
+                     [&dlg, size = choice.sizeLocked ? initial.pointSize() : 0](const QFont& f) {
+                         if (size > 0 && f.pointSize() != size) {
+                             QFont kept = f;
+                             kept.setPointSize(size);
+                             dlg.setCurrentFont(kept);
+                         }
+                     });
     if (dlg.exec() != QDialog::Accepted) return false;
     const QFont chosen = dlg.selectedFont();
-    const QColor color =
-        QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), parent_, QString::fromUtf8("颜色"));
-    if (!color.isValid()) return false;
+    if (choice.withColor) {
+        const QColor color =
+            QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), parent_, QString::fromUtf8("颜色"));
+        if (!color.isValid()) return false;
+        choice.rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
+    }
     choice.family = chosen.family().toStdString();
     choice.bold = chosen.bold();
     choice.italic = chosen.italic();
-    choice.rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
+    if (!choice.sizeLocked && chosen.pointSize() > 0) choice.pointSize = chosen.pointSize();
     return true;
 }
 

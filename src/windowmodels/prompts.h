@@ -26,8 +26,10 @@ public:
         std::string family;
         bool bold = false;
         bool italic = false;
-        int pointSize = 0;  // the size the dialog keeps: the user cannot change it
-        int rgb = 0;        // colour as 0xRRGGBB
+        int pointSize = 0;       // the size the dialog starts with
+        int rgb = 0;             // colour as 0xRRGGBB
+        bool sizeLocked = true;  // the user cannot change the size
+        bool withColor = true;   // the colour dialog follows the font dialog
     };
 
     virtual ~Prompts() = default;
@@ -51,9 +53,10 @@ public:
         if (path.empty()) return {};
         return {path};
     }
-    // A font dialog on `font` (face and style chosen, the size locked) and then
-    // a colour dialog on its colour; true when both were confirmed, with the
-    // choice in `font`. An implementation without dialogs cancels.
+    // A font dialog on `font` (face and style chosen, the size locked unless
+    // `sizeLocked` is cleared) and then, when `withColor`, a colour dialog on
+    // its colour; true when every dialog shown was confirmed, with the choice
+    // in `font`. An implementation without dialogs cancels.
     virtual bool ChooseFont(FontChoice& font) {
         (void)font;
         return false;

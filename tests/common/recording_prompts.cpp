@@ -80,9 +80,12 @@ bool RecordingPrompts::ChooseFont(FontChoice& font) {
     std::optional<FontChoice> a = fonts.front();
     fonts.pop_front();
     if (!a) return false;
-    const int size = font.pointSize;
+    const FontChoice asked = font;
     font = *a;
-    font.pointSize = size;
+    font.sizeLocked = asked.sizeLocked;
+    font.withColor = asked.withColor;
+    if (asked.sizeLocked) font.pointSize = asked.pointSize;
+    if (!asked.withColor) font.rgb = asked.rgb;
     return true;
 }
 

@@ -40,7 +40,8 @@ public:
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
-    // Answers with the next font of `fonts`; its size is kept as asked.
+    // Answers with the next font of `fonts`; a locked size, and the colour when
+    // no colour dialog follows, are kept as asked.
     bool ChooseFont(FontChoice& font) override;
     bool ChooseColor(int& rgb) override;
     std::string ChooseFolder(const std::string& caption, const std::string& folder) override;

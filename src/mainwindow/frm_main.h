@@ -348,10 +348,11 @@ public:
                              const std::function<void(qorvel::TFrmLiuShenSha&)>& whileOpen = {});
 
     // ---- reports of the last chart (frm_main_last_chart_reports.cpp) ------------------------------
-    // The report list's items 小儿关煞, 四柱五行量化 and 其他四柱量化 by their
-    // number (3, 4, 5): the engine's report in a new report window captioned
-    // with the item's name, modally (`whileOpen`, when given, runs on it
-    // instead of waiting). False, with nothing shown, for another number.
+    // The report list's items 0 to 6 by their number: the engine's report in
+    // a new report window captioned with the item's name, modally (`whileOpen`,
+    // when given, runs on it instead of waiting); a report the engine cannot
+    // make shows its error instead. False, with nothing shown, for another
+    // number.
     bool ShowChartReport(int item, const std::function<void(qorvel::TFrmDateDuan&)>& whileOpen = {});
 
     // ---- places (frm_main_places.cpp) -------------------------------------------------------

@@ -12,9 +12,7 @@
 
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
-#include "mainwindow/birth_pillar_report_window.h"
 #include "mainwindow/clipboard.h"
-#include "mainwindow/frm_date_duan.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_ya_yun.h"
 #include "mainwindow/input_panel.h"
@@ -42,17 +40,6 @@ bool IsExecutableFile(const std::filesystem::path& path) {
     if (ec) return false;
     using std::filesystem::perms;
     return (perms & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
-}
-
-// A report of the list in a new report window captioned with the item's name,
-// shown modally and freed.
-void ShowReport(const QString& caption, const std::string& text, QWidget* parent) {
-    TFrmDateDuan window(parent);
-    window.setWindowTitle(caption);
-    window.SetText(QString::fromStdString(text));
-    FrmDateDuan = &window;
-    window.exec();
-    FrmDateDuan = nullptr;
 }
 
 }  // namespace
@@ -104,14 +91,7 @@ void TFrmMain::CboOtherClick(const std::function<void(TFrmYaYun&)>& whileOpen) {
     }
     const int item = list->currentData().toInt();
     if (ShowChartReport(item)) return;
-    if (ShowBirthPillarReport(*gVornEx, item, this)) return;
-    if (item == 1) {
-        std::string text;
-        gVornEx->TwoEndsPincersReport(text);
-        ShowReport(list->currentText(), text, this);
-    } else if (item == 7) {
-        ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
-    }
+    if (item == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
 }
 
 void TFrmMain::TmnuwnlClick() { ShowCalendar(); }

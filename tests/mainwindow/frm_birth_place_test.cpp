@@ -1,5 +1,6 @@
 // The detailed-birthplace dialog: its lists, search and confirmation on a
 // small fixture file, and the input panel's button on the shipped file.
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_birth_place.h"
 #include "mainwindow/frm_fen_lei.h"
+#include "platform/encoding.h"
 
 namespace qorvel {
 
@@ -160,6 +162,21 @@ TEST_F(BirthPlaceTest, ConfirmNeedsAWholePlace) {
         EXPECT_EQ(prompts.LastText(), c.message) << c.what;
         EXPECT_EQ(d.provinceName.empty(), !c.accepted) << c.what;
     }
+}
+
+TEST_F(BirthPlaceTest, LongAddressIsCutOnACharacterBoundary) {
+    std::string city;
+    for (int i = 0; i < 160; ++i) city += "长";
+    const std::string path = home.path() + "dat/AddrFull.ini";
+    std::ofstream(path, std::ios::binary)
+        << Utf8ToGbk("[福建省]\r\ncity=" + city + "-\r\ncounty0=某县*119:0*26:0#-\r\n");
+    TFrmBirthPlace d(prompts, nullptr, path);
+    d.SelectByIndexes({kFujian, 0, 0, -1});
+    d.BitBtn1Click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << prompts.LastText();
+    // 福建省 (6 bytes) and 148 of the 160 characters: 302 bytes, one short of the limit.
+    EXPECT_EQ(d.placeText, TruncGbk("福建省" + city, kPlaceNameBytes));
+    EXPECT_EQ(GbkWidth(d.placeText), 302);
 }
 
 TEST_F(BirthPlaceTest, MissingFileGivesEmptyListsAndSaysSo) {

@@ -191,6 +191,7 @@ void TFrmMain::BuildInputPanel() {
             [this](int province, int city, const qorvel::PlaceChoice& place) { PlaceChosen(province, city, place); });
     connect(PanInput, &qorvel::InputPanel::usualPlaceWanted, this,
             [this](int province) { UsualPlaceWanted(province); });
+    connect(PanInput->SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
 }
 
 void TFrmMain::FitInputPanelWidth() {

@@ -363,6 +363,15 @@ public:
     void UsualPlaceWanted(int province);
     void TmnuDiliClick();
 
+    // ---- detailed birthplace (frm_main_birth_place.cpp) -------------------------------------
+    // The panel's button ">" (详细出生地): the detailed-birthplace dialog, opened at
+    // the case's stored place or at the panel's names; its 选定 sets the place.
+    void SpeedButton2Click();
+    // Sets the panel's province and the city entry the county or city name
+    // holds (else city 0), as the lists' handlers would; nothing when the
+    // province is not in the list.
+    void SelectProvinceAndCity(const std::string& province, const std::string& city, const std::string& county);
+
     // ---- knowledge windows and games (frm_main_knowledge.cpp) ------------------------------
     void mlpicClick();      // 河洛图像
     void TnumhyClick();     // 测怀孕

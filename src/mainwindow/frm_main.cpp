@@ -69,6 +69,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     setCentralWidget(SplitMain);
     BuildTreePanel();
     BuildCaseMenus();
+    BuildExchangeMenus();
     BuildFindMenus();
     BuildToolMenus();
 

@@ -271,6 +271,22 @@ public:
     // Stops a running load and waits for its worker; the tree keeps what was attached.
     void StopCaseLoader();
 
+    // ---- the case data as a whole (frm_main_exchange.cpp) -------------------------------------
+    // Each refuses while the tree loads. Restore, import and compaction end
+    // the program afterwards (desktop().programEnd).
+    void mnuF_exportClick();         // 备份案例数据
+    void N19Click();                 // 还原案例数据
+    void db2Click();                 // 导出db文件
+    void db1Click();                 // 添加db文件
+    void N61Click();                 // 打扫数据
+    QAction* N19 = nullptr;          // 还原案例数据
+    QAction* mnuF_export = nullptr;  // 备份案例数据
+    QMenu* MenuTidy = nullptr;       // 整理数据
+    QMenu* MenuExchange = nullptr;   // 导入导出
+    QAction* N61 = nullptr;          // 打扫数据
+    QAction* db1 = nullptr;          // 添加db文件
+    QAction* db2 = nullptr;          // 导出db文件
+
     // ---- finding stored cases (frm_main_find.cpp) ---------------------------------------------
     CaseSearchCriteria caseQuery;  // the criteria of the stored-case search, kept for the run
     // 表内姓名查找: views the first shown case whose name answers the typed one.
@@ -413,6 +429,8 @@ private:
     void BuildCaseMenus();
     // The tree menu's find commands and the name field's Enter.
     void BuildFindMenus();
+    // The File menu's items for the case data as a whole.
+    void BuildExchangeMenus();
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.

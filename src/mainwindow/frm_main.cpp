@@ -70,6 +70,8 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     BuildTreePanel();
     BuildCaseMenus();
     BuildExchangeMenus();
+    BuildDeleteAllMenu();
+    BuildBirthdayMenus();
     BuildFindMenus();
     BuildToolMenus();
 

@@ -286,6 +286,14 @@ public:
     QAction* N61 = nullptr;          // 打扫数据
     QAction* db1 = nullptr;          // 添加db文件
     QAction* db2 = nullptr;          // 导出db文件
+    // 删除案例数据 (frm_main_delete_all.cpp): a question, then the random code
+    // typed back; deletes the database and the comment files and ends the program.
+    void N26Click();
+    QAction* N26 = nullptr;                      // 删除案例数据
+    qorvel::Random* deleteCodeRandom = nullptr;  // the delete code's generator; the program's when null
+    // 导出生日文件 (frm_main_birthday.cpp): the ticked categories as birthday text files.
+    void N23Click();
+    QAction* N23 = nullptr;  // 导出生日文件
 
     // ---- finding stored cases (frm_main_find.cpp) ---------------------------------------------
     CaseSearchCriteria caseQuery;  // the criteria of the stored-case search, kept for the run
@@ -431,6 +439,8 @@ private:
     void BuildFindMenus();
     // The File menu's items for the case data as a whole.
     void BuildExchangeMenus();
+    void BuildDeleteAllMenu();
+    void BuildBirthdayMenus();
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.

@@ -2,6 +2,7 @@
 // category export dialog, backup, restore, database export and import, and
 // compaction with their messages and the end of the program.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <QAction>
@@ -13,6 +14,7 @@
 
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_export_class.h"
+#include "platform/random.h"
 #include "records/record_base.h"
 #include "stored_cases.h"
 
@@ -239,12 +241,65 @@ TEST_F(ExchangeCommandsTest, EveryCommandRefusesWhileTheTreeLoads) {
     prompts.clear();
     prompts.folders = {"/tmp"};
     prompts.answers = {true};
-    for (QAction* item : {f.mnuF_export, f.N19, f.db2, f.db1, f.N61}) item->trigger();
-    ASSERT_EQ(prompts.calls.size(), 5u);
+    for (QAction* item : {f.mnuF_export, f.N19, f.db2, f.db1, f.N61, f.N26, f.N23}) item->trigger();
+    ASSERT_EQ(prompts.calls.size(), 7u);
     for (const auto& call : prompts.calls) EXPECT_EQ(call.text, kBusy);
     EXPECT_EQ(prompts.folders.size(), 1u);
     EXPECT_EQ(Ends(), 0);
     f.StopCaseLoader();
+}
+
+TEST_F(ExchangeCommandsTest, DeleteAllNeedsTheShownCodeThenEndsTheProgram) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    const std::string remark = home.path() + "Vorn_f/李四_198511022315.rtf";
+    std::ofstream(remark) << "{\\rtf1 }";
+    ASSERT_TRUE(fs::exists(remark));
+    FixedRandom random({3277, 6554, 9831, 13108, 3277, 6554, 9831, 13108});  // digits 1, 2, 3, 4
+    f.deleteCodeRandom = &random;
+
+    prompts.answers = {false};
+    f.N26->trigger();
+    EXPECT_TRUE(prompts.inputs.empty());
+    prompts.answers = {true, true};
+    prompts.inputs = {std::string("4321"), std::string("1234")};
+    f.N26->trigger();
+    ASSERT_GE(prompts.calls.size(), 2u);
+    EXPECT_EQ(prompts.calls[prompts.calls.size() - 2].caption, "删除码：1234 ");
+    EXPECT_EQ(prompts.LastText(), "删除码错误，无法删除！");
+    EXPECT_TRUE(fs::exists(DbPath()));
+    EXPECT_TRUE(fs::exists(remark));
+    EXPECT_EQ(Ends(), 0);
+
+    f.N26->trigger();
+    EXPECT_EQ(prompts.LastText(), "成功删除所有记录，请重新打开软件！");
+    EXPECT_FALSE(fs::exists(DbPath()));
+    EXPECT_FALSE(fs::exists(remark));
+    EXPECT_EQ(Ends(), 1);
+}
+
+TEST_F(ExchangeCommandsTest, BirthdayExportWritesFilesAndOffersTheFolder) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}, "家人"}, {"王五", {1970, 1, 1, 0, 0}, "亲戚朋友"}});
+    TFrmMain& f = start();
+    TempDir target;
+    prompts.folders = {target.path()};
+    prompts.answers = {true};
+    ASSERT_TRUE(WithExportDialog(PressExport, [&] { f.N23->trigger(); }));
+    EXPECT_TRUE(Said(" 2 个案例生日文件已经导出到：" + target.path() + "，要打开这个文件夹吗？"));
+    EXPECT_EQ(desktop.launcher.opened, std::vector<std::string>{target.path()});
+    EXPECT_TRUE(fs::exists(target.path() + "家人.txt"));
+    EXPECT_TRUE(fs::exists(target.path() + "亲戚朋友.txt"));
+
+    prompts.folders = {target.path()};
+    WithExportDialog(
+        [](TFrmExportClass& d) {
+            d.ChkAll->click();
+            d.LstClass->item(d.LstClass->count() - 1)->setCheckState(Qt::Checked);
+            d.BitBtn1->click();
+        },
+        [&] { f.N23->trigger(); });
+    EXPECT_EQ(prompts.LastText(), "没有可以导出的案例，或者无法创建导出文件夹，导出失败，请重启软件再次试试！");
+    EXPECT_EQ(Ends(), 0);
 }
 
 }  // namespace qorvel

@@ -114,8 +114,8 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
     }
     EXPECT_GE(menusSeen, 4);
     // The items this window's commands bring are all there.
-    for (const char* name :
-         {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "N19", "mnuF_export", "N61", "db1", "db2"})
+    for (const char* name : {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "N19", "mnuF_export",
+                             "N61", "db1", "db2", "N26", "N23"})
         EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 

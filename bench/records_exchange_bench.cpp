@@ -89,7 +89,7 @@ void BM_Import(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_Compact(benchmark::State& state) {
     BenchFolder folder;
@@ -106,7 +106,7 @@ void BM_Compact(benchmark::State& state) {
         state.counters["cases"] = count;
     }
 }
-BENCHMARK(BM_Compact)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Compact)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

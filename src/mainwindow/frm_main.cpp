@@ -69,6 +69,9 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     setCentralWidget(SplitMain);
     BuildTreePanel();
     BuildCaseMenus();
+    BuildExchangeMenus();
+    BuildDeleteAllMenu();
+    BuildBirthdayMenus();
     BuildFindMenus();
     BuildCategoryMenus();
     BuildToolMenus();

@@ -282,6 +282,30 @@ public:
     // Stops a running load and waits for its worker; the tree keeps what was attached.
     void StopCaseLoader();
 
+    // ---- the case data as a whole (frm_main_exchange.cpp) -------------------------------------
+    // Each refuses while the tree loads. Restore, import and compaction end
+    // the program afterwards (desktop().programEnd).
+    void mnuF_exportClick();         // 备份案例数据
+    void N19Click();                 // 还原案例数据
+    void db2Click();                 // 导出db文件
+    void db1Click();                 // 添加db文件
+    void N61Click();                 // 打扫数据
+    QAction* N19 = nullptr;          // 还原案例数据
+    QAction* mnuF_export = nullptr;  // 备份案例数据
+    QMenu* MenuTidy = nullptr;       // 整理数据
+    QMenu* MenuExchange = nullptr;   // 导入导出
+    QAction* N61 = nullptr;          // 打扫数据
+    QAction* db1 = nullptr;          // 添加db文件
+    QAction* db2 = nullptr;          // 导出db文件
+    // 删除案例数据 (frm_main_delete_all.cpp): a question, then the random code
+    // typed back; deletes the database and the comment files and ends the program.
+    void N26Click();
+    QAction* N26 = nullptr;                      // 删除案例数据
+    qorvel::Random* deleteCodeRandom = nullptr;  // the delete code's generator; the program's when null
+    // 导出生日文件 (frm_main_birthday.cpp): the ticked categories as birthday text files.
+    void N23Click();
+    QAction* N23 = nullptr;  // 导出生日文件
+
     // ---- finding stored cases (frm_main_find.cpp) ---------------------------------------------
     CaseSearchCriteria caseQuery;  // the criteria of the stored-case search, kept for the run
     // 表内姓名查找: views the first shown case whose name answers the typed one.
@@ -570,6 +594,10 @@ private:
     void BuildFindMenus();
     // The tree menu's 编辑类别 and 条件查找.
     void BuildCategoryMenus();
+    // The File menu's items for the case data as a whole.
+    void BuildExchangeMenus();
+    void BuildDeleteAllMenu();
+    void BuildBirthdayMenus();
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.

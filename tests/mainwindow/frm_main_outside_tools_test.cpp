@@ -3,13 +3,16 @@
 // tool is a small script (data/Pelmarin.qvl) that records its start and waits.
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QTextEdit>
 
@@ -257,6 +260,35 @@ TEST_F(OutsideToolsTest, ClosingEndsOnlyTheToolsThisRunStarted) {
     EXPECT_EQ(other.state(), QProcess::Running);
     other.kill();
     other.waitForFinished();
+}
+
+// The tools menu with its 外部工具 submenu open, written into the build folder for a look.
+TEST_F(OutsideToolsTest, MenuScreenshot) {
+    start();
+    Hook(ToolFile("Pelmarin.qvl"));
+    Hook(ToolFile("Lurenta.qvl"));
+    form->MenuTools->popup(QPoint(0, 0));
+    form->MenuExternal->popup(QPoint(form->MenuTools->sizeHint().width(), 0));
+    QApplication::processEvents();
+    const QImage tools = form->MenuTools->grab().toImage();
+    const QImage external = form->MenuExternal->grab().toImage();
+    const int top = form->MenuTools->actionGeometry(form->MenuExternal->menuAction()).top();
+    QImage both(tools.width() + external.width(), std::max(tools.height(), top + external.height()),
+                QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, tools);
+    painter.drawImage(tools.width(), top, external);
+    painter.end();
+    EXPECT_TRUE(both.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/outside_tools_menu.png")));
+    // Every item shows its whole caption.
+    for (QAction* a : form->MenuExternal->actions())
+        if (!a->isSeparator())
+            EXPECT_GE(form->MenuExternal->actionGeometry(a).width(),
+                      form->MenuExternal->fontMetrics().horizontalAdvance(a->text()))
+                << a->text().toStdString();
+    form->MenuExternal->hide();
+    form->MenuTools->hide();
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ TEST_F(Exchange, TextsOfTheInfoRowsAsTabled) {
         {"long place", [&](MExternalVorn& e) { e.MlInfo.Place = place20; }, address,
          place20.substr(0, 16 * 3) + "...*"},
         {"place of 34 bytes", [&](MExternalVorn& e) { e.MlInfo.Place = place17; }, address, place17 + "*"},
+        {"extra stars", [&](MExternalVorn& e) { e.StarTexts[4] = place20; },
+         [](MExternalVorn& e) { return e.BuildSignsLine(); }, place20.substr(0, 16 * 3) + "*双鱼座、"},
         {"life palace", [](MExternalVorn& e) { e.Results.LifePalace = 1; }, pillarRow("mingGong"), "命宫甲子"},
     };
     for (const Case& c : cases) {
@@ -296,6 +298,16 @@ TEST_F(Exchange, RefusalsLeaveTheFilesAsTheyWere) {
     EXPECT_FALSE(Run(false));
     EXPECT_EQ(starts.size(), 1u);
     EXPECT_EQ(x->ErrorText, "“Pelmarin打印”这个外部工具无法启动！");
+}
+
+TEST_F(Exchange, AFailedWriteIsReportedAndNothingStarts) {
+    CastInto(JiaYearMan());
+    AttachTool();
+    std::filesystem::create_directories(Tool("info.ini"));  // a folder where the file goes
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(x->ErrorText.rfind("无法写入外部工具的交换文件：", 0), 0u) << x->ErrorText;
+    EXPECT_TRUE(starts.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(Tool("info.ini")));
 }
 
 TEST_F(Exchange, TheJudgeKeepsGbkCharactersWithABackslashByte) {

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/external_vorn.h"
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/case_tree_model.h"
@@ -100,7 +101,10 @@ TFrmMain::~TFrmMain() {
     if (FrmMain == this) FrmMain = nullptr;
 }
 
-void TFrmMain::FormCreate() { gProgramFolder = qorvel::ProgramFolder(); }
+void TFrmMain::FormCreate() {
+    gProgramFolder = qorvel::ProgramFolder();
+    externalExchange = std::make_unique<qorvel::MExternalVorn>();
+}
 
 void TFrmMain::BuildMenus() {
     MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
@@ -262,6 +266,8 @@ void TFrmMain::FormShow() {
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (savedWindowState == qorvel::WindowState::kMinimised)
         setWindowState(windowState() | Qt::WindowMinimized);
+    // 11. The outside tools' menu.
+    BuildOutsideToolsMenu();
 }
 
 // ---- close ---------------------------------------------------------------------------
@@ -313,6 +319,8 @@ bool TFrmMain::FormClose() {
     TreeModel->Clear();
     // 9. The hits of the extended search.
     searchResults.clear();
+    // 10. The outside tools this run started.
+    CloseOutsideTools();
     return true;
 }
 

@@ -27,6 +27,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QProcess;
 class QModelIndex;
 class QPoint;
 class QProgressBar;
@@ -54,6 +55,7 @@ struct CalendarMoment;
 class TFrmWnl;
 class TFrmFanTui;
 class MLuaMachine;
+struct MExternalVorn;
 class Prompts;
 class Random;
 class ScriptHost;
@@ -97,6 +99,9 @@ public:
     std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
+
+    // The outside-tool exchange, refreshed by every cast (destroyed before scriptMachine).
+    std::unique_ptr<qorvel::MExternalVorn> externalExchange;
 
     qorvel::SearchRequest searchRequest;           // the extended search's settings, kept for the run
     std::vector<qorvel::SearchHit> searchResults;  // its last hits
@@ -460,6 +465,19 @@ public:
     // that the window manager puts the frame where it was saved.
     void setVisible(bool visible) override;
 
+    // ---- outside tools (frm_main_outside_tools.cpp) ----------------------------------
+    QMenu* MenuExternal = nullptr;  // 外部工具: the attached tools, a separator, 挂接工具程序
+    // Fills MenuExternal from dat/external.ini (the last step of the first show).
+    void BuildOutsideToolsMenu();
+    // 挂接工具程序: copies a chosen .qvl program into its tool folder.
+    void HookOutsideTool();
+    // A tool item: hands the current chart to the tool of the item's row.
+    void RunOutsideTool(QAction* sender);
+    // Ends the tool processes this run started (terminate, then a bounded wait).
+    void CloseOutsideTools();
+    // The tool processes this run started that have not been reaped yet.
+    std::vector<QProcess*> OutsideToolProcesses() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -640,6 +658,8 @@ private:
     std::thread loaderThread_;  // the worker of "显示全部案例"
     std::string treeFontName_;  // as the settings keep it
     int treeFontColor_ = 0;     // 0x00BBGGRR
+
+    std::vector<QPointer<QProcess>> toolProcesses_;  // the outside tools this run started
 };
 
 // The main window while it exists.

@@ -77,6 +77,10 @@ void TFrmMain::BuildToolMenus() {
     Tmnuwnl = MenuTools->addAction(QStringLiteral("万年历"));
     Tmnuwnl->setObjectName("Tmnuwnl");
     connect(Tmnuwnl, &QAction::triggered, this, [this] { TmnuwnlClick(); });
+    // 外部工具: filled from dat/external.ini at the first show (frm_main_outside_tools.cpp).
+    MenuTools->addSeparator();
+    MenuExternal = MenuTools->addMenu(QStringLiteral("外部工具"));
+    MenuExternal->setObjectName("MenuExternal");
 
     connect(PanInput->BtoYunShi, &QToolButton::clicked, this, [this] { TBtoYunShiClick(); });
     connect(PanInput->CboOther, qOverload<int>(&QComboBox::activated), this, [this](int) { CboOtherClick(); });

@@ -33,7 +33,7 @@ bool IsRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool IsExecutableFile(const std::filesystem::path& path) {
+bool HasExecutePermission(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto perms = std::filesystem::status(path, ec).permissions();
@@ -109,7 +109,7 @@ void TFrmMain::mlzishiClick() {
 
 void TFrmMain::N20Click() {
     const std::string program = gProgramFolder + kVoiceProgram;
-    if (!IsExecutableFile(program)) {
+    if (!HasExecutePermission(program)) {
         prompts_.Message(kVoiceMissing, "提示", Prompts::Icon::Information);
         return;
     }

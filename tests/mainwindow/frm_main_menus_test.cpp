@@ -100,7 +100,8 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
     }
     EXPECT_GE(menusSeen, 4);
     // The items this window's commands bring are all there.
-    for (const char* name : {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save"})
+    for (const char* name :
+         {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "Menu_PcSoft", "Menu_AndSoft"})
         EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 

@@ -64,9 +64,6 @@ bool SoftTransfer::Start(const std::string& address, const std::string& targetPa
     reply_->setReadBufferSize(1 << 20);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &SoftTransfer::CheckDeclaredLength);
     connect(reply_, &QNetworkReply::readyRead, this, &SoftTransfer::ReadChunk);
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (running_) emit progress(received, total);
-    });
     connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& url) {
         if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
             Fail(QStringLiteral("服务器转向了非https地址，已拒绝：") + url.toString());
@@ -83,7 +80,7 @@ void SoftTransfer::CheckDeclaredLength() {
 }
 
 void SoftTransfer::ReadChunk() {
-    if (!running_ || !reply_) return;
+    if (!running_ || !reply_ || !reply_->isOpen()) return;
     const QByteArray chunk = reply_->readAll();
     if (chunk.isEmpty()) return;
     received_ += chunk.size();
@@ -93,10 +90,15 @@ void SoftTransfer::ReadChunk() {
     }
     hash_.addData(chunk);
     if (file_) {
-        if (file_->write(chunk) != chunk.size()) Fail(QStringLiteral("写入文件失败：") + file_->errorString());
+        if (file_->write(chunk) != chunk.size()) {
+            Fail(QStringLiteral("写入文件失败：") + file_->errorString());
+            return;
+        }
     } else {
         body_.append(chunk);
     }
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    emit progress(received_, length.isValid() ? length.toLongLong() : -1);
 }
 
 void SoftTransfer::Done() {
@@ -104,7 +106,7 @@ void SoftTransfer::Done() {
     ReadChunk();
     if (!running_) return;
     if (reply_->error() != QNetworkReply::NoError) {
-        Fail(reply_->errorString());
+        Fail(QStringLiteral("下载失败（%1）：%2").arg(reply_->url().toString(), reply_->errorString()));
         return;
     }
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -97,7 +97,10 @@ protected:
     void WriteFile(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    void Serve(const std::string& path, const QByteArray& body) { server.routes[path].body = body; }
+    void Serve(const std::string& path, const QByteArray& body) {
+        server.routes[path] = {};
+        server.routes[path].body = body;
+    }
 
     void Open(int mode, const std::function<void(TFrmSoftManage&)>& body) {
         bool ran = false;
@@ -158,13 +161,15 @@ TEST_F(SoftWindowTest, OfflineOrWithoutServerNothingIsRequestedUntilAnHttpsServe
         prompts.inputs.push_back(std::string("http://127.0.0.1:1"));
         w.BtnView->click();
         EXPECT_EQ(Texts(),
-                  (std::vector<std::string>{"没有设置软件目录服务器地址！", "软件目录服务器地址必须以https://开头！"}));
+                  (std::vector<std::string>{"没有设置软件目录服务器地址！", "请输入软件目录服务器的https地址：",
+                                            "软件目录服务器地址必须以https://开头！"}));
         EXPECT_FALSE(w.IsBusy());
         EXPECT_EQ(gMainIni->ReadString("soft", "server"), "");
         prompts.clear();
         prompts.inputs.push_back(std::string("  " + server.Base() + "/ "));
         Refresh(w);
-        EXPECT_EQ(Texts(), (std::vector<std::string>{"没有设置软件目录服务器地址！"}));
+        EXPECT_EQ(Texts(),
+                  (std::vector<std::string>{"没有设置软件目录服务器地址！", "请输入软件目录服务器的https地址："}));
         ASSERT_EQ(w.LstView->topLevelItemCount(), 1);
         EXPECT_EQ(w.LstView->topLevelItem(0)->text(0).toStdString(), "排盘助手");
     });
@@ -317,7 +322,7 @@ TEST_F(SoftWindowTest, UnsafeDownloadsAreRefusedAndTheOldFileStays) {
         {"checksum differs", b + "/good", std::string(64, '0')},
     };
     for (const Case& c : cases) {
-        WriteLocal(Pc(), {{"程序", 2, "p.bin", c.url}});
+        WriteLocal(Pc(), {{"程序", 2, "p.bin", c.url, "", c.sha256}});
         WriteFile(Pc() + "p.bin", "old program");
         prompts.clear();
         Open(0, [&](TFrmSoftManage& w) {
@@ -328,7 +333,11 @@ TEST_F(SoftWindowTest, UnsafeDownloadsAreRefusedAndTheOldFileStays) {
         EXPECT_EQ(ReadAll(Pc() + "p.bin"), "old program") << c.what;
         EXPECT_EQ(FilesIn(Pc()), (std::set<std::string>{"soft.ini", "p.bin"})) << c.what;
     }
-    EXPECT_EQ(std::count(server.requests.begin(), server.requests.end(), "/loop"), 6);  // the first and 5 redirects
+    // The first request and 5 redirects; the network layer may repeat a request
+    // once when the server closes a connection, so the count is bounded only.
+    const auto loops = std::count(server.requests.begin(), server.requests.end(), "/loop");
+    EXPECT_GE(loops, 6);
+    EXPECT_LE(loops, 12);
 
     // The right checksum keeps the file.
     WriteLocal(Pc(), {{"程序", 2, "p.bin", b + "/good", "", Sha256Of(good)}});

@@ -484,6 +484,34 @@ TEST_F(SoftWindowTest, AndroidRowsAndTheProgramsOwnEntryOnlyOpenTheFolder) {
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(SoftWindowTest, ScreenshotOfTheCatalogueWithEveryState) {
+    SetServer(server.Base());
+    const std::string b = server.Base();
+    const std::vector<Entry> before = {{"八字排盘助手", 3, "helper.bin", b + "/helper"},
+                                       {"万年历小工具", 2, "calendar.sh", b + "/calendar"},
+                                       {"命理知识手册", 5, "handbook.pdf", b + "/handbook"},
+                                       {"合婚参考", 1, "match.bin", b + "/match"}};
+    WriteLocal(Pc(), before);
+    WriteFile(Pc() + "calendar.sh", "#!/bin/sh\n");
+    WriteFile(Pc() + "handbook.pdf", "%PDF-1.4\n");
+    std::vector<Entry> after = before;
+    after[1].verCode = 4;
+    Serve("/DownPcB/soft.txt", QByteArray::fromStdString(CatalogueText(after)));
+    Serve("/helper", "helper");
+    Open(0, [&](TFrmSoftManage& w) {
+        Refresh(w);
+        Download(w, {0});
+        ASSERT_EQ(w.LstView->topLevelItemCount(), 4);
+        EXPECT_EQ(State(w, 0), "最新版");
+        EXPECT_EQ(State(w, 1), "需要升级");
+        EXPECT_EQ(State(w, 2), "正常");
+        EXPECT_EQ(State(w, 3), "需要下载");
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            w.grab().toImage().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/soft_catalogue.png")));
+    });
+}
+
 TEST_F(SoftWindowTest, TheOptionsMenuOpensBothCatalogues) {
     std::vector<std::string> titles;
     for (QAction* item : {form->Menu_PcSoft, form->Menu_AndSoft}) {

@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
   libsqlite3-dev liblua5.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk python3-lunardate espeak-ng poppler-utils
+  fonts-noto-cjk python3-lunardate espeak-ng poppler-utils openssl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

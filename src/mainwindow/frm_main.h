@@ -17,6 +17,7 @@
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_liu_shen_sha.h"
+#include "mainwindow/soft_transfer.h"
 #include "mainwindow/up_down.h"
 #include "records/case_search_criteria.h"
 #include "records/record_data.h"
@@ -66,6 +67,8 @@ class TFrmDateDuan;
 class TFrmPrint;
 class TFindDialog;
 class TReplaceDialog;
+class TFrmSoftManage;
+class ConnectionState;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -405,6 +408,17 @@ public:
     void mlpicClick();      // 河洛图像
     void TnumhyClick();     // 测怀孕
     void TmnuTnameClick();  // 巧猜姓氏
+
+    // ---- the software catalogue (frm_main_soft.cpp) ---------------------------------------------
+    void Menu_PcSoftClick();   // Qorvel软件（电脑版）
+    void Menu_AndSoftClick();  // Qorvel软件（安卓版）
+    // The catalogue window of `mode` (0 this computer, 1 Android), modally
+    // (`whileOpen`, when given, runs on it instead of waiting).
+    void ShowSoftCatalogue(int mode, const std::function<void(qorvel::TFrmSoftManage&)>& whileOpen = {});
+    QAction* Menu_PcSoft = nullptr;
+    QAction* Menu_AndSoft = nullptr;
+    qorvel::ConnectionState* softConnection = nullptr;  // the system's reachability when null
+    qorvel::SoftTransferOptions softTransfer;           // caps, timeout and trusted certificates of its transfers
 
     // ---- scripts (frm_main_scripts.cpp) -------------------------------------------------------
     // The rows of the script list, in slot order.

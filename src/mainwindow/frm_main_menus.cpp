@@ -82,6 +82,14 @@ void TFrmMain::BuildToolMenus() {
     MenuExternal = MenuTools->addMenu(QStringLiteral("外部工具"));
     MenuExternal->setObjectName("MenuExternal");
 
+    MenuOptions->addSeparator();
+    Menu_PcSoft = MenuOptions->addAction(QStringLiteral("Qorvel软件（电脑版）"));
+    Menu_PcSoft->setObjectName("Menu_PcSoft");
+    connect(Menu_PcSoft, &QAction::triggered, this, [this] { Menu_PcSoftClick(); });
+    Menu_AndSoft = MenuOptions->addAction(QStringLiteral("Qorvel软件（安卓版）"));
+    Menu_AndSoft->setObjectName("Menu_AndSoft");
+    connect(Menu_AndSoft, &QAction::triggered, this, [this] { Menu_AndSoftClick(); });
+
     connect(PanInput->BtoYunShi, &QToolButton::clicked, this, [this] { TBtoYunShiClick(); });
     connect(PanInput->CboOther, qOverload<int>(&QComboBox::activated), this, [this](int) { CboOtherClick(); });
 }

@@ -104,8 +104,8 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
     }
     EXPECT_GE(menusSeen, 4);
     // The items this window's commands bring are all there.
-    for (const char* name :
-         {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "Osetmo", "Omnusetfont", "Omnusetcolor"})
+    for (const char* name : {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "Osetmo", "Omnusetfont",
+                             "Omnusetcolor", "smnuduan", "N34", "N32", "HmnuRhelp"})
         EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 

@@ -124,7 +124,8 @@ void TFrmTips::Button2Click() {
 void TFrmTips::Button3Click() {
     if (tips_.empty()) return;
     const int64_t draw = random_.Next();
-    index_ = static_cast<int>(FloorMod(static_cast<long long>(count()) * draw / Random::kDrawMax, count()));
+    index_ = static_cast<int>(
+        FloorMod(static_cast<long long>(count()) * draw / Random::kDrawMax, static_cast<long long>(count())));
     ShowTip(index_);
 }
 

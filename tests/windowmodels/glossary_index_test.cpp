@@ -40,7 +40,8 @@ protected:
     }
     std::vector<int32_t> Find(const std::string& text) {
         std::vector<int32_t> items{99};
-        EXPECT_EQ(LoadGlossaryIndex(ini, text, items), static_cast<int>(items.size()));
+        const int found = LoadGlossaryIndex(ini, text, items);
+        EXPECT_EQ(found, static_cast<int>(items.size())) << text;
         return items;
     }
     TempDir dir;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chart/external_vorn.h"
 #include "chart/vorn_ex.h"
 #include "platform/clock.h"
 #include "platform/memory_rich_text.h"
@@ -95,6 +96,27 @@ void BM_WriteLuckSection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteLuckSection)->Unit(benchmark::kMicrosecond);
+
+// The chart-paper tool's exchange: data.ini and info.ini (150 year sections,
+// about 2,000 keys) written into an attached tool's folder; the start itself
+// is a recorded call (target: under 100 ms).
+void BM_RunExternalTool(benchmark::State& state) {
+    CastEngine cast(state);
+    const std::string home = qorvel::ProgramFolder();
+    std::filesystem::create_directories(home + "external/Pelmarin");
+    std::ofstream(home + "dat/external.ini") << "[paper]\r\nactive=1\r\nindex=0\r\n";
+    std::ofstream(home + "external/Pelmarin/Pelmarin") << "#!/bin/sh\n";
+    MExternalVorn exchange;
+    cast.engine.FillExternalData(exchange);
+    PalaceChartData block;
+    cast.engine.GetPalaceChartData(block);
+    exchange.SetPalaceChart(block);
+    int starts = 0;
+    const auto start = [&](const std::string&, const std::string&, std::string*) { return ++starts > 0; };
+    for (auto _ : state)
+        if (!exchange.RunExternalTool(start)) state.SkipWithError(exchange.ErrorText.c_str());
+}
+BENCHMARK(BM_RunExternalTool)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

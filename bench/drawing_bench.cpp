@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "chart/vorn_ex.h"
-#include "chartdata/external_vorn.h"
+#include "chart/external_vorn.h"
 #include "drawing/cal_liu_ri.h"
 #include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"

@@ -1,6 +1,6 @@
 // The hand-over of the cast chart to the outside-tool exchange object.
 #include "chart/vorn_ex.h"
-#include "chartdata/external_vorn.h"
+#include "chart/external_vorn.h"
 
 namespace qorvel {
 

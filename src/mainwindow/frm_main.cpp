@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/external_vorn.h"
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/case_tree_model.h"
@@ -70,6 +71,9 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     setCentralWidget(SplitMain);
     BuildTreePanel();
     BuildCaseMenus();
+    BuildExchangeMenus();
+    BuildDeleteAllMenu();
+    BuildBirthdayMenus();
     BuildFindMenus();
     BuildCategoryMenus();
     BuildToolMenus();
@@ -99,7 +103,10 @@ TFrmMain::~TFrmMain() {
     if (FrmMain == this) FrmMain = nullptr;
 }
 
-void TFrmMain::FormCreate() { gProgramFolder = qorvel::ProgramFolder(); }
+void TFrmMain::FormCreate() {
+    gProgramFolder = qorvel::ProgramFolder();
+    externalExchange = std::make_unique<qorvel::MExternalVorn>();
+}
 
 void TFrmMain::BuildMenus() {
     MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
@@ -193,6 +200,7 @@ void TFrmMain::BuildInputPanel() {
             [this](int province, int city, const qorvel::PlaceChoice& place) { PlaceChosen(province, city, place); });
     connect(PanInput, &qorvel::InputPanel::usualPlaceWanted, this,
             [this](int province) { UsualPlaceWanted(province); });
+    connect(PanInput->SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
 }
 
 void TFrmMain::FitInputPanelWidth() {
@@ -262,6 +270,8 @@ void TFrmMain::FormShow() {
         setWindowState(windowState() | Qt::WindowMinimized);
     // 11. The tips window, unless it was switched off.
     OpenTipsAtStart();
+    // 12. The outside tools' menu.
+    BuildOutsideToolsMenu();
 }
 
 // ---- close ---------------------------------------------------------------------------
@@ -318,6 +328,8 @@ bool TFrmMain::FormClose() {
     TreeModel->Clear();
     // 9. The hits of the extended search.
     searchResults.clear();
+    // 10. The outside tools this run started.
+    CloseOutsideTools();
     return true;
 }
 

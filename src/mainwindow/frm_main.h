@@ -27,6 +27,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QProcess;
 class QModelIndex;
 class QPoint;
 class QProgressBar;
@@ -54,6 +55,7 @@ struct CalendarMoment;
 class TFrmWnl;
 class TFrmFanTui;
 class MLuaMachine;
+struct MExternalVorn;
 class Prompts;
 class Random;
 class ScriptHost;
@@ -99,6 +101,9 @@ public:
     std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
+
+    // The outside-tool exchange, refreshed by every cast (destroyed before scriptMachine).
+    std::unique_ptr<qorvel::MExternalVorn> externalExchange;
 
     qorvel::SearchRequest searchRequest;           // the extended search's settings, kept for the run
     std::vector<qorvel::SearchHit> searchResults;  // its last hits
@@ -284,6 +289,30 @@ public:
     // Stops a running load and waits for its worker; the tree keeps what was attached.
     void StopCaseLoader();
 
+    // ---- the case data as a whole (frm_main_exchange.cpp) -------------------------------------
+    // Each refuses while the tree loads. Restore, import and compaction end
+    // the program afterwards (desktop().programEnd).
+    void mnuF_exportClick();         // 备份案例数据
+    void N19Click();                 // 还原案例数据
+    void db2Click();                 // 导出db文件
+    void db1Click();                 // 添加db文件
+    void N61Click();                 // 打扫数据
+    QAction* N19 = nullptr;          // 还原案例数据
+    QAction* mnuF_export = nullptr;  // 备份案例数据
+    QMenu* MenuTidy = nullptr;       // 整理数据
+    QMenu* MenuExchange = nullptr;   // 导入导出
+    QAction* N61 = nullptr;          // 打扫数据
+    QAction* db1 = nullptr;          // 添加db文件
+    QAction* db2 = nullptr;          // 导出db文件
+    // 删除案例数据 (frm_main_delete_all.cpp): a question, then the random code
+    // typed back; deletes the database and the comment files and ends the program.
+    void N26Click();
+    QAction* N26 = nullptr;                      // 删除案例数据
+    qorvel::Random* deleteCodeRandom = nullptr;  // the delete code's generator; the program's when null
+    // 导出生日文件 (frm_main_birthday.cpp): the ticked categories as birthday text files.
+    void N23Click();
+    QAction* N23 = nullptr;  // 导出生日文件
+
     // ---- finding stored cases (frm_main_find.cpp) ---------------------------------------------
     CaseSearchCriteria caseQuery;  // the criteria of the stored-case search, kept for the run
     // 表内姓名查找: views the first shown case whose name answers the typed one.
@@ -369,10 +398,11 @@ public:
                              const std::function<void(qorvel::TFrmLiuShenSha&)>& whileOpen = {});
 
     // ---- reports of the last chart (frm_main_last_chart_reports.cpp) ------------------------------
-    // The report list's items 小儿关煞, 四柱五行量化 and 其他四柱量化 by their
-    // number (3, 4, 5): the engine's report in a new report window captioned
-    // with the item's name, modally (`whileOpen`, when given, runs on it
-    // instead of waiting). False, with nothing shown, for another number.
+    // The report list's items 0 to 6 by their number: the engine's report in
+    // a new report window captioned with the item's name, modally (`whileOpen`,
+    // when given, runs on it instead of waiting); a report the engine cannot
+    // make shows its error instead. False, with nothing shown, for another
+    // number.
     bool ShowChartReport(int item, const std::function<void(qorvel::TFrmDateDuan&)>& whileOpen = {});
 
     // ---- places (frm_main_places.cpp) -------------------------------------------------------
@@ -382,6 +412,15 @@ public:
     // usual place into the birth block.
     void UsualPlaceWanted(int province);
     void TmnuDiliClick();
+
+    // ---- detailed birthplace (frm_main_birth_place.cpp) -------------------------------------
+    // The panel's button ">" (详细出生地): the detailed-birthplace dialog, opened at
+    // the case's stored place or at the panel's names; its 选定 sets the place.
+    void SpeedButton2Click();
+    // Sets the panel's province and the city entry the county or city name
+    // holds (else city 0), as the lists' handlers would; nothing when the
+    // province is not in the list.
+    void SelectProvinceAndCity(const std::string& province, const std::string& city, const std::string& county);
 
     // ---- knowledge windows and games (frm_main_knowledge.cpp) ------------------------------
     void mlpicClick();      // 河洛图像
@@ -446,6 +485,19 @@ public:
     // The first show runs FormShow before the window exists on the screen, so
     // that the window manager puts the frame where it was saved.
     void setVisible(bool visible) override;
+
+    // ---- outside tools (frm_main_outside_tools.cpp) ----------------------------------
+    QMenu* MenuExternal = nullptr;  // 外部工具: the attached tools, a separator, 挂接工具程序
+    // Fills MenuExternal from dat/external.ini (the last step of the first show).
+    void BuildOutsideToolsMenu();
+    // 挂接工具程序: copies a chosen .qvl program into its tool folder.
+    void HookOutsideTool();
+    // A tool item: hands the current chart to the tool of the item's row.
+    void RunOutsideTool(QAction* sender);
+    // Ends the tool processes this run started (terminate, then a bounded wait).
+    void CloseOutsideTools();
+    // The tool processes this run started that have not been reaped yet.
+    std::vector<QProcess*> OutsideToolProcesses() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -585,6 +637,10 @@ private:
     void BuildFindMenus();
     // The tree menu's 编辑类别 and 条件查找.
     void BuildCategoryMenus();
+    // The File menu's items for the case data as a whole.
+    void BuildExchangeMenus();
+    void BuildDeleteAllMenu();
+    void BuildBirthdayMenus();
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.
@@ -627,6 +683,8 @@ private:
     std::thread loaderThread_;  // the worker of "显示全部案例"
     std::string treeFontName_;  // as the settings keep it
     int treeFontColor_ = 0;     // 0x00BBGGRR
+
+    std::vector<QPointer<QProcess>> toolProcesses_;  // the outside tools this run started
 };
 
 // The main window while it exists.

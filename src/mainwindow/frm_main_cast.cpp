@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "chart/external_vorn.h"
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_set_yong.h"
@@ -75,6 +76,8 @@ void TFrmMain::ShowChartResult() {
     if (gVornEx->IsAutoSave()) SaveCurrentCase();
     // The caption.
     setWindowTitle(QString::fromStdString(gVornEx->PillarSummaryLine()));
+    // The outside-tool exchange holds this chart.
+    if (externalExchange) gVornEx->FillExternalData(*externalExchange);
     // Show the chart from its first line.
     Redt->moveCursor(QTextCursor::Start);
     Redt->ensureCursorVisible();

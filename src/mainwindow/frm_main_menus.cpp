@@ -12,9 +12,7 @@
 
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
-#include "mainwindow/birth_pillar_report_window.h"
 #include "mainwindow/clipboard.h"
-#include "mainwindow/frm_date_duan.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_ya_yun.h"
 #include "mainwindow/input_panel.h"
@@ -35,24 +33,13 @@ bool IsRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool IsExecutableFile(const std::filesystem::path& path) {
+bool HasExecutePermission(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto perms = std::filesystem::status(path, ec).permissions();
     if (ec) return false;
     using std::filesystem::perms;
     return (perms & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
-}
-
-// A report of the list in a new report window captioned with the item's name,
-// shown modally and freed.
-void ShowReport(const QString& caption, const std::string& text, QWidget* parent) {
-    TFrmDateDuan window(parent);
-    window.setWindowTitle(caption);
-    window.SetText(QString::fromStdString(text));
-    FrmDateDuan = &window;
-    window.exec();
-    FrmDateDuan = nullptr;
 }
 
 }  // namespace
@@ -90,6 +77,10 @@ void TFrmMain::BuildToolMenus() {
     Tmnuwnl = MenuTools->addAction(QStringLiteral("万年历"));
     Tmnuwnl->setObjectName("Tmnuwnl");
     connect(Tmnuwnl, &QAction::triggered, this, [this] { TmnuwnlClick(); });
+    // 外部工具: filled from dat/external.ini at the first show (frm_main_outside_tools.cpp).
+    MenuTools->addSeparator();
+    MenuExternal = MenuTools->addMenu(QStringLiteral("外部工具"));
+    MenuExternal->setObjectName("MenuExternal");
 
     connect(PanInput->BtoYunShi, &QToolButton::clicked, this, [this] { TBtoYunShiClick(); });
     connect(PanInput->CboOther, qOverload<int>(&QComboBox::activated), this, [this](int) { CboOtherClick(); });
@@ -104,14 +95,7 @@ void TFrmMain::CboOtherClick(const std::function<void(TFrmYaYun&)>& whileOpen) {
     }
     const int item = list->currentData().toInt();
     if (ShowChartReport(item)) return;
-    if (ShowBirthPillarReport(*gVornEx, item, this)) return;
-    if (item == 1) {
-        std::string text;
-        gVornEx->TwoEndsPincersReport(text);
-        ShowReport(list->currentText(), text, this);
-    } else if (item == 7) {
-        ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
-    }
+    if (item == 7) ShowPalaceLuckWindow(*gVornEx, prompts_, desktop_, this, whileOpen);
 }
 
 void TFrmMain::TmnuwnlClick() { ShowCalendar(); }
@@ -125,7 +109,7 @@ void TFrmMain::mlzishiClick() {
 
 void TFrmMain::N20Click() {
     const std::string program = gProgramFolder + kVoiceProgram;
-    if (!IsExecutableFile(program)) {
+    if (!HasExecutePermission(program)) {
         prompts_.Message(kVoiceMissing, "提示", Prompts::Icon::Information);
         return;
     }

@@ -177,11 +177,16 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     named(SpeedButton1, "SpeedButton1");
     SpeedButton1->setText(QStringLiteral(">"));
     SpeedButton1->setToolTip(QStringLiteral("输入县市名"));
+    SpeedButton2 = new QToolButton;
+    named(SpeedButton2, "SpeedButton2");
+    SpeedButton2->setText(QStringLiteral(">"));
+    SpeedButton2->setToolTip(QStringLiteral("详细出生地"));
     plBox->addWidget(CboProv);
     auto* cityRow = new QHBoxLayout;
     cityRow->setSpacing(2);
     cityRow->addWidget(CboCity, 1);
     cityRow->addWidget(SpeedButton1);
+    cityRow->addWidget(SpeedButton2);
     plBox->addLayout(cityRow);
     box->addWidget(placeBox);
 

@@ -57,6 +57,7 @@ public:
     QComboBox* CboProv;
     QComboBox* CboCity;
     QToolButton* SpeedButton1;  // find a city by typing
+    QToolButton* SpeedButton2;  // the detailed-birthplace dialog (the main window answers it)
     QPushButton* BtnPai;
     QToolButton* BtoYongShen;  // 设定用神
     QToolButton* BtoYunShi;    // 运势曲线

@@ -247,6 +247,12 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     readOnly_ = damaged_ = writesRefused_ = false;
     std::error_code ec;
     fs::create_directories(RemarkFolder(), ec);
+    // A restore that a kill interrupted is finished or rolled back first.
+    bool restored = false;
+    if (!FinishInterruptedRestore(&restored)) {
+        unavailable_ = lastError;
+        return -1;
+    }
 
     bool ready;
     if (fs::exists(path, ec)) {
@@ -282,6 +288,7 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
             primaryId = id;
     }
     if (!ready) return -1;
+    if (restored) WriteMissingRemarkFiles();
     return convertOld ? ConvertOldDatabase() : 0;
 }
 

@@ -11,6 +11,8 @@
 
 namespace qorvel {
 
+class RichTextSink;
+
 // The case database: one SQLite file with the table case_data (one row per
 // case) and the one-row table case_extra (kind, layout version, highest id
 // issued, category list), plus one comment file (RTF) per case in the comment
@@ -137,6 +139,28 @@ public:
     // twice.
     int ConvertOldDatabase();
 
+    // The database as a whole (record_base_exchange.cpp, record_base_restore.cpp).
+    // Folders end in "/". Progress lines go into `progress` when it is given.
+    // Backup: the database file and every comment file into the folder (also
+    // while writes are refused).
+    bool BackupDatabase(const std::string& folder);
+    // Restore from a backup folder. The source is checked first; the old data
+    // stays as it was until the new is complete, and a kill at any instant is
+    // finished or rolled back by the next OpenDatabase.
+    bool RestoreDatabase(const std::string& folder);
+    // Deletes the database file and every comment file; the object is closed.
+    bool DeleteDatabaseFiles();
+    // The cases of the ticked categories (every case with `all`) into a new
+    // database file: the number exported, 0 on failure or when none was.
+    int ExportDatabase(const std::string& path, const std::vector<std::string>& categories, bool all,
+                       RichTextSink* progress);
+    // The cases of another database file added to this one: the number added,
+    // 0 on failure (lastError) or when the file holds none.
+    int ImportDatabase(const std::string& path, RichTextSink* progress);
+    // The cases copied into a fresh file with ids 1, 2, 3, ..., which then
+    // replaces the database by one rename: the number of cases, 0 on failure.
+    int CompactDatabase(RichTextSink* progress);
+
     const std::string& DbPath() const { return dbPath; }
 
     std::string lastError;  // text of the last failure
@@ -169,6 +193,15 @@ private:
     std::string RemarkPathOfCase(TRecordData& rec, RemarkNameAllocator& names);
     int ReadConversionRecord(ConversionRecord& record);
     bool FinishConversion(const ConversionRecord& record, const std::string& oldPath, std::string* error);
+    // Restores (record_base_restore.cpp).
+    struct RestorePlan;
+    bool ReopenAfterSwap();
+    bool SwapInRestore(const RestorePlan& plan, std::string* error);
+    bool UndoRestore(const RestorePlan& plan, std::string* error);
+    void EndRestore(const RestorePlan& plan);
+    // Finishes (or rolls back) a restore that a kill interrupted; true when
+    // nothing was left to do or the new data is in place (restored set).
+    bool FinishInterruptedRestore(bool* restored);
 
     std::string exeDir;                   // program folder, ending in "/"
     std::string dbPath;                   // path of the database file

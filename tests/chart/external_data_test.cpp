@@ -1,7 +1,7 @@
 // The hand-over of the cast chart to the outside-tool exchange object: every
 // copied value holds the last cast, strings included, whatever was there before.
 #include "cast_fixture.h"
-#include "chartdata/external_vorn.h"
+#include "chart/external_vorn.h"
 
 namespace qorvel {
 

@@ -499,7 +499,8 @@ TEST_F(CurrentCaseTest, FileMenuHoldsTheCaseItems) {
     TFrmMain& f = start();
     std::vector<std::string> items;
     for (QAction* a : f.MenuFile->actions()) items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    EXPECT_EQ(items, (std::vector<std::string>{"保存命例", "-", "未保存案例", "-", "退出"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"保存命例", "-", "还原案例数据", "备份案例数据", "删除案例数据",
+                                               "整理数据", "导入导出", "未保存案例", "-", "退出"}));
     EXPECT_EQ(f.mnuF_save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_TRUE(f.MenuForget->actions().isEmpty());
     // Saving with nothing cast.

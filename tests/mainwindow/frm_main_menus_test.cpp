@@ -48,6 +48,10 @@ const std::vector<MenuRow>& MenuTable() {
          {"文本设置>", "排盘设置", "文本结尾信息", "-", "界面风格>", "输入面板", "评语框", "背景音乐>", "-",
           "Qorvel软件（电脑版）", "Qorvel软件（安卓版）"}},
         {"帮助(&H)", {"软件帮助"}},
+        // Submenus: "<menu>/<submenu>".
+        {"文件(&F)/整理数据", {"查找重复", "打扫数据"}},
+        {"文件(&F)/导入导出",
+         {"添加生日文件（单个）", "添加生日文件（多个）", "添加db文件", "-", "导出生日文件", "导出db文件"}},
     };
     return table;
 }
@@ -100,12 +104,24 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
             const int found = FindFrom(entries, entry, at);
             ASSERT_GE(found, 0) << caption << ": out of order or unknown: " << entry;
             at = found + 1;
+            // A submenu with a row of its own follows that row too.
+            const int sub = item->menu() ? FindFrom(tableMenus, caption + "/" + item->text().toStdString(), 0) : -1;
+            if (sub < 0) continue;
+            int subAt = 0;
+            for (QAction* subItem : item->menu()->actions()) {
+                const std::string subEntry = EntryOf(subItem);
+                const int subFound = FindFrom(MenuTable()[sub].entries, subEntry, subAt);
+                ASSERT_GE(subFound, 0) << caption << "/" << entry << ": out of order or unknown: " << subEntry;
+                subAt = subFound + 1;
+            }
         }
     }
     EXPECT_GE(menusSeen, 4);
     // The items this window's commands bring are all there.
-    for (const char* name : {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "Osetmo", "Omnusetfont",
-                             "Omnusetcolor", "smnuduan", "N34", "N32", "HmnuRhelp"})
+    for (const char* name :
+         {"mlzishi",     "N20",          "Tmnuwnl",  "Tmfangtui",   "TmnuDili", "mnuF_save", "Osetmo",
+          "Omnusetfont", "Omnusetcolor", "N19",      "mnuF_export", "N61",      "db1",       "db2",
+          "N26",         "N23",          "smnuduan", "N34",         "N32",      "HmnuRhelp"})
         EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 

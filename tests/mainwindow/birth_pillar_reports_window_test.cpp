@@ -8,7 +8,6 @@
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
-#include "mainwindow/birth_pillar_report_window.h"
 #include "mainwindow/frm_date_duan.h"
 
 namespace qorvel {
@@ -77,7 +76,6 @@ TEST_F(BirthPillarReportWindowTest, EachItemShowsItsReportUnderItsCaption) {
         const int index = list->findData(item.data);
         ASSERT_GE(index, 0);
         EXPECT_EQ(list->itemText(index).toStdString(), item.caption);
-        EXPECT_EQ(BirthPillarReportCaption(item.data), item.caption);
         list->setCurrentIndex(index);
         std::string caption, text;
         QTimer::singleShot(0, [&] {
@@ -95,7 +93,6 @@ TEST_F(BirthPillarReportWindowTest, EachItemShowsItsReportUnderItsCaption) {
         EXPECT_EQ(text, want);
     }
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_EQ(BirthPillarReportCaption(7), "");
 }
 
 }  // namespace

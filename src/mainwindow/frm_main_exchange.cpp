@@ -1,0 +1,210 @@
+// The main window: the File menu's commands on the case data as a whole:
+// backup, restore, database export and import, and compaction.
+#include <cstdio>
+#include <filesystem>
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "mainwindow/app_services.h"
+#include "mainwindow/frm_export_class.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/qt_rich_text.h"
+#include "platform/clock.h"
+#include "records/record_base.h"
+#include "windowmodels/prompts.h"
+
+namespace qorvel {
+
+namespace {
+
+constexpr const char* kBackupCaption = "请选择备份位置：";
+constexpr const char* kBackupFolderTaken = "当前时间的文件夹已经存在，请稍后再备份！";
+constexpr const char* kRestoreQuestion = "执行此操作将覆盖现有的案例数据，要继续吗？";
+constexpr const char* kRestoreCaption = "请选择要还原的数据位置：";
+constexpr const char* kNoRestoreDb = "没有要还原的的db数据文件！";
+constexpr const char* kNoRestoreRemarks = "没有要还原的评语文件夹！";
+constexpr const char* kRestored = "成功还原，请重新打开软件！";
+constexpr const char* kExportCaption = "请选择存放位置：";
+constexpr const char* kExportFileTaken = "当前时间的数据库文件已经存在，请稍后再导出！";
+constexpr const char* kExportFailed = "没有可以导出的案例，或者无法创建导出数据库，导出失败，请重启软件再次试试！";
+constexpr const char* kImportMissing = "不存在这个数据库文件，无法导入！";
+constexpr const char* kTooFewCases = "案例数据过少，无需整理！";
+constexpr const char* kCompactQuestion =
+    "只有数据库案例较多，并且经过频繁删除、改名等操作，才需要整理数据。确定要整理吗？";
+constexpr int kCompactMinIds = 500;
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string Stamp(const ClockTime& t) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d年%d月%d日%d时%d分%d秒", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
+    return text;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+void TFrmMain::BuildExchangeMenus() {
+    // Between the save group and 未保存案例: 还原案例数据, 备份案例数据, the
+    // submenus 整理数据 and 导入导出.
+    QAction* before = MenuForget->menuAction();
+    N19 = new QAction(QStringLiteral("还原案例数据"), MenuFile);
+    N19->setObjectName("N19");
+    MenuFile->insertAction(before, N19);
+    mnuF_export = new QAction(QStringLiteral("备份案例数据"), MenuFile);
+    mnuF_export->setObjectName("mnuF_export");
+    MenuFile->insertAction(before, mnuF_export);
+    MenuTidy = new QMenu(QStringLiteral("整理数据"), MenuFile);
+    MenuTidy->setObjectName("MenuTidy");
+    MenuFile->insertMenu(before, MenuTidy);
+    N61 = MenuTidy->addAction(QStringLiteral("打扫数据"));
+    N61->setObjectName("N61");
+    MenuExchange = new QMenu(QStringLiteral("导入导出"), MenuFile);
+    MenuExchange->setObjectName("MenuExchange");
+    MenuFile->insertMenu(before, MenuExchange);
+    db1 = MenuExchange->addAction(QStringLiteral("添加db文件"));
+    db1->setObjectName("db1");
+    MenuExchange->addSeparator();
+    db2 = MenuExchange->addAction(QStringLiteral("导出db文件"));
+    db2->setObjectName("db2");
+
+    connect(N19, &QAction::triggered, this, [this] { N19Click(); });
+    connect(mnuF_export, &QAction::triggered, this, [this] { mnuF_exportClick(); });
+    connect(N61, &QAction::triggered, this, [this] { N61Click(); });
+    connect(db1, &QAction::triggered, this, [this] { db1Click(); });
+    connect(db2, &QAction::triggered, this, [this] { db2Click(); });
+}
+
+void TFrmMain::mnuF_exportClick() {
+    if (RefuseWhileTreeBusy()) return;
+    std::string folder = prompts_.ChooseFolder(kBackupCaption, "");
+    if (folder.empty()) return;
+    folder = WithSlash(folder);
+    const Clock& clock = clock_ ? *clock_ : DefaultClock();
+    const std::string target = folder + gDbName + "_备份_" + Stamp(clock.LocalNow());
+    if (Exists(target)) {
+        prompts_.Message(kBackupFolderTaken, "备份案例数据", Prompts::Icon::Warning);
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::create_directory(target, ec)) {
+        prompts_.Message("无法创建备份文件夹：" + target, "备份案例数据", Prompts::Icon::Error);
+        return;
+    }
+    if (gRecordBase->BackupDatabase(target + "/"))
+        prompts_.Notice("成功备份，已保存到" + target + "/" + "目录下");
+    else
+        prompts_.Message(gRecordBase->lastError, "备份案例数据", Prompts::Icon::Error);
+}
+
+void TFrmMain::N19Click() {
+    if (RefuseWhileTreeBusy()) return;
+    if (!prompts_.Ask(kRestoreQuestion, "注意了", Prompts::Icon::Warning, true)) return;
+    std::string folder = prompts_.ChooseFolder(kRestoreCaption, "");
+    if (folder.empty()) return;
+    folder = WithSlash(folder);
+    if (!Exists(folder + gDbName + ".db")) {
+        prompts_.Message(kNoRestoreDb, "还原案例数据", Prompts::Icon::Error);
+        return;
+    }
+    if (!std::filesystem::is_directory(folder + gDbName + "_f")) {
+        prompts_.Message(kNoRestoreRemarks, "还原案例数据", Prompts::Icon::Error);
+        return;
+    }
+    if (!gRecordBase->RestoreDatabase(folder)) {
+        prompts_.Message(gRecordBase->lastError, "还原案例数据", Prompts::Icon::Error);
+        return;
+    }
+    prompts_.Notice(kRestored);
+    desktop_.programEnd->EndProgram();
+}
+
+void TFrmMain::db2Click() {
+    if (RefuseWhileTreeBusy()) return;
+    std::vector<std::string> categories;
+    if (!gRecordBase->GetCategories(categories)) {
+        prompts_.Message(gRecordBase->lastError, "导出db文件", Prompts::Icon::Error);
+        return;
+    }
+    std::vector<std::string> chosen;
+    bool all = false;
+    {
+        TFrmExportClass dialog(prompts_, categories, this);
+        FrmExportClass = &dialog;
+        const int result = dialog.exec();
+        FrmExportClass = nullptr;
+        if (result != QDialog::Accepted) return;
+        chosen = dialog.CheckedNames();
+        all = dialog.AllChecked();
+    }
+    std::string folder = prompts_.ChooseFolder(kExportCaption, "");
+    if (folder.empty()) return;
+    folder = WithSlash(folder);
+    const Clock& clock = clock_ ? *clock_ : DefaultClock();
+    const std::string path = folder + gDbName + "_" + Stamp(clock.LocalNow()) + ".db";
+    if (Exists(path)) {
+        prompts_.Message(kExportFileTaken, "导出db文件", Prompts::Icon::Warning);
+        return;
+    }
+    PageControl->setCurrentIndex(0);
+    const int count = gRecordBase->ExportDatabase(path, chosen, all, redtSink_.get());
+    if (count <= 0) {
+        prompts_.Message(kExportFailed, "导出db文件", Prompts::Icon::Error);
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, " %d 个案例生日文件已经保存到：", count);
+    if (prompts_.Ask(text + path + "，要打开所在文件夹吗？", "打开文件夹", Prompts::Icon::Information))
+        desktop_.launcher->OpenDocument(folder);
+}
+
+void TFrmMain::db1Click() {
+    if (RefuseWhileTreeBusy()) return;
+    Prompts::FileRequest request;
+    request.caption = "添加db文件";
+    request.filter = "all.db (*.db)";
+    const std::string path = prompts_.OpenFile(request);
+    if (path.empty()) return;
+    if (!std::filesystem::is_regular_file(path)) {
+        prompts_.Message(kImportMissing, "添加db文件", Prompts::Icon::Error);
+        return;
+    }
+    PageControl->setCurrentIndex(0);
+    const int count = gRecordBase->ImportDatabase(path, redtSink_.get());
+    if (count <= 0) {
+        const std::string why = gRecordBase->lastError.empty() ? "没有可以导入的案例！" : gRecordBase->lastError;
+        prompts_.Message(why, "添加db文件", Prompts::Icon::Error);
+        return;
+    }
+    std::string text = "共导入 " + std::to_string(count) + " 个案例！请重启软件！";
+    if (!gRecordBase->lastError.empty()) text += "\n" + gRecordBase->lastError;
+    prompts_.Notice(text);
+    desktop_.programEnd->EndProgram();
+}
+
+void TFrmMain::N61Click() {
+    if (RefuseWhileTreeBusy()) return;
+    if (gRecordBase->GetMaxId() < kCompactMinIds) {
+        prompts_.Message(kTooFewCases, "整理数据", Prompts::Icon::Information);
+        return;
+    }
+    if (!prompts_.Ask(kCompactQuestion, "整理数据", Prompts::Icon::Warning, true)) return;
+    const int count = gRecordBase->CompactDatabase(remarkSink_.get());
+    if (count > 0 || gRecordBase->lastError.empty())
+        prompts_.Notice(" " + std::to_string(count) + " 个案例已经整理出来！");
+    else
+        prompts_.Message(gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
+    desktop_.programEnd->EndProgram();
+}
+
+}  // namespace qorvel

@@ -1,0 +1,150 @@
+#include "records/exchange_files.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rich_text_sink.h"
+#include "records/sqlite_connection.h"
+
+namespace qorvel::exchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FaultHook& Hook() {
+    static FaultHook hook;
+    return hook;
+}
+
+bool LowerEndsWithRtf(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".rtf";
+}
+
+}  // namespace
+
+void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+bool Fails(std::string_view step, int index) { return Hook() && Hook()(step, index); }
+
+bool SyncPath(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool PathTaken(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error) {
+    std::error_code ec;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
+        if (error) *error = ec.message();
+        return false;
+    }
+    if (!SyncPath(to, false)) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileSynced(const std::string& path, std::string_view bytes, std::string* error) {
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            if (error) *error = "cannot write " + temp;
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    if (!SyncPath(temp, false) || (fs::rename(temp, path, ec), ec)) {
+        if (error) *error = ec ? ec.message() : std::string(std::strerror(errno));
+        fs::remove(temp, ec);
+        return false;
+    }
+    SyncPath(fs::path(path).parent_path().string(), true);
+    return true;
+}
+
+std::vector<std::string> RtfFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (LowerEndsWithRtf(name) && it->is_regular_file(typeEc)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DatabaseCheck CheckCaseDatabaseFile(const std::string& path, std::string* detail) {
+    auto unreadable = [&](const std::string& why) {
+        if (detail) *detail = why;
+        return DatabaseCheck::kUnreadable;
+    };
+    sqlite_db::Connection conn;
+    if (conn.open(path, sqlite_db::OpenMode::kReadOnly) != SQLITE_OK) return unreadable("cannot open");
+    conn.SetBusyTimeout(sqlite_db::kOpenWaitMs);
+    {
+        sqlite_db::Statement st(conn.get(), "pragma quick_check(1);");
+        const int rc = st ? st.step() : conn.errorCode();
+        if (rc != SQLITE_ROW) return unreadable(conn.errorText());
+        if (st.text(0) != "ok") return unreadable(std::string(st.text(0)));
+    }
+    int tables = 0;
+    {
+        sqlite_db::Statement st(conn.get(),
+                                "select count(*) from sqlite_master where type='table' and "
+                                "name in ('case_data', 'case_extra');");
+        if (!st || st.step() != SQLITE_ROW) return unreadable(conn.errorText());
+        tables = sqlite3_column_int(st.get(), 0);
+    }
+    if (tables != 2) {
+        if (detail) *detail = "case_data or case_extra missing";
+        return DatabaseCheck::kOtherKind;
+    }
+    sqlite_db::Statement st(conn.get(), "select baseType from case_extra;");
+    if (!st) return unreadable(conn.errorText());
+    const int rc = st.step();
+    if (rc == SQLITE_ROW && !st.isNull(0) && st.text(0) == kBaseType) return DatabaseCheck::kOk;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
+    if (detail) *detail = "baseType differs";
+    return DatabaseCheck::kOtherKind;
+}
+
+void ProgressLines::Step(int done) {
+    if (!sink_ || total_ <= 0) return;
+    const int percent = static_cast<int>(static_cast<long long>(done) * 100 / total_);
+    if (percent % 10 != 0 || percent == last_) return;
+    last_ = percent;
+    sink_->AddLines(label_ + std::to_string(percent) + "％");
+}
+
+void ProgressLines::Finish() {
+    if (!sink_) return;
+    sink_->Clear();
+    sink_->AddLines(label_ + "100％");
+}
+
+}  // namespace qorvel::exchange

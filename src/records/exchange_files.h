@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvel {
+
+class RichTextSink;
+
+// File steps of the whole-database commands (backup, restore, export, import,
+// compaction): copies and writes that reach the disk before they count, the
+// check of a database file made elsewhere, and the progress lines.
+namespace exchange {
+
+// The file name of the kind of case database, as case_extra holds it.
+inline constexpr const char* kBaseType = "birthData";
+
+// Syncs a file, or a folder (its entries), to the disk.
+bool SyncPath(const std::string& path, bool folder);
+
+// Copies a file over `to` and syncs the copy; false with the reason.
+bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error);
+
+// Writes bytes as the whole file `path` (through a temporary file beside it
+// and a rename) and syncs it and its folder.
+bool WriteFileSynced(const std::string& path, std::string_view bytes, std::string* error);
+
+// The regular files of a folder whose names end in ".rtf" (any case of
+// letters), by name; empty when the folder cannot be read.
+std::vector<std::string> RtfFilesIn(const std::string& folder);
+
+// True when the file or folder exists (a dangling link counts).
+bool PathTaken(const std::string& path);
+
+// A database file made elsewhere, opened for reading only (it is never
+// changed): kOk when it reads whole and is a case database of this program.
+enum class DatabaseCheck { kOk, kUnreadable, kOtherKind };
+DatabaseCheck CheckCaseDatabaseFile(const std::string& path, std::string* detail);
+
+// The progress lines "<label><percent>％": the percentage is done * 100 / total
+// (whole division); a line is added when it reaches a multiple of 10 not
+// shown before.
+class ProgressLines {
+public:
+    ProgressLines(RichTextSink* sink, std::string label, int total)
+        : sink_(sink), label_(std::move(label)), total_(total) {}
+    void Step(int done);
+    // Replaces the pane's text by the 100 % line.
+    void Finish();
+
+private:
+    RichTextSink* sink_;
+    std::string label_;
+    int total_;
+    int last_ = -1;
+};
+
+// Failures injected by tests: a step of the commands asks Fails with its name
+// and a running index ("copy-remark" 3) and fails as if the disk had refused.
+using FaultHook = std::function<bool(std::string_view step, int index)>;
+void SetFaultHook(FaultHook hook);
+bool Fails(std::string_view step, int index = 0);
+
+}  // namespace exchange
+
+}  // namespace qorvel

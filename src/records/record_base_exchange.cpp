@@ -1,0 +1,317 @@
+// The whole-database commands that copy cases between two files: backup,
+// export, import, compaction, and the deletion of everything. Restores are in
+// record_base_restore.cpp.
+//
+// Export, import and compaction each run as one transaction on each file; a
+// failure rolls both back and reports, so a file is never left half-written
+// by them. Compaction builds its new file completely before one rename puts it
+// in place of the database.
+#include <algorithm>
+#include <filesystem>
+#include <unordered_set>
+
+#include "platform/rich_text_sink.h"
+#include "records/case_name.h"
+#include "records/categories.h"
+#include "records/exchange_files.h"
+#include "records/record_base.h"
+#include "records/remark_file_batch.h"
+
+namespace qorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDbCopyFailed = "无法复制db文件！";
+constexpr const char* kRemarkFolderFailed = "无法创建目的评语文件夹！";
+constexpr const char* kRemarkCopyFailed = "无法复制评语文件：";
+constexpr const char* kSaveMarkFailed = "无法写入备份标记文件！";
+constexpr const char* kImportUnopened = "无法打开导入的数据库文件！";
+constexpr const char* kImportOtherKind = "不是相同的数据库类型，无法导入！";
+constexpr const char* kImportOwnFile = "不能导入软件自身的数据库文件！";
+constexpr const char* kRenameFailed = "无法更改文件名！";
+constexpr const char* kStaleUnremoved = "无法删除上次整理留下的文件：";
+constexpr const char* kCloseFailed = "无法关闭案例数据库，操作没有进行！";
+constexpr const char* kDeleteFailed = "无法删除案例数据文件：";
+
+constexpr int kNameMaxChars = 10;
+constexpr int kPlaceMaxChars = 150;
+
+// The file SQLite keeps beside a database while a write is not finished.
+bool HasJournal(const std::string& dbPath) {
+    return exchange::PathTaken(dbPath + "-journal") || exchange::PathTaken(dbPath + "-wal");
+}
+
+void RemoveDatabaseFile(const std::string& path) {
+    std::error_code ec;
+    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// A category list that grows by the names it has not met (Latin letters
+// compared without case).
+class CategoryCollector {
+public:
+    explicit CategoryCollector(std::vector<std::string> start = {}) : list_(std::move(start)) {}
+    void Add(const std::string& name) {
+        if (!HasCategory(list_, name)) list_.push_back(name);
+    }
+    const std::vector<std::string>& List() const { return list_; }
+
+private:
+    std::vector<std::string> list_;
+};
+
+}  // namespace
+
+// ---- backup ----
+
+bool MRecordBase::BackupDatabase(const std::string& folder) {
+    std::string why;
+    // A read transaction keeps other programs from committing while the file
+    // is copied; a damaged file that refuses it is copied all the same.
+    const bool locked = conn_ && !inBatch_ && conn_.exec("begin") && conn_.exec("select count(*) from sqlite_master;");
+    const bool copied = !exchange::Fails("copy-db") && exchange::CopyFileSynced(dbPath, folder + gDbName + ".db", &why);
+    if (locked) conn_.exec("commit");
+    if (!copied) {
+        lastError = kDbCopyFailed;
+        return false;
+    }
+    const std::string source = RemarkFolder();
+    const std::string target = folder + gDbName + "_f/";
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (!fs::is_directory(target, ec)) {
+        lastError = kRemarkFolderFailed;
+        return false;
+    }
+    int index = 0;
+    for (const std::string& name : exchange::RtfFilesIn(source)) {
+        if (exchange::Fails("copy-remark", index++) || !exchange::CopyFileSynced(source + name, target + name, &why)) {
+            lastError = kRemarkCopyFailed + name;
+            return false;
+        }
+    }
+    if (!exchange::WriteFileSynced(target + "save.txt", "save\r\n", &why)) {
+        lastError = kSaveMarkFailed;
+        return false;
+    }
+    exchange::SyncPath(folder, true);
+    return true;
+}
+
+// ---- deleting everything ----
+
+bool MRecordBase::DeleteDatabaseFiles() {
+    CloseConnection();
+    std::error_code ec;
+    fs::remove(dbPath, ec);
+    if (exchange::PathTaken(dbPath)) {
+        lastError = kDeleteFailed + dbPath;
+        return false;
+    }
+    RemoveDatabaseFile(dbPath);
+    const std::string folder = RemarkFolder();
+    for (const std::string& name : exchange::RtfFilesIn(folder)) fs::remove(folder + name, ec);
+    exchange::SyncPath(FolderOf(dbPath), true);
+    exchange::SyncPath(folder, true);
+    return true;
+}
+
+// ---- export ----
+
+int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::string>& categories, bool all,
+                                RichTextSink* progress) {
+    lastError.clear();
+    MRecordBase target;
+    if (target.OpenDatabase(path, false) != 0) {
+        lastError = target.lastError;
+        return 0;
+    }
+    if (OpenDb() != SQLITE_OK) return 0;
+    if (target.OpenDb() != SQLITE_OK) {
+        CloseDb(false);
+        lastError = target.lastError;
+        return 0;
+    }
+    auto fail = [&](const std::string& why) {
+        target.CloseDb(false);
+        CloseDb(false);
+        lastError = why;
+        return 0;
+    };
+    const int maxId = GetMaxId();
+    exchange::ProgressLines lines(progress, "导出进度：", maxId);
+    CategoryCollector used;
+    int count = 0;
+    for (int id = 0; id <= maxId; ++id) {
+        TRecordData rec;
+        if (!ReadCaseInOpenDb(id, rec)) continue;
+        if (!all && !HasCategory(categories, rec.className)) continue;
+        if (target.InsertCaseInOpenDb(rec) == -1) return fail(target.lastError);
+        ++count;
+        used.Add(rec.className);
+        lines.Step(count);
+    }
+    if (count > 0 && !target.SetCategories(used.List())) return fail(target.lastError);
+    if (!target.CloseDb(true)) return fail(target.lastError);
+    CloseDb(true);
+    if (count > 0) lines.Finish();
+    return count;
+}
+
+// ---- import ----
+
+int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress) {
+    lastError.clear();
+    std::error_code ec;
+    const fs::path own = fs::weakly_canonical(dbPath, ec);
+    const fs::path other = fs::weakly_canonical(path, ec);
+    if (!ec && own == other) {
+        lastError = kImportOwnFile;
+        return 0;
+    }
+    std::string detail;
+    switch (exchange::CheckCaseDatabaseFile(path, &detail)) {
+        case exchange::DatabaseCheck::kOk: break;
+        case exchange::DatabaseCheck::kUnreadable: lastError = kImportUnopened; return 0;
+        case exchange::DatabaseCheck::kOtherKind: lastError = kImportOtherKind; return 0;
+    }
+    MRecordBase source;
+    if (source.OpenDatabaseForReading(path) != 0) {
+        lastError = kImportUnopened;
+        return 0;
+    }
+    std::vector<std::string> list;
+    if (!GetCategories(list) || !Writable()) return 0;
+    if (OpenDb() != SQLITE_OK) return 0;
+    if (source.OpenDb() != SQLITE_OK) {
+        CloseDb(false);
+        lastError = kImportUnopened;
+        return 0;
+    }
+    RemarkNameAllocator names = RemarkNames();
+    ReserveStoredRemarkNames(names);
+    RemarkFileBatch files(RemarkFolder());
+    auto fail = [&](const std::string& why) {
+        source.CloseDb(false);
+        CloseDb(false);
+        lastError = why;
+        return 0;
+    };
+
+    CategoryCollector categories(list);
+    const int maxId = source.GetMaxId();
+    exchange::ProgressLines lines(progress, "导入进度：", maxId);
+    int count = 0;
+    for (int id = 1; id <= maxId; ++id) {
+        TRecordData rec;
+        if (!source.ReadCaseInOpenDb(id, rec)) continue;
+        // A name and a category become parts of file names and of the blank-
+        // separated category list; a row made elsewhere may hold anything.
+        qorvel::SanitizeCaseName(rec.info.Name, kNameMaxChars);
+        qorvel::SanitizeCaseName(rec.className, kNameMaxChars);
+        qorvel::SanitizeCaseName(rec.info.Place, kPlaceMaxChars);
+        std::erase(rec.remarkText, '\'');
+        rec.info.FitLimits();
+        const std::string candidate = IsPlainRemarkFileName(rec.remarkFile) ? rec.remarkFile : RemarkBaseName(rec.info);
+        rec.remarkFile = names.Next(candidate);
+        if (InsertCaseInOpenDb(rec) == -1) return fail(lastError);
+        std::string why;
+        if (!files.Add(RemarkFilePath(rec.remarkFile), rec.remarkText, &why)) return fail(why);
+        ++count;
+        categories.Add(rec.className);
+        lines.Step(count);
+    }
+    if (count > 0 && !SetCategories(categories.List())) return fail(lastError);
+    source.CloseDb(false);
+    if (!CloseDb(true)) return 0;
+    std::string why;
+    if (!files.Commit(&why)) lastError = why;  // the cases are in; their comment texts are in the rows
+    return count;
+}
+
+// ---- compaction ----
+
+int MRecordBase::CompactDatabase(RichTextSink* progress) {
+    lastError.clear();
+    if (!Writable()) return 0;
+    const std::string folder = FolderOf(dbPath) + "/";
+    const std::string backPath = folder + gDbName + "_back.db";
+    const std::string bakPath = dbPath + ".bak";
+    // A file left by an earlier compaction would add its cases to these.
+    RemoveDatabaseFile(backPath);
+    if (exchange::PathTaken(backPath)) {
+        lastError = kStaleUnremoved + backPath;
+        return 0;
+    }
+    int count = 0;
+    {
+        MRecordBase target;
+        if (target.OpenDatabase(backPath, false) != 0) {
+            lastError = target.lastError;
+            RemoveDatabaseFile(backPath);
+            return 0;
+        }
+        if (OpenDb() != SQLITE_OK) return 0;
+        auto fail = [&](const std::string& why) {
+            target.CloseDb(false);
+            CloseDb(false);
+            target.CloseConnection();
+            RemoveDatabaseFile(backPath);
+            lastError = why;
+            return 0;
+        };
+        if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
+        const int maxId = GetMaxId();
+        exchange::ProgressLines lines(progress, "整理进度：", maxId);
+        CategoryCollector used;
+        for (int id = 1; id <= maxId; ++id) {
+            TRecordData rec;
+            if (!ReadCaseInOpenDb(id, rec)) continue;
+            if (target.InsertCaseInOpenDb(rec) == -1) return fail(target.lastError);
+            ++count;
+            used.Add(rec.className);
+            lines.Step(count);
+        }
+        if (!target.SetCategories(used.List())) return fail(target.lastError);
+        if (!target.CloseDb(true)) return fail(target.lastError);
+        CloseDb(false);
+        target.CloseConnection();
+    }
+    // The old file stays reachable as Vorn.db.bak until the new one is in place.
+    CloseConnection();
+    auto reopen = [&] {
+        if (OpenConnection(sqlite_db::OpenMode::kReadWrite)) {
+            const int id = ReadPrimaryId();
+            if (id >= 0) primaryId = id;
+        }
+    };
+    std::error_code ec;
+    if (HasJournal(dbPath)) {
+        reopen();
+        RemoveDatabaseFile(backPath);
+        lastError = kCloseFailed;
+        return 0;
+    }
+    fs::remove(bakPath, ec);
+    fs::create_hard_link(dbPath, bakPath, ec);
+    if (ec || exchange::Fails("rename-compact") || (fs::rename(backPath, dbPath, ec), ec)) {
+        fs::remove(bakPath, ec);
+        reopen();
+        lastError = kRenameFailed;
+        return 0;
+    }
+    exchange::SyncPath(folder, true);
+    fs::remove(bakPath, ec);
+    reopen();
+    exchange::ProgressLines(progress, "整理进度：", 1).Finish();
+    return count;
+}
+
+}  // namespace qorvel

@@ -1,0 +1,305 @@
+// The File menu's commands on the case data as a whole, run headless: the
+// category export dialog, backup, restore, database export and import, and
+// compaction with their messages and the end of the program.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include "frm_main_fixture.h"
+#include "mainwindow/frm_export_class.h"
+#include "platform/random.h"
+#include "records/record_base.h"
+#include "stored_cases.h"
+
+namespace qorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBusy = "请等待案例加载完毕！";
+
+std::string ShotPath(const char* name) { return std::string(QORVEL_BUILD_DIR) + "/" + name; }
+
+}  // namespace
+
+class ExchangeCommandsTest : public MainWindowTest {
+protected:
+    std::string DbPath() const { return home.path() + "dat/Vorn.db"; }
+    int Ends() const { return desktop.programEnd.ends; }
+    bool Said(const std::string& text) const {
+        for (const auto& call : prompts.calls)
+            if (call.text == text) return true;
+        return false;
+    }
+    // Runs a command that opens the export dialog; `onDialog` acts on it and
+    // presses a button. True when the dialog was shown.
+    bool WithExportDialog(const std::function<void(TFrmExportClass&)>& onDialog, const std::function<void()>& command) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (!FrmExportClass) return;
+            shown = true;
+            onDialog(*FrmExportClass);
+            if (FrmExportClass && FrmExportClass->isVisible()) FrmExportClass->BitBtn2->click();
+        });
+        command();
+        QApplication::processEvents();
+        return shown;
+    }
+    static void PressExport(TFrmExportClass& dialog) { dialog.BitBtn1->click(); }
+};
+
+TEST_F(ExchangeCommandsTest, ExportDialogStartsAllTickedAndNeedsOneTick) {
+    RecordingPrompts own;
+    TFrmExportClass dialog(own, {"家人", "VIP", "同事"});
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.ChkAll->isChecked());
+    EXPECT_EQ(dialog.CheckedNames(), (std::vector<std::string>{"家人", "VIP", "同事"}));
+    EXPECT_TRUE(dialog.AllChecked());
+    dialog.ChkAll->click();  // clears every tick
+    EXPECT_TRUE(dialog.CheckedNames().empty());
+    dialog.BitBtn1->click();
+    EXPECT_EQ(own.LastText(), "没有选择要导出的类别！");
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.LstClass->item(2)->setCheckState(Qt::Checked);
+    dialog.LstClass->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dialog.CheckedNames(), (std::vector<std::string>{"家人", "同事"}));  // list order
+    EXPECT_FALSE(dialog.AllChecked());
+    dialog.BitBtn1->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    RecordingPrompts none;
+    TFrmExportClass empty(none, {});
+    empty.show();
+    QApplication::processEvents();
+    empty.BitBtn1->click();
+    EXPECT_EQ(none.LastText(), "没有选择要导出的类别！");
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ShotPath("export_class_dialog.png"))));
+}
+
+// The File menu with its submenus, for a look.
+TEST_F(ExchangeCommandsTest, FileMenuPicture) {
+    TFrmMain& f = start();
+    for (QMenu* menu : {f.MenuFile, f.MenuTidy, f.MenuExchange}) {
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        const std::string name = "exchange_" + menu->objectName().toStdString() + ".png";
+        EXPECT_TRUE(menu->grab().save(QString::fromStdString(ShotPath(name.c_str()))));
+        menu->hide();
+    }
+}
+
+TEST_F(ExchangeCommandsTest, BackupTwiceInOneSecondIsRefusedTheSecondTime) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    TempDir target;
+    prompts.folders = {target.path(), target.path()};
+    f.mnuF_export->trigger();
+    const std::string folder = target.path() + "Vorn_备份_2024年3月9日14时25分0秒/";
+    EXPECT_EQ(prompts.LastText(), "成功备份，已保存到" + folder + "目录下");
+    EXPECT_TRUE(fs::exists(folder + "Vorn.db"));
+    EXPECT_TRUE(fs::exists(folder + "Vorn_f/save.txt"));
+    f.mnuF_export->trigger();
+    EXPECT_EQ(prompts.LastText(), "当前时间的文件夹已经存在，请稍后再备份！");
+    EXPECT_EQ(Ends(), 0);
+}
+
+TEST_F(ExchangeCommandsTest, RestoreChecksTheFolderThenEndsTheProgram) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    TempDir target;
+    prompts.folders = {target.path()};
+    f.mnuF_export->trigger();
+    const std::string folder = target.path() + "Vorn_备份_2024年3月9日14时25分0秒";
+    TRecordData added;
+    added.info.Name = "王五";
+    ASSERT_EQ(gRecordBase->InsertCase(added), 2);
+
+    // No: nothing happens. A folder without Vorn.db, then one without Vorn_f.
+    prompts.answers = {false};
+    f.N19->trigger();
+    EXPECT_TRUE(prompts.folders.empty());
+    TempDir empty;
+    prompts.answers = {true, true};
+    prompts.folders = {empty.path(), folder};
+    f.N19->trigger();
+    EXPECT_EQ(prompts.LastText(), "没有要还原的的db数据文件！");
+    fs::rename(folder + "/Vorn_f", folder + "/other");
+    f.N19->trigger();
+    EXPECT_EQ(prompts.LastText(), "没有要还原的评语文件夹！");
+    EXPECT_EQ(Ends(), 0);
+    fs::rename(folder + "/other", folder + "/Vorn_f");
+
+    prompts.answers = {true};
+    prompts.folders = {folder};
+    f.N19->trigger();
+    EXPECT_EQ(prompts.LastText(), "成功还原，请重新打开软件！");
+    EXPECT_EQ(Ends(), 1);
+    TRecordData rec;
+    EXPECT_FALSE(gRecordBase->ReadCase(2, rec));
+    EXPECT_TRUE(gRecordBase->ReadCase(1, rec));
+}
+
+TEST_F(ExchangeCommandsTest, ExportWritesTheTickedCategoriesAndOffersTheFolder) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}, "家人"}, {"王五", {1970, 1, 1, 0, 0}, "亲戚朋友"}});
+    TFrmMain& f = start();
+    TempDir target;
+    prompts.folders = {target.path()};
+    prompts.answers = {true};
+    ASSERT_TRUE(WithExportDialog(
+        [](TFrmExportClass& d) {
+            d.ChkAll->click();
+            d.LstClass->findItems(QStringLiteral("亲戚朋友"), Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+            d.BitBtn1->click();
+        },
+        [&] { f.db2->trigger(); }));
+    const std::string path = target.path() + "Vorn_2024年3月9日14时25分0秒.db";
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(Said(" 1 个案例生日文件已经保存到：" + path + "，要打开所在文件夹吗？"));
+    EXPECT_EQ(desktop.launcher.opened, std::vector<std::string>{target.path()});
+    EXPECT_EQ(f.Redt->toPlainText().toStdString(), "导出进度：100％");
+
+    // The same second again; then a category without cases.
+    prompts.folders = {target.path()};
+    WithExportDialog(PressExport, [&] { f.db2->trigger(); });
+    EXPECT_EQ(prompts.LastText(), "当前时间的数据库文件已经存在，请稍后再导出！");
+    clock.Set({2024, 3, 9, 14, 25, 1});
+    prompts.folders = {target.path()};
+    WithExportDialog(
+        [](TFrmExportClass& d) {
+            d.ChkAll->click();
+            d.LstClass->item(d.LstClass->count() - 1)->setCheckState(Qt::Checked);
+            d.BitBtn1->click();
+        },
+        [&] { f.db2->trigger(); });
+    EXPECT_EQ(prompts.LastText(), "没有可以导出的案例，或者无法创建导出数据库，导出失败，请重启软件再次试试！");
+    EXPECT_EQ(Ends(), 0);
+}
+
+TEST_F(ExchangeCommandsTest, ImportAddsTheCasesAndEndsTheProgram) {
+    TempDir other;
+    const std::string source = other.path() + "in.db";
+    StoreCases(source, {{"外甲", {1980, 1, 1, 1, 1}}, {"外乙", {1981, 2, 2, 2, 2}}});
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    prompts.files = {other.path() + "missing.db"};
+    f.db1->trigger();
+    EXPECT_EQ(prompts.LastText(), "不存在这个数据库文件，无法导入！");
+    prompts.files = {DbPath()};
+    f.db1->trigger();
+    EXPECT_EQ(prompts.LastText(), "不能导入软件自身的数据库文件！");
+    EXPECT_EQ(Ends(), 0);
+
+    prompts.files = {source};
+    f.db1->trigger();
+    ASSERT_FALSE(prompts.fileRequests.empty());
+    EXPECT_NE(prompts.fileRequests.back().filter.find("*.db"), std::string::npos);
+    EXPECT_EQ(prompts.LastText(), "共导入 2 个案例！请重启软件！");
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(gRecordBase->GetMaxId(), 3);
+}
+
+TEST_F(ExchangeCommandsTest, CompactionRefusesBelowFiveHundredIdsAndEndsTheProgramAfterIt) {
+    std::vector<Person> people(499, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    TFrmMain& f = start();
+    f.N61->trigger();
+    EXPECT_EQ(prompts.LastText(), "案例数据过少，无需整理！");
+    EXPECT_EQ(Ends(), 0);
+
+    TRecordData rec;
+    rec.info.Name = "乙";
+    ASSERT_EQ(gRecordBase->InsertCase(rec), 500);
+    ASSERT_TRUE(gRecordBase->DeleteCase(3));
+    prompts.answers = {false};
+    f.N61->trigger();
+    EXPECT_EQ(Ends(), 0);
+    prompts.answers = {true};
+    f.N61->trigger();
+    EXPECT_EQ(prompts.LastText(), " 499 个案例已经整理出来！");
+    EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "整理进度：100％");
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(gRecordBase->GetMaxId(), 499);
+}
+
+TEST_F(ExchangeCommandsTest, EveryCommandRefusesWhileTheTreeLoads) {
+    std::vector<Person> people(3000, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    TFrmMain& f = start();
+    f.pop_s_all->trigger();
+    ASSERT_TRUE(f.TreeBusy());
+    prompts.clear();
+    prompts.folders = {"/tmp"};
+    prompts.answers = {true};
+    for (QAction* item : {f.mnuF_export, f.N19, f.db2, f.db1, f.N61, f.N26, f.N23}) item->trigger();
+    ASSERT_EQ(prompts.calls.size(), 7u);
+    for (const auto& call : prompts.calls) EXPECT_EQ(call.text, kBusy);
+    EXPECT_EQ(prompts.folders.size(), 1u);
+    EXPECT_EQ(Ends(), 0);
+    f.StopCaseLoader();
+}
+
+TEST_F(ExchangeCommandsTest, DeleteAllNeedsTheShownCodeThenEndsTheProgram) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    const std::string remark = home.path() + "Vorn_f/李四_198511022315.rtf";
+    std::ofstream(remark) << "{\\rtf1 }";
+    ASSERT_TRUE(fs::exists(remark));
+    FixedRandom random({3277, 6554, 9831, 13108, 3277, 6554, 9831, 13108});  // digits 1, 2, 3, 4
+    f.deleteCodeRandom = &random;
+
+    prompts.answers = {false};
+    f.N26->trigger();
+    EXPECT_TRUE(prompts.inputs.empty());
+    prompts.answers = {true, true};
+    prompts.inputs = {std::string("4321"), std::string("1234")};
+    f.N26->trigger();
+    ASSERT_GE(prompts.calls.size(), 2u);
+    EXPECT_EQ(prompts.calls[prompts.calls.size() - 2].caption, "删除码：1234 ");
+    EXPECT_EQ(prompts.LastText(), "删除码错误，无法删除！");
+    EXPECT_TRUE(fs::exists(DbPath()));
+    EXPECT_TRUE(fs::exists(remark));
+    EXPECT_EQ(Ends(), 0);
+
+    f.N26->trigger();
+    EXPECT_EQ(prompts.LastText(), "成功删除所有记录，请重新打开软件！");
+    EXPECT_FALSE(fs::exists(DbPath()));
+    EXPECT_FALSE(fs::exists(remark));
+    EXPECT_EQ(Ends(), 1);
+}
+
+TEST_F(ExchangeCommandsTest, BirthdayExportWritesFilesAndOffersTheFolder) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}, "家人"}, {"王五", {1970, 1, 1, 0, 0}, "亲戚朋友"}});
+    TFrmMain& f = start();
+    TempDir target;
+    prompts.folders = {target.path()};
+    prompts.answers = {true};
+    ASSERT_TRUE(WithExportDialog(PressExport, [&] { f.N23->trigger(); }));
+    EXPECT_TRUE(Said(" 2 个案例生日文件已经导出到：" + target.path() + "，要打开这个文件夹吗？"));
+    EXPECT_EQ(desktop.launcher.opened, std::vector<std::string>{target.path()});
+    EXPECT_TRUE(fs::exists(target.path() + "家人.txt"));
+    EXPECT_TRUE(fs::exists(target.path() + "亲戚朋友.txt"));
+
+    prompts.folders = {target.path()};
+    WithExportDialog(
+        [](TFrmExportClass& d) {
+            d.ChkAll->click();
+            d.LstClass->item(d.LstClass->count() - 1)->setCheckState(Qt::Checked);
+            d.BitBtn1->click();
+        },
+        [&] { f.N23->trigger(); });
+    EXPECT_EQ(prompts.LastText(), "没有可以导出的案例，或者无法创建导出文件夹，导出失败，请重启软件再次试试！");
+    EXPECT_EQ(Ends(), 0);
+}
+
+}  // namespace qorvel

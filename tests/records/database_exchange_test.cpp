@@ -1,0 +1,393 @@
+// Backup, restore, database export and import, and compaction on a temporary
+// program folder: what each leaves behind, and that a refused source or a
+// failed step leaves the user's data exactly as it was.
+#include <filesystem>
+
+#include "exchange_fixture.h"
+#include "platform/memory_rich_text.h"
+
+namespace qorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines of a progress pane.
+std::vector<std::string> PaneLines(const MemoryRichText& pane) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < pane.LineCount(); ++i) lines.push_back(pane.Line(i));
+    return lines;
+}
+
+}  // namespace
+
+// ---- backup and restore ----
+
+TEST_F(ExchangeTest, BackupWithoutCommentFilesRestores) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TRecordData rec = SampleCase();
+    ASSERT_EQ(base.InsertCase(rec), 1);  // its comment file is never written
+    TempDir backup;
+    ASSERT_TRUE(base.BackupDatabase(backup.path())) << base.lastError;
+    EXPECT_TRUE(fs::is_directory(backup.path() + "Vorn_f"));
+    EXPECT_EQ(Bytes(backup.path() + "Vorn_f/save.txt"), "save\r\n");
+
+    TRecordData later = SampleCase("李四");
+    ASSERT_EQ(base.InsertCase(later), 2);
+    ASSERT_TRUE(base.RestoreDatabase(backup.path())) << base.lastError;
+    EXPECT_EQ(Names(), std::vector<std::string>{"张三丰"});
+    EXPECT_EQ(base.GetMaxId(), 1);
+    // The restored case's comment file is written from its comment text.
+    std::string text;
+    ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath(rec.remarkFile), text));
+    EXPECT_EQ(text, rec.remarkText);
+    // The old file stays beside it; nothing of the restore is left over.
+    EXPECT_TRUE(fs::exists(dbPath() + ".bak"));
+    for (const std::string& entry : Tree()) {
+        EXPECT_EQ(entry.find("restor"), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("replaced"), std::string::npos) << entry;
+    }
+}
+
+TEST_F(ExchangeTest, RestoreReplacesCommentFilesAndKeepsOthers) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    Store(base, 3, "甲");
+    TempDir backup;
+    ASSERT_TRUE(base.BackupDatabase(backup.path()));
+    EXPECT_EQ(Files(backup.path() + "Vorn_f").size(), 4u);  // three comments and save.txt
+
+    ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath("甲1"), "改过的评语"));
+    Store(base, 1, "乙");
+    ASSERT_TRUE(base.RestoreDatabase(backup.path())) << base.lastError;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"甲0", "甲1", "甲2"}));
+    std::string text;
+    ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath("甲1"), text));
+    EXPECT_EQ(text, "评语甲1");
+    EXPECT_TRUE(fs::exists(base.RemarkFilePath("乙0")));  // a file the backup does not hold stays
+    EXPECT_FALSE(fs::exists(RemarkDir() + "save.txt"));
+}
+
+// Every refused source and every failed step leaves the database file and the
+// comment folder byte for byte as they were.
+TEST_F(ExchangeTest, RefusedOrFailedRestoreLeavesTheDataAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> spoil;  // on a good backup
+        const char* step;                                      // failure injected there
+        int index;
+        const char* message;  // start of the message
+    };
+    const std::vector<Case> cases = {
+        {"text file as Vorn.db", [&](const std::string& f) { Write(f + "Vorn.db", "not a database"); }, "", 0,
+         "要还原的db文件已损坏"},
+        {"database of another kind",
+         [&](const std::string& f) {
+             fs::remove(f + "Vorn.db");
+             sqlite3* db = nullptr;
+             sqlite3_open((f + "Vorn.db").c_str(), &db);
+             sqlite3_exec(db,
+                          "create table case_data(id); create table case_extra(baseType);"
+                          "insert into case_extra values ('otherData');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "", 0, "要还原的db文件不是案例数据库"},
+        {"no case_extra",
+         [&](const std::string& f) {
+             sqlite3* db = nullptr;
+             sqlite3_open((f + "Vorn.db").c_str(), &db);
+             sqlite3_exec(db, "drop table case_extra;", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "", 0, "要还原的db文件不是案例数据库"},
+        {"database copy fails", nullptr, "copy-db", 0, "无法复制db文件！"},
+        {"comment copy fails half-way", nullptr, "copy-remark", 2, "无法复制评语文件："},
+        {"hard link fails", nullptr, "link-bak", 0, "无法替换案例数据"},
+        {"rename of the database fails", nullptr, "rename-db", 0, "无法替换案例数据"},
+        {"comment move fails half-way", nullptr, "move-remark", 2, "无法替换案例数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(RemarkDir());
+        fs::remove(dbPath());
+        fs::remove(dbPath() + ".bak");
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        Store(base, 5, "新");
+        TempDir backup;
+        ASSERT_TRUE(base.BackupDatabase(backup.path()));
+        // The live data differs from the backup in cases and in comment texts.
+        Store(base, 2, "旧");
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath("新" + std::to_string(i)), "旧文"));
+        if (c.spoil) c.spoil(backup.path());
+        const std::string dbBefore = Bytes(dbPath());
+        const auto remarksBefore = Files(RemarkDir());
+        const auto treeBefore = Tree();
+        exchange::SetFaultHook([&](std::string_view step, int index) { return step == c.step && index == c.index; });
+
+        EXPECT_FALSE(base.RestoreDatabase(backup.path()));
+        exchange::SetFaultHook({});
+        EXPECT_EQ(base.lastError.rfind(c.message, 0), 0u) << base.lastError;
+        EXPECT_EQ(Bytes(dbPath()), dbBefore);
+        EXPECT_EQ(Files(RemarkDir()), remarksBefore);
+        EXPECT_EQ(Tree(), treeBefore);
+        // The object works on as before.
+        EXPECT_EQ(base.GetMaxId(), 7);
+        TRecordData rec;
+        EXPECT_TRUE(base.ReadCase(6, rec));
+        EXPECT_EQ(rec.info.Name, "旧0");
+    }
+}
+
+// ---- export ----
+
+class ExportTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        // Categories: 家人 (listed), VIP (added below), 无名类 (not in the list).
+        for (auto [name, category] : std::vector<std::pair<const char*, const char*>>{
+                 {"甲", "家人"}, {"乙", "VIP"}, {"丙", "无名类"}, {"丁", "家人"}, {"戊", "VIP"}}) {
+            TRecordData rec = SampleCase(name);
+            rec.className = category;
+            ASSERT_NE(base.InsertCase(rec), -1);
+        }
+        ASSERT_TRUE(base.AddCategory("VIP"));
+        ASSERT_TRUE(base.DeleteCase(2));  // a gap in the ids
+        out = target.path() + "out.db";
+    }
+    MRecordBase base;
+    TempDir target;
+    std::string out;
+};
+
+TEST_F(ExportTest, AllTickedExportsEveryCaseWithIdsWithoutGaps) {
+    std::vector<std::string> list;
+    ASSERT_TRUE(base.GetCategories(list));
+    MemoryRichText pane;
+    EXPECT_EQ(base.ExportDatabase(out, list, true, &pane), 4) << base.lastError;
+    EXPECT_EQ(ColumnIn(out, "select id || name from case_data order by id"),
+              (std::vector<std::string>{"1甲", "2丙", "3丁", "4戊"}));
+    EXPECT_EQ(ColumnIn(out, "select className from case_extra"), std::vector<std::string>{"家人 无名类 VIP"});
+    EXPECT_EQ(ColumnIn(out, "select primaryId from case_extra"), std::vector<std::string>{"4"});
+    EXPECT_EQ(PaneLines(pane), std::vector<std::string>{"导出进度：100％"});
+}
+
+TEST_F(ExportTest, SomeTickedExportsOnlyThoseComparingLatinLettersWithoutCase) {
+    EXPECT_EQ(base.ExportDatabase(out, {"vip"}, false, nullptr), 1);
+    EXPECT_EQ(ColumnIn(out, "select id || name from case_data"), std::vector<std::string>{"1戊"});
+    EXPECT_EQ(ColumnIn(out, "select className from case_extra"), std::vector<std::string>{"VIP"});
+}
+
+TEST_F(ExportTest, NoCaseFoundLeavesTheNewFileWithTheDefaults) {
+    EXPECT_EQ(base.ExportDatabase(out, {"朋友"}, false, nullptr), 0);
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(ColumnIn(out, "select count(*) from case_data"), std::vector<std::string>{"0"});
+    EXPECT_EQ(ColumnIn(out, "select baseType from case_extra"), std::vector<std::string>{"birthData"});
+}
+
+TEST_F(ExportTest, ProgressShowsEachTenthOnce) {
+    MRecordBase many;
+    TempDir other;
+    const std::string path = other.path() + "many.db";
+    ASSERT_EQ(many.OpenDatabase(path, false), 0);
+    Store(many, 25, "例");
+    MemoryRichText pane;
+    MRecordBase target2;
+    ASSERT_EQ(target2.OpenDatabase(other.path() + "in.db", false), 0);
+    EXPECT_EQ(target2.ImportDatabase(path, &pane), 25);
+    // 25 ids: 1 case is 4 %, 5 cases 20 %, ... each tenth reached appears once.
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"导入进度：20％", "导入进度：40％", "导入进度：60％",
+                                                         "导入进度：80％", "导入进度：100％"}));
+}
+
+// ---- import ----
+
+TEST_F(ExchangeTest, ImportRefusesOtherFilesAndLeavesThemByteIdentical) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TRecordData mine = SampleCase();
+    ASSERT_EQ(base.InsertCase(mine), 1);
+    TempDir other;
+    auto made = [&](const char* name, const char* statements) {
+        const std::string path = other.path() + name;
+        {
+            MRecordBase source;
+            EXPECT_EQ(source.OpenDatabase(path, false), 0);
+            TRecordData rec = SampleCase("外来");
+            EXPECT_EQ(source.InsertCase(rec), 1);
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        return path;
+    };
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {made("kind.db", "update case_extra set baseType='otherData';"), "不是相同的数据库类型，无法导入！"},
+        {made("noextra.db", "drop table case_extra;"), "不是相同的数据库类型，无法导入！"},
+        {made("nodata.db", "drop table case_data;"), "不是相同的数据库类型，无法导入！"},
+        {dbPath(), "不能导入软件自身的数据库文件！"},
+        {home.path() + "dat/../dat/Vorn.db", "不能导入软件自身的数据库文件！"},
+    };
+    Write(other.path() + "text.db", "plain text");
+    const std::vector<Case> unreadable = {{other.path() + "text.db", "无法打开导入的数据库文件！"}};
+    for (const auto& list : {cases, unreadable}) {
+        for (const Case& c : list) {
+            SCOPED_TRACE(c.path);
+            const std::string before = Bytes(c.path);
+            const std::string ownBefore = Bytes(dbPath());
+            EXPECT_EQ(base.ImportDatabase(c.path, nullptr), 0);
+            EXPECT_EQ(base.lastError, c.message);
+            EXPECT_EQ(Bytes(c.path), before);
+            EXPECT_EQ(Bytes(dbPath()), ownBefore);
+        }
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"张三丰"});
+}
+
+TEST_F(ExchangeTest, ImportRenamesATakenCommentFileAndWritesItFromTheText) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TRecordData mine = SampleCase();
+    ASSERT_EQ(base.InsertCase(mine), 1);
+    ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath(mine.remarkFile), "我的评语"));
+    ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath(mine.remarkFile + "_0"), "另一个文件"));
+    TempDir other;
+    const std::string path = other.path() + "in.db";
+    {
+        MRecordBase source;
+        ASSERT_EQ(source.OpenDatabase(path, false), 0);
+        TRecordData rec = SampleCase();  // the same comment-file name
+        rec.className = "新类";
+        rec.remarkText = "导入的评语";
+        ASSERT_EQ(source.InsertCase(rec), 1);
+    }
+    EXPECT_EQ(base.ImportDatabase(path, nullptr), 1) << base.lastError;
+    TRecordData got;
+    ASSERT_TRUE(base.ReadCase(2, got));
+    EXPECT_EQ(got.remarkFile, mine.remarkFile + "_1");
+    std::string text;
+    ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath(got.remarkFile), text));
+    EXPECT_EQ(text, "导入的评语");
+    ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath(mine.remarkFile), text));
+    EXPECT_EQ(text, "我的评语");
+    std::vector<std::string> list;
+    ASSERT_TRUE(base.GetCategories(list));
+    EXPECT_EQ(list.back(), "新类");
+}
+
+TEST_F(ExchangeTest, ImportedRowsAreCleanedAndWriteNothingOutsideTheCommentFolder) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TempDir other;
+    const std::string path = other.path() + "in.db";
+    {
+        MRecordBase source;
+        ASSERT_EQ(source.OpenDatabase(path, false), 0);
+        TRecordData rec = SampleCase();
+        ASSERT_EQ(source.InsertCase(rec), 1);
+    }
+    // A row made elsewhere: names that climb out of the folder, quotes, a
+    // category with a slash and a blank, an over-long name.
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "update case_data set name='../../x', addrName='O''Brien 街', className='a/b c', "
+                     "remarkFile='../../evil', remarkText='it''s';"
+                     "insert into case_data select 2, '一二三四五六七八九十十一十二', sex, className, dateY, dateNum, "
+                     "dateStyle, addrInd, addrName, addrNum, 'ok', tag1, tag2, remarkText from case_data;"
+                     "update case_extra set primaryId=2;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const auto before = Tree();
+
+    EXPECT_EQ(base.ImportDatabase(path, nullptr), 2) << base.lastError;
+    TRecordData first, second;
+    ASSERT_TRUE(base.ReadCase(1, first));
+    ASSERT_TRUE(base.ReadCase(2, second));
+    EXPECT_EQ(first.info.Name, "....x");
+    EXPECT_EQ(first.info.Place, "OBrien街");
+    EXPECT_EQ(first.className, "abc");
+    EXPECT_EQ(first.remarkText, "its");
+    EXPECT_TRUE(IsPlainRemarkFileName(first.remarkFile)) << first.remarkFile;
+    EXPECT_EQ(second.info.Name, "一二三四五六七八九十");
+    std::vector<std::string> list;
+    ASSERT_TRUE(base.GetCategories(list));
+    EXPECT_EQ(list.back(), "abc");
+    // Only new comment files in Vorn_f, nothing else anywhere.
+    for (const std::string& entry : Tree()) {
+        if (std::find(before.begin(), before.end(), entry) != before.end()) continue;
+        EXPECT_EQ(entry.rfind("Vorn_f/", 0), 0u) << entry;
+        EXPECT_EQ(entry.find(".."), std::string::npos) << entry;
+    }
+    EXPECT_FALSE(fs::exists(home.path() + "../evil.rtf"));
+}
+
+// ---- compaction ----
+
+TEST_F(ExchangeTest, CompactionNumbersTheCasesAfreshAndKeepsCommentNames) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    for (int i = 1; i <= 9; ++i) {
+        TRecordData rec = SampleCase("人" + std::to_string(i));
+        rec.className = "类" + std::to_string(i);
+        rec.remarkFile = "评" + std::to_string(i);
+        ASSERT_EQ(base.InsertCase(rec), i);
+    }
+    for (int id : {2, 3, 4, 6, 7, 8}) ASSERT_TRUE(base.DeleteCase(id));
+    // A stale compaction file with a case of its own.
+    {
+        MRecordBase stale;
+        ASSERT_EQ(stale.OpenDatabase(home.path() + "dat/Vorn_back.db", false), 0);
+        TRecordData rec = SampleCase("旧文件");
+        ASSERT_EQ(stale.InsertCase(rec), 1);
+    }
+    MemoryRichText pane;
+    EXPECT_EQ(base.CompactDatabase(&pane), 3) << base.lastError;
+    EXPECT_EQ(column("select id || name || remarkFile from case_data order by id"),
+              (std::vector<std::string>{"1人1评1", "2人5评5", "3人9评9"}));
+    EXPECT_EQ(value("select className from case_extra"), "类1 类5 类9");
+    EXPECT_EQ(base.GetMaxId(), 3);
+    EXPECT_EQ(PaneLines(pane), std::vector<std::string>{"整理进度：100％"});
+    EXPECT_FALSE(fs::exists(home.path() + "dat/Vorn_back.db"));
+    EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
+    TRecordData more = SampleCase();
+    EXPECT_EQ(base.InsertCase(more), 4);  // the object works on the new file
+}
+
+TEST_F(ExchangeTest, FailedCompactionRenameLeavesTheOldDatabase) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    Store(base, 3, "例");
+    ASSERT_TRUE(base.DeleteCase(2));
+    const std::string before = Bytes(dbPath());
+    exchange::SetFaultHook([](std::string_view step, int) { return step == "rename-compact"; });
+    EXPECT_EQ(base.CompactDatabase(nullptr), 0);
+    EXPECT_EQ(base.lastError, "无法更改文件名！");
+    EXPECT_EQ(Bytes(dbPath()), before);
+    EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
+    TRecordData rec;
+    EXPECT_TRUE(base.ReadCase(3, rec));
+}
+
+TEST_F(ExchangeTest, DeleteDatabaseFilesRemovesTheFileAndTheCommentFilesOnly) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    Store(base, 2, "例");
+    Write(RemarkDir() + "note.txt", "x");
+    EXPECT_TRUE(base.DeleteDatabaseFiles());
+    EXPECT_FALSE(fs::exists(dbPath()));
+    EXPECT_EQ(Files(RemarkDir()).size(), 1u);
+}
+
+}  // namespace qorvel

@@ -1,5 +1,6 @@
 // The main window: construction, layout, first show and close.
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_tips.h"
 #include "mainwindow/frm_wnl.h"
 #include "mainwindow/frm_yun_shi.h"
 
@@ -77,6 +78,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     BuildCategoryMenus();
     BuildToolMenus();
     BuildEditMenus();
+    BuildTextWindowMenus();
 
     redtSink_ = std::make_unique<qorvel::QtRichText>(Redt);
     remarkSink_ = std::make_unique<qorvel::QtRichText>(RedtPingYu);
@@ -266,7 +268,9 @@ void TFrmMain::FormShow() {
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (savedWindowState == qorvel::WindowState::kMinimised)
         setWindowState(windowState() | Qt::WindowMinimized);
-    // 11. The outside tools' menu.
+    // 11. The tips window, unless it was switched off.
+    OpenTipsAtStart();
+    // 12. The outside tools' menu.
     BuildOutsideToolsMenu();
 }
 
@@ -308,8 +312,13 @@ bool TFrmMain::FormClose() {
     SaveMainSettings();
     // 6. The loading worker has ended before anything it uses goes.
     StopCaseLoader();
-    // 7. The settings file and the chart engine (the fortune-curve window,
+    // 7. The tips window (an open one is closed first, which keeps its tip),
+    //    the settings file and the chart engine (the fortune-curve window,
     //    which draws from the engine, goes first).
+    if (FrmTips) {
+        FrmTips->close();
+        delete FrmTips.data();
+    }
     delete FrmYunShi.data();
     delete gMainIni;
     gMainIni = nullptr;

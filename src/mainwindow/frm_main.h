@@ -63,6 +63,8 @@ class ScriptHost;
 class QtRichText;
 class TFrmYunShi;
 class TFrmYaYun;
+class TFrmTxtHelp;
+class TFrmYiExplain;
 class TFrmDateDuan;
 class TFrmPrint;
 class TFindDialog;
@@ -364,6 +366,25 @@ public:
     QAction* N20 = nullptr;      // 语音助手
     QAction* Tmnuwnl = nullptr;  // 万年历
 
+    // ---- the text windows (frm_main_text_windows.cpp) -------------------------------------------
+    // 八字断语: the phrase window, made when none is open, shown without blocking.
+    void smnuduanClick();
+    // 名词解释 of the chart pane's menu: the trimmed selection of Redt searched
+    // in the glossary; one GBK byte or less is refused. The window opens
+    // modally (`whileOpen`, when given, runs on it instead of waiting).
+    void N32Click(const std::function<void(qorvel::TFrmYiExplain&)>& whileOpen = {});
+    // 名词解释 of the knowledge menu: an empty glossary window, modal.
+    void N34Click(const std::function<void(qorvel::TFrmYiExplain&)>& whileOpen = {});
+    // 软件帮助: the help window, modal.
+    void HmnuRhelpClick(const std::function<void(qorvel::TFrmTxtHelp&)>& whileOpen = {});
+    QAction* smnuduan = nullptr;   // 八字断语
+    QAction* N32 = nullptr;        // 名词解释 of pMenuRedt (Ctrl+Y)
+    QAction* N34 = nullptr;        // 名词解释 of the knowledge menu
+    QMenu* MenuHelp = nullptr;     // 帮助(&H)
+    QAction* HmnuRhelp = nullptr;  // 软件帮助
+    // The tips window's draws; the program's generator when null.
+    qorvel::Random* tipsRandom = nullptr;
+
     // ---- the annual spirit stars (frm_main_flow_stars.cpp) --------------------------------------
     // The report of flowMoment; empty before a cast or when the engine
     // refuses the moment.
@@ -501,6 +522,10 @@ private:
     void BuildEditMenus();
     // The knowledge menu, the tool items, the fortune button and the report list.
     void BuildToolMenus();
+    // The glossary items, 八字断语 and the help menu (frm_main_text_windows.cpp).
+    void BuildTextWindowMenus();
+    // Start-up: the tips window unless [set] hide of dat/tips.ini is set.
+    void OpenTipsAtStart();
     void BuildPages();
     void BuildInputPanel();
     void BuildScriptPage();

@@ -125,7 +125,7 @@ void TFrmMain::BuildEditMenus() {
                 [menu, pane](const QPoint& p) { menu->exec(pane->viewport()->mapToGlobal(p)); });
     };
 
-    // The chart pane. "名词解释" comes first when the glossary joins.
+    // The chart pane ("名词解释" goes on top with the text windows' items).
     pMenuRedt = new QMenu(this);
     pMenuRedt->setObjectName("pMenuRedt");
     connect(AddItem(pMenuRedt, "查找", "N44"), &QAction::triggered, this, [this] { N44Click(); });

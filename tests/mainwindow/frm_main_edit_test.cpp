@@ -93,8 +93,8 @@ protected:
 TEST_F(EditTest, PopUpMenusListTheirCommandsInOrder) {
     TFrmMain& f = Start();
     const std::vector<std::string> redt = {
-        "查找", "替换",         "-", "撤销",     "复制",   "粘帖", "剪切",         "删除",    "全选",
-        "-",    "设置选中文本", "-", "导入命稿", "另存为", "-",    "打印选择文字", "打印全部"};
+        "名词解释", "-", "查找",         "替换", "-",        "撤销",   "复制", "粘帖",         "剪切",    "删除",
+        "全选",     "-", "设置选中文本", "-",    "导入命稿", "另存为", "-",    "打印选择文字", "打印全部"};
     const std::vector<std::string> script = {"撤销", "-", "复制",         "粘帖", "剪切",   "删除",
                                              "全选", "-", "设置选中文本", "-",    "另存为", "打印"};
     const std::vector<std::string> remark = {"撤销",         "-",       "复制",         "粘帖", "剪切",   "删除",

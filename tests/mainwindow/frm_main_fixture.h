@@ -1,6 +1,6 @@
 #pragma once
 // A main window started offscreen on a fresh copy of the data template, with
-// scripted prompts and a fixed clock.
+// scripted prompts, a fixed clock and the tips window switched off.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +22,7 @@
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
 #include "platform/clock.h"
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 
 namespace qorvel {
@@ -32,6 +33,8 @@ protected:
         std::filesystem::copy(std::string(QORVEL_RESOURCES) + "/program", home.path(),
                               std::filesystem::copy_options::recursive);
         ::setenv("QORVEL_HOME", home.path().c_str(), 1);
+        // The tips window stays off; the tests about tips switch it on.
+        qorvel::IniFile(home.path() + "dat/tips.ini").WriteBool("set", "hide", true);
         qorvel::ResetProgramFolder();
         services = std::make_unique<MainServices>();
     }

@@ -118,9 +118,10 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
     }
     EXPECT_GE(menusSeen, 4);
     // The items this window's commands bring are all there.
-    for (const char* name : {"mlzishi", "N20", "Tmnuwnl", "Tmfangtui", "TmnuDili", "mnuF_save", "Osetmo", "Omnusetfont",
-                             "Omnusetcolor", "N19", "mnuF_export", "N61", "db1", "db2", "N26", "N23", "Menu_PcSoft",
-                             "Menu_AndSoft"})
+    for (const char* name :
+         {"mlzishi",      "N20",          "Tmnuwnl",     "Tmfangtui", "TmnuDili", "mnuF_save", "Osetmo", "Omnusetfont",
+          "Omnusetcolor", "N19",          "mnuF_export", "N61",       "db1",      "db2",       "N26",    "N23",
+          "Menu_PcSoft",  "Menu_AndSoft", "smnuduan",    "N34",       "N32",      "HmnuRhelp"})
         EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 

@@ -2,6 +2,8 @@
 // within their lengths, GBK-clean and written out in full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "chartdata/chart_tables.h"
 #include "pictures/gong12_calc.h"
 #include "platform/ini_file.h"
+#include "windowmodels/glossary_index.h"
 
 namespace qorvel {
 namespace {
@@ -127,6 +130,23 @@ TEST(TextWindowContent, GlossaryCoversEveryNameTheChartShows) {
     for (auto name : {"真太阳时", "地方时", "夏令时", "子时", "节", "中气", "闰月", "命宫", "身宫", "胎元", "大运",
                       "流年", "小运", "空亡", "纳音", "藏干", "用神"})
         expectTerm(name);
+}
+
+TEST(TextWindowContent, EveryGlossaryItemIsFoundThroughEachOfItsTerms) {
+    const IniFile ini(DatPath("explain.ini"), false);
+    ASSERT_TRUE(ini.loaded());
+    const int total = ini.ReadInteger("head", "total", 0);
+    ASSERT_GT(total, 0);
+    std::vector<int32_t> items;
+    for (int i = 0; i < total; ++i) {
+        const std::string key = ini.ReadString("item" + std::to_string(i), "key");
+        for (const std::string& term : GlossaryTerms(key)) {
+            ASSERT_GT(LoadGlossaryIndex(ini, term, items), 0) << term;
+            // The item that holds the term itself comes first among the exact matches.
+            EXPECT_NE(std::find(items.begin(), items.end(), i), items.end()) << "item" << i << " not found by " << term;
+            EXPECT_EQ(items.front(), i) << term << " lists item" << items.front() << " before item" << i;
+        }
+    }
 }
 
 TEST(TextWindowContent, FilesAreGbkWithCrLfLines) {

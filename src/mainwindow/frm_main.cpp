@@ -29,6 +29,7 @@
 #include "mainwindow/case_tree_texts.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/music_player.h"
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/remark_edit.h"
 #include "platform/clock.h"
@@ -240,6 +241,9 @@ void TFrmMain::FormShow() {
     }
     // 6. The script list.
     LoadScriptList();
+    // The skin menu, and the skin of the last run read (it goes on at the end).
+    BuildSkinMenu(Opt_Skin);
+    RestoreSkin();
     // 7. Input panel.
     menu_PanInput->setChecked(gMainIni->ReadBool("window", "inputVisible", true));
     PanInputScroll->setVisible(menu_PanInput->isChecked());
@@ -248,6 +252,9 @@ void TFrmMain::FormShow() {
     RedtPingYu->setVisible(menu_Remark->isChecked());
     // The extended search's request: 40 years before the panel's year, three years, 70％.
     qorvel::ResetSearchRequest(searchRequest, PanInput->UpYear->Position());
+    // The music menu and the music of the last run; the knowledge menu.
+    RestoreMusic();
+    BuildKnowledgeMenu();
     // 9. The newest cases into the case tree; the count text when there are more.
     ShowNewestCases();
     // 10. The tree's style menu and its checks; the window state read with the settings.
@@ -256,6 +263,8 @@ void TFrmMain::FormShow() {
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (savedWindowState == qorvel::WindowState::kMinimised)
         setWindowState(windowState() | Qt::WindowMinimized);
+    // The skin of the last run goes on.
+    ActivateSkin();
 }
 
 // ---- close ---------------------------------------------------------------------------
@@ -307,6 +316,8 @@ bool TFrmMain::FormClose() {
     TreeModel->Clear();
     // 9. The hits of the extended search.
     searchResults.clear();
+    // 10. The music stops.
+    StopMusic();
     return true;
 }
 

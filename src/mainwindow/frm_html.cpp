@@ -52,6 +52,9 @@ TFrmHtml::TFrmHtml(QWidget* parent) : QDialog(parent) {
     WebPan = new QTextBrowser(this);
     WebPan->setObjectName("WebPan");
     WebPan->setOpenExternalLinks(true);
+    QFont reading = WebPan->font();
+    reading.setPointSize(11);
+    WebPan->setFont(reading);
     box->addWidget(WebPan);
     rtfSink_ = new QtRichText(WebPan);
     resize(820, 640);
@@ -70,6 +73,7 @@ bool TFrmHtml::Navigate(const std::string& path, std::string* error) {
         return false;
     }
     WebPan->clear();
+    WebPan->document()->setDocumentMargin(12);
     const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
     WebPan->setSearchPaths({folder});
     if (ext == ".txt") {

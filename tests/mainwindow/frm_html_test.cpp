@@ -76,6 +76,15 @@ TEST_F(KnowledgeMenuTest, EveryShippedDocumentOpensWithItsText) {
     const std::map<std::string, int> expected{{"八字入门", 3}, {"五行与十神", 3}, {"历法与时间", 3}, {"使用技巧", 3}};
     EXPECT_EQ(perFolder, expected);
     EXPECT_TRUE(prompts.calls.empty());
+
+    // A page and an RTF document as the window shows them, written into the build folder for a look.
+    for (const char* doc : {"什么是八字.html", "读盘的步骤.rtf"})
+        f.KnowledgeItemClick(Item("八字入门", doc), [&](TFrmHtml& w) {
+            w.resize(820, 640);
+            QApplication::processEvents();
+            EXPECT_TRUE(w.grab().toImage().save(
+                QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/knowledge_" + doc + ".png")));
+        });
 }
 
 TEST_F(KnowledgeMenuTest, FoldersWithADotAreLeftOutAndEmptyFoldersKept) {

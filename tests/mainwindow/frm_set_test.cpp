@@ -83,11 +83,12 @@ protected:
 
 TEST_F(SettingsDialogTest, MenuPlacesTheTwoItemsFirstInOptions) {
     const QList<QAction*> items = form->MenuOptions->actions();
-    ASSERT_GE(items.size(), 4);
+    ASSERT_GE(items.size(), 5);
     EXPECT_EQ(items[0]->text(), QStringLiteral("排盘设置"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("文本结尾信息"));
     EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3], form->menu_PanInput);
+    EXPECT_EQ(items[3], form->Opt_Skin->menuAction());
+    EXPECT_EQ(items[4], form->menu_PanInput);
 }
 
 // Without pan.ini the dialog shows what a cast reads, and saving at once

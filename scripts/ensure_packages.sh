@@ -4,6 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa  # Qt Multimedia plays MP3 through these
   libsqlite3-dev liblua5.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-lunardate espeak-ng poppler-utils openssl

@@ -31,6 +31,7 @@
 #include "mainwindow/case_tree_texts.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/music_player.h"
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/remark_edit.h"
 #include "platform/clock.h"
@@ -252,6 +253,9 @@ void TFrmMain::FormShow() {
     }
     // 6. The script list.
     LoadScriptList();
+    // The skin menu, and the skin of the last run read (it goes on at the end).
+    BuildSkinMenu(Opt_Skin);
+    RestoreSkin();
     // 7. Input panel.
     menu_PanInput->setChecked(gMainIni->ReadBool("window", "inputVisible", true));
     PanInputScroll->setVisible(menu_PanInput->isChecked());
@@ -260,6 +264,9 @@ void TFrmMain::FormShow() {
     RedtPingYu->setVisible(menu_Remark->isChecked());
     // The extended search's request: 40 years before the panel's year, three years, 70％.
     qorvel::ResetSearchRequest(searchRequest, PanInput->UpYear->Position());
+    // The music menu and the music of the last run; the knowledge menu.
+    RestoreMusic();
+    BuildKnowledgeMenu();
     // 9. The newest cases into the case tree; the count text when there are more.
     ShowNewestCases();
     // 10. The tree's style menu and its checks; the window state read with the settings.
@@ -272,6 +279,8 @@ void TFrmMain::FormShow() {
     OpenTipsAtStart();
     // 12. The outside tools' menu.
     BuildOutsideToolsMenu();
+    // 13. The skin of the last run goes on.
+    ActivateSkin();
 }
 
 // ---- close ---------------------------------------------------------------------------
@@ -328,7 +337,9 @@ bool TFrmMain::FormClose() {
     TreeModel->Clear();
     // 9. The hits of the extended search.
     searchResults.clear();
-    // 10. The outside tools this run started.
+    // 10. The music stops.
+    StopMusic();
+    // 11. The outside tools this run started.
     CloseOutsideTools();
     return true;
 }

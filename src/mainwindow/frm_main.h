@@ -71,6 +71,9 @@ class TFindDialog;
 class TReplaceDialog;
 class TFrmSoftManage;
 class ConnectionState;
+class TFrmHtml;
+class MusicPlayer;
+struct ClipboardDate;
 struct PlaceChoice;
 
 // The main window: the case tree on the left, the input panel on the right,
@@ -441,6 +444,61 @@ public:
     qorvel::ConnectionState* softConnection = nullptr;  // the system's reachability when null
     qorvel::SoftTransferOptions softTransfer;           // caps, timeout and trusted certificates of its transfers
 
+    // ---- the knowledge documents (frm_main_knowledge_menu.cpp) ---------------------------
+    // One submenu of 命理知识(&S) per folder of doc/ whose name has no ".", one
+    // item per document (.html .htm .rtf .txt .doc .pdf), after KnowSep.
+    void BuildKnowledgeMenu();
+    // Shows the document of an item in the knowledge window, modally
+    // (`whileOpen`, when given, runs on it instead of waiting); Word and PDF
+    // documents go to the desktop's launcher.
+    void KnowledgeItemClick(QAction* item, const std::function<void(qorvel::TFrmHtml&)>& whileOpen = {});
+    QAction* KnowSep = nullptr;            // ends the fixed items of the knowledge menu
+    std::vector<QMenu*> KnowledgeFolders;  // the folder submenus
+
+    // ---- the clipboard chart record (frm_main_clipboard.cpp) ------------------------------
+    void N36Click();  // 复制命理参数: the record of the chart cast last onto the clipboard
+    void N37Click();  // 粘贴命理参数: a record on the clipboard into the input panel
+    static bool ParseClipboardDate(const std::string& text, qorvel::ClipboardDate& date);
+    QAction* N36 = nullptr;
+    QAction* N37 = nullptr;
+
+    // ---- skins (frm_main_skins.cpp) ---------------------------------------------------------
+    // One item per skins/*.skn captioned up to the file name's first ".", then
+    // a separator and "系统默认" (data 1) when any file was found.
+    void BuildSkinMenu(QMenu* menu);
+    // Puts the skin of an item on (or none for "系统默认") and keeps the choice.
+    void SkinItemClick(QAction* item);
+    // Start-up: checks the skin kept in the settings and reads its sheet;
+    // the sheet goes on at the end of the first show (ActivateSkin).
+    void RestoreSkin();
+    void ActivateSkin();
+    // Marks the panes that keep their own colours under any skin (property noskin).
+    void MarkUnskinnedPanes();
+    QMenu* Opt_Skin = nullptr;  // 界面风格
+
+    // ---- background music (frm_main_music.cpp) ----------------------------------------------
+    // Lists dat/*.mp3 under 背景音乐; the number of items made.
+    int BuildMusicMenu();
+    // Ticks the music item captioned `caption` (letter case ignored) and
+    // unticks the others; true when one matched.
+    bool CheckMusicItem(const std::string& caption);
+    // The handler of a music item: stops, starts or switches the music and keeps the choice.
+    void MusicItemClick(QAction* item);
+    // A music item for a file of dat/, unticked, at the end of the menu.
+    QAction* AddMusicItem(const std::string& name);
+    void pMenuMusic_ImportClick();  // 导入音乐
+    // Start-up: the music of the last run, when it was on.
+    void RestoreMusic();
+    // The close: the music stops and its file is closed.
+    void StopMusic();
+    // The player; the desktop's own (Qt Multimedia) until a test sets another.
+    qorvel::MusicPlayer& Music();
+    void SetMusicPlayer(qorvel::MusicPlayer* player) { musicPlayer_ = player; }
+    std::string musicPath;                 // the music file played or chosen last
+    uint8_t musicOn = 0;                   // music plays
+    QMenu* pMenuMusic = nullptr;           // 背景音乐
+    QAction* pMenuMusic_Import = nullptr;  // 导入音乐
+
     // ---- scripts (frm_main_scripts.cpp) -------------------------------------------------------
     // The rows of the script list, in slot order.
     void LoadScriptList();
@@ -699,6 +757,11 @@ private:
     int treeFontColor_ = 0;     // 0x00BBGGRR
 
     std::vector<QPointer<QProcess>> toolProcesses_;  // the outside tools this run started
+    std::string skinSheet_;                          // the skin read at start, put on at the end of the first show
+    bool skinPending_ = false;
+    qorvel::MusicPlayer* musicPlayer_ = nullptr;
+    std::unique_ptr<qorvel::MusicPlayer> ownMusicPlayer_;
+    int treeFontColor_ = 0;  // 0x00BBGGRR
 };
 
 // The main window while it exists.

@@ -71,6 +71,42 @@ void TFrmMain::BuildToolMenus() {
     connect(TmnuTname, &QAction::triggered, this, [this] { TmnuTnameClick(); });
     MenuTools->insertActions(before, {Tnumhy, TmnuTname});
 
+    // 复制命理参数 and 粘贴命理参数.
+    N36 = new QAction(QStringLiteral("复制命理参数"), MenuTools);
+    N36->setObjectName("N36");
+    connect(N36, &QAction::triggered, this, [this] { N36Click(); });
+    N37 = new QAction(QStringLiteral("粘贴命理参数"), MenuTools);
+    N37->setObjectName("N37");
+    connect(N37, &QAction::triggered, this, [this] { N37Click(); });
+    {
+        // They close the group of 现在时间, before its separator.
+        const QList<QAction*> items = MenuTools->actions();
+        const qsizetype dili = items.indexOf(TmnuDili);
+        if (dili > 0 && items[dili - 1]->isSeparator()) {
+            MenuTools->insertActions(items[dili - 1], {N36, N37});
+        } else {
+            MenuTools->insertActions(TmnuDili, {N36, N37});
+            MenuTools->insertSeparator(TmnuDili);
+        }
+    }
+
+    // 界面风格 before 输入面板, 背景音乐 after 评语框; their items come at the first show.
+    Opt_Skin = new QMenu(QStringLiteral("界面风格"), MenuOptions);
+    Opt_Skin->setObjectName("Opt_Skin");
+    MenuOptions->insertMenu(menu_PanInput, Opt_Skin);
+    pMenuMusic = new QMenu(QStringLiteral("背景音乐"), MenuOptions);
+    pMenuMusic->setObjectName("pMenuMusic");
+    {
+        const QList<QAction*> options = MenuOptions->actions();
+        const qsizetype after = options.indexOf(menu_Remark);
+        QAction* next = after + 1 < options.size() ? options[after + 1] : nullptr;
+        MenuOptions->insertMenu(next, pMenuMusic);
+    }
+    pMenuMusic_Import = pMenuMusic->addAction(QStringLiteral("导入音乐"));
+    pMenuMusic_Import->setObjectName("pMenuMusic_Import");
+    connect(pMenuMusic_Import, &QAction::triggered, this, [this] { pMenuMusic_ImportClick(); });
+    pMenuMusic->addSeparator();
+
     N20 = MenuTools->addAction(QStringLiteral("语音助手"));
     N20->setObjectName("N20");
     connect(N20, &QAction::triggered, this, [this] { N20Click(); });

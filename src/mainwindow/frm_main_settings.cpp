@@ -177,6 +177,7 @@ void TFrmMain::SaveMainSettings() {
     s.treeShowStyle = treeShowStyle;
     s.treeSort = treeSort;
     StoreTreeSettings(s);
+    s.musicMenuChecked = musicOn != 0;
     if (std::string error; !qorvel::SaveMainSettings(*gMainIni, s, &error))
         prompts_.Message(error, "保存设置", Prompts::Icon::Warning);
 }

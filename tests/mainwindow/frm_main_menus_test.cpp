@@ -29,7 +29,8 @@ namespace qorvel {
 namespace {
 
 // One menu of the bar: its caption and its entries in order. "-" is a
-// separator; a caption ending in ">" is a submenu; "|Ctrl+S" adds a shortcut.
+// separator; a caption ending in ">" is a submenu; "|Ctrl+S" adds a shortcut;
+// "*>" stands for any number of submenus named by the program's files.
 struct MenuRow {
     const char* caption;
     std::vector<std::string> entries;
@@ -40,7 +41,7 @@ const std::vector<MenuRow>& MenuTable() {
         {"文件(&F)",
          {"保存命例|Ctrl+S", "-", "还原案例数据", "备份案例数据", "删除案例数据", "整理数据>", "导入导出>",
           "未保存案例>", "-", "退出"}},
-        {"命理知识(&S)", {"八字断语", "河洛图像", "相关知识", "名词解释", "-"}},
+        {"命理知识(&S)", {"八字断语", "河洛图像", "相关知识", "名词解释", "-", "*>"}},
         {"辅助工具(&T)",
          {"反推八字", "测怀孕", "巧猜姓氏", "-", "现在时间", "复制命理参数", "粘贴命理参数", "-", "经纬度修改",
           "语音助手", "万年历", "-", "外部工具>"}},
@@ -68,7 +69,7 @@ std::string EntryOf(const QAction* action) {
 // Index of `entry` in `entries` at or after `from`, or -1.
 int FindFrom(const std::vector<std::string>& entries, const std::string& entry, int from) {
     for (int i = from; i < int(entries.size()); ++i)
-        if (entries[i] == entry) return i;
+        if (entries[i] == entry || (entries[i] == "*>" && entry.ends_with(">"))) return i;
     return -1;
 }
 
@@ -103,7 +104,7 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
             const std::string entry = EntryOf(item);
             const int found = FindFrom(entries, entry, at);
             ASSERT_GE(found, 0) << caption << ": out of order or unknown: " << entry;
-            at = found + 1;
+            at = entries[found] == "*>" ? found : found + 1;
             // A submenu with a row of its own follows that row too.
             const int sub = item->menu() ? FindFrom(tableMenus, caption + "/" + item->text().toStdString(), 0) : -1;
             if (sub < 0) continue;
@@ -117,11 +118,14 @@ TEST_F(MenusTest, TheMenuBarFollowsTheTableInOrder) {
         }
     }
     EXPECT_GE(menusSeen, 4);
+    EXPECT_NE(f.findChild<QMenu*>("Opt_Skin"), nullptr);
+    EXPECT_NE(f.findChild<QMenu*>("pMenuMusic"), nullptr);
     // The items this window's commands bring are all there.
     for (const char* name :
-         {"mlzishi",      "N20",          "Tmnuwnl",     "Tmfangtui", "TmnuDili", "mnuF_save", "Osetmo", "Omnusetfont",
-          "Omnusetcolor", "N19",          "mnuF_export", "N61",       "db1",      "db2",       "N26",    "N23",
-          "Menu_PcSoft",  "Menu_AndSoft", "smnuduan",    "N34",       "N32",      "HmnuRhelp"})
+         {"mlzishi",     "N20",          "Tmnuwnl",     "Tmfangtui",    "TmnuDili", "mnuF_save", "Osetmo",
+          "Omnusetfont", "Omnusetcolor", "N19",         "mnuF_export",  "N61",      "db1",       "db2",
+          "N26",         "N23",          "Menu_PcSoft", "Menu_AndSoft", "smnuduan", "N34",       "N32",
+          "HmnuRhelp",   "N36",          "N37",         "KnowSep"})
         EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 

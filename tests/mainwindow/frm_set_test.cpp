@@ -83,13 +83,14 @@ protected:
 
 TEST_F(SettingsDialogTest, MenuPlacesTheTwoItemsFirstInOptions) {
     const QList<QAction*> items = form->MenuOptions->actions();
-    ASSERT_GE(items.size(), 5);
-    // 文本设置 stands before them.
+    ASSERT_GE(items.size(), 6);
+    // 文本设置 stands before them, 界面风格 after the separator.
     EXPECT_EQ(items[0]->menu(), form->OmnuText);
     EXPECT_EQ(items[1]->text(), QStringLiteral("排盘设置"));
     EXPECT_EQ(items[2]->text(), QStringLiteral("文本结尾信息"));
     EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4], form->menu_PanInput);
+    EXPECT_EQ(items[4], form->Opt_Skin->menuAction());
+    EXPECT_EQ(items[5], form->menu_PanInput);
 }
 
 // Without pan.ini the dialog shows what a cast reads, and saving at once

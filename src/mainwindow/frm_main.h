@@ -761,7 +761,6 @@ private:
     bool skinPending_ = false;
     qorvel::MusicPlayer* musicPlayer_ = nullptr;
     std::unique_ptr<qorvel::MusicPlayer> ownMusicPlayer_;
-    int treeFontColor_ = 0;  // 0x00BBGGRR
 };
 
 // The main window while it exists.

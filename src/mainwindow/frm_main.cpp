@@ -75,6 +75,7 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     BuildExchangeMenus();
     BuildDeleteAllMenu();
     BuildBirthdayMenus();
+    BuildDuplicateMenu();
     BuildFindMenus();
     BuildCategoryMenus();
     BuildToolMenus();

@@ -318,6 +318,16 @@ public:
     // 导出生日文件 (frm_main_birthday.cpp): the ticked categories as birthday text files.
     void N23Click();
     QAction* N23 = nullptr;  // 导出生日文件
+    // 添加生日文件（单个）and（多个）: one chosen birthday file, or every ".txt"
+    // file of a chosen folder, added as new cases; the program ends after it.
+    void N22Click();
+    void N25Click();
+    QAction* N22 = nullptr;  // 添加生日文件（单个）
+    QAction* N25 = nullptr;  // 添加生日文件（多个）
+    // 查找重复 (frm_main_duplicates.cpp): the duplicate finder; the program ends
+    // when it deleted a case.
+    void N60Click();
+    QAction* N60 = nullptr;  // 查找重复
 
     // ---- finding stored cases (frm_main_find.cpp) ---------------------------------------------
     CaseSearchCriteria caseQuery;  // the criteria of the stored-case search, kept for the run
@@ -713,6 +723,9 @@ private:
     void BuildExchangeMenus();
     void BuildDeleteAllMenu();
     void BuildBirthdayMenus();
+    void BuildDuplicateMenu();
+    // "共导入 %d 个案例！", with "请重启软件！" and the program's end when any was.
+    void FinishBirthdayImport(int count);
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/record_data.h"
@@ -27,5 +28,39 @@ std::string BirthdayFileCategory(const std::string& category);
 // be made, the database cannot be read or a file cannot be written.
 int ExportCategoryTextFiles(MRecordBase& base, const std::string& folder, const std::vector<std::string>& categories,
                             bool all, std::string* error);
+
+// The place lists an import finds provinces and cities in: one per province
+// (index 0 to 33, in the input panel's order) and "未知地" last. Each holds the
+// province's cities in file order with their coordinates; the three vectors
+// are of one length.
+struct BirthdayPlaceList {
+    std::string province;
+    std::vector<std::string> cities;
+    std::vector<float> longitudes;
+    std::vector<float> latitudes;
+};
+
+// Reads one line of a birthday file into the birth block of rec: name, sex,
+// date, minute and place (province, city and coordinates from the lists; the
+// place "未知地" at 120, 30 when the line has no place or names no province or
+// city of the lists). A year, month, day, hour or minute that is no number
+// reads as 1900, 6, 15, 12 or 30. False for a line that is to be skipped: under
+// 10 bytes, no name or sex field, a name over 20 bytes, a missing "-" or ":",
+// a place over 300 bytes.
+bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceList>& places, TRecordData& rec);
+
+// Removes a leading UTF-8 byte-order mark from the file: the rest is written
+// to a temporary file in the same folder, which then replaces the file by a
+// rename. True when a mark was removed; false with *error empty when there was
+// none, and false with the reason when the file could not be read or rewritten
+// (the file is then as it was).
+bool StripUtf8Bom(const std::string& path, std::string* error);
+
+// Adds every readable line of a birthday file as a new case of the category
+// named by the file (without ".txt"), in one batch, then writes the new cases'
+// comment files. The number of cases stored: 0 for a category name over 20
+// bytes, -1 with the reason when the file or the database cannot be used.
+int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
+                           std::string* error);
 
 }  // namespace qorvel

@@ -1,6 +1,8 @@
 // Birthday text files: the line of a case and the export of categories into
 // one file each.
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "exchange_fixture.h"
 #include "records/birthday_files.h"
@@ -82,6 +84,223 @@ TEST_F(BirthdayExportTest, AFolderThatCannotBeMadeFails) {
     std::string why;
     EXPECT_EQ(ExportCategoryTextFiles(base, out.path() + "file/sub/", {}, true, &why), -1);
     EXPECT_NE(why.find("无法创建导出文件夹"), std::string::npos);
+}
+
+// Two provinces with cities, the rest empty, "未知地" last.
+std::vector<BirthdayPlaceList> SamplePlaces() {
+    std::vector<BirthdayPlaceList> places(35);
+    places[0] = {"北京市", {"海淀区", "朝阳区"}, {116.3f, 116.4f}, {39.9f, 39.95f}};
+    places[16] = {"湖北省", {"武汉市", "武昌区", "汉口"}, {114.3f, 114.31f, 114.28f}, {30.6f, 30.55f, 30.62f}};
+    places[34] = {"未知地", {"未知地"}, {120.0f}, {30.0f}};
+    return places;
+}
+
+TEST(BirthdayLineParseTest, FieldsDefaultsAndPlaces) {
+    struct Case {
+        const char* what;
+        const char* line;
+        bool read;
+        TShortDate date;
+        bool male;
+        int province, city;
+        float longitude, latitude;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"written line",
+         "张三 男 1990-5-6-7:8 北京市海淀区",
+         true,
+         {1990, 5, 6, 7, 8},
+         true,
+         0,
+         0,
+         116.3f,
+         39.9f,
+         "北京市海淀区"},
+        {"month x, ends after the minute",
+         "李四 女 1990-x-6-7:8",
+         true,
+         {1990, 6, 6, 7, 8},
+         false,
+         34,
+         0,
+         120,
+         30,
+         "未知地"},
+        {"defaults of every field",
+         "  李四   男 y-m-d-h:mm  ",
+         true,
+         {1900, 6, 15, 12, 30},
+         true,
+         34,
+         0,
+         120,
+         30,
+         "未知地"},
+        {"first city key found after the province",
+         "王五 男 2000-1-2-3:4 湖北省汉口武昌区",
+         true,
+         {2000, 1, 2, 3, 4},
+         true,
+         16,
+         1,
+         114.31f,
+         30.55f,
+         "湖北省汉口武昌区"},
+        {"no province named", "王五 男 2000-1-2-3:4 海淀区", true, {2000, 1, 2, 3, 4}, true, 34, 0, 120, 30, "未知地"},
+        {"province without a city",
+         "王五 男 2000-1-2-3:4 湖北省某县",
+         true,
+         {2000, 1, 2, 3, 4},
+         true,
+         34,
+         0,
+         120,
+         30,
+         "未知地"},
+        {"a number beyond the stored field",
+         "王五 男 70000-1-2-3:4",
+         true,
+         {1900, 1, 2, 3, 4},
+         true,
+         34,
+         0,
+         120,
+         30,
+         "未知地"},
+        {"under 10 bytes", "甲 男 1-2", false},
+        {"name over 20 bytes", "一二三四五六七八九十壹 男 1990-5-6-7:8", false},
+        {"no - marks", "张三 男 1990/5/6 7:8", false},
+        {"no : mark", "张三 男 1990-5-6-7 8", false},
+        {"no sex field", "张三男1990-5-6-7:8", false},
+        {"year before 1", "张三 男 -100-1-2-3:4", false},
+        {"place over 300 bytes", nullptr, false},
+    };
+    const auto places = SamplePlaces();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = c.line ? c.line : "张三 男 1990-5-6-7:8 " + std::string(301, 'a');
+        TRecordData rec;
+        ASSERT_EQ(ParseBirthdayLine(line, places, rec), c.read);
+        if (!c.read) continue;
+        EXPECT_EQ(rec.info.Date, c.date);
+        EXPECT_EQ(rec.info.IsMale, c.male ? 1 : 0);
+        EXPECT_EQ(rec.info.Province, c.province);
+        EXPECT_EQ(rec.info.City, c.city);
+        EXPECT_FLOAT_EQ(rec.info.Longitude, c.longitude);
+        EXPECT_FLOAT_EQ(rec.info.Latitude, c.latitude);
+        EXPECT_EQ(rec.info.Place, c.place);
+    }
+}
+
+class BirthdayImportTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    }
+    std::vector<TRecordData> Stored() {
+        std::vector<TRecordData> out;
+        for (int id = 1; id <= base.GetMaxId(); ++id) {
+            TRecordData rec;
+            if (base.ReadCase(id, rec)) out.push_back(rec);
+        }
+        return out;
+    }
+    MRecordBase base;
+    TempDir in;
+    const std::vector<BirthdayPlaceList> places = SamplePlaces();
+    const std::string lines =
+        "张三 男 1990-5-6-7:8 北京市海淀区\r\n短行\r\n李四 女 1991-x-2-3:4\r\n张三 男 1990-5-6-7:8 北京市海淀区\r\n";
+};
+
+TEST_F(BirthdayImportTest, MarkedAndUnmarkedFilesGiveTheSameCasesAndTheMarkIsGone) {
+    Write(in.path() + "同学.txt", lines);
+    Write(in.path() + "朋友.txt", "\xEF\xBB\xBF" + lines);
+    std::string why;
+    ASSERT_EQ(ImportCategoryTextFile(base, in.path() + "同学.txt", places, &why), 3) << why;
+    ASSERT_EQ(ImportCategoryTextFile(base, in.path() + "朋友.txt", places, &why), 3) << why;
+    EXPECT_EQ(Bytes(in.path() + "朋友.txt"), lines);
+    EXPECT_EQ(Files(in.path()).size(), 2u);  // no temporary file left
+
+    const auto cases = Stored();
+    ASSERT_EQ(cases.size(), 6u);
+    std::set<std::string> remarkFiles;
+    for (int i = 0; i < 3; ++i) {
+        TRecordData a = cases[i], b = cases[i + 3];
+        EXPECT_EQ(a.className, "同学");
+        EXPECT_EQ(b.className, "朋友");
+        EXPECT_EQ(a.remarkText, "输入自己的评语：");
+        EXPECT_EQ(a.info, b.info);
+    }
+    for (const auto& rec : cases) {
+        EXPECT_TRUE(remarkFiles.insert(rec.remarkFile).second) << "shared comment file " << rec.remarkFile;
+        EXPECT_TRUE(fs::exists(base.RemarkFilePath(rec.remarkFile))) << rec.remarkFile;
+    }
+    std::vector<std::string> categories;
+    ASSERT_TRUE(base.GetCategories(categories));
+    for (const char* name : {"同学", "朋友"})
+        EXPECT_NE(std::find(categories.begin(), categories.end(), name), categories.end()) << name;
+}
+
+TEST_F(BirthdayImportTest, ALongCategoryImportsNothingAndAnUnreadableFileIsReported) {
+    const std::string longName = in.path() + "一二三四五六七八九十壹.txt";
+    Write(longName, lines);
+    std::string why;
+    EXPECT_EQ(ImportCategoryTextFile(base, longName, places, &why), 0);
+    EXPECT_EQ(ImportCategoryTextFile(base, in.path() + "missing.txt", places, &why), -1);
+    EXPECT_NE(why.find("无法读取生日文件"), std::string::npos) << why;
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(Bytes(longName), lines);
+}
+
+TEST_F(BirthdayImportTest, ExportedFilesImportAsTheSameBirthBlocks) {
+    TRecordData rec = SampleCase("赵六");
+    rec.info.IsLunar = 0;
+    rec.info.Date = {1985, 11, 3, 22, 15};
+    rec.info.Province = 16;
+    rec.info.City = 0;
+    rec.info.Longitude = 114.3f;
+    rec.info.Latitude = 30.6f;
+    rec.info.Place = "湖北省武汉市";
+    rec.className = "客户";
+    ASSERT_NE(base.InsertCase(rec), -1);
+    std::string why;
+    ASSERT_EQ(ExportCategoryTextFiles(base, in.path(), {"客户"}, false, &why), 1) << why;
+    ASSERT_EQ(ImportCategoryTextFile(base, in.path() + "客户.txt", places, &why), 1) << why;
+    const auto cases = Stored();
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[1].info, FittedMlInfo(rec.info));
+}
+
+TEST_F(BirthdayImportTest, OnlyALeadingMarkOfALongEnoughFileIsRemoved) {
+    TempDir& dir = in;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool stripped;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"mark",
+         "\xEF\xBB\xBF"
+         "ab\r\n",
+         true, "ab\r\n"},
+        {"mark alone, under 4 bytes", "\xEF\xBB\xBF", false, "\xEF\xBB\xBF"},
+        {"no mark", "abcd", false, "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.path() + "f.txt";
+        Write(path, c.bytes);
+        std::string why = "x";
+        EXPECT_EQ(StripUtf8Bom(path, &why), c.stripped);
+        EXPECT_TRUE(why.empty());
+        EXPECT_EQ(Bytes(path), c.after);
+    }
+    std::string why;
+    EXPECT_FALSE(StripUtf8Bom(dir.path() + "missing.txt", &why));
+    EXPECT_FALSE(why.empty());
 }
 
 }  // namespace qorvel

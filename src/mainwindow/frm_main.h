@@ -721,6 +721,10 @@ private:
     void BuildCategoryMenus();
     // The File menu's items for the case data as a whole.
     void BuildExchangeMenus();
+    // The categories list and the export dialog of the two exports: the ticked
+    // names in list order and whether all are ticked; false when the list
+    // cannot be read (message with `caption`) or the dialog is left.
+    bool ChooseExportCategories(const std::string& caption, std::vector<std::string>& chosen, bool& all);
     void BuildDeleteAllMenu();
     void BuildBirthdayMenus();
     void BuildDuplicateMenu();

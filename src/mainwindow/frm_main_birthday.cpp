@@ -8,7 +8,6 @@
 
 #include "mainwindow/app_services.h"
 #include "mainwindow/birthday_place_lists.h"
-#include "mainwindow/frm_export_class.h"
 #include "mainwindow/frm_main.h"
 #include "records/birthday_files.h"
 #include "records/record_base.h"
@@ -118,22 +117,9 @@ void TFrmMain::FinishBirthdayImport(int count) {
 
 void TFrmMain::N23Click() {
     if (RefuseWhileTreeBusy()) return;
-    std::vector<std::string> categories;
-    if (!gRecordBase->GetCategories(categories)) {
-        prompts_.Message(gRecordBase->lastError, "导出生日文件", Prompts::Icon::Error);
-        return;
-    }
     std::vector<std::string> chosen;
     bool all = false;
-    {
-        TFrmExportClass dialog(prompts_, categories, this);
-        FrmExportClass = &dialog;
-        const int result = dialog.exec();
-        FrmExportClass = nullptr;
-        if (result != QDialog::Accepted) return;
-        chosen = dialog.CheckedNames();
-        all = dialog.AllChecked();
-    }
+    if (!ChooseExportCategories("导出生日文件", chosen, all)) return;
     std::string folder = prompts_.ChooseFolder(kExportFolderCaption, "");
     if (folder.empty()) return;
     if (folder.back() != '/') folder += '/';

@@ -129,24 +129,27 @@ void TFrmMain::N19Click() {
     desktop_.programEnd->EndProgram();
 }
 
-void TFrmMain::db2Click() {
-    if (RefuseWhileTreeBusy()) return;
+bool TFrmMain::ChooseExportCategories(const std::string& caption, std::vector<std::string>& chosen, bool& all) {
     std::vector<std::string> categories;
     if (!gRecordBase->GetCategories(categories)) {
-        prompts_.Message(gRecordBase->lastError, "导出db文件", Prompts::Icon::Error);
-        return;
+        prompts_.Message(gRecordBase->lastError, caption, Prompts::Icon::Error);
+        return false;
     }
+    TFrmExportClass dialog(prompts_, categories, this);
+    FrmExportClass = &dialog;
+    const int result = dialog.exec();
+    FrmExportClass = nullptr;
+    if (result != QDialog::Accepted) return false;
+    chosen = dialog.CheckedNames();
+    all = dialog.AllChecked();
+    return true;
+}
+
+void TFrmMain::db2Click() {
+    if (RefuseWhileTreeBusy()) return;
     std::vector<std::string> chosen;
     bool all = false;
-    {
-        TFrmExportClass dialog(prompts_, categories, this);
-        FrmExportClass = &dialog;
-        const int result = dialog.exec();
-        FrmExportClass = nullptr;
-        if (result != QDialog::Accepted) return;
-        chosen = dialog.CheckedNames();
-        all = dialog.AllChecked();
-    }
+    if (!ChooseExportCategories("导出db文件", chosen, all)) return;
     std::string folder = prompts_.ChooseFolder(kExportCaption, "");
     if (folder.empty()) return;
     folder = WithSlash(folder);

@@ -45,18 +45,11 @@ void TFrmMain::BuildBirthdayMenus() {
 
 namespace {
 
-// Imports the files one after another; the cases stored, and the first
-// failure in *error.
+// Imports the files as one command; the cases stored, and the first failure
+// in *error.
 int ImportBirthdayFiles(const std::vector<std::string>& paths, std::string* error) {
     const std::vector<BirthdayPlaceList> places = LoadProvinceCityLists(PlaceBook(PlaceBook::DefaultPath()));
-    int total = 0;
-    for (const std::string& path : paths) {
-        std::string why;
-        const int count = ImportCategoryTextFile(*gRecordBase, path, places, &why);
-        if (count > 0) total += count;
-        if (!why.empty() && error && error->empty()) *error = why;
-    }
-    return total;
+    return std::max(0, ImportCategoryTextFiles(*gRecordBase, paths, places, error));
 }
 
 // The ".txt" files directly in the folder, by name.

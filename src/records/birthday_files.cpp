@@ -228,8 +228,13 @@ bool StripUtf8Bom(const std::string& path, std::string* error) {
     return true;
 }
 
-int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
-                           std::string* error) {
+namespace {
+
+// Adds the cases of one file to the open batch: the number stored, -1 with
+// the reason when the file cannot be read. remarkNames holds the comment-file
+// names given in this batch.
+int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
+                   std::unordered_set<std::string>& remarkNames, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return -1;
@@ -247,11 +252,9 @@ int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std
     blank.className = category;
     blank.remarkText = kNewComment;
     base.AddCategory(category);
-    if (base.OpenDb() != SQLITE_OK) return fail(base.lastError);
-    // Two equal cases of one file would be given the same comment-file name
+    // Two equal cases of the batch would be given the same comment-file name
     // before either file exists; a repeated name is left empty, and the comment
     // files' writer then gives that case a fresh one.
-    std::unordered_set<std::string> remarkNames;
     int count = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -265,9 +268,44 @@ int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std
         if (!remarkNames.insert(rec.remarkFile).second) rec.remarkFile.clear();
         if (base.InsertCaseInOpenDb(rec) > 0) ++count;
     }
-    if (!base.CloseDb()) return fail(base.lastError);
-    if (count > 0 && !base.WriteMissingRemarkFiles() && error) *error = base.lastError;
     return count;
+}
+
+// The files as one batch; failed receives whether a file could not be read.
+int ImportFiles(MRecordBase& base, const std::vector<std::string>& paths, const std::vector<BirthdayPlaceList>& places,
+                std::string* error, bool* failed) {
+    if (base.OpenAddingBatch() != SQLITE_OK) {
+        if (error) *error = base.lastError;
+        return -1;
+    }
+    std::unordered_set<std::string> remarkNames;
+    int total = 0;
+    for (const std::string& path : paths) {
+        std::string why;
+        const int count = AddCasesOfFile(base, path, places, remarkNames, &why);
+        if (count > 0) total += count;
+        if (count < 0 && failed) *failed = true;
+        if (!why.empty() && error && error->empty()) *error = why;
+    }
+    // A failed commit stores nothing; a comment file left unwritten is written
+    // by the next start, and the cases are in.
+    const bool stored = base.CloseAddingBatch(true);
+    if (!base.lastError.empty() && error && error->empty()) *error = base.lastError;
+    return stored ? total : -1;
+}
+
+}  // namespace
+
+int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
+                           std::string* error) {
+    bool failed = false;
+    const int count = ImportFiles(base, {path}, places, error, &failed);
+    return failed ? -1 : count;
+}
+
+int ImportCategoryTextFiles(MRecordBase& base, const std::vector<std::string>& paths,
+                            const std::vector<BirthdayPlaceList>& places, std::string* error) {
+    return ImportFiles(base, paths, places, error, nullptr);
 }
 
 }  // namespace qorvel

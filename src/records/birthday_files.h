@@ -63,4 +63,12 @@ bool StripUtf8Bom(const std::string& path, std::string* error);
 int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
                            std::string* error);
 
+// The same for several files as one command (a folder): every file's cases
+// are stored in one batch, all or none, and the comment files of the new
+// cases are written once at the end. The number of cases stored; the first
+// failure of a file (which is left out) in *error; -1 when the database
+// cannot be used.
+int ImportCategoryTextFiles(MRecordBase& base, const std::vector<std::string>& paths,
+                            const std::vector<BirthdayPlaceList>& places, std::string* error);
+
 }  // namespace qorvel

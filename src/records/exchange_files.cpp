@@ -63,6 +63,23 @@ bool CopyFileSynced(const std::string& from, const std::string& to, std::string*
     return true;
 }
 
+bool CopyFileUnsynced(const std::string& from, const std::string& to, std::string* error) {
+    std::error_code ec;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
+        if (error) *error = ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool SyncFileSystem(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool WriteFileSynced(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string temp = path + ".part";
     {

@@ -22,6 +22,14 @@ bool SyncPath(const std::string& path, bool folder);
 // Copies a file over `to` and syncs the copy; false with the reason.
 bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error);
 
+// Copies a file over `to` without syncing it (SyncFileSystem later makes a
+// whole set of copies durable at once); false with the reason.
+bool CopyFileUnsynced(const std::string& from, const std::string& to, std::string* error);
+
+// Syncs the whole file system that holds the folder (every file written to it
+// so far) to the disk.
+bool SyncFileSystem(const std::string& folder);
+
 // Writes bytes as the whole file `path` (through a temporary file beside it
 // and a rename) and syncs it and its folder.
 bool WriteFileSynced(const std::string& path, std::string_view bytes, std::string* error);

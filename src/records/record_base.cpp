@@ -247,9 +247,11 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     readOnly_ = damaged_ = writesRefused_ = false;
     std::error_code ec;
     fs::create_directories(RemarkFolder(), ec);
-    // A restore that a kill interrupted is finished or rolled back first.
-    bool restored = false;
-    if (!FinishInterruptedRestore(&restored)) {
+    // A whole-database command that a kill interrupted is finished or rolled
+    // back first.
+    recoveryNotice_.clear();
+    Repair repair;
+    if (!FinishInterruptedCommand(repair)) {
         unavailable_ = lastError;
         return -1;
     }
@@ -288,7 +290,7 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
             primaryId = id;
     }
     if (!ready) return -1;
-    if (restored) WriteMissingRemarkFiles();
+    if (repair.pending) FinishRepair(repair);
     return convertOld ? ConvertOldDatabase() : 0;
 }
 
@@ -595,7 +597,8 @@ std::string MRecordBase::RemarkPathOfCase(TRecordData& rec) {
     return RemarkPathOfCase(rec, names);
 }
 
-bool MRecordBase::WriteMissingRemarkFiles() {
+bool MRecordBase::WriteMissingRemarkFiles(int afterId, int* written) {
+    if (written) *written = 0;
     if (!Writable()) return false;
     const int maxId = ReadPrimaryId();
     if (maxId == -1) return false;
@@ -604,7 +607,7 @@ bool MRecordBase::WriteMissingRemarkFiles() {
     ReserveStoredRemarkNames(names);
     RemarkFileBatch files(RemarkFolder());
     std::string unwritten;
-    for (int id = 1; id <= maxId; ++id) {
+    for (int id = std::max(afterId, 0) + 1; id <= maxId; ++id) {
         TRecordData rec;
         if (!ReadCaseInOpenDb(id, rec)) continue;
         std::string path = RemarkPathOfCase(rec, names);
@@ -619,7 +622,9 @@ bool MRecordBase::WriteMissingRemarkFiles() {
     const bool committed = CloseDb();
     const std::string dbError = lastError;
     std::string why;
+    const int added = static_cast<int>(files.Size());
     if (!files.Commit(&why) && unwritten.empty()) unwritten = why;
+    if (written && unwritten.empty()) *written = added;
     if (!unwritten.empty()) {
         lastError = unwritten;
         return false;

@@ -105,8 +105,10 @@ public:
     std::string RemarkPathOfCase(TRecordData& rec);
     // Writes the comment file of every stored case that has none, from its
     // comment text, with one sync of the disk for all of them. False when the
-    // highest id cannot be read or a file cannot be written.
-    bool WriteMissingRemarkFiles();
+    // highest id cannot be read or a file cannot be written. With `afterId`
+    // only the cases of higher ids are looked at (the cases an import added);
+    // `written` receives the number of files written.
+    bool WriteMissingRemarkFiles(int afterId = 0, int* written = nullptr);
 
     // Searches (record_base_search.cpp). Each walks the ids 1 to the highest
     // in one batch; ids receives the hits, ascending. A comment is the plain
@@ -149,6 +151,7 @@ public:
     // finished or rolled back by the next OpenDatabase.
     bool RestoreDatabase(const std::string& folder);
     // Deletes the database file and every comment file; the object is closed.
+    // A kill part-way is finished by the next start.
     bool DeleteDatabaseFiles();
     // The cases of the ticked categories (every case with `all`) into a new
     // database file: the number exported, 0 on failure or when none was.
@@ -160,6 +163,20 @@ public:
     // The cases copied into a fresh file with ids 1, 2, 3, ..., which then
     // replaces the database by one rename: the number of cases, 0 on failure.
     int CompactDatabase(RichTextSink* progress);
+
+    // A batch that adds new cases as one command (the birthday-file import):
+    // the journal is written and the batch opened (SQLITE_OK, or the failure
+    // with lastError). CloseAddingBatch commits it (or drops it), writes the
+    // comment files of the added cases and ends the journal; true when the
+    // cases were committed, with lastError set when a comment file could not
+    // be written (the next start writes it). A kill in between is finished or
+    // rolled back by the next start.
+    int OpenAddingBatch();
+    bool CloseAddingBatch(bool commit);
+
+    // What the last OpenDatabase finished or rolled back of a command that a
+    // kill had interrupted, as one line for the user; empty when nothing.
+    const std::string& RecoveryNotice() const { return recoveryNotice_; }
 
     const std::string& DbPath() const { return dbPath; }
 
@@ -193,15 +210,39 @@ private:
     std::string RemarkPathOfCase(TRecordData& rec, RemarkNameAllocator& names);
     int ReadConversionRecord(ConversionRecord& record);
     bool FinishConversion(const ConversionRecord& record, const std::string& oldPath, std::string* error);
+    // The journal of the whole-database commands (record_base_journal.cpp).
+    // Comment files still to be written after a kill: those of the cases
+    // above afterId, added by `what` (import, birthday or restore).
+    struct Repair {
+        bool pending = false;
+        int afterId = 0;
+        std::string what;
+    };
+    std::string JournalPath() const;
+    bool WriteJournal(const std::string& text, std::string* error);
+    void EndJournal();
+    // Removes the temporary comment files that a batch left.
+    void RemovePartFiles();
+    // Finishes (or rolls back) a command that a kill interrupted, before the
+    // database is opened; comment files still to be written go into repair.
+    // False when the journal could not be carried out (lastError).
+    bool FinishInterruptedCommand(Repair& repair);
+    // Writes the comment files the repair names (the database is open) and
+    // ends the journal.
+    void FinishRepair(const Repair& repair);
+    // False (lastError) while a journal is left: a command does not start
+    // before the last one is finished.
+    bool NoJournalLeft();
     // Restores (record_base_restore.cpp).
     struct RestorePlan;
     bool ReopenAfterSwap();
     bool SwapInRestore(const RestorePlan& plan, std::string* error);
     bool UndoRestore(const RestorePlan& plan, std::string* error);
+    void RemoveRestoreSides(const RestorePlan& plan);
     void EndRestore(const RestorePlan& plan);
-    // Finishes (or rolls back) a restore that a kill interrupted; true when
-    // nothing was left to do or the new data is in place (restored set).
-    bool FinishInterruptedRestore(bool* restored);
+    // Finishes (or rolls back) a restore that a kill interrupted, by the
+    // phase its journal names; restored set when the new data is in place.
+    bool FinishInterruptedRestore(const std::string& phase, bool* restored);
 
     std::string exeDir;                   // program folder, ending in "/"
     std::string dbPath;                   // path of the database file
@@ -213,6 +254,8 @@ private:
     bool damaged_ = false;        // the file failed its check
     bool writesRefused_ = false;  // damaged and not backed up yet
     std::string unavailable_;     // why the object is closed (a failed open)
+    std::string recoveryNotice_;  // what the last open finished of a killed command
+    int addingAfterId_ = -1;      // the highest id before an adding batch, -1 when none is open
 };
 
 }  // namespace qorvel

@@ -5,7 +5,10 @@
 // Export, import and compaction each run as one transaction on each file; a
 // failure rolls both back and reports, so a file is never left half-written
 // by them. Compaction builds its new file completely before one rename puts it
-// in place of the database.
+// in place of the database; an export and a backup are written under a
+// temporary name (".part") and renamed whole at the end. Each command writes
+// its journal (record_base_journal.cpp) before it changes anything, so that
+// the next start finishes or rolls back what a kill interrupted.
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
@@ -34,6 +37,9 @@ constexpr const char* kRenameFailed = "无法更改文件名！";
 constexpr const char* kStaleUnremoved = "无法删除上次整理留下的文件：";
 constexpr const char* kCloseFailed = "无法关闭案例数据库，操作没有进行！";
 constexpr const char* kDeleteFailed = "无法删除案例数据文件：";
+constexpr const char* kJournalFailed = "无法写入操作记录文件，操作没有进行！";
+constexpr const char* kBackupRenameFailed = "无法完成备份文件夹：";
+constexpr const char* kExportRenameFailed = "无法完成导出文件：";
 
 constexpr int kNameMaxChars = 10;
 constexpr int kPlaceMaxChars = 150;
@@ -72,54 +78,84 @@ private:
 // ---- backup ----
 
 bool MRecordBase::BackupDatabase(const std::string& folder) {
+    if (!NoJournalLeft()) return false;
+    std::string whole = folder;
+    while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+    // Everything goes into "<folder>.part" first, which takes the folder's
+    // name when it is complete: a backup folder is always whole.
+    const std::string part = whole + ".part";
     std::string why;
+    if (!WriteJournal("backup\n" + part + "\n", &why)) {
+        lastError = kJournalFailed;
+        return false;
+    }
+    std::error_code ec;
+    auto fail = [&](const std::string& message) {
+        fs::remove_all(part, ec);
+        EndJournal();
+        lastError = message;
+        return false;
+    };
+    fs::remove_all(part, ec);
+    fs::create_directories(part, ec);
     // A read transaction keeps other programs from committing while the file
     // is copied; a damaged file that refuses it is copied all the same.
     const bool locked = conn_ && !inBatch_ && conn_.exec("begin") && conn_.exec("select count(*) from sqlite_master;");
-    const bool copied = !exchange::Fails("copy-db") && exchange::CopyFileSynced(dbPath, folder + gDbName + ".db", &why);
+    const bool copied =
+        !exchange::Fails("copy-db") && exchange::CopyFileSynced(dbPath, part + "/" + gDbName + ".db", &why);
     if (locked) conn_.exec("commit");
-    if (!copied) {
-        lastError = kDbCopyFailed;
-        return false;
-    }
+    if (!copied) return fail(kDbCopyFailed);
     const std::string source = RemarkFolder();
-    const std::string target = folder + gDbName + "_f/";
-    std::error_code ec;
+    const std::string target = part + "/" + gDbName + "_f/";
     fs::create_directories(target, ec);
-    if (!fs::is_directory(target, ec)) {
-        lastError = kRemarkFolderFailed;
-        return false;
-    }
+    if (!fs::is_directory(target, ec)) return fail(kRemarkFolderFailed);
     int index = 0;
     for (const std::string& name : exchange::RtfFilesIn(source)) {
-        if (exchange::Fails("copy-remark", index++) || !exchange::CopyFileSynced(source + name, target + name, &why)) {
-            lastError = kRemarkCopyFailed + name;
-            return false;
-        }
+        if (exchange::Fails("copy-remark", index++) || !exchange::CopyFileUnsynced(source + name, target + name, &why))
+            return fail(kRemarkCopyFailed + name);
     }
-    if (!exchange::WriteFileSynced(target + "save.txt", "save\r\n", &why)) {
-        lastError = kSaveMarkFailed;
-        return false;
-    }
-    exchange::SyncPath(folder, true);
+    if (!exchange::WriteFileSynced(target + "save.txt", "save\r\n", &why)) return fail(kSaveMarkFailed);
+    // Every copy reaches the disk before the folder takes its name.
+    if (!exchange::SyncFileSystem(part)) return fail(kRemarkCopyFailed + target);
+    exchange::SyncPath(target, true);
+    exchange::SyncPath(part, true);
+    // An empty folder of the name (made by the caller) is replaced.
+    if (exchange::Fails("backup-rename") || (fs::rename(part, whole, ec), ec))
+        return fail(kBackupRenameFailed + whole + (ec ? "（" + ec.message() + "）" : ""));
+    exchange::SyncPath(FolderOf(whole), true);
+    EndJournal();
     return true;
 }
 
 // ---- deleting everything ----
 
 bool MRecordBase::DeleteDatabaseFiles() {
+    if (!NoJournalLeft()) return false;
+    std::string why;
+    // From the journal on, the next start finishes the deletion.
+    if (!WriteJournal("delete\n", &why)) {
+        lastError = kJournalFailed;
+        return false;
+    }
     CloseConnection();
     std::error_code ec;
     fs::remove(dbPath, ec);
     if (exchange::PathTaken(dbPath)) {
+        EndJournal();
         lastError = kDeleteFailed + dbPath;
         return false;
     }
     RemoveDatabaseFile(dbPath);
-    const std::string folder = RemarkFolder();
-    for (const std::string& name : exchange::RtfFilesIn(folder)) fs::remove(folder + name, ec);
     exchange::SyncPath(FolderOf(dbPath), true);
+    const std::string folder = RemarkFolder();
+    int index = 0;
+    for (const std::string& name : exchange::RtfFilesIn(folder)) {
+        exchange::Fails("delete-remark", index++);
+        fs::remove(folder + name, ec);
+    }
+    RemovePartFiles();
     exchange::SyncPath(folder, true);
+    EndJournal();
     return true;
 }
 
@@ -128,40 +164,54 @@ bool MRecordBase::DeleteDatabaseFiles() {
 int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::string>& categories, bool all,
                                 RichTextSink* progress) {
     lastError.clear();
-    MRecordBase target;
-    if (target.OpenDatabase(path, false) != 0) {
-        lastError = target.lastError;
+    if (!NoJournalLeft()) return 0;
+    // The new file is written as "<path>.part" and takes its name when whole.
+    const std::string part = path + ".part";
+    std::string why;
+    if (!WriteJournal("export\n" + part + "\n", &why)) {
+        lastError = kJournalFailed;
         return 0;
     }
-    if (OpenDb() != SQLITE_OK) return 0;
-    if (target.OpenDb() != SQLITE_OK) {
-        CloseDb(false);
-        lastError = target.lastError;
-        return 0;
-    }
-    auto fail = [&](const std::string& why) {
-        target.CloseDb(false);
-        CloseDb(false);
-        lastError = why;
-        return 0;
-    };
-    const int maxId = GetMaxId();
-    exchange::ProgressLines lines(progress, "导出进度：", maxId);
-    CategoryCollector used;
+    RemoveDatabaseFile(part);
     int count = 0;
-    for (int id = 0; id <= maxId; ++id) {
-        TRecordData rec;
-        if (!ReadCaseInOpenDb(id, rec)) continue;
-        if (!all && !HasCategory(categories, rec.className)) continue;
-        if (target.InsertCaseInOpenDb(rec) == -1) return fail(target.lastError);
-        ++count;
-        used.Add(rec.className);
-        lines.Step(count);
+    {
+        MRecordBase target;
+        auto fail = [&](const std::string& message) {
+            if (target.InBatch()) target.CloseDb(false);
+            if (InBatch()) CloseDb(false);
+            target.CloseConnection();
+            RemoveDatabaseFile(part);
+            EndJournal();
+            lastError = message;
+            return 0;
+        };
+        if (target.OpenDatabase(part, false) != 0) return fail(target.lastError);
+        if (OpenDb() != SQLITE_OK) return fail(lastError);
+        if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
+        const int maxId = GetMaxId();
+        exchange::ProgressLines lines(progress, "导出进度：", maxId);
+        CategoryCollector used;
+        for (int id = 0; id <= maxId; ++id) {
+            TRecordData rec;
+            if (!ReadCaseInOpenDb(id, rec)) continue;
+            if (!all && !HasCategory(categories, rec.className)) continue;
+            if (target.InsertCaseInOpenDb(rec) == -1) return fail(target.lastError);
+            ++count;
+            used.Add(rec.className);
+            lines.Step(count);
+        }
+        if (count > 0 && !target.SetCategories(used.List())) return fail(target.lastError);
+        if (!target.CloseDb(true)) return fail(target.lastError);
+        CloseDb(true);
+        target.CloseConnection();
+        if (HasJournal(part)) return fail(kCloseFailed);
+        std::error_code ec;
+        if (exchange::Fails("export-rename") || (fs::rename(part, path, ec), ec))
+            return fail(kExportRenameFailed + path + (ec ? "（" + ec.message() + "）" : ""));
+        exchange::SyncPath(FolderOf(path), true);
+        if (count > 0) lines.Finish();
     }
-    if (count > 0 && !target.SetCategories(used.List())) return fail(target.lastError);
-    if (!target.CloseDb(true)) return fail(target.lastError);
-    CloseDb(true);
-    if (count > 0) lines.Finish();
+    EndJournal();
     return count;
 }
 
@@ -188,22 +238,30 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         return 0;
     }
     std::vector<std::string> list;
+    if (!NoJournalLeft()) return 0;
     if (!GetCategories(list) || !Writable()) return 0;
     if (OpenDb() != SQLITE_OK) return 0;
-    if (source.OpenDb() != SQLITE_OK) {
+    // The cases above the highest id are the imported ones: a kill after the
+    // commit leaves their comment files to the next start, which writes them
+    // from the rows; a kill before leaves only temporary files, which it removes.
+    std::string journalWhy;
+    if (!WriteJournal("remarks\n" + std::to_string(GetMaxId()) + "\nimport\n", &journalWhy)) {
         CloseDb(false);
-        lastError = kImportUnopened;
+        lastError = kJournalFailed;
         return 0;
     }
-    RemarkNameAllocator names = RemarkNames();
-    ReserveStoredRemarkNames(names);
     RemarkFileBatch files(RemarkFolder());
     auto fail = [&](const std::string& why) {
         source.CloseDb(false);
         CloseDb(false);
+        files.Discard();
+        EndJournal();
         lastError = why;
         return 0;
     };
+    if (source.OpenDb() != SQLITE_OK) return fail(kImportUnopened);
+    RemarkNameAllocator names = RemarkNames();
+    ReserveStoredRemarkNames(names);
 
     CategoryCollector categories(list);
     const int maxId = source.GetMaxId();
@@ -230,9 +288,13 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
     }
     if (count > 0 && !SetCategories(categories.List())) return fail(lastError);
     source.CloseDb(false);
-    if (!CloseDb(true)) return 0;
+    if (!CloseDb(true)) return fail(lastError);
+    exchange::Fails("import-commit");
     std::string why;
-    if (!files.Commit(&why)) lastError = why;  // the cases are in; their comment texts are in the rows
+    if (files.Commit(&why))
+        EndJournal();
+    else
+        lastError = why;  // the cases are in; the next start writes their comment files from the rows
     return count;
 }
 
@@ -240,7 +302,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
 
 int MRecordBase::CompactDatabase(RichTextSink* progress) {
     lastError.clear();
-    if (!Writable()) return 0;
+    if (!Writable() || !NoJournalLeft()) return 0;
     const std::string folder = FolderOf(dbPath) + "/";
     const std::string backPath = folder + gDbName + "_back.db";
     const std::string bakPath = dbPath + ".bak";
@@ -250,23 +312,25 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
         lastError = kStaleUnremoved + backPath;
         return 0;
     }
+    std::string journalWhy;
+    if (!WriteJournal("compact\n", &journalWhy)) {
+        lastError = kJournalFailed;
+        return 0;
+    }
     int count = 0;
     {
         MRecordBase target;
-        if (target.OpenDatabase(backPath, false) != 0) {
-            lastError = target.lastError;
-            RemoveDatabaseFile(backPath);
-            return 0;
-        }
-        if (OpenDb() != SQLITE_OK) return 0;
         auto fail = [&](const std::string& why) {
-            target.CloseDb(false);
-            CloseDb(false);
+            if (target.InBatch()) target.CloseDb(false);
+            if (InBatch()) CloseDb(false);
             target.CloseConnection();
             RemoveDatabaseFile(backPath);
+            EndJournal();
             lastError = why;
             return 0;
         };
+        if (target.OpenDatabase(backPath, false) != 0) return fail(target.lastError);
+        if (OpenDb() != SQLITE_OK) return fail(lastError);
         if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
         const int maxId = GetMaxId();
         exchange::ProgressLines lines(progress, "整理进度：", maxId);
@@ -293,25 +357,63 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
         }
     };
     std::error_code ec;
-    if (HasJournal(dbPath)) {
-        reopen();
+    auto abandon = [&](const char* why) {
+        fs::remove(bakPath, ec);
         RemoveDatabaseFile(backPath);
-        lastError = kCloseFailed;
+        reopen();
+        EndJournal();
+        lastError = why;
         return 0;
-    }
+    };
+    if (HasJournal(dbPath)) return abandon(kCloseFailed);
+    // From "swap" on, the next start takes the new file as it finds it: in
+    // place (finished) or not (rolled back).
+    if (!WriteJournal("compact\nswap\n", &journalWhy)) return abandon(kJournalFailed);
     fs::remove(bakPath, ec);
     fs::create_hard_link(dbPath, bakPath, ec);
-    if (ec || exchange::Fails("rename-compact") || (fs::rename(backPath, dbPath, ec), ec)) {
-        fs::remove(bakPath, ec);
-        reopen();
-        lastError = kRenameFailed;
-        return 0;
-    }
+    if (ec || exchange::Fails("rename-compact") || (fs::rename(backPath, dbPath, ec), ec))
+        return abandon(kRenameFailed);
     exchange::SyncPath(folder, true);
     fs::remove(bakPath, ec);
+    EndJournal();
     reopen();
     exchange::ProgressLines(progress, "整理进度：", 1).Finish();
     return count;
+}
+
+// ---- a batch that adds cases ----
+
+int MRecordBase::OpenAddingBatch() {
+    if (inBatch_) return SQLITE_MISUSE;
+    if (!NoJournalLeft() || !Writable()) return SQLITE_ERROR;
+    const int rc = OpenDb();
+    if (rc != SQLITE_OK) return rc;
+    std::string why;
+    if (!WriteJournal("remarks\n" + std::to_string(GetMaxId()) + "\nbirthday\n", &why)) {
+        CloseDb(false);
+        lastError = kJournalFailed;
+        return SQLITE_IOERR;
+    }
+    addingAfterId_ = GetMaxId();
+    return SQLITE_OK;
+}
+
+bool MRecordBase::CloseAddingBatch(bool commit) {
+    if (addingAfterId_ < 0) return false;
+    const int afterId = addingAfterId_;
+    addingAfterId_ = -1;
+    if (!commit || !CloseDb(true)) {
+        if (inBatch_) CloseDb(false);
+        const std::string why = lastError;
+        EndJournal();
+        lastError = why;
+        return false;
+    }
+    exchange::Fails("adding-commit");
+    // A comment file left unwritten keeps the journal: the next start writes it.
+    lastError.clear();
+    if (WriteMissingRemarkFiles(afterId)) EndJournal();
+    return true;
 }
 
 }  // namespace qorvel

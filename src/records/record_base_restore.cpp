@@ -1,17 +1,20 @@
 // Restore of a backup folder, safe at every instant.
 //
-// The marker file "Vorn.db.restore" beside the database tells the next start
-// what an interrupted restore had reached:
+// The journal "Vorn.db.restore" beside the database (record_base_journal.cpp)
+// tells the next start what an interrupted restore had reached:
 //   copy  the new files are being copied beside the old ones (the old data is
 //         untouched): the copies are removed;
 //   swap  the new files are complete and checked and go in place: the swap
 //         is finished;
 //   undo  a step of the swap failed: the old files go back.
 // In the swap the old database stays as "Vorn.db.bak" (a hard link) and the
-// new one takes its name by one rename; each comment file it replaces waits in
-// the side folder "Vorn_f.replaced" until everything is in place.
+// new one takes its name by one rename; every comment file of the old data
+// waits in the side folder "Vorn_f.replaced" until everything is in place, so
+// that the folder then holds the backup's comment files only. The last step,
+// writing the comment files that the backup lacks, is journaled as "remarks".
 #include <filesystem>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/ini_file.h"
 #include "records/exchange_files.h"
@@ -34,6 +37,8 @@ constexpr const char* kCloseFailed = "无法关闭案例数据库，还原没有
 constexpr const char* kSwapFailed = "无法替换案例数据，原有数据保持不变：";
 constexpr const char* kUndoFailed = "还原没有完成，原有数据将在下次启动时恢复：";
 constexpr const char* kUnfinished = "上次的还原没有完成，下次启动时将继续：";
+constexpr const char* kRolledBackNotice = "上次还原案例数据时程序中途退出，案例数据保持原样。";
+constexpr const char* kRemarksJournal = "remarks\n0\nrestore\n";
 
 enum class Phase { kCopy, kSwap, kUndo };
 
@@ -114,7 +119,18 @@ bool MRecordBase::SwapInRestore(const RestorePlan& plan, std::string* error) {
     fs::create_directories(plan.replaced, ec);
     fs::create_directories(plan.remarks, ec);
     ec.clear();
+    // The old comment files the backup holds no file of go aside first; a
+    // file named in the plan is either an old one, handled below, or a new
+    // one moved in before a kill.
+    std::unordered_set<std::string> incoming;
+    for (const auto& entry : plan.names) incoming.insert(entry.first);
     int index = 0;
+    for (const std::string& name : exchange::RtfFilesIn(plan.remarks)) {
+        if (incoming.count(name) || exchange::PathTaken(plan.replaced + name)) continue;
+        if (exchange::Fails("set-aside", index++) || (fs::rename(plan.remarks + name, plan.replaced + name, ec), ec))
+            return fail(plan.remarks + name);
+    }
+    index = 0;
     for (const auto& [name, old] : plan.names) {
         const std::string incoming = plan.newRemarks + name, target = plan.remarks + name;
         if (!exchange::PathTaken(incoming)) continue;  // moved in before
@@ -146,6 +162,15 @@ bool MRecordBase::UndoRestore(const RestorePlan& plan, std::string* error) {
             ec.clear();
         }
     }
+    // The old files that no new one replaced.
+    for (const std::string& name : exchange::RtfFilesIn(plan.replaced)) {
+        fs::rename(plan.replaced + name, plan.remarks + name, ec);
+        if (ec) {
+            ok = false;
+            if (error) *error = plan.remarks + name;
+            ec.clear();
+        }
+    }
     if (exchange::PathTaken(plan.newDb)) {
         // The database was not replaced yet; a link made to keep it goes.
         if (fs::equivalent(plan.bak, dbPath, ec)) fs::remove(plan.bak, ec);
@@ -164,30 +189,41 @@ bool MRecordBase::UndoRestore(const RestorePlan& plan, std::string* error) {
     return ok;
 }
 
-// Removes what the restore kept aside, and the marker last.
-void MRecordBase::EndRestore(const RestorePlan& plan) {
+// Removes what the restore kept aside.
+void MRecordBase::RemoveRestoreSides(const RestorePlan& plan) {
     std::error_code ec;
     fs::remove_all(plan.newRemarks, ec);
     fs::remove(plan.newDb, ec);
     fs::remove_all(plan.replaced, ec);
     exchange::SyncPath(exeDir, true);
-    fs::remove(plan.marker, ec);
-    exchange::SyncPath(fs::path(dbPath).parent_path().string(), true);
 }
 
-bool MRecordBase::FinishInterruptedRestore(bool* restored) {
+// Removes what the restore kept aside, and the journal last.
+void MRecordBase::EndRestore(const RestorePlan& plan) {
+    RemoveRestoreSides(plan);
+    EndJournal();
+}
+
+bool MRecordBase::FinishInterruptedRestore(const std::string& phaseName, bool* restored) {
     if (restored) *restored = false;
     RestorePlan plan(*this);
     Phase phase;
     if (!plan.Read(phase)) return true;
     std::string why;
-    if (phase == Phase::kCopy) {
+    if (phaseName == "copy") {
         EndRestore(plan);
+        recoveryNotice_ = kRolledBackNotice;
         return true;
     }
     if (phase == Phase::kSwap) {
         if (SwapInRestore(plan, &why)) {
-            EndRestore(plan);
+            // The comment files the backup lacks are written once the
+            // database is open; the journal says so until then.
+            if (!WriteJournal(kRemarksJournal, &why)) {
+                EndRestore(plan);
+            } else {
+                RemoveRestoreSides(plan);
+            }
             if (restored) *restored = true;
             return true;
         }
@@ -200,6 +236,7 @@ bool MRecordBase::FinishInterruptedRestore(bool* restored) {
         lastError = kUnfinished + why;
         return false;
     }
+    recoveryNotice_ = kRolledBackNotice;
     return true;
 }
 
@@ -216,7 +253,7 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
         return false;
     }
     if (inBatch_) CloseDb(false);
-    if (!FinishInterruptedRestore(nullptr)) return false;
+    if (!NoJournalLeft()) return false;
 
     // 1. The source must be a whole case database.
     std::string detail;
@@ -274,11 +311,16 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
         lastError = undone ? kSwapFailed + why : kUndoFailed + undoWhy;
         return false;
     }
-    EndRestore(plan);
-    if (!ReopenAfterSwap()) return false;
     // Cases whose comment file the backup lacked get one from their comment
-    // text; the restored data is in place either way.
-    WriteMissingRemarkFiles();
+    // text; the restored data is in place either way, and a kill before the
+    // files are written leaves them to the next start.
+    if (!WriteJournal(kRemarksJournal, &why)) {
+        EndRestore(plan);
+    } else {
+        RemoveRestoreSides(plan);
+    }
+    if (!ReopenAfterSwap()) return false;
+    if (WriteMissingRemarkFiles()) EndJournal();
     return true;
 }
 

@@ -30,8 +30,12 @@ bool WriteUnsynced(const std::string& path, const std::string& bytes) {
 
 RemarkFileBatch::RemarkFileBatch(std::string folder) : folder_(std::move(folder)) {}
 
-RemarkFileBatch::~RemarkFileBatch() {
+RemarkFileBatch::~RemarkFileBatch() { Discard(); }
+
+void RemarkFileBatch::Discard() {
     for (const auto& file : files_) std::remove(file.first.c_str());
+    files_.clear();
+    paths_.clear();
 }
 
 bool RemarkFileBatch::Add(const std::string& path, std::string_view text, std::string* error) {

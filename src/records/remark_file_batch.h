@@ -11,8 +11,8 @@ namespace qorvel {
 // the file into a temporary file beside it ("<path>.part"); Commit syncs them
 // all at once, then renames each into place and syncs the folder. A comment
 // file under its own name is therefore always whole, after a kill as after a
-// power cut; a kill leaves at most ".part" files, which the next batch that
-// writes the same file replaces.
+// power cut; a kill leaves at most ".part" files, which the next start removes
+// (the command that ran the batch keeps a journal).
 class RemarkFileBatch {
 public:
     explicit RemarkFileBatch(std::string folder);
@@ -26,6 +26,8 @@ public:
     // Puts every file of the batch in place; false (with the first failure in
     // *error) when the disk cannot be synced or a file cannot be renamed.
     bool Commit(std::string* error);
+    // Removes the temporary files now.
+    void Discard();
     size_t Size() const { return files_.size(); }
 
 private:

@@ -50,23 +50,33 @@ TEST_F(ExchangeTest, BackupWithoutCommentFilesRestores) {
     }
 }
 
-TEST_F(ExchangeTest, RestoreReplacesCommentFilesAndKeepsOthers) {
+// After a restore the comment folder holds the backup's comment files and
+// those written for restored cases the backup has none of: no file of the
+// replaced data stays, not even one named as a restored case.
+TEST_F(ExchangeTest, RestoreReplacesCommentFilesAndRemovesOthers) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
     Store(base, 3, "甲");
+    fs::remove(base.RemarkFilePath("甲2"));  // the backup lacks this case's file
     TempDir backup;
     ASSERT_TRUE(base.BackupDatabase(backup.path()));
-    EXPECT_EQ(Files(backup.path() + "Vorn_f").size(), 4u);  // three comments and save.txt
+    EXPECT_EQ(Files(backup.path() + "Vorn_f").size(), 3u);  // two comments and save.txt
 
     ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath("甲1"), "改过的评语"));
+    ASSERT_TRUE(WriteRemarkFile(base.RemarkFilePath("甲2"), "别人的私密评语"));
     Store(base, 1, "乙");
     ASSERT_TRUE(base.RestoreDatabase(backup.path())) << base.lastError;
     EXPECT_EQ(Names(), (std::vector<std::string>{"甲0", "甲1", "甲2"}));
     std::string text;
     ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath("甲1"), text));
     EXPECT_EQ(text, "评语甲1");
-    EXPECT_TRUE(fs::exists(base.RemarkFilePath("乙0")));  // a file the backup does not hold stays
+    // The stray file of the same name is not taken as 甲2's comment.
+    ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath("甲2"), text));
+    EXPECT_EQ(text, "评语甲2");
+    EXPECT_EQ(exchange::RtfFilesIn(RemarkDir()), (std::vector<std::string>{"甲0.rtf", "甲1.rtf", "甲2.rtf"}));
     EXPECT_FALSE(fs::exists(RemarkDir() + "save.txt"));
+    EXPECT_TRUE(base.RecoveryNotice().empty());
+    for (const std::string& entry : Tree()) EXPECT_EQ(entry.find("restor"), std::string::npos) << entry;
 }
 
 // Every refused source and every failed step leaves the database file and the

@@ -135,13 +135,15 @@ TEST_F(ExchangeCrashTest, KilledRestoreLeavesOldOrNewDataAndNoLostCommentFile) {
             EXPECT_EQ(remarks, oldRemarks);
         } else {
             ++newSeen;
+            // The backup's files, and the restored cases' own comments for
+            // the others: no file of the old data stays.
+            EXPECT_EQ(remarks.size(), 300u);
             for (int i = 0; i < kRemarks + 20; ++i) {
                 const std::string name = "评" + std::to_string(i) + ".rtf";
                 ASSERT_TRUE(remarks.count(name)) << name;
-                const std::string expected = i < kRemarks ? "新" : "旧";
                 std::string text;
                 ASSERT_TRUE(ReadRemarkText(RemarkDir() + name, text));
-                EXPECT_EQ(text, expected + std::to_string(i));
+                EXPECT_EQ(text, i < kRemarks ? "新" + std::to_string(i) : SampleCase().remarkText);
             }
         }
         EXPECT_FALSE(fs::exists(dbPath() + ".restore"));

@@ -1,7 +1,10 @@
 // Birthday text files and the duplicate finder: exporting 10,000 cases into
 // one file per category, importing a file of 10,000 lines into an empty
-// database (comment files included), and the finder's search (every case read
-// in one batch, then grouped) over 100,000 cases.
+// database (comment files included), the same 10,000 lines as one file and as
+// a folder of 100 files of 100 lines into a store of 100,000 cases with their
+// comment files (the folder should cost about what the file does), and the
+// finder's search (every case read in one batch, then grouped) over 100,000
+// cases.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -108,6 +111,44 @@ void BM_ImportBirthdayFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportBirthdayFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Writes `files` birthday files of `lines` lines each into the folder.
+std::vector<std::string> WriteBirthdayFiles(const std::string& folder, int files, int lines) {
+    std::vector<std::string> paths;
+    fs::create_directories(folder);
+    for (int f = 0; f < files; ++f) {
+        paths.push_back(folder + "类别" + std::to_string(f) + ".txt");
+        std::ofstream out(paths.back(), std::ios::binary);
+        for (int i = 0; i < lines; ++i) {
+            const int n = f * lines + i;
+            out << "导入" << n << (n % 2 ? " 男 " : " 女 ") << 1900 + n % 120 << "-" << 1 + n % 12 << "-" << 1 + n % 28
+                << "-" << n % 24 << ":" << n % 60 << (n % 5 ? " 湖北省武汉市江岸区" : "") << "\r\n";
+        }
+    }
+    return paths;
+}
+
+// 10,000 lines into a store of 100,000 cases that have their comment files,
+// as `files` files.
+void ImportIntoLargeStore(benchmark::State& state, int files) {
+    BenchFolder folder;
+    const std::vector<BirthdayPlaceList> places = Places();
+    MRecordBase base;
+    base.OpenDatabase(folder.path + "dat/Vorn.db", false);
+    Fill(base, 100000);
+    base.WriteMissingRemarkFiles();
+    const std::vector<std::string> paths = WriteBirthdayFiles(folder.path + "in/", files, 10000 / files);
+    for (auto _ : state) {
+        const int count = ImportCategoryTextFiles(base, paths, places, nullptr);
+        state.counters["cases"] = count;
+    }
+}
+
+void BM_ImportBirthdayFileIntoLargeStore(benchmark::State& state) { ImportIntoLargeStore(state, 1); }
+BENCHMARK(BM_ImportBirthdayFileIntoLargeStore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportBirthdayFolderIntoLargeStore(benchmark::State& state) { ImportIntoLargeStore(state, 100); }
+BENCHMARK(BM_ImportBirthdayFolderIntoLargeStore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_FindDuplicates(benchmark::State& state) {
     BenchFolder folder;

@@ -2,8 +2,8 @@
 
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
-#include "windowmodels/prompts.h"
 #include "scripting/script_manage.h"
+#include "windowmodels/prompts.h"
 
 namespace qorvel {
 
@@ -18,7 +18,10 @@ std::string gRemarkPath;
 
 void OpenCaseDatabase(Prompts& prompts) {
     const std::string path = gProgramFolder + "dat/" + gDbName + ".db";
-    if (gRecordBase->OpenDatabase(path, true) == 0) return;
+    const int opened = gRecordBase->OpenDatabase(path, true);
+    // What the start finished of a command that a kill had interrupted.
+    if (!gRecordBase->RecoveryNotice().empty()) prompts.Notice(gRecordBase->RecoveryNotice());
+    if (opened == 0) return;
     if (!gRecordBase->WritesRefused()) {
         prompts.Notice(gRecordBase->lastError);
         return;

@@ -96,11 +96,7 @@ void TFrmMain::mnuF_exportClick() {
         prompts_.Message(kBackupFolderTaken, "备份案例数据", Prompts::Icon::Warning);
         return;
     }
-    std::error_code ec;
-    if (!std::filesystem::create_directory(target, ec)) {
-        prompts_.Message("无法创建备份文件夹：" + target, "备份案例数据", Prompts::Icon::Error);
-        return;
-    }
+    // The backup makes the folder itself, whole or not at all.
     if (gRecordBase->BackupDatabase(target + "/"))
         prompts_.Notice("成功备份，已保存到" + target + "/" + "目录下");
     else

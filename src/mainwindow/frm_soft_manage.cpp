@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QNetworkAccessManager>
@@ -40,6 +42,15 @@ constexpr const char* kFileBroken = "软件文件损坏，无法打开安装，�
 constexpr const char* kFolderFailed = "无法打开文件所在目录，请重试!";
 constexpr const char* kSelfSaved = "新版本已保存到打开的文件夹中，请退出本软件后再安装。";
 constexpr const char* kOwnEntry = "Vorn";
+
+// The SHA-256 of a file in lower-case hex; empty when it cannot be read.
+std::string FileSha256(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return hash.result().toHex().toStdString();
+}
 
 enum Column { kColName, kColVersion, kColFile, kColTime, kColState };
 
@@ -391,6 +402,12 @@ void TFrmSoftManage::LstViewDblClick() {
             return;
         }
         prompts_.Message(kSelfSaved, kCaption, Prompts::Icon::Information);
+        return;
+    }
+    // Downloaded code is never run, nor offered to run, unverified.
+    std::string refused;
+    if (!MayRunDownloadedFile(*e, FileSha256(e->localPath), &refused)) {
+        prompts_.Message(refused, kCaption, Prompts::Icon::Warning);
         return;
     }
     if (!prompts_.Ask("要运行下载的程序“" + e->file + "”吗？", "运行程序", Prompts::Icon::Question, true)) return;

@@ -12,6 +12,43 @@
 
 namespace qorvel {
 
+namespace {
+
+// What a failed transfer means, in Chinese; Qt's own text follows it in the
+// message as the technical detail.
+QString NetworkFailureReason(QNetworkReply::NetworkError code) {
+    switch (code) {
+        case QNetworkReply::OperationCanceledError: return QStringLiteral("服务器长时间没有回应，已停止下载");
+        case QNetworkReply::TimeoutError: return QStringLiteral("连接服务器超时");
+        case QNetworkReply::InsecureRedirectError: return QStringLiteral("服务器转向了不安全的地址，已拒绝");
+        case QNetworkReply::TooManyRedirectsError: return QStringLiteral("服务器转向的次数过多，已停止下载");
+        case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到服务器");
+        case QNetworkReply::ConnectionRefusedError: return QStringLiteral("服务器拒绝连接");
+        case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器提前断开了连接");
+        case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("无法与服务器建立安全连接");
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("网络暂时不通");
+        case QNetworkReply::ContentNotFoundError: return QStringLiteral("服务器上没有这个文件");
+        case QNetworkReply::ContentAccessDenied:
+        case QNetworkReply::AuthenticationRequiredError: return QStringLiteral("服务器拒绝访问这个文件");
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+        case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("代理服务器出错");
+        case QNetworkReply::InternalServerError:
+        case QNetworkReply::ServiceUnavailableError:
+        case QNetworkReply::OperationNotImplementedError:
+        case QNetworkReply::UnknownServerError: return QStringLiteral("服务器出错");
+        case QNetworkReply::ProtocolUnknownError:
+        case QNetworkReply::ProtocolInvalidOperationError:
+        case QNetworkReply::ProtocolFailure: return QStringLiteral("服务器的回答不合规范");
+        default: return QStringLiteral("网络出错");
+    }
+}
+
+}  // namespace
+
 bool IsHttpsAddress(const std::string& address) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
@@ -106,7 +143,8 @@ void SoftTransfer::Done() {
     ReadChunk();
     if (!running_) return;
     if (reply_->error() != QNetworkReply::NoError) {
-        Fail(QStringLiteral("下载失败（%1）：%2").arg(reply_->url().toString(), reply_->errorString()));
+        Fail(QStringLiteral("下载失败：%1（%2，%3）")
+                 .arg(NetworkFailureReason(reply_->error()), reply_->url().toString(), reply_->errorString()));
         return;
     }
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

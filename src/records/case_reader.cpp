@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "records/case_values.h"
+#include "records/database_errors.h"
 #include "records/sqlite_connection.h"
 
 namespace qorvel {
@@ -25,6 +26,9 @@ std::string_view ColumnText(sqlite3_stmt* st, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, column))) : std::string_view();
 }
+
+// SQLite's last failure on the connection, in Chinese with its own text after.
+std::string Reason(sqlite3* db) { return DatabaseFailureText(sqlite3_extended_errcode(db), sqlite3_errmsg(db)); }
 
 }  // namespace
 
@@ -114,7 +118,7 @@ MCaseReader::Read MCaseReader::ReadCase(int id, TRecordData& rec, std::string* e
     const int rc = sqlite3_step(read_);
     if (rc == SQLITE_DONE) return Read::kNoRow;
     if (rc != SQLITE_ROW) {
-        Fail(error, sqlite3_errmsg(db_));
+        Fail(error, Reason(db_));
         sqlite3_reset(read_);
         return Read::kFailed;
     }
@@ -128,7 +132,7 @@ bool MCaseReader::ForEachCaseDown(int maxId, const std::function<bool(TRecordDat
     sqlite3_stmt* st = nullptr;
     if (!Prepare("where id between 1 and ? order by id desc", &st)) {
         sqlite3_finalize(st);
-        return Fail(error, sqlite3_errmsg(db_));
+        return Fail(error, Reason(db_));
     }
     sqlite3_bind_int64(st, 1, maxId);
     TRecordData rec;
@@ -141,7 +145,7 @@ bool MCaseReader::ForEachCaseDown(int maxId, const std::function<bool(TRecordDat
         }
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) Fail(error, sqlite3_errmsg(db_));
+    if (!ok) Fail(error, Reason(db_));
     sqlite3_finalize(st);
     return ok;
 }
@@ -152,14 +156,14 @@ bool MCaseReader::ReadCategories(std::vector<std::string>& list, std::string* er
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "select className from case_extra;", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        return Fail(error, sqlite3_errmsg(db_));
+        return Fail(error, Reason(db_));
     }
     const int rc = sqlite3_step(st);
     bool ok = rc == SQLITE_ROW;
     if (ok)
         list = cv::SplitFields(ColumnText(st, 0));
     else
-        Fail(error, rc == SQLITE_DONE ? kCategoriesUnreadable : sqlite3_errmsg(db_));
+        Fail(error, rc == SQLITE_DONE ? std::string(kCategoriesUnreadable) : Reason(db_));
     sqlite3_finalize(st);
     return ok;
 }

@@ -5,11 +5,17 @@
 #include <limits>
 
 #include "platform/encoding.h"
+#include "records/case_name.h"
 
 namespace qorvel {
 
 namespace case_values {
+
 namespace {
+
+constexpr int kNameMaxChars = 10;
+constexpr int kPlaceMaxChars = 150;
+constexpr int16_t kUnknownProvince = 34;
 
 // An integer that fits the field type T, or nullopt.
 template <class T>
@@ -172,6 +178,21 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
 
     std::string_view remark = OrEmpty(values[kRemarkText]);
     rec.remarkText = remark.empty() ? std::string(kDefaultRemark) : std::string(remark);
+}
+
+bool FitCaseFromOutside(TRecordData& rec) {
+    const TRecordData before = rec;
+    SanitizeCaseName(rec.info.Name, kNameMaxChars);
+    SanitizeCaseName(rec.className, kNameMaxChars);
+    SanitizeCaseName(rec.info.Place, kPlaceMaxChars);
+    std::erase(rec.remarkText, '\'');
+    rec.info.FitLimits();
+    if (rec.info.Province < 0 || rec.info.Province > kUnknownProvince) {
+        rec.info.Province = kUnknownProvince;
+        rec.info.City = 0;
+    }
+    if (rec.info.City < 0) rec.info.City = 0;
+    return !(rec.info == before.info && rec.className == before.className && rec.remarkText == before.remarkText);
 }
 
 }  // namespace case_values

@@ -67,6 +67,14 @@ Row RecordToValues(const TRecordData& rec);
 // limits, whatever the row holds.
 void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec);
 
+// Holds a case that comes in from outside (a database file imported or
+// restored) to the limits the input panel sets: name and category cleaned to
+// 10 characters and the place to 150 as typed names are, no quote in the
+// comment text, the birth block held to its limits (FitLimits) and a province
+// index outside the place lists read as the unknown place. True when
+// something changed.
+bool FitCaseFromOutside(TRecordData& rec);
+
 // Splits a multi-value text at the separator: while the separator occurs after
 // the first character the text before it becomes the next item; the rest, when
 // not empty, becomes the last item.

@@ -24,6 +24,9 @@ constexpr std::array<Reason, 8> kReasons{{
     {SQLITE_PERM, "没有访问案例数据库文件的权限。"},
 }};
 
+// A failure of no common kind: SQLite's own text follows as the detail.
+constexpr const char* kOtherFailure = "案例数据库操作失败。";
+
 }  // namespace
 
 std::string_view DatabaseFailureReason(int code) {
@@ -34,7 +37,7 @@ std::string_view DatabaseFailureReason(int code) {
 
 std::string DatabaseFailureText(int code, std::string_view sqliteText) {
     std::string_view reason = DatabaseFailureReason(code);
-    if (reason.empty()) return std::string(sqliteText);
+    if (reason.empty()) reason = kOtherFailure;
     std::string text(reason);
     if (!sqliteText.empty()) text.append("（").append(sqliteText).append("）");
     return text;

@@ -239,6 +239,9 @@ private:
     bool SwapInRestore(const RestorePlan& plan, std::string* error);
     bool UndoRestore(const RestorePlan& plan, std::string* error);
     void RemoveRestoreSides(const RestorePlan& plan);
+    // Holds every row of a restored file to the limits of typed cases
+    // (FitCaseFromOutside); false when the rows cannot be written.
+    bool FitRestoredRows();
     void EndRestore(const RestorePlan& plan);
     // Finishes (or rolls back) a restore that a kill interrupted, by the
     // phase its journal names; restored set when the new data is in place.

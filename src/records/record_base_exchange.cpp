@@ -15,6 +15,7 @@
 
 #include "platform/rich_text_sink.h"
 #include "records/case_name.h"
+#include "records/case_values.h"
 #include "records/categories.h"
 #include "records/exchange_files.h"
 #include "records/record_base.h"
@@ -40,9 +41,6 @@ constexpr const char* kDeleteFailed = "无法删除案例数据文件：";
 constexpr const char* kJournalFailed = "无法写入操作记录文件，操作没有进行！";
 constexpr const char* kBackupRenameFailed = "无法完成备份文件夹：";
 constexpr const char* kExportRenameFailed = "无法完成导出文件：";
-
-constexpr int kNameMaxChars = 10;
-constexpr int kPlaceMaxChars = 150;
 
 // The file SQLite keeps beside a database while a write is not finished.
 bool HasJournal(const std::string& dbPath) {
@@ -272,11 +270,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         if (!source.ReadCaseInOpenDb(id, rec)) continue;
         // A name and a category become parts of file names and of the blank-
         // separated category list; a row made elsewhere may hold anything.
-        qorvel::SanitizeCaseName(rec.info.Name, kNameMaxChars);
-        qorvel::SanitizeCaseName(rec.className, kNameMaxChars);
-        qorvel::SanitizeCaseName(rec.info.Place, kPlaceMaxChars);
-        std::erase(rec.remarkText, '\'');
-        rec.info.FitLimits();
+        case_values::FitCaseFromOutside(rec);
         const std::string candidate = IsPlainRemarkFileName(rec.remarkFile) ? rec.remarkFile : RemarkBaseName(rec.info);
         rec.remarkFile = names.Next(candidate);
         if (InsertCaseInOpenDb(rec) == -1) return fail(lastError);

@@ -163,7 +163,8 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
 void MRecordBase::FinishRepair(const Repair& repair) {
     const bool added = repair.what == "restore" || GetMaxId() > repair.afterId;
     int written = 0;
-    if (!WriteMissingRemarkFiles(repair.afterId, &written)) {
+    const bool fitted = repair.what != "restore" || FitRestoredRows();
+    if (!fitted || !WriteMissingRemarkFiles(repair.afterId, &written)) {
         recoveryNotice_ = "上次" + CommandName(repair.what) +
                           "时程序中途退出，部分评语文件仍未能补写，下次启动时将再试：" + lastError;
         return;

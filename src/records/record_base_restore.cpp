@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/ini_file.h"
+#include "records/case_values.h"
 #include "records/exchange_files.h"
 #include "records/record_base.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kNoSourceDb = "没有源db文件！";
 constexpr const char* kNoSourceRemarks = "没有源评语文件夹！";
+constexpr const char* kUnfinishedBackup = "这是一个没有完成的备份文件夹（备份时被中断），不能用来还原！";
 constexpr const char* kSourceUnreadable = "要还原的db文件已损坏或无法读取，无法还原！";
 constexpr const char* kSourceOtherKind = "要还原的db文件不是案例数据库，无法还原！";
 constexpr const char* kDbCopyFailed = "无法复制db文件！";
@@ -240,10 +242,30 @@ bool MRecordBase::FinishInterruptedRestore(const std::string& phaseName, bool* r
     return true;
 }
 
+bool MRecordBase::FitRestoredRows() {
+    if (!Writable() || OpenDb() != SQLITE_OK) return false;
+    const int maxId = GetMaxId();
+    for (int id = 1; id <= maxId; ++id) {
+        TRecordData rec;
+        if (!ReadCaseInOpenDb(id, rec) || !case_values::FitCaseFromOutside(rec)) continue;
+        if (!UpdateCaseInOpenDb(id, rec)) {
+            CloseDb(false);
+            return false;
+        }
+    }
+    return CloseDb(true);
+}
+
 bool MRecordBase::RestoreDatabase(const std::string& folder) {
     const std::string sourceDb = folder + gDbName + ".db";
     const std::string sourceRemarks = folder + gDbName + "_f/";
     std::error_code ec;
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (name.size() >= 5 && name.compare(name.size() - 5, 5, ".part") == 0) {
+        lastError = kUnfinishedBackup;
+        return false;
+    }
     if (!fs::is_regular_file(sourceDb, ec)) {
         lastError = kNoSourceDb;
         return false;
@@ -320,7 +342,7 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
         RemoveRestoreSides(plan);
     }
     if (!ReopenAfterSwap()) return false;
-    if (WriteMissingRemarkFiles()) EndJournal();
+    if (FitRestoredRows() && WriteMissingRemarkFiles()) EndJournal();
     return true;
 }
 

@@ -184,4 +184,18 @@ bool CheckCatalogueText(const std::string& bytes, std::string* error) {
     return true;
 }
 
+bool MayRunDownloadedFile(const CatalogueEntry& entry, const std::string& fileSha256, std::string* reason) {
+    auto refuse = [&](const char* message) {
+        if (reason) *reason = message;
+        return false;
+    };
+    if (entry.sha256.empty())
+        return refuse(
+            "软件目录没有给出这个文件的校验码（sha256），无法确认下载的文件完整可信，为安全起见不能打开。"
+            "可以在文件夹中自行查看。");
+    if (Lower(fileSha256) != entry.sha256)
+        return refuse("下载的文件与软件目录给出的校验码不符，可能已损坏或被改动，不能打开，请重新下载更新！");
+    return true;
+}
+
 }  // namespace qorvel

@@ -37,6 +37,12 @@ struct CatalogueRow {
 // The text of a state: "最新版", "正常", "需要升级", "需要下载".
 const char* CatalogueStateText(CatalogueState state);
 
+// Whether a downloaded file may be run (or opened), and the user asked:
+// only when its catalogue entry gives a SHA-256 and the file on disk has it.
+// Downloaded code never runs unverified. `fileSha256` is the file's SHA-256
+// in lower-case hex; reason receives the Chinese message of a refusal.
+bool MayRunDownloadedFile(const CatalogueEntry& entry, const std::string& fileSha256, std::string* reason);
+
 class MSoftManage {
 public:
     // `programFolder` ends in "/"; the catalogue folder is its soft/.

@@ -330,6 +330,15 @@ TEST_F(SoftWindowTest, UnsafeDownloadsAreRefusedAndTheOldFileStays) {
             EXPECT_EQ(State(w, 0), "正常") << c.what;
         });
         EXPECT_EQ(prompts.calls.size(), 1u) << c.what;
+        // The message is Chinese; Qt's English text only follows in brackets.
+        if (!prompts.calls.empty() && c.url.rfind(b, 0) == 0) {
+            std::string said = prompts.calls[0].text.substr(0, prompts.calls[0].text.find("（"));
+            for (size_t at; (at = said.find("https")) != std::string::npos;) said.erase(at, 5);
+            EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                    [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }),
+                      0)
+                << c.what << ": " << prompts.calls[0].text;
+        }
         EXPECT_EQ(ReadAll(Pc() + "p.bin"), "old program") << c.what;
         EXPECT_EQ(FilesIn(Pc()), (std::set<std::string>{"soft.ini", "p.bin"})) << c.what;
     }
@@ -414,8 +423,8 @@ TEST_F(SoftWindowTest, ALargeDownloadIsStreamedWithProgress) {
 }
 
 TEST_F(SoftWindowTest, DoubleClickAsksBeforeStartingAndMakesOnlyThatProgramExecutable) {
-    WriteLocal(Pc(), {{"脚本", 1, "tool.sh", "https://x/t"},
-                      {"文档", 1, "guide.pdf", "https://x/g"},
+    WriteLocal(Pc(), {{"脚本", 1, "tool.sh", "https://x/t", "", Sha256Of("#!/bin/sh\nexit 0\n")},
+                      {"文档", 1, "guide.pdf", "https://x/g", "", Sha256Of("%PDF-1.4\n")},
                       {"缺失", 1, "gone.bin", "https://x/m"}});
     WriteFile(Pc() + "tool.sh", "#!/bin/sh\nexit 0\n");
     WriteFile(Pc() + "guide.pdf", "%PDF-1.4\n");
@@ -452,6 +461,30 @@ TEST_F(SoftWindowTest, DoubleClickAsksBeforeStartingAndMakesOnlyThatProgramExecu
         w.BtoDir->click();
         EXPECT_EQ(prompts.LastText(), "无法打开文件所在目录，请重试!");
     });
+}
+
+// A file whose entry gives no checksum, or whose bytes no longer match it, is
+// neither run nor offered to run.
+TEST_F(SoftWindowTest, DoubleClickRefusesAFileThatCannotBeVerified) {
+    WriteLocal(Pc(), {{"无校验", 1, "plain.sh", "https://x/p"},
+                      {"被改动", 1, "changed.sh", "https://x/c", "", Sha256Of("#!/bin/sh\nexit 0\n")}});
+    WriteFile(Pc() + "plain.sh", "#!/bin/sh\nexit 0\n");
+    WriteFile(Pc() + "changed.sh", "#!/bin/sh\nrm -rf ~\n");
+    Open(0, [&](TFrmSoftManage& w) {
+        prompts.answers = {true, true};
+        w.LstView->setCurrentItem(w.LstView->topLevelItem(0));
+        w.LstViewDblClick();
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].kind, RecordingPrompts::Kind::Message);
+        EXPECT_EQ(prompts.calls[0].text.rfind("软件目录没有给出这个文件的校验码（sha256）", 0), 0u)
+            << prompts.calls[0].text;
+        w.LstView->setCurrentItem(w.LstView->topLevelItem(1));
+        w.LstViewDblClick();
+        ASSERT_EQ(prompts.calls.size(), 2u);
+        EXPECT_EQ(prompts.calls[1].text.rfind("下载的文件与软件目录给出的校验码不符", 0), 0u) << prompts.calls[1].text;
+    });
+    EXPECT_TRUE(desktop.launcher.started.empty());
+    EXPECT_TRUE(desktop.launcher.opened.empty());
 }
 
 TEST_F(SoftWindowTest, AndroidRowsAndTheProgramsOwnEntryOnlyOpenTheFolder) {

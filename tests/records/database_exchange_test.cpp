@@ -294,6 +294,51 @@ TEST_F(ExchangeTest, ImportRenamesATakenCommentFileAndWritesItFromTheText) {
     EXPECT_EQ(list.back(), "新类");
 }
 
+// Rows that come in from outside, imported or restored, are held to the input
+// panel's limits: a name with a character typed names may not hold, a place
+// that is none on Earth, a province outside the lists.
+TEST_F(ExchangeTest, ImportedAndRestoredRowsGetTheInputPanelsLimits) {
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "import");
+        fs::remove_all(RemarkDir());
+        fs::remove(dbPath());
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        TempDir other;
+        const std::string path = other.path() + "Vorn.db";
+        {
+            MRecordBase source;
+            ASSERT_EQ(source.OpenDatabase(path, false), 0);
+            for (const char* name : {"甲", "乙", "丙"}) {
+                TRecordData rec = SampleCase(name);
+                rec.remarkFile = name;
+                ASSERT_NE(source.InsertCase(rec), -1);
+            }
+        }
+        fs::create_directories(other.path() + "Vorn_f");  // a store without comment files
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "update case_data set name='名/字', addrNum='1909 1e30 8' where id=1;"
+                               "update case_data set addrNum='-1e30 95 8', addrInd='99 3' where id=2;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        if (restore)
+            ASSERT_TRUE(base.RestoreDatabase(other.path())) << base.lastError;
+        else
+            ASSERT_EQ(base.ImportDatabase(path, nullptr), 3) << base.lastError;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"名字", "乙", "丙"}));
+        EXPECT_EQ(
+            column("select addrNum from case_data order by id"),
+            (std::vector<std::string>{"120.000000 30.000000 8", "120.000000 30.000000 8", "116.400002 39.900002 8"}));
+        EXPECT_EQ(column("select addrInd from case_data order by id"),
+                  (std::vector<std::string>{"1 2", "34 0", "1 2"}));
+        // Every case has its comment file, written from its comment text.
+        EXPECT_EQ(exchange::RtfFilesIn(RemarkDir()).size(), 3u);
+    }
+}
+
 TEST_F(ExchangeTest, ImportedRowsAreCleanedAndWriteNothingOutsideTheCommentFolder) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);

@@ -230,8 +230,9 @@ TEST(DatabaseErrors, CommonFailuresReadInChinese) {
         SCOPED_TRACE(c.code);
         const std::string sqliteText = sqlite3_errstr(c.code);
         EXPECT_EQ(DatabaseFailureReason(c.code), c.reason);
+        // Always Chinese first; SQLite's English only as the detail after it.
         EXPECT_EQ(DatabaseFailureText(c.code, sqliteText),
-                  c.reason.empty() ? sqliteText : c.reason + "（" + sqliteText + "）");
+                  (c.reason.empty() ? std::string("案例数据库操作失败。") : c.reason) + "（" + sqliteText + "）");
         EXPECT_EQ(WithDatabaseReason("无法保存案例！", c.code, sqliteText),
                   c.reason.empty() ? "无法保存案例！" : "无法保存案例！" + c.reason + "（" + sqliteText + "）");
         EXPECT_EQ(IsDatabaseDamage(c.code), c.code == SQLITE_NOTADB || c.code == SQLITE_CORRUPT);

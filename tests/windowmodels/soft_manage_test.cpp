@@ -209,3 +209,35 @@ TEST(SoftCatalogueText, PlainFileNames) {
 
 }  // namespace
 }  // namespace qorvel
+
+namespace qorvel {
+
+// Downloaded code runs only verified: an entry without a checksum never, one
+// with a checksum only when the file has it (letters of either case).
+TEST(SoftRunCheckTest, OnlyAFileMatchingItsEntrysChecksumMayRun) {
+    const std::string sum = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    std::string upper = sum;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        std::string entrySum, fileSum;
+        bool runs;
+        const char* reasonStart;
+    };
+    const Case cases[] = {
+        {"", sum, false, "软件目录没有给出这个文件的校验码"},
+        {"", "", false, "软件目录没有给出这个文件的校验码"},
+        {sum, sum, true, ""},
+        {sum, upper, true, ""},
+        {sum, "", false, "下载的文件与软件目录给出的校验码不符"},
+        {sum, std::string(64, '0'), false, "下载的文件与软件目录给出的校验码不符"},
+    };
+    for (const Case& c : cases) {
+        CatalogueEntry entry;
+        entry.sha256 = c.entrySum;
+        std::string reason;
+        EXPECT_EQ(MayRunDownloadedFile(entry, c.fileSum, &reason), c.runs) << c.entrySum << " " << c.fileSum;
+        EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << reason;
+    }
+}
+
+}  // namespace qorvel

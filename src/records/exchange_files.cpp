@@ -87,7 +87,7 @@ bool WriteFileSynced(const std::string& path, std::string_view bytes, std::strin
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
-            if (error) *error = "cannot write " + temp;
+            if (error) *error = "无法写入文件：" + temp;
             std::error_code ec;
             fs::remove(temp, ec);
             return false;

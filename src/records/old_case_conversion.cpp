@@ -130,6 +130,8 @@ bool MRecordBase::FinishConversion(const ConversionRecord& record, const std::st
     if (ini.loaded()) ini.EraseSection("classes");
 
     std::string problem;
+    // Temporary comment files of a run that a kill stopped go first.
+    RemovePartFiles();
     if (record.converted > 0 && !WriteMissingRemarkFiles()) problem = lastError;
 
     // The old file becomes a backup; a different file put there since is

@@ -105,18 +105,39 @@ protected:
         fs::copy(saved_.path() + "home", home.path(), fs::copy_options::recursive);
     }
 
-    // The named points, then `kills_` random delays up to a little more than
-    // one whole run of the command (measured first).
+    // The named points, then places for random delays up to a little more
+    // than one whole run of the command (measured first); More() draws them
+    // until `kills_` random delays have killed the command before its end.
     std::vector<KillPoint> Points(const std::vector<KillPoint>& named,
                                   const std::function<void(MRecordBase&)>& command) {
         LoadState();
         const auto begin = Clock::now();
         EXPECT_FALSE(RunAndKill(dbPath(), {"-", 0, {}}, command));
         const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+        longest_ = whole.count() + whole.count() / 10;
+        randomKills_ = 0;
         std::vector<KillPoint> points = named;
-        std::uniform_int_distribution<long> delay(0, whole.count() + whole.count() / 10);
-        for (int i = 0; i < kills_; ++i) points.push_back({"", 0, std::chrono::microseconds(delay(random_))});
+        points.resize(named.size() + 4 * kills_, KillPoint{"", 0, std::chrono::microseconds(-1)});
         return points;
+    }
+    // False when enough random kills were made; draws the delay of a place.
+    bool More(KillPoint& point) {
+        if (!point.step.empty()) return true;
+        if (randomKills_ >= kills_) return false;
+        point.delay = std::chrono::microseconds(std::uniform_int_distribution<long>(0, longest_)(random_));
+        return true;
+    }
+    // Runs and kills the command; a random delay that came after the end
+    // narrows the later ones (the machine got faster than the measured run).
+    bool Kill(const KillPoint& point, const std::function<void(MRecordBase&)>& command) {
+        const bool killed = RunAndKill(dbPath(), point, command);
+        if (point.step.empty()) {
+            if (killed)
+                ++randomKills_;
+            else
+                longest_ -= longest_ / 4;
+        }
+        return killed;
     }
 
     // The next start: the journal is carried out, the database opens whole,
@@ -154,6 +175,8 @@ protected:
     TempDir user_, saved_;
     unsigned seed_ = 0;
     int kills_ = 2;
+    long longest_ = 0;
+    int randomKills_ = 0;
     std::mt19937 random_;
 };
 
@@ -181,10 +204,11 @@ TEST_F(CommandKillTest, KilledDatabaseImport) {
     SaveState();
     auto command = [&](MRecordBase& base) { base.ImportDatabase(source, nullptr); };
     int killed = 0, oldSeen = 0, newSeen = 0;
-    for (const KillPoint& point : Points({{"import-commit"}}, command)) {
+    for (KillPoint point : Points({{"import-commit"}}, command)) {
+        if (!More(point)) break;
         SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
         LoadState();
-        killed += RunAndKill(dbPath(), point, command);
+        killed += Kill(point, command);
         std::string notice;
         const int n = NextStart(&notice);
         ASSERT_TRUE(n == 200 || n == 800) << n;
@@ -225,10 +249,11 @@ TEST_F(CommandKillTest, KilledBirthdayFolderImport) {
     SaveState();
     auto command = [&](MRecordBase& base) { ImportCategoryTextFiles(base, paths, {}, nullptr); };
     int killed = 0, oldSeen = 0, newSeen = 0;
-    for (const KillPoint& point : Points({{"adding-commit"}}, command)) {
+    for (KillPoint point : Points({{"adding-commit"}}, command)) {
+        if (!More(point)) break;
         SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
         LoadState();
-        killed += RunAndKill(dbPath(), point, command);
+        killed += Kill(point, command);
         std::string notice;
         const int n = NextStart(&notice);
         // All files' cases or none: importing the folder again never doubles one.
@@ -250,10 +275,11 @@ TEST_F(CommandKillTest, KilledDeleteAll) {
     SaveState();
     auto command = [&](MRecordBase& base) { base.DeleteDatabaseFiles(); };
     int killed = 0, oldSeen = 0, newSeen = 0;
-    for (const KillPoint& point : Points({{"delete-remark", 200}}, command)) {
+    for (KillPoint point : Points({{"delete-remark", 200}}, command)) {
+        if (!More(point)) break;
         SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
         LoadState();
-        killed += RunAndKill(dbPath(), point, command);
+        killed += Kill(point, command);
         std::string notice;
         const int n = NextStart(&notice);
         const size_t files = exchange::RtfFilesIn(RemarkDir()).size();
@@ -276,10 +302,11 @@ TEST_F(CommandKillTest, KilledExport) {
     const std::string out = UserDir() + "Vorn_导出.db";
     auto command = [&](MRecordBase& base) { base.ExportDatabase(out, {}, true, nullptr); };
     int killed = 0, oldSeen = 0, newSeen = 0;
-    for (const KillPoint& point : Points({{"export-rename"}}, command)) {
+    for (KillPoint point : Points({{"export-rename"}}, command)) {
+        if (!More(point)) break;
         SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
         LoadState();
-        killed += RunAndKill(dbPath(), point, command);
+        killed += Kill(point, command);
         EXPECT_EQ(NextStart(), 400);
         // The export file is whole, or not there.
         if (fs::exists(out)) {
@@ -304,10 +331,11 @@ TEST_F(CommandKillTest, KilledCompaction) {
     SaveState();
     auto command = [&](MRecordBase& base) { base.CompactDatabase(nullptr); };
     int killed = 0, oldSeen = 0, newSeen = 0;
-    for (const KillPoint& point : Points({{"rename-compact"}}, command)) {
+    for (KillPoint point : Points({{"rename-compact"}}, command)) {
+        if (!More(point)) break;
         SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
         LoadState();
-        killed += RunAndKill(dbPath(), point, command);
+        killed += Kill(point, command);
         std::string notice;
         EXPECT_EQ(NextStart(&notice), 267);
         const bool compacted = value("select max(id) from case_data") == "267";
@@ -330,10 +358,11 @@ TEST_F(CommandKillTest, KilledBackup) {
     const std::string folder = UserDir() + "Vorn_备份_2026年1月2日3时4分5秒/";
     auto command = [&](MRecordBase& base) { base.BackupDatabase(folder); };
     int killed = 0, oldSeen = 0, newSeen = 0;
-    for (const KillPoint& point : Points({{"copy-remark", 200}, {"backup-rename"}}, command)) {
+    for (KillPoint point : Points({{"copy-remark", 200}, {"backup-rename"}}, command)) {
+        if (!More(point)) break;
         SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
         LoadState();
-        killed += RunAndKill(dbPath(), point, command);
+        killed += Kill(point, command);
         std::string notice;
         EXPECT_EQ(NextStart(&notice), 400);
         // The backup folder is whole, or not there.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "frm_main_fixture.h"
@@ -63,6 +64,23 @@ TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithAChineseMessage) {
 
     sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
+}
+
+// A deletion of everything that a kill stopped half-way is finished before
+// the window shows the store, with one line saying so.
+TEST_F(CaseStoreStartTest, InterruptedDeleteAllIsFinishedWithANotice) {
+    MakeDatabase(3);
+    std::filesystem::create_directories(home.path() + "Vorn_f");
+    std::ofstream(home.path() + "Vorn_f/案例0.rtf") << "{\\rtf1 私密评语}";
+    std::ofstream(DbPath() + ".restore") << "delete\n";
+    TFrmMain& f = start();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
+    EXPECT_EQ(prompts.calls[0].text, "上次删除案例数据时程序中途退出，现已删除全部案例和评语文件。");
+    EXPECT_EQ(gRecordBase->GetMaxId(), 0);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "Vorn_f/案例0.rtf"));
+    EXPECT_FALSE(std::filesystem::exists(DbPath() + ".restore"));
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(CaseStoreStartTest, DamagedDatabaseIsOfferedForBackupBeforeWrites) {

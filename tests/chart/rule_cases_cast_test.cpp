@@ -80,6 +80,7 @@ TEST_F(RuleCasesCast, EachRuleOnABirthThatGivesItAndOneThatDoesNot) {
 TEST_F(RuleCasesCast, TheFactsOfTheBirthsAreAsStated) {
     const ChartResults& r = engine->Results;
     ASSERT_TRUE(Cast(Birth(1944, 6, 10, 11, 48)));
+    EXPECT_EQ(r.Pillars, (std::array<int16_t, 4>{21, 7, 42, 19}));  // 甲申 庚午 乙巳 壬午
     EXPECT_EQ(r.StemGroupCounts[4], 1);
     EXPECT_EQ(r.TenGodCounts[4], 0);
     EXPECT_EQ(r.TenGodCountsHidden[4], 2);
@@ -90,6 +91,19 @@ TEST_F(RuleCasesCast, TheFactsOfTheBirthsAreAsStated) {
     EXPECT_EQ(r.TenGodCounts[4], 2);
     EXPECT_EQ(r.TenGodCounts[9], 0);
     EXPECT_GT(r.TenGodCountsHidden[9], 0);
+
+    // Family 22: a day branch of the wealth group under a 劫财 hour stem,
+    // unfavourable in the first birth and favourable in the second.
+    const struct {
+        TMlInfo birth;
+        int favourClass;
+    } robHours[] = {{Birth(1969, 7, 12, 14, 38), 1}, {Birth(1952, 2, 23, 8, 4), 0}};
+    for (const auto& h : robHours) {
+        ASSERT_TRUE(Cast(h.birth));
+        EXPECT_EQ(r.Branches[PillarPos::Day].Group, 2);
+        EXPECT_EQ(r.Stems[PillarPos::Hour].TenGod, 1);
+        EXPECT_EQ(r.Stems[PillarPos::Hour].FavourClass, h.favourClass);
+    }
 
     ASSERT_TRUE(Cast(Birth(1970, 1, 25, 9, 8, false)));
     EXPECT_EQ(r.Pillars, (std::array<int16_t, 4>{46, 14, 42, 18}));  // 己酉 丁丑 乙巳 辛巳

@@ -210,7 +210,7 @@ TEST(MaleMarriageRules, ConditionFormsOnHandWorkedCharts) {
             c.Results.Stems[Ix(Y)].FavourClass = 0;
         };
     };
-    const auto voidStems = [](std::initializer_list<int> pillars) {
+    const auto voidStems = [](std::vector<int> pillars) {
         return [pillars](ContextFixture& c) {
             for (auto& row : c.Results.StarFlags) row.fill(0);
             for (int p : pillars) c.Results.StarFlags[Ix(p)][SpiritStar::KongWang] = 1;

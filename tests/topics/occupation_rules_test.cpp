@@ -150,8 +150,7 @@ TEST(OccupationRules, TraceTable) {
 // officers, 壬癸 seals.
 TEST(OccupationRules, ConditionFormsOnHandWorkedCharts) {
     using Facts = std::function<void(ContextFixture&)>;
-    const auto levels = [](std::initializer_list<std::pair<int, int>> tenGods,
-                           std::initializer_list<std::pair<int, int>> groups) {
+    const auto levels = [](std::vector<std::pair<int, int>> tenGods, std::vector<std::pair<int, int>> groups) {
         return [tenGods, groups](ContextFixture& c) {
             c.Results.TenGodGrades.fill(0);
             c.Results.GroupGrades.fill(0);
@@ -159,7 +158,7 @@ TEST(OccupationRules, ConditionFormsOnHandWorkedCharts) {
             for (const auto& [k, v] : groups) c.Results.GroupGrades[static_cast<size_t>(k)] = static_cast<int16_t>(v);
         };
     };
-    const auto stars = [](std::initializer_list<std::pair<int, int>> placed, Facts more = nullptr) {
+    const auto stars = [](std::vector<std::pair<int, int>> placed, Facts more = nullptr) {
         return [placed, more](ContextFixture& c) {
             for (auto& row : c.Results.StarFlags) row.fill(0);
             for (const auto& [p, star] : placed)

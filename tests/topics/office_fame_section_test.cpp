@@ -394,7 +394,7 @@ TEST(OfficeFameSection, RuleHundredNinetyEightWantsTheEarthWondersAndAVoidInSeas
 // master 甲 unless named: 丙 食神, 丁 伤官, 戊己 wealth, 庚 七杀, 辛 正官, 壬 偏印, 癸 正印.
 TEST(OfficeFameSection, ConditionFormsOnHandWorkedCharts) {
     using Facts = std::function<void(ContextFixture&)>;
-    const auto stars = [](std::initializer_list<std::pair<int, int>> placed, Facts more = nullptr) {
+    const auto stars = [](std::vector<std::pair<int, int>> placed, Facts more = nullptr) {
         return [placed, more](ContextFixture& c) {
             c.Results.StarFlags = {};
             for (const auto& [p, star] : placed)

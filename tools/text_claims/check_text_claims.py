@@ -169,33 +169,50 @@ SEX_STRINGS = [(7031, 7999, "male"), (8001, 8059, "female")]
 
 _sources = {}
 
+# Sentences whose wording the rule lists fix word for word: kept as written.
+FIXED = set()
+_fixed_path = os.path.join(ROOT, "tools/text_claims/fixed_wording.txt")
+if os.path.exists(_fixed_path):
+    FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
+
 
 def rule_test(bank, key):
-    """The source text of the rule that reads section `key` of `bank`, or None."""
+    """The source text of the rule that reads section `key` of `bank`, with the bodies of the
+    helpers it calls, or None when no rule of that number is found."""
     if bank not in RULE_SOURCES or key is None:
         return None
     if bank not in _sources:
-        _sources[bank] = "\n".join(read(os.path.relpath(p, ROOT))
-                                   for p in sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank]))))
+        files = sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank])))
+        files += [f[:-4] + ".h" for f in files if os.path.exists(f[:-4] + ".h")]
+        files += sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank].replace("*.cpp", "*terms.h"))))
+        _sources[bank] = "\n".join(read(os.path.relpath(p, ROOT)) for p in files)
     src = _sources[bank]
     number = str(key).split(".")[0]
-    m = re.search(r'\(\s*"' + re.escape(number) + r'"\s*,', src)
+    m = re.search(r'(?:[({]\s*|\.number\s*=\s*)"' + re.escape(number) + r'[a-z]?"\s*,', src)
     if not m:
         return None
     rest = src[m.end():m.end() + 1200]
-    nxt = re.search(r'\b[A-Z][A-Za-z]*\(\s*"\d+(\.\d+)?"\s*,', rest)
-    return rest[:nxt.start()] if nxt else rest
+    nxt = re.search(r'(?:[({]\s*|\.number\s*=\s*)"\d+[a-z]?(\.\d+)?"\s*,', rest)
+    test = rest[:nxt.start()] if nxt else rest
+    # One level of helpers: the bodies of the functions the test calls.
+    for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
+        d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
+        if d:
+            test += src[d.end():d.end() + 600]
+    return test
 
 
-STRENGTH_IN_CODE = re.compile(r"Grade\(|Strength|StrengthLevel|DayMasterStrong|Weak|Strong")
-SEX_IN_CODE = re.compile(r"IsMale|Male\b|Female|male|female|Sex")
+STRENGTH_IN_CODE = re.compile(r"Grade\(|Degree\(|Strength|\bS?L\(f\)|Weak|Strong")
+SEX_IN_CODE = re.compile(r"IsMale|Male\(|Female\(|male|female|Sex")
 
 # ---- strength -------------------------------------------------------------------------
 
-STRONG = r"身(?:旺|强)|日[主元](?:身)?(?:稍|偏|太|过|极)?(?:旺|强)(?!地|之)"
+STRONG = r"身(?:旺|强)|日[主元](?:身)?(?:稍|偏|太|过|极)?(?:旺|强)(?!地|之|相)"
 WEAK = r"身(?:弱|衰|轻)|日[主元](?:身)?(?:稍|偏|太|过|气稍)?(?:弱|衰)(?!地|之)|日主柔弱|身力稍薄"
 CLAIM = re.compile(f"({STRONG})|({WEAK})")
-CONDITION = re.compile(r"则|者|若|如|倘|时|须|需|方|遇|逢|之人|一旦|何况|喜|忌|怕|最宜|假如|假使|即便|纵")
+CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$")
+# A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财).
+CONDITION_AFTER = "时遇逢喜忌怕"
 
 
 def strength_claims(t):
@@ -210,13 +227,14 @@ def strength_claims(t):
             ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
             clause = sentence[start:min(ends) if ends else len(sentence)]
             before = sentence[max(0, c.start() - 3):c.start()]
-            conditional = both or CONDITION.search(clause) or re.search(r"需$|须$|\($|（$", before)
+            conditional = (both or CONDITION.search(clause) or sentence[c.end():c.end() + 1] in CONDITION_AFTER and
+                           c.end() < len(sentence) or re.search(r"需$|须$|\($|（$", before))
             found.append((c.group(0), clause, bool(conditional)))
     return found
 
 # ---- sex ------------------------------------------------------------------------------
 
-SEX_WORD = re.compile(r"(?<!夫)妻(?!子女)|妻子|(?<![功工大农渔])夫(?!妻)|丈夫|娶|嫁|贤惠|内助|媳")
+SEX_WORD = re.compile(r"(?<!夫)妻(?!子女)|(?<![功工大农渔屠丈])夫(?!妻|何)|(?<!大)丈夫|娶|嫁|贤惠|内助|媳")
 SEX_NAMED = re.compile(r"男|女|夫妻")
 
 
@@ -342,6 +360,8 @@ def main():
         for word, clause, conditional in strength_claims(t):
             if conditional:
                 status = "conditional"
+            elif t.text in FIXED:
+                status = "fixed wording, kept as written"
             elif test is not None and STRENGTH_IN_CODE.search(test):
                 status = "outright, its rule reads the strength"
             elif t.bank in RULE_SOURCES:
@@ -354,6 +374,12 @@ def main():
             sentence = re.split(r"[。！？\n]", t.text[:m.start()])[-1] + t.text[m.start():].split("。")[0]
             if sex_of_key(t):
                 status = f"keyed by sex ({sex_of_key(t)})"
+            elif t.text in FIXED:
+                status = "fixed wording, kept as written"
+            elif re.search(r"妻", sentence) and re.search(r"(?<!大)夫", sentence.replace("夫妻", "")):
+                status = "names both spouses"
+            elif re.search(r"[父母祖]", sentence[:sentence.find(m.group(0)) + 1]):
+                status = "a parent's spouse"
             elif SEX_NAMED.search(sentence.replace("夫妻", "")) or re.search(r"男|女", sentence):
                 status = "the sentence names the sex"
             elif test is not None and SEX_IN_CODE.search(test):

@@ -16,20 +16,29 @@ resources/strings:
   src/chartdata; the twelve stars of the birth hours and of the life palace
   must name each branch alike.
 
-Usage: check_text_claims.py [repository root] [--list]
+Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and
-the totals are printed. The exit status is 1 when a claim contradicts the
-engine.
+the totals are printed. --texts reads the banks from DIR/texts and DIR/strings
+instead of the repository's resources, and --fixed names the list of fixed
+wordings (the test of this checker uses both). The exit status is 1 when a
+claim contradicts the engine or a fixed wording stands in no bank.
 """
+import argparse
 import glob
 import os
 import re
 import sys
 from collections import Counter, defaultdict
 
-ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else
-                       os.path.join(os.path.dirname(__file__), "..", ".."))
-LIST = "--list" in sys.argv
+_args = argparse.ArgumentParser(description="Checks the claims of the judgement texts against the engine.")
+_args.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+_args.add_argument("--list", action="store_true", help="print every claim with its verdict")
+_args.add_argument("--texts", help="folder holding texts/ and strings/ to read instead of resources/")
+_args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
+ARGS = _args.parse_args()
+ROOT = os.path.abspath(ARGS.root)
+LIST = ARGS.list
+TEXT_ROOT = os.path.abspath(ARGS.texts) if ARGS.texts else os.path.join(ROOT, "resources")
 
 # ---- the engine's tables --------------------------------------------------------------
 
@@ -83,6 +92,10 @@ LU = by_day_stem("kLuShenBranches")
 BLADE = by_day_stem("kYangRenBranches", 0)  # the default setting: the peak of every stem
 
 
+def noble_names(s):
+    return "".join(b for b in BRANCHES if b in NOBLE[s])
+
+
 def ten_god(d, x):
     """TenGodRule of stem_branch.h: stem x seen from stem d, both 0..9."""
     if d > x:
@@ -110,7 +123,7 @@ class Text:
 
 def texts():
     out = []
-    for path in sorted(glob.glob(os.path.join(ROOT, "resources/texts/*.txt"))):
+    for path in sorted(glob.glob(os.path.join(TEXT_ROOT, "texts/*.txt"))):
         bank = os.path.splitext(os.path.basename(path))[0]
         if bank in ("HELP", "README"):
             continue
@@ -126,7 +139,7 @@ def texts():
                     continue
             if line.strip():
                 out.append(Text(f"{bank}:{n}", line, bank, key if sectioned else n))
-    for path in sorted(glob.glob(os.path.join(ROOT, "resources/strings/*.txt"))):
+    for path in sorted(glob.glob(os.path.join(TEXT_ROOT, "strings/*.txt"))):
         if path.endswith("README.md"):
             continue
         for line in open(path, encoding="utf-8"):
@@ -171,9 +184,22 @@ _sources = {}
 
 # Sentences whose wording the rule lists fix word for word: kept as written.
 FIXED = set()
-_fixed_path = os.path.join(ROOT, "tools/text_claims/fixed_wording.txt")
+_fixed_path = os.path.abspath(ARGS.fixed) if ARGS.fixed else os.path.join(ROOT, "tools/text_claims/fixed_wording.txt")
 if os.path.exists(_fixed_path):
     FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
+
+
+def balanced(src, open_at):
+    """The text from the bracket at open_at to its matching bracket."""
+    depth = 0
+    for i in range(open_at, min(len(src), open_at + 4000)):
+        if src[i] in "({[":
+            depth += 1
+        elif src[i] in ")}]":
+            depth -= 1
+            if depth == 0:
+                return src[open_at:i + 1]
+    return src[open_at:open_at + 4000]
 
 
 def rule_test(bank, key):
@@ -187,23 +213,53 @@ def rule_test(bank, key):
         files += sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank].replace("*.cpp", "*terms.h"))))
         _sources[bank] = "\n".join(read(os.path.relpath(p, ROOT)) for p in files)
     src = _sources[bank]
-    number = str(key).split(".")[0]
-    m = re.search(r'(?:[({]\s*|\.number\s*=\s*)"' + re.escape(number) + r'[a-z]?"\s*,', src)
+    m = None
+    for number in (str(key), str(key).split(".")[0]):
+        m = m or re.search(r'(?:[({]\s*|\.number\s*=\s*)"' + re.escape(number) + r'[a-z]?"\s*,', src)
     if not m:
         return None
-    rest = src[m.end():m.end() + 1200]
-    nxt = re.search(r'(?:[({]\s*|\.number\s*=\s*)"\d+[a-z]?(\.\d+)?"\s*,', rest)
-    test = rest[:nxt.start()] if nxt else rest
+    test = balanced(src, m.start() if src[m.start()] in "({" else src.rfind("{", 0, m.start()))
     # One level of helpers: the bodies of the functions the test calls.
     for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
         d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
         if d:
-            test += src[d.end():d.end() + 600]
+            test += balanced(src, d.end() - 1)
     return test
 
 
-STRENGTH_IN_CODE = re.compile(r"Grade\(|Degree\(|Strength|\bS?L\(f\)|Weak|Strong")
+STRENGTH_IN_CODE = re.compile(r"Grade\(\)|Degree\(\)|\bS?L\(f\)|StrengthLevel|StrengthClass")
 SEX_IN_CODE = re.compile(r"IsMale|Male\(|Female\(|male|female|Sex")
+
+OPS = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b, ">": lambda a, b: a > b, ">=": lambda a, b: a >= b,
+       "==": lambda a, b: a == b}
+# The strength class (Degree) by number: 从旺 太弱 偏弱 平和 偏旺 太旺 从弱, read as strong or weak.
+DEGREE_SIDE = {0: "strong", 1: "weak", 2: "weak", 3: None, 4: "strong", 5: "strong", 6: "weak"}
+
+
+def strength_side(test):
+    """'strong' or 'weak' when every strength comparison of a rule's test admits that side only."""
+    sides = set()
+    for m in re.finditer(r"(Grade\(\)|\bS?L\(f\)|Degree\(\))\s*(<=|>=|==|<|>)\s*(\d)", test):
+        allowed = [v for v in range(7) if OPS[m.group(2)](v, int(m.group(3)))]
+        if m.group(1) == "Degree()":
+            sides |= {DEGREE_SIDE[v] for v in allowed}
+        else:
+            sides |= {"strong" if v > 3 else "weak" if v < 3 else None for v in allowed}
+    return sides.pop() if len(sides) == 1 else None
+
+
+def sex_side(test):
+    """'male' or 'female' when a rule's test reads one sex only (not when it picks a text by the sex)."""
+    if re.search(r"Male\(\)\s*\?", test):
+        return None
+    female = re.search(r"Female\(\)|!\s*\w*\.?Male\(\)|IsMale\s*==\s*0", test)
+    male = re.search(r"(?<![!\w])(?:\w+\.)?Male\(\)|IsMale\s*!=\s*0", test)
+    return "female" if female and not male else "male" if male and not female else None
+
+
+MALE_WORDS = re.compile(r"妻|娶|贤惠|内助|媳")
+FEMALE_WORDS = re.compile(r"(?<![功工大农渔屠丈])夫(?!妻|何)|丈夫|嫁|贤妻良母")
+
 
 # ---- strength -------------------------------------------------------------------------
 
@@ -284,7 +340,7 @@ def name_claims(t):
     text = t.text
     for m in re.finditer(f"({B})为({S})之天乙贵人", text):
         ok = m.group(1) in NOBLE[STEM_NO[m.group(2)]]
-        out.append((m.group(0), None if ok else f"天乙 of {m.group(2)} is {''.join(sorted(NOBLE[STEM_NO[m.group(2)]]))}"))
+        out.append((m.group(0), None if ok else f"天乙 of {m.group(2)} is {noble_names(STEM_NO[m.group(2)])}"))
     for m in re.finditer(f"({S})临({B})为({PH})", text):
         s, b = STEM_NO[m.group(1)], BRANCH_NO[m.group(2)]
         ok = PHASES[phase(s, b)] == m.group(3)
@@ -292,7 +348,7 @@ def name_claims(t):
         line = text[m.start():text.find("\n", m.start()) if "\n" in text[m.start():] else len(text)]
         if "逢天乙贵人" in line:
             out.append((m.group(0) + "…逢天乙贵人", None if m.group(2) in NOBLE[s] else
-                        f"天乙 of {m.group(1)} is {''.join(sorted(NOBLE[s]))}"))
+                        f"天乙 of {m.group(1)} is {noble_names(s)}"))
         lu = re.search(f"逢({S})禄", line)
         if lu:
             out.append((m.group(0) + "…" + lu.group(0), None if m.group(2) in LU[STEM_NO[lu.group(1)]] else "not the 禄"))
@@ -355,6 +411,8 @@ def main():
         if LIST:
             print(f"{kind:8} {status:42} {t.where}: {claim}")
 
+    for fixed in sorted(FIXED - {t.text for t in all_texts}):
+        faults.append(f"{'fixed':8} {fixed} -- FAULT: a fixed wording that stands in no bank")
     for t in all_texts:
         test = rule_test(t.bank, t.key)
         for word, clause, conditional in strength_claims(t):
@@ -363,7 +421,10 @@ def main():
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
             elif test is not None and STRENGTH_IN_CODE.search(test):
-                status = "outright, its rule reads the strength"
+                side = strength_side(test)
+                claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
+                status = ("outright, its rule reads the strength" if side in (None, claimed) else
+                          f"FAULT: says {claimed}, its rule wants {side}")
             elif t.bank in RULE_SOURCES:
                 status = "FAULT: outright, rule does not read it" if test is not None else \
                     "FAULT: outright, rule not found"
@@ -376,14 +437,19 @@ def main():
                 status = f"keyed by sex ({sex_of_key(t)})"
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
-            elif re.search(r"妻", sentence) and re.search(r"(?<!大)夫", sentence.replace("夫妻", "")):
+            elif MALE_WORDS.search(sentence.replace("贤妻良母", "")) and FEMALE_WORDS.search(sentence):
                 status = "names both spouses"
             elif re.search(r"[父母祖]", sentence[:sentence.find(m.group(0)) + 1]):
                 status = "a parent's spouse"
             elif SEX_NAMED.search(sentence.replace("夫妻", "")) or re.search(r"男|女", sentence):
                 status = "the sentence names the sex"
             elif test is not None and SEX_IN_CODE.search(test):
-                status = "its rule reads the sex"
+                side = sex_side(test)
+                claimed = "male" if MALE_WORDS.fullmatch(m.group(0)) else "female"
+                if "贤妻良母" in sentence:
+                    claimed = "female"  # the woman herself
+                status = ("its rule reads the sex" if side in (None, claimed) else
+                          f"FAULT: speaks to a {claimed} chart, its rule reads {side} charts")
             else:
                 status = "FAULT: spouse of one sex in a text both sexes read"
             verdict("sex", t, f"{m.group(0)} 〔{sentence[:40]}〕", status)
@@ -391,14 +457,19 @@ def main():
             verdict("name", t, claim, "agrees with the engine" if fault is None else "FAULT: " + fault)
     hours, palace = star_lists(all_texts)
     for b in BRANCHES:
-        status = "one name" if hours.get(b) == palace.get(b) else "FAULT: hour and life palace differ"
+        if b not in hours and b not in palace:
+            continue
+        status = ("one name" if hours.get(b) == palace.get(b) else
+                  "FAULT: hour and life palace differ" if b in hours and b in palace else
+                  "FAULT: named in one list only")
         tally["star"][status] += 1
         line = f"{b}: hour {hours.get(b)}星, life palace {palace.get(b)}星"
         if LIST:
             print(f"{'star':8} {status:42} {line}")
         if status.startswith("FAULT"):
             faults.append(f"{'star':8} {line} -- {status}")
-    print("\n".join(faults))
+    if faults:
+        print("\n".join(faults))
     print("-- totals --")
     for kind in ("strength", "sex", "name", "star"):
         print(f"{kind:8} " + ", ".join(f"{s}: {n}" for s, n in sorted(tally[kind].items())))

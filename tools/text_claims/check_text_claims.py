@@ -125,7 +125,7 @@ def texts():
     out = []
     for path in sorted(glob.glob(os.path.join(TEXT_ROOT, "texts/*.txt"))):
         bank = os.path.splitext(os.path.basename(path))[0]
-        if bank in ("HELP", "README"):
+        if bank == "README":
             continue
         lines = open(path, encoding="utf-8").read().split("\n")
         sectioned = any(re.fullmatch(r"\[[^\]]+\]\s*", l) for l in lines[:5])
@@ -138,7 +138,8 @@ def texts():
                     key = None if m.group(1) == "end" else m.group(1)
                     continue
             if line.strip():
-                out.append(Text(f"{bank}:{n}", line, bank, key if sectioned else n))
+                # The help pages hold no claim of one chart: only their names are checked.
+                out.append(Text(f"{bank}:{n}", line, "SOURCES" if bank == "HELP" else bank, key if sectioned else n))
     for path in sorted(glob.glob(os.path.join(TEXT_ROOT, "strings/*.txt"))):
         if path.endswith("README.md"):
             continue
@@ -149,6 +150,14 @@ def texts():
             if len(parts) == 3:
                 out.append(Text(f"string {parts[0]} {parts[1]}", parts[2].replace("\\r\\n", "\n"), "strings",
                                 int(parts[0])))
+    # The tips, glossary and documents the program ships (tools/text_sources): read for every chart
+    # alike and holding no claim of one chart, so only their names of stars and nayin are checked.
+    if not ARGS.texts:
+        for path in sorted(glob.glob(os.path.join(ROOT, "tools/text_sources/**/*.txt"), recursive=True)):
+            name = "sources/" + os.path.relpath(path, os.path.join(ROOT, "tools/text_sources"))
+            for n, line in enumerate(open(path, encoding="utf-8").read().split("\n"), 1):
+                if line.strip():
+                    out.append(Text(f"{name}:{n}", line, "SOURCES", n))
     return out
 
 # Banks whose texts are read only when a rule of a list holds: their sources.
@@ -354,6 +363,12 @@ def name_claims(t):
             out.append((m.group(0) + "…" + lu.group(0), None if m.group(2) in LU[STEM_NO[lu.group(1)]] else "not the 禄"))
         if "逢羊刃" in line:
             out.append((m.group(0) + "…逢羊刃", None if m.group(2) in BLADE[s] else "not the 羊刃"))
+    if "天乙" in text:
+        # The table as a saying gives it: 甲戊见丑未, 庚辛逢寅午 ...
+        for m in re.finditer(f"({S}+)[见逢]({B}+)", text):
+            for st in m.group(1):
+                ok = set(m.group(2)) == NOBLE[STEM_NO[st]]
+                out.append((f"天乙 {m.group(0)}", None if ok else f"天乙 of {st} is {noble_names(STEM_NO[st])}"))
     ref = reference_stem(t)
     if ref is not None:
         # A stem, optionally followed by its branch or element, then a ten god: the stem's ten god.
@@ -411,9 +426,13 @@ def main():
         if LIST:
             print(f"{kind:8} {status:42} {t.where}: {claim}")
 
-    for fixed in sorted(FIXED - {t.text for t in all_texts}):
+    for fixed in sorted(FIXED - {t.text for t in all_texts if t.bank != "SOURCES"}):
         faults.append(f"{'fixed':8} {fixed} -- FAULT: a fixed wording that stands in no bank")
     for t in all_texts:
+        if t.bank == "SOURCES":
+            for claim, fault in name_claims(t):
+                verdict("name", t, claim, "agrees with the engine" if fault is None else "FAULT: " + fault)
+            continue
         test = rule_test(t.bank, t.key)
         for word, clause, conditional in strength_claims(t):
             if conditional:

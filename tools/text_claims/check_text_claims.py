@@ -369,6 +369,21 @@ def name_claims(t):
             for st in m.group(1):
                 ok = set(m.group(2)) == NOBLE[STEM_NO[st]]
                 out.append((f"天乙 {m.group(0)}", None if ok else f"天乙 of {st} is {noble_names(STEM_NO[st])}"))
+    if t.bank == "SANMING":
+        # The day stem, day branch (a pillar line) and hour of the line, from its opening.
+        o = re.match(f"({S})({B})?日(?:生于)?({B})时", text)
+        if o:
+            day, hour = STEM_NO[o.group(1)], o.group(3)
+            where = {"日": o.group(2), "时": hour}
+            checks = [(r"日禄归时|时归(?:\S)?禄", "时", LU, "禄"), (r"日坐(?:临官)?禄|坐禄而时", "日", LU, "禄"),
+                      (r"时逢羊刃|时坐刃", "时", BLADE, "羊刃"), (r"日坐羊刃|坐刃而时", "日", BLADE, "羊刃")]
+            for pattern, place, table, star in checks:
+                for m in re.finditer(pattern, text):
+                    b = where[place]
+                    if b is None:
+                        continue
+                    out.append((f"{o.group(0)}: {m.group(0)}", None if b in table[day] else
+                                f"{star} of {o.group(1)} is {''.join(x for x in BRANCHES if x in table[day])}"))
     ref = reference_stem(t)
     if ref is not None:
         # A stem, optionally followed by its branch or element, then a ten god: the stem's ten god.

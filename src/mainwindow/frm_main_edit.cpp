@@ -263,7 +263,7 @@ bool TFrmMain::SaveTextViaWord(const std::string& path, std::string* error) {
         return false;
     }
     // Its text reads back as shown, not as the radicals that share the glyphs.
-    MapRadicalsToIdeographs(pdf, copy->toPlainText());
+    MapPdfTextToDocument(pdf, *copy);
     return WriteFileAtomic(path, std::string_view(pdf.constData(), size_t(pdf.size())), error);
 }
 

@@ -95,7 +95,7 @@ bool PrintA4Document(QTextDocument& document, QPagedPaintDevice& printer, bool a
     // A PDF file: its text reads back as printed.
     if (auto* file = dynamic_cast<QPrinter*>(&printer);
         file && file->outputFormat() == QPrinter::PdfFormat && !file->outputFileName().isEmpty())
-        MapRadicalsToIdeographsInFile(file->outputFileName(), document.toPlainText());
+        MapPdfTextToDocumentInFile(file->outputFileName(), document);
     return true;
 }
 

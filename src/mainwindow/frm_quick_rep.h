@@ -30,7 +30,7 @@ void CentreBlockForA4(QTextDocument& document);
 // none, or every page with `allPages`); copies are the device's matter. A
 // document narrower than the page stands in its middle. A printer writing a
 // PDF file gets the file's text mapped back to what was printed
-// (MapRadicalsToIdeographs). False when the device could not be opened or
+// (MapPdfTextToDocument). False when the device could not be opened or
 // refused a page.
 bool PrintA4Document(QTextDocument& document, QPagedPaintDevice& printer, bool allPages = false);
 

@@ -4,12 +4,18 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "drawing/font_setup.h"
 
 namespace qorvel {
 
@@ -23,15 +29,15 @@ constexpr std::pair<char32_t, char32_t> kSupplementRadicals[] = {
     {0x2E8F, 0x5C23}, {0x2E90, 0x5C22}, {0x2E92, 0x5DF3}, {0x2E93, 0x5E7A}, {0x2E94, 0x5F51}, {0x2E95, 0x5F50},
     {0x2E96, 0x5FC4}, {0x2E98, 0x624C}, {0x2E99, 0x6535}, {0x2E9B, 0x65E1}, {0x2E9E, 0x6B7A}, {0x2E9F, 0x6BCD},
     {0x2EA0, 0x6C11}, {0x2EA1, 0x6C35}, {0x2EA3, 0x706C}, {0x2EA4, 0x722B}, {0x2EA6, 0x4E2C}, {0x2EA8, 0x72AD},
-    {0x2EAB, 0x7F52}, {0x2EAD, 0x793B}, {0x2EAF, 0x7CF9}, {0x2EB0, 0x7E9F}, {0x2EB1, 0x7F53}, {0x2EB2, 0x7F52}, {0x2EB3, 0x34C1},
-    {0x2EB9, 0x8002}, {0x2EBA, 0x8080}, {0x2EBE, 0x8279}, {0x2EC1, 0x864E}, {0x2EC2, 0x8864}, {0x2EC3, 0x8980},
-    {0x2EC5, 0x89C1}, {0x2EC6, 0x89D2}, {0x2EC8, 0x8BA0}, {0x2EC9, 0x8D1D}, {0x2ECB, 0x8F66}, {0x2ECC, 0x8FB6},
-    {0x2ED0, 0x9485}, {0x2ED1, 0x9577}, {0x2ED2, 0x9578}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}, {0x2ED6, 0x961D},
-    {0x2ED8, 0x9752}, {0x2ED9, 0x97E6}, {0x2EDA, 0x9875}, {0x2EDB, 0x98CE}, {0x2EDC, 0x98DE}, {0x2EDD, 0x98DF},
-    {0x2EDF, 0x98E0}, {0x2EE0, 0x9963}, {0x2EE2, 0x9A6C}, {0x2EE3, 0x9AA8}, {0x2EE4, 0x9B3C}, {0x2EE5, 0x9C7C},
-    {0x2EE6, 0x9E1F}, {0x2EE7, 0x5364}, {0x2EE8, 0x9EA6}, {0x2EE9, 0x9EC4}, {0x2EEA, 0x9EFE}, {0x2EEB, 0x6589},
-    {0x2EEC, 0x9F50}, {0x2EEE, 0x9F7F}, {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF1, 0x9F9C}, {0x2EF2, 0x4E80},
-    {0x2EF3, 0x9F9F},
+    {0x2EAB, 0x7F52}, {0x2EAD, 0x793B}, {0x2EAF, 0x7CF9}, {0x2EB0, 0x7E9F}, {0x2EB1, 0x7F53}, {0x2EB2, 0x7F52},
+    {0x2EB3, 0x34C1}, {0x2EB9, 0x8002}, {0x2EBA, 0x8080}, {0x2EBE, 0x8279}, {0x2EC1, 0x864E}, {0x2EC2, 0x8864},
+    {0x2EC3, 0x8980}, {0x2EC5, 0x89C1}, {0x2EC6, 0x89D2}, {0x2EC8, 0x8BA0}, {0x2EC9, 0x8D1D}, {0x2ECB, 0x8F66},
+    {0x2ECC, 0x8FB6}, {0x2ED0, 0x9485}, {0x2ED1, 0x9577}, {0x2ED2, 0x9578}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8},
+    {0x2ED6, 0x961D}, {0x2ED8, 0x9752}, {0x2ED9, 0x97E6}, {0x2EDA, 0x9875}, {0x2EDB, 0x98CE}, {0x2EDC, 0x98DE},
+    {0x2EDD, 0x98DF}, {0x2EDF, 0x98E0}, {0x2EE0, 0x9963}, {0x2EE2, 0x9A6C}, {0x2EE3, 0x9AA8}, {0x2EE4, 0x9B3C},
+    {0x2EE5, 0x9C7C}, {0x2EE6, 0x9E1F}, {0x2EE7, 0x5364}, {0x2EE8, 0x9EA6}, {0x2EE9, 0x9EC4}, {0x2EEA, 0x9EFE},
+    {0x2EEB, 0x6589}, {0x2EEC, 0x9F50}, {0x2EEE, 0x9F7F}, {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF1, 0x9F9C},
+    {0x2EF2, 0x4E80}, {0x2EF3, 0x9F9F},
 };
 
 bool IsPdfSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
@@ -185,11 +191,23 @@ bool ReadMappings(const QByteArray& body, std::vector<Mapping>& mappings) {
 // The text of a mapping as one code point; 0 when it is more or less than one.
 char32_t SingleCodePoint(const std::vector<unsigned char>& utf16) {
     if (utf16.size() == 2) return char32_t(utf16[0] << 8 | utf16[1]);
+    if (utf16.size() == 4) {
+        const char32_t hi = char32_t(utf16[0] << 8 | utf16[1]), lo = char32_t(utf16[2] << 8 | utf16[3]);
+        if (hi >= 0xD800 && hi < 0xDC00 && lo >= 0xDC00 && lo < 0xE000)
+            return 0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00);
+    }
     return 0;
 }
 
-// The ToUnicode CMap with its radicals mapped; `changed` tells whether any was.
-QByteArray RewriteCMap(const QByteArray& cmap, const std::set<char32_t>& shown, bool& changed, bool& understood) {
+std::vector<unsigned char> Utf16Of(char32_t c) {
+    if (c < 0x10000) return {static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c & 0xFF)};
+    const char32_t v = c - 0x10000, hi = 0xD800 + (v >> 10), lo = 0xDC00 + (v & 0x3FF);
+    return {static_cast<unsigned char>(hi >> 8), static_cast<unsigned char>(hi & 0xFF),
+            static_cast<unsigned char>(lo >> 8), static_cast<unsigned char>(lo & 0xFF)};
+}
+
+// The ToUnicode CMap with the texts chosen; `changed` tells whether any changed.
+QByteArray RewriteCMap(const QByteArray& cmap, const PdfTextChoice& choose, bool& changed, bool& understood) {
     changed = false;
     understood = false;
     const int firstSection =
@@ -208,10 +226,11 @@ QByteArray RewriteCMap(const QByteArray& cmap, const std::set<char32_t>& shown, 
     if (!ReadMappings(cmap.mid(start, end - start), mappings)) return cmap;
     understood = true;
     for (Mapping& m : mappings) {
-        const char32_t radical = SingleCodePoint(m.text);
-        const char32_t ideograph = IdeographOfRadical(radical);
-        if (!ideograph || shown.count(radical) || ideograph > 0xFFFF) continue;
-        m.text = {static_cast<unsigned char>(ideograph >> 8), static_cast<unsigned char>(ideograph & 0xFF)};
+        const char32_t named = SingleCodePoint(m.text);
+        if (!named) continue;
+        const char32_t chosen = choose(named);
+        if (!chosen || chosen == named || chosen > 0x10FFFF) continue;
+        m.text = Utf16Of(chosen);
         changed = true;
     }
     if (!changed) return cmap;
@@ -264,10 +283,8 @@ char32_t IdeographOfRadical(char32_t radical) {
     return 0;
 }
 
-bool MapRadicalsToIdeographs(QByteArray& pdf, const QString& shown) {
+bool MapPdfText(QByteArray& pdf, const PdfTextChoice& choose) {
     if (!pdf.startsWith("%PDF-")) return false;
-    std::set<char32_t> shownPoints;
-    for (uint point : shown.toUcs4()) shownPoints.insert(point);
 
     // The ToUnicode streams, by the objects the fonts name.
     std::set<long long> objects;
@@ -308,7 +325,7 @@ bool MapRadicalsToIdeographs(QByteArray& pdf, const QString& shown) {
         const QByteArray cmap = pdf.mid(dataAt, int(length));
         if (!pdf.mid(dataAt + int(length), 32).contains("endstream")) return false;
         bool changed = false, understood = false;
-        const QByteArray mapped = RewriteCMap(cmap, shownPoints, changed, understood);
+        const QByteArray mapped = RewriteCMap(cmap, choose, changed, understood);
         if (!understood) return false;
         if (!changed) continue;
         QByteArray replacement =
@@ -375,13 +392,67 @@ bool MapRadicalsToIdeographs(QByteArray& pdf, const QString& shown) {
     return true;
 }
 
-bool MapRadicalsToIdeographsInFile(const QString& path, const QString& shown) {
+PdfTextChoice ShownTextChoice(const QString& shown, const std::vector<QRawFont>& fonts) {
+    // The shown characters in order of first appearance, and by font the
+    // first of them drawn with each glyph.
+    auto points = std::make_shared<std::set<char32_t>>();
+    std::vector<char32_t> order;
+    for (uint c : shown.toUcs4())
+        if (points->insert(c).second) order.push_back(c);
+    auto glyphs = std::make_shared<std::vector<std::pair<QRawFont, std::map<quint32, char32_t>>>>();
+    for (const QRawFont& font : fonts) {
+        if (!font.isValid()) continue;
+        std::map<quint32, char32_t> first;
+        for (char32_t c : order) {
+            const QList<quint32> g = font.glyphIndexesForString(QString::fromUcs4(&c, 1));
+            if (g.size() == 1 && g[0]) first.emplace(g[0], c);
+        }
+        glyphs->emplace_back(font, std::move(first));
+    }
+    return [points, glyphs](char32_t named) -> char32_t {
+        if (points->count(named)) return named;
+        for (const auto& [font, first] : *glyphs) {
+            const QList<quint32> g = font.glyphIndexesForString(QString::fromUcs4(&named, 1));
+            if (g.size() != 1 || !g[0]) continue;
+            if (const auto it = first.find(g[0]); it != first.end()) return it->second;
+        }
+        if (const char32_t ideograph = IdeographOfRadical(named)) return ideograph;
+        return named;
+    };
+}
+
+std::vector<QRawFont> DocumentFonts(const QTextDocument& document) {
+    std::vector<QFont> faces{document.defaultFont()};
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) faces.push_back(it.fragment().charFormat().font());
+    for (const char* family : {kSerifCjkFamily, kSansCjkFamily})
+        for (bool bold : {false, true}) {
+            QFont font(QString::fromUtf8(family));
+            font.setBold(bold);
+            faces.push_back(font);
+        }
+    std::vector<QRawFont> fonts;
+    std::set<QString> seen;
+    for (QFont face : faces) {
+        face.setPixelSize(16);  // glyph numbers do not depend on the size
+        if (!seen.insert(face.key()).second) continue;
+        QRawFont raw = QRawFont::fromFont(face, QFontDatabase::SimplifiedChinese);
+        if (raw.isValid()) fonts.push_back(raw);
+    }
+    return fonts;
+}
+
+bool MapPdfTextToDocument(QByteArray& pdf, const QTextDocument& document) {
+    return MapPdfText(pdf, ShownTextChoice(document.toPlainText(), DocumentFonts(document)));
+}
+
+bool MapPdfTextToDocumentInFile(const QString& path, const QTextDocument& document) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return false;
     QByteArray pdf = in.readAll();
     in.close();
     const QByteArray before = pdf;
-    if (!MapRadicalsToIdeographs(pdf, shown)) return false;
+    if (!MapPdfTextToDocument(pdf, document)) return false;
     if (pdf == before) return true;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return false;

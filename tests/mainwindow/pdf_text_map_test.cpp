@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -55,6 +56,15 @@ std::string Missing(const std::string& a, const std::string& b) {
     std::string out;
     for (char32_t c : Points(Bare(a)))
         if (count[c]-- <= 0) out += QString::fromUcs4(&c, 1).toStdString();
+    return out;
+}
+
+// The characters of `a` that never occur in `b`.
+std::string Foreign(const std::string& a, const std::string& b) {
+    const std::u32string known = Points(b);
+    std::string out;
+    for (char32_t c : Points(Bare(a)))
+        if (known.find(c) == std::u32string::npos) out += QString::fromUcs4(&c, 1).toStdString();
     return out;
 }
 
@@ -127,15 +137,24 @@ TEST(PdfTextMap, SharedGlyphsReadAsTheShownIdeographs) {
          {QStringLiteral("日月行大女一人八字"), QStringLiteral("命主甲子，大运乙丑。")},
          "日月行大女一人八字命主甲子，大运乙丑。"},
         {"ideographs of supplement radicals", {QStringLiteral("母见贝车长门风马鱼龙龟")}, "母见贝车长门风马鱼龙龟"},
+        {"two forms of one ideograph", {QStringLiteral("门户，窗户")}, "门户，窗户"},
         {"a radical that is shown stays", {QStringLiteral("部首⽇，字日")}, "部首⽇，字⽇"},
         {"with Latin letters", {QStringLiteral("甲乙丙丁 ABC")}, "甲乙丙丁ABC"},
     };
+    std::vector<QRawFont> fonts;
+    for (const char* face : {"宋体", "Noto Sans CJK SC"})
+        for (bool bold : {false, true}) {
+            QFont font(QString::fromUtf8(face));
+            font.setPixelSize(40);
+            font.setBold(bold);
+            fonts.push_back(QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese));
+        }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray pdf = QtPdf(c.lines);
         QString shown;
         for (const QString& line : c.lines) shown += line + '\n';
-        ASSERT_TRUE(MapRadicalsToIdeographs(pdf, shown));
+        ASSERT_TRUE(MapPdfText(pdf, ShownTextChoice(shown, fonts)));
         std::string errors;
         const std::string text = Extracted(pdf, dir, &errors);
         EXPECT_EQ(errors, "");
@@ -189,7 +208,7 @@ TEST(PdfTextMap, AnUnexpectedFileIsLeftAsItIs) {
           QByteArray("%PDF-1.4\n2 0 obj\n<< /Length 5 0 R >>\nstream\nabc\nendstream\nendobj\n"
                      "3 0 obj\n<< /ToUnicode 2 0 R >>\nendobj\n")}) {
         QByteArray pdf = bytes;
-        EXPECT_FALSE(MapRadicalsToIdeographs(pdf, QString()));
+        EXPECT_FALSE(MapPdfText(pdf, [](char32_t c) { return c; }));
         EXPECT_EQ(pdf, bytes);
     }
 }
@@ -203,6 +222,7 @@ TEST_F(PdfReadingTest, SavedAndPrintedReadingsReadBackAsShown) {
     TypeBirth("1990", 5, 17, 10, 30);
     f.PanInput->BtnPai->click();
     ASSERT_TRUE(f.chartCast);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the reading is complete
     const std::string shown = f.Redt->toPlainText().toStdString();
     ASSERT_EQ(RadicalsIn(shown), "");
     ASSERT_NE(shown.find("日"), std::string::npos);
@@ -213,12 +233,13 @@ TEST_F(PdfReadingTest, SavedAndPrintedReadingsReadBackAsShown) {
     prompts.fileFilters = {2};
     f.findChild<QAction*>("psend_save")->trigger();
     ASSERT_EQ(prompts.LastText(), "已保存！");
-    // Every character shown comes back, and nothing else (pdftotext may put
-    // the cells of a table in another order).
+    ASSERT_EQ(f.Redt->toPlainText().toStdString(), shown);
+    // Every character shown comes back, and no other (pdftotext may put the
+    // cells of a table in another order, and read a bold run drawn twice twice).
     const std::string saved = PdfRawText(home.path() + "reading.pdf");
     EXPECT_EQ(RadicalsIn(saved), "");
     EXPECT_EQ(Missing(shown, saved), "");
-    EXPECT_EQ(Missing(saved, shown), "");
+    EXPECT_EQ(Foreign(saved, shown), "");
     EXPECT_NE(Bare(saved).find(Bare(f.Redt->document()->firstBlock().text().toStdString())), std::string::npos);
 
     // 打印全部 through the print window, to a PDF file.
@@ -231,7 +252,7 @@ TEST_F(PdfReadingTest, SavedAndPrintedReadingsReadBackAsShown) {
     const std::string printed = PdfRawText(home.path() + "printed.pdf");
     EXPECT_EQ(RadicalsIn(printed), "");
     ASSERT_GT(Bare(printed).size(), 100u);
-    EXPECT_EQ(Missing(printed, shown), "");  // the first two pages
+    EXPECT_EQ(Foreign(printed, shown), "");  // the first two pages
 }
 
 }  // namespace qorvel

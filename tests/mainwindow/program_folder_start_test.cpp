@@ -41,6 +41,7 @@ TEST(ProgramFolderStart, AnEmptyHomeIsSeededAndWorksAtTheFirstStart) {
         const int hubei = form->PanInput->CboProv->findText(QStringLiteral("湖北省"));
         ASSERT_GE(hubei, 0);
         form->PanInput->CboProv->setCurrentIndex(hubei);
+        emit form->PanInput->CboProv->activated(hubei);
         EXPECT_GE(form->PanInput->CboCity->findText(QStringLiteral("江岸区")), 0);
         prompts.answers.push_back(true);
         form->close();

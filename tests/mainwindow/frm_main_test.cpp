@@ -56,13 +56,8 @@ TEST_F(MainWindowTest, StartFillsThePanelWithTodayAndTheLists) {
     EXPECT_EQ(reports->itemData(reports->count() - 1).toInt(), 7);
     for (int i = 1; i < reports->count(); ++i)
         EXPECT_LT(reports->itemData(i - 1).toInt(), reports->itemData(i).toInt());
-    for (const auto& [number, caption] : {std::pair{0, "年月日时断命"},
-                                          {1, "两头钳断法"},
-                                          {2, "六十甲子性格断"},
-                                          {3, "小儿关煞"},
-                                          {4, "四柱五行量化"},
-                                          {5, "其他四柱量化"},
-                                          {6, "一柱论命"}}) {
+    for (const auto& [number, caption] : {std::pair{0, "年月日时断命"}, {1, "两头钳断法"}, {2, "六十甲子性格断"}, {3, "小儿关煞"},
+                                          {4, "四柱五行量化"}, {5, "其他四柱量化"}, {6, "一柱论命"}}) {
         const int at = reports->findData(number);
         ASSERT_GE(at, 0) << number;
         EXPECT_EQ(reports->itemText(at).toStdString(), caption);

@@ -268,7 +268,7 @@ std::vector<Block> OpeningBlocks() {
              {"20", N,
               WHEN(In(f.StemTG(Y), {kIndWealth, kSeven, kOwl}) && In(f.StemTG(M), {kIndWealth, kSeven, kOwl}) &&
                    In(f.StemTG(H), {kIndWealth, kSeven, kOwl}))},
-             {"21", B, WHEN(f.NStemGroup(gSeals) > 0 && f.NTG(kSeal) == 0 && f.NTGh(kSeal) > 0)},
+             {"21", B, WHEN(f.NStemGroup(gSeals) > 0 && f.NTG(kIndWealth) == 0 && f.NTGh(kIndWealth) > 0)},
          }});
     return blocks;
 }

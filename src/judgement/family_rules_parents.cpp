@@ -58,7 +58,7 @@ void AddParentRules(std::vector<Block>& blocks) {
              {"19", N, FAMILY_WHEN(YearOrSealStar(f, SpiritStar::HuaGai))},
              {"20", F, FAMILY_WHEN(f.Star(Y, SpiritStar::TianDe) || f.Star(Y, SpiritStar::YueDe))},
              {"21", F, FAMILY_WHEN(YearOrSealStar(f, SpiritStar::TaoHua))},
-             {"22", U, FAMILY_WHEN(Bgrp(f, D) == gWealth && Tg(f, H) == kRob && Fc(f, H) == 1)},
+             {"22", N, FAMILY_WHEN(Bgrp(f, D) == gWealth && Tg(f, H) == kRob && Fc(f, H) == 1)},
              {"23", F, FAMILY_WHEN(Gen(BranchElOf(f, D), BranchElOf(f, Y)) && f.Male() && Bfc(f, D) == 0)},
          }});
     blocks.push_back(

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
@@ -91,6 +92,9 @@ TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent
     gCurrentCaseId = 0;
     gRemarkPath.clear();
     FrmMain = this;
+    // After restore, import, compaction and the like the program ends without
+    // the closing questions.
+    desktop_.ownProgramEnd->SetRelease([this] { EndQuietly(); });
     FormCreate();
 }
 
@@ -316,6 +320,11 @@ bool TFrmMain::FormClose() {
     if (!prompts_.Ask("确定要关闭软件吗？", "关闭", Prompts::Icon::Information)) return false;
     // 3. An edited remark of the stored case.
     AskToSaveChangedRemark();
+    ReleaseForClose();
+    return true;
+}
+
+void TFrmMain::ReleaseForClose() {
     // 4. The city coordinates.
     PanInput->ClearCityCoordinates();
     // 5. The settings.
@@ -342,7 +351,19 @@ bool TFrmMain::FormClose() {
     StopMusic();
     // 11. The outside tools this run started.
     CloseOutsideTools();
-    return true;
+}
+
+void TFrmMain::EndQuietly() {
+    // The case data changed under the tree: no question, no save of the
+    // current case (its id may now name another case), and no input reaches
+    // the windows until the event loop has ended.
+    closed_ = true;
+    gCaseStored = 0;
+    gCurrentCaseId = 0;
+    ReleaseForClose();
+    setEnabled(false);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) window->hide();
 }
 
 }  // namespace qorvel

@@ -184,6 +184,13 @@ public:
     void FormShow();
     // Asks, saves and releases; false when the window stays open.
     bool FormClose();
+    // What the close releases after its questions: settings written, the
+    // loading worker ended, the engine, tree, music and outside tools let go.
+    void ReleaseForClose();
+    // The end after a command that replaced or rewrote the case data: the
+    // release of the close without its questions or the save of the current
+    // case; every window hidden and the main window disabled.
+    void EndQuietly();
     void menu_PanInputClick();
     void menu_RemarkClick();
     // The one font size of the window's controls (what the engine is told).
@@ -728,8 +735,9 @@ private:
     void BuildDeleteAllMenu();
     void BuildBirthdayMenus();
     void BuildDuplicateMenu();
-    // "共导入 %d 个案例！", with "请重启软件！" and the program's end when any was.
-    void FinishBirthdayImport(int count);
+    // "共导入 %d 个案例！", then `unread` (the skipped lines, when any), with
+    // "请重启软件！" and the program's end when any case was imported.
+    void FinishBirthdayImport(int count, const std::string& unread = {});
     // Selects a case node, views it and puts the focus on the tree.
     void ViewCaseNode(const QModelIndex& node);
     // The remark box into its comment file, as RTF; false with a message.

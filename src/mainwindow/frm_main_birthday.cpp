@@ -45,11 +45,45 @@ void TFrmMain::BuildBirthdayMenus() {
 
 namespace {
 
-// Imports the files as one command; the cases stored, and the first failure
-// in *error.
-int ImportBirthdayFiles(const std::vector<std::string>& paths, std::string* error) {
+// The most line numbers the message lists; more end in "等".
+constexpr size_t kListedLines = 20;
+
+// The lines skipped by the import: "另有 N 行无法读取：第 17、52 行。", each
+// file's lines after its name when `named`; empty when none was skipped.
+std::string UnreadLinesText(const std::vector<std::pair<std::string, std::vector<int>>>& files, bool named) {
+    size_t total = 0;
+    for (const auto& file : files) total += file.second.size();
+    if (total == 0) return {};
+    std::string text = "另有 " + std::to_string(total) + " 行无法读取：";
+    size_t listed = 0;
+    bool first = true;
+    for (const auto& [name, lines] : files) {
+        if (lines.empty() || listed == kListedLines) continue;
+        if (!first) text += "；";
+        first = false;
+        if (named) text += name + " ";
+        text += "第 ";
+        for (size_t i = 0; i < lines.size() && listed < kListedLines; ++i, ++listed) {
+            if (i > 0) text += "、";
+            text += std::to_string(lines[i]);
+        }
+        text += " 行";
+    }
+    if (listed < total) text += "等";
+    return text + "。";
+}
+
+// Imports the files as one command; the cases stored, the first failure in
+// *error and the skipped lines in *unread (after each file's name when `named`).
+int ImportBirthdayFiles(const std::vector<std::string>& paths, bool named, std::string* error, std::string* unread) {
     const std::vector<BirthdayPlaceList> places = LoadProvinceCityLists(PlaceBook(PlaceBook::DefaultPath()));
-    return std::max(0, ImportCategoryTextFiles(*gRecordBase, paths, places, error));
+    std::vector<std::vector<int>> lines;
+    const int total = ImportCategoryTextFiles(*gRecordBase, paths, places, error, &lines);
+    std::vector<std::pair<std::string, std::vector<int>>> skipped;
+    for (size_t i = 0; i < paths.size() && i < lines.size(); ++i)
+        skipped.emplace_back(std::filesystem::path(paths[i]).filename().string(), std::move(lines[i]));
+    if (unread) *unread = UnreadLinesText(skipped, named);
+    return std::max(0, total);
 }
 
 // The ".txt" files directly in the folder, by name.
@@ -74,10 +108,10 @@ void TFrmMain::N22Click() {
     request.filter = "all.txt (*.txt)";
     const std::string path = prompts_.OpenFile(request);
     if (path.empty()) return;
-    std::string why;
-    const int count = ImportBirthdayFiles({path}, &why);
+    std::string why, unread;
+    const int count = ImportBirthdayFiles({path}, false, &why, &unread);
     if (!why.empty()) prompts_.Message(why, kImportCaption, Prompts::Icon::Error);
-    FinishBirthdayImport(count);
+    FinishBirthdayImport(count, unread);
 }
 
 void TFrmMain::N25Click() {
@@ -92,14 +126,14 @@ void TFrmMain::N25Click() {
     if (folder.back() != '/') folder += '/';
     const std::vector<std::string> paths = TextFilesIn(folder);
     if (paths.empty()) return;
-    std::string why;
-    const int count = ImportBirthdayFiles(paths, &why);
+    std::string why, unread;
+    const int count = ImportBirthdayFiles(paths, true, &why, &unread);
     if (!why.empty()) prompts_.Message(why, kImportCaption, Prompts::Icon::Error);
-    FinishBirthdayImport(count);
+    FinishBirthdayImport(count, unread);
 }
 
-void TFrmMain::FinishBirthdayImport(int count) {
-    std::string text = "共导入 " + std::to_string(count) + " 个案例！";
+void TFrmMain::FinishBirthdayImport(int count, const std::string& unread) {
+    std::string text = "共导入 " + std::to_string(count) + " 个案例！" + unread;
     if (count <= 0) {
         prompts_.Notice(text);
         return;

@@ -20,6 +20,7 @@
 #include "mainwindow/find_replace_dialogs.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_quick_rep.h"
+#include "mainwindow/pdf_text_map.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_reader.h"
@@ -256,11 +257,14 @@ bool TFrmMain::SaveTextViaWord(const std::string& path, std::string* error) {
         writer.setResolution(300);
         printed = PrintA4Document(*copy, writer, true);
     }
-    if (!printed || bytes.data().isEmpty()) {
+    QByteArray pdf = bytes.data();
+    if (!printed || pdf.isEmpty()) {
         if (error) *error = "PDF文件生成失败：" + path;
         return false;
     }
-    return WriteFileAtomic(path, std::string_view(bytes.data().constData(), size_t(bytes.data().size())), error);
+    // Its text reads back as shown, not as the radicals that share the glyphs.
+    MapPdfTextToDocument(pdf, *copy);
+    return WriteFileAtomic(path, std::string_view(pdf.constData(), size_t(pdf.size())), error);
 }
 
 void TFrmMain::psend_importClick() {

@@ -1,6 +1,7 @@
 #include "mainwindow/frm_quick_rep.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -9,12 +10,14 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
 
+#include "mainwindow/pdf_text_map.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_reader.h"
@@ -49,6 +52,15 @@ void PaginateForA4(QTextDocument& document, QImage& device) {
         QSizeF(MmToPixels(kA4WidthMm - 2 * kPrintMarginMm), MmToPixels(kA4HeightMm - 2 * kPrintMarginMm)));
 }
 
+void CentreBlockForA4(QTextDocument& document) {
+    const double full = MmToPixels(kA4WidthMm - 2 * kPrintMarginMm);
+    const QSizeF page = document.pageSize();
+    // The widest line as laid out on the whole width; the lines keep their
+    // breaks on a width that holds it. A pixel of room against rounding.
+    const double widest = std::ceil(document.idealWidth()) + 1;
+    if (widest < full) document.setPageSize(QSizeF(widest, page.height()));
+}
+
 bool PrintA4Document(QTextDocument& document, QPagedPaintDevice& printer, bool allPages) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(kPrintMarginMm, kPrintMarginMm, kPrintMarginMm, kPrintMarginMm),
@@ -60,14 +72,18 @@ bool PrintA4Document(QTextDocument& document, QPagedPaintDevice& printer, bool a
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QSizeF page = document.pageSize();
-    const double sx = painter.device()->width() / page.width();
+    // The page is the whole printable width; a narrower document (a centred
+    // block) stands in its middle.
+    const double full = std::max(page.width(), MmToPixels(kA4WidthMm - 2 * kPrintMarginMm));
+    const double left = (full - page.width()) / 2;
+    const double sx = painter.device()->width() / full;
     const double sy = painter.device()->height() / page.height();
     for (int n = from; n <= to; ++n) {
         if (n > from && !printer.newPage()) return false;
         const QRectF view(0, (n - 1) * page.height(), page.width(), page.height());
         painter.save();
         painter.scale(sx, sy);
-        painter.translate(0, -view.top());
+        painter.translate(left, -view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = view;
@@ -75,7 +91,12 @@ bool PrintA4Document(QTextDocument& document, QPagedPaintDevice& printer, bool a
         document.documentLayout()->draw(&painter, context);
         painter.restore();
     }
-    return painter.end();
+    if (!painter.end()) return false;
+    // A PDF file: its text reads back as printed.
+    if (auto* file = dynamic_cast<QPrinter*>(&printer);
+        file && file->outputFormat() == QPrinter::PdfFormat && !file->outputFileName().isEmpty())
+        MapPdfTextToDocumentInFile(file->outputFileName(), document);
+    return true;
 }
 
 TFrmQuickRep::TFrmQuickRep() : Redt(std::make_unique<QTextEdit>()) {
@@ -98,12 +119,10 @@ bool TFrmQuickRep::LoadFile(const std::string& path, std::string* error) {
 
     Rep.reset(Redt->document()->clone());
     Rep->setDefaultFont(ReportFont());
-    QTextCursor all(Rep.get());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
+    // The text is centred as one block: its lines keep their own alignment,
+    // so the columns of the pillar and luck tables stay under each other.
     PaginateForA4(*Rep, device_);
+    CentreBlockForA4(*Rep);
     return true;
 }
 

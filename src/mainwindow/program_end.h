@@ -14,7 +14,8 @@ public:
 };
 
 // The running program's form: runs `release` (the main window's quiet
-// release), then quits the application's event loop.
+// release), then ends the application's event loops without asking any
+// window to close, so that no closing question can keep the program running.
 class QtProgramEnd final : public ProgramEnd {
 public:
     explicit QtProgramEnd(std::function<void()> release = {}) : release_(std::move(release)) {}

@@ -34,8 +34,13 @@ bool WritableDir(const std::string& p) { return fs::is_directory(p) && ::access(
 std::string resolve() {
     if (const char* home = std::getenv("QORVEL_HOME"); home && *home) {
         std::string dir = WithSlash(home);
+        // A new or empty folder gets the data template; one that already has
+        // its dat/ is taken as it is.
         std::error_code ec;
-        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir + "dat", ec))
+            SeedFromTemplate(TemplateFolder(), dir);
+        else
+            fs::create_directories(dir, ec);
         return dir;
     }
     std::string exeDir = ExecutableFolder();

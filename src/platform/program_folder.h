@@ -4,10 +4,13 @@
 namespace qorvel {
 
 // The program folder, ending in "/". Resolution:
-//  1. the environment variable QORVEL_HOME when set;
+//  1. the environment variable QORVEL_HOME when set; a folder without dat/
+//     (new or empty) is created and seeded from the data template;
 //  2. the executable's folder when it holds a writable dat/;
 //  3. $XDG_DATA_HOME/qorvel (default ~/.local/share/qorvel), created on first
-//     use and seeded from the installed data template (missing files only).
+//     use and seeded from the installed data template (missing files only)
+//     at every start.
+// Seeding never overwrites a file.
 // The result is computed once and kept for the run.
 const std::string& ProgramFolder();
 

@@ -36,6 +36,8 @@ constexpr int kCategoryMaxBytes = 20;
 constexpr float kUnknownLongitude = 120.0f;
 constexpr float kUnknownLatitude = 30.0f;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr int kFirstYear = -4713;
+constexpr int kLastYear = 9999;
 
 // The calendar of the lunar conversions, made once.
 MYiDateEx& Calendar() {
@@ -70,6 +72,14 @@ int16_t FieldNumber(std::string_view text, int16_t fallback) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return fallback;
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) return fallback;
     return static_cast<int16_t>(value);
+}
+
+// The moment a line gives exists: a real day of the solar calendar in the
+// years the program converts, an hour of 0 to 23 and a minute of 0 to 59.
+bool MomentExists(const TShortDate& date) {
+    if (date.Year < kFirstYear || date.Year > kLastYear) return false;
+    if (date.Hour < 0 || date.Hour > 23 || date.Minute < 0 || date.Minute > 59) return false;
+    return Calendar().IsValidDate(date);
 }
 
 void SetUnknownPlace(TMlInfo& info) {
@@ -202,6 +212,7 @@ bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceLis
     info.Date.Day = FieldNumber(day, 15);
     info.Date.Hour = FieldNumber(hour, 12);
     info.Date.Minute = FieldNumber(minute, 30);
+    if (!MomentExists(info.Date)) return false;
     SetUnknownPlace(info);
     if (blank != std::string_view::npos) {
         SanitizeCaseName(place, kPlaceMaxChars);
@@ -232,9 +243,10 @@ namespace {
 
 // Adds the cases of one file to the open batch: the number stored, -1 with
 // the reason when the file cannot be read. remarkNames holds the comment-file
-// names given in this batch.
+// names given in this batch; the numbers of the lines skipped go to
+// *unreadLines.
 int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
-                   std::unordered_set<std::string>& remarkNames, std::string* error) {
+                   std::unordered_set<std::string>& remarkNames, std::string* error, std::vector<int>* unreadLines) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return -1;
@@ -256,14 +268,19 @@ int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector
     // before either file exists; a repeated name is left empty, and the comment
     // files' writer then gives that case a fresh one.
     int count = 0;
+    int lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
+        ++lineNumber;
         TRecordData rec = blank;
-        if (!ParseBirthdayLine(line, places, rec)) continue;
+        if (!ParseBirthdayLine(line, places, rec)) {
+            if (unreadLines && !Trim(line).empty()) unreadLines->push_back(lineNumber);
+            continue;
+        }
         base.MakeRemarkFileName(rec, rec.remarkFile);
         if (!remarkNames.insert(rec.remarkFile).second) rec.remarkFile.clear();
         if (base.InsertCaseInOpenDb(rec) > 0) ++count;
@@ -273,16 +290,19 @@ int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector
 
 // The files as one batch; failed receives whether a file could not be read.
 int ImportFiles(MRecordBase& base, const std::vector<std::string>& paths, const std::vector<BirthdayPlaceList>& places,
-                std::string* error, bool* failed) {
+                std::string* error, bool* failed, std::vector<std::vector<int>>* unreadLines) {
     if (base.OpenAddingBatch() != SQLITE_OK) {
         if (error) *error = base.lastError;
         return -1;
     }
     std::unordered_set<std::string> remarkNames;
+    if (unreadLines) unreadLines->assign(paths.size(), {});
     int total = 0;
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         std::string why;
-        const int count = AddCasesOfFile(base, path, places, remarkNames, &why);
+        const int count =
+            AddCasesOfFile(base, path, places, remarkNames, &why, unreadLines ? &(*unreadLines)[i] : nullptr);
         if (count > 0) total += count;
         if (count < 0 && failed) *failed = true;
         if (!why.empty() && error && error->empty()) *error = why;
@@ -297,15 +317,18 @@ int ImportFiles(MRecordBase& base, const std::vector<std::string>& paths, const 
 }  // namespace
 
 int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
-                           std::string* error) {
+                           std::string* error, std::vector<int>* unreadLines) {
     bool failed = false;
-    const int count = ImportFiles(base, {path}, places, error, &failed);
+    std::vector<std::vector<int>> unread;
+    const int count = ImportFiles(base, {path}, places, error, &failed, unreadLines ? &unread : nullptr);
+    if (unreadLines) *unreadLines = std::move(unread.front());
     return failed ? -1 : count;
 }
 
 int ImportCategoryTextFiles(MRecordBase& base, const std::vector<std::string>& paths,
-                            const std::vector<BirthdayPlaceList>& places, std::string* error) {
-    return ImportFiles(base, paths, places, error, nullptr);
+                            const std::vector<BirthdayPlaceList>& places, std::string* error,
+                            std::vector<std::vector<int>>* unreadLines) {
+    return ImportFiles(base, paths, places, error, nullptr, unreadLines);
 }
 
 }  // namespace qorvel

@@ -46,7 +46,9 @@ struct BirthdayPlaceList {
 // city of the lists). A year, month, day, hour or minute that is no number
 // reads as 1900, 6, 15, 12 or 30. False for a line that is to be skipped: under
 // 10 bytes, no name or sex field, a name over 20 bytes, a missing "-" or ":",
-// a place over 300 bytes.
+// a place over 300 bytes, or a moment that does not exist (a day the month
+// lacks, a month outside 1 to 12, an hour over 23, a minute over 59, a year
+// outside -4713 to 9999).
 bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceList>& places, TRecordData& rec);
 
 // Removes a leading UTF-8 byte-order mark from the file: the rest is written
@@ -60,15 +62,18 @@ bool StripUtf8Bom(const std::string& path, std::string* error);
 // named by the file (without ".txt"), in one batch, then writes the new cases'
 // comment files. The number of cases stored: 0 for a category name over 20
 // bytes, -1 with the reason when the file or the database cannot be used.
+// The numbers (from 1) of the lines skipped go to *unreadLines; blank lines
+// are not counted.
 int ImportCategoryTextFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
-                           std::string* error);
+                           std::string* error, std::vector<int>* unreadLines = nullptr);
 
 // The same for several files as one command (a folder): every file's cases
 // are stored in one batch, all or none, and the comment files of the new
 // cases are written once at the end. The number of cases stored; the first
 // failure of a file (which is left out) in *error; -1 when the database
-// cannot be used.
+// cannot be used. The skipped lines of paths[i] go to (*unreadLines)[i].
 int ImportCategoryTextFiles(MRecordBase& base, const std::vector<std::string>& paths,
-                            const std::vector<BirthdayPlaceList>& places, std::string* error);
+                            const std::vector<BirthdayPlaceList>& places, std::string* error,
+                            std::vector<std::vector<int>>* unreadLines = nullptr);
 
 }  // namespace qorvel

@@ -305,7 +305,7 @@ void AddTimingSteps(const Block& block, const Then& then) {
            R("180", F, [](const ChartFacts& f) { return f.TC(ZhengGuan) > 0 && f.TC(QiSha) == 0; }),
            R("181", U,
              [](const ChartFacts& f) {
-                 return (f.TC(ZhengGuan) == 0 && f.TC(QiSha) > 0 && f.TS(QiSha) > 200) || f.BranchTG(D) == QiSha;
+                 return (f.TC(ZhengGuan) == 0 && f.TC(QiSha) > 0 && f.GS(Officer) > 200) || f.BranchTG(D) == QiSha;
              }),
            R("182", U, [](const ChartFacts& f) { return Either(f.Branch(D), f.Branch(H), Chen, Xu); })});
     // Block 28.

@@ -78,18 +78,20 @@ TEST_F(OfficeFameCastTest, CensusOfRandomCasts) {
     // fixed day pillar with a fixed month or hour (84, 112), the four
     // branches in one set or order (13 with its season), every pillar alike (31,
     // 104, 107), a pillar that the polarity of stem and main qi seldom allows
-    // (28, 51, 63, 109, 116), three 比肩 stems with a meeting (30), 杀 strong yet
+    // (28, 51, 63, 116), three 比肩 stems with a meeting (30), 杀 strong yet
     // wanted (16), or 89's five conditions at once; a 甲 stem as 伤官 (a 癸 day)
     // beside a whole fire frame (164); four stems of one element, which the
     // month and hour stems seldom allow, with their branches (214, 215, 216).
-    // Rule 69 cannot fire at all:
-    // 将星 and 亡神 both come from the day branch's trine and never share a
-    // branch. Any other rule that stops firing is mistyped.
+    // Rules 69 and 109 cannot fire at all: 将星 and 亡神 both come from the
+    // day branch's trine and never share a branch; 金神 is flagged only on the
+    // day pillar, whose stem has no ten god, so no 七杀 stem carries it. Any
+    // other rule that stops firing is mistyped.
     const std::vector<std::string> rare{"13",  "16",  "28",  "30",  "31",  "51",  "63",  "69",  "84", "89",
                                         "104", "107", "109", "112", "116", "164", "214", "215", "216"};
     for (const std::string& rule : census.NeverFired())
         EXPECT_NE(std::find(rare.begin(), rare.end(), rule), rare.end()) << "rule " << rule << " never fired";
     EXPECT_EQ(census.Fired("69"), 0);
+    EXPECT_EQ(census.Fired("109"), 0);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(BirthdayCommandsTest, SingleFileImportStoresTheCasesAndEndsTheProgram) {
     EXPECT_NE(prompts.fileRequests.back().filter.find("*.txt"), std::string::npos);
     prompts.files = {path};
     f.N22->trigger();
-    EXPECT_EQ(prompts.LastText(), "共导入 2 个案例！请重启软件！");
+    EXPECT_EQ(prompts.LastText(), "共导入 2 个案例！另有 1 行无法读取：第 2 行。请重启软件！");
     EXPECT_EQ(Ends(), 1);
     const auto cases = StoredCases();
     ASSERT_EQ(cases.size(), 2u);
@@ -133,9 +133,43 @@ TEST_F(BirthdayCommandsTest, FolderImportAddsUpEveryTextFile) {
     WriteFile(in.path() + "空.txt", "短\r\n");
     prompts.folders = {in.path().substr(0, in.path().size() - 1)};
     f.N25->trigger();
-    EXPECT_EQ(prompts.LastText(), "共导入 3 个案例！请重启软件！");
+    EXPECT_EQ(prompts.LastText(), "共导入 3 个案例！另有 1 行无法读取：空.txt 第 1 行。请重启软件！");
     EXPECT_EQ(Ends(), 1);
     EXPECT_EQ(StoredCases().size(), 3u);
+}
+
+TEST_F(BirthdayCommandsTest, SkippedLinesAreNamedInTheMessage) {
+    TFrmMain& f = start();
+    TempDir in;
+    struct Case {
+        const char* what;
+        std::string lines;
+        const char* message;
+    };
+    std::string many;
+    for (int i = 1; i <= 25; ++i) many += "李四 女 1990-2-30-7:8\r\n";
+    many += "张三 男 1990-5-6-7:8\r\n";
+    const Case cases[] = {
+        {"none skipped", "张三 男 1990-5-6-7:8\r\n\r\n", "共导入 1 个案例！请重启软件！"},
+        {"impossible dates",
+         "张三 男 1990-5-6-7:8\r\n李四 女 1990-2-30-7:8\r\n王五 男 1990-13-5-7:8\r\n赵六 女 1991-x-2-3:4\r\n",
+         "共导入 2 个案例！另有 2 行无法读取：第 2、3 行。请重启软件！"},
+        {"more than twenty", many,
+         "共导入 1 个案例！另有 25 行无法读取：第 1、2、3、4、5、6、7、8、9、10、11、12、13、14、15、16、17、18、19、"
+         "20 行等。请重启软件！"},
+        {"nothing readable", "李四 女 1990-2-30-7:8\r\n", "共导入 0 个案例！另有 1 行无法读取：第 1 行。"},
+    };
+    int ends = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = in.path() + "同学.txt";
+        WriteFile(path, c.lines);
+        prompts.files = {path};
+        f.N22->trigger();
+        EXPECT_EQ(prompts.LastText(), c.message);
+        if (std::string(c.message).ends_with("请重启软件！")) ++ends;
+        EXPECT_EQ(Ends(), ends);
+    }
 }
 
 TEST_F(BirthdayCommandsTest, NothingImportedKeepsTheProgramRunning) {

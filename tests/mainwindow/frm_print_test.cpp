@@ -1,7 +1,10 @@
 // Printing the main window's panes: the print window (page label, page and
 // zoom buttons, the page-range dialog, printing a range with copies), the
 // report made once per window, and the script pane printed straight away.
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,39 @@ TEST_F(PrintTest, PageRangeDialogChecksTheRangeAndPrintsItWithItsCopies) {
         // The preview still shows every page.
         EXPECT_EQ(w.Preview->pageCount(), 3);
     });
+}
+
+// The report is centred as one block: every line starts where the block
+// starts, so the columns of a table stay under each other, and the widest line
+// stands in the middle of the page.
+TEST_F(PrintTest, ReportCentresTheBlockAndKeepsTheColumns) {
+    TFrmMain& f = start();
+    f.Redt->setPlainText(QString::fromUtf8("年柱  月柱  日柱  时柱\n甲子  乙丑  丙寅  丁卯\n大运"));
+    desktop.printDialogs.pdfPath = Pdf();
+    desktop.printDialogs.answers.push_back(RecordingPrintDialogs::Answer{1, 1, false, 1});
+    WithWindow(f.Redt, [&](TFrmPrint& w) { w.ToolButton7Click(); });
+    // The words with their boxes, in points; rows by their top.
+    const std::string boxes = RunCommand("pdftotext -bbox '" + Pdf() + "' - 2>/dev/null");
+    std::map<int, std::pair<double, double>> rows;  // top → left of the first word, right of the last
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)")re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+        const int top = int(std::lround(std::stod((*it)[2])));
+        const double left = std::stod((*it)[1]), right = std::stod((*it)[3]);
+        auto [row, added] = rows.try_emplace(top, left, right);
+        if (!added) row->second = {std::min(row->second.first, left), std::max(row->second.second, right)};
+    }
+    ASSERT_EQ(rows.size(), 3u) << boxes;
+    const double start = rows.begin()->second.first;
+    double widest = 0, centre = 0;
+    for (const auto& [top, row] : rows) {
+        EXPECT_NEAR(row.first, start, 0.5) << "row at " << top;
+        if (row.second - row.first > widest) {
+            widest = row.second - row.first;
+            centre = (row.first + row.second) / 2;
+        }
+    }
+    EXPECT_NEAR(centre, 595.28 / 2, 2.0);
+    EXPECT_GT(start, 150.0);  // a narrow block, far from the left margin
 }
 
 TEST_F(PrintTest, ScriptPanePrintsEveryPageAfterTheQuestionOrReportsTheDevice) {

@@ -20,10 +20,14 @@ inline std::string RunCommand(const std::string& command) {
     return out;
 }
 
+// The text of the file as pdftotext gives it, unfolded.
+inline std::string PdfRawText(const std::string& path) {
+    return RunCommand("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null");
+}
+
 // The text of each page (pdftotext ends every page with a form feed); empty
-// when the file is no PDF. A glyph that a CJK font shares between a radical
-// and its character reads back as the radical; compatibility forms are folded
-// so that the character is found.
+// when the file is no PDF. Compatibility forms are folded so that a
+// character is found whatever form it was written in.
 inline std::vector<std::string> PdfPages(const std::string& path) {
     const std::string text = RunCommand("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null");
     std::vector<std::string> pages;

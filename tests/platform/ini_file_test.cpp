@@ -140,6 +140,56 @@ TEST(ProgramFolder, EnvironmentOverridesAndTemplateSeedsWithoutOverwriting) {
     ResetProgramFolder();
 }
 
+// QORVEL_HOME naming a folder without dat/ (missing, empty, or holding other
+// files) gets the template without losing a file; one with dat/ is taken as it is.
+TEST(ProgramFolder, HomeWithoutDatIsSeededOneWithDatIsNot) {
+    TempDir tmpl, root;
+    std::filesystem::create_directories(tmpl.path() + "dat");
+    std::filesystem::create_directories(tmpl.path() + "script");
+    WriteRaw(tmpl.path() + "dat/address.ini", "[湖北省]\n");
+    WriteRaw(tmpl.path() + "script/list.txt", "template");
+    ::setenv("QORVEL_TEMPLATE", tmpl.path().c_str(), 1);
+    const auto bytesOf = [](const std::string& path) {
+        std::string bytes;
+        return ReadFileBytes(path, bytes) ? bytes : std::string("(missing)");
+    };
+    struct Case {
+        const char* what;
+        std::string home;
+        std::function<void(const std::string&)> before;
+        const char* address;  // dat/address.ini afterwards
+        const char* list;     // script/list.txt afterwards
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", root.path() + "new/qorvel", [](const std::string&) {}, "[湖北省]\n",
+         "template"},
+        {"an empty folder", root.path() + "empty/",
+         [](const std::string& h) { std::filesystem::create_directories(h); }, "[湖北省]\n", "template"},
+        {"a folder with a file of the template but no dat/", root.path() + "partly/",
+         [](const std::string& h) {
+             std::filesystem::create_directories(h + "script");
+             WriteRaw(h + "script/list.txt", "mine");
+         },
+         "[湖北省]\n", "mine"},
+        {"a folder with dat/", root.path() + "used/",
+         [](const std::string& h) { std::filesystem::create_directories(h + "dat"); }, "(missing)", "(missing)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before(c.home);
+        ::setenv("QORVEL_HOME", c.home.c_str(), 1);
+        ResetProgramFolder();
+        std::string expected = c.home;
+        if (expected.back() != '/') expected += '/';
+        EXPECT_EQ(ProgramFolder(), expected);
+        EXPECT_EQ(bytesOf(expected + "dat/address.ini"), c.address);
+        EXPECT_EQ(bytesOf(expected + "script/list.txt"), c.list);
+    }
+    ::unsetenv("QORVEL_HOME");
+    ::unsetenv("QORVEL_TEMPLATE");
+    ResetProgramFolder();
+}
+
 TEST(IniFile, LineBreaksInValuesCannotAddLines) {
     TempDir dir;
     std::string p = dir.path() + "n.ini";

@@ -193,6 +193,29 @@ TEST(BirthdayLineParseTest, FieldsDefaultsAndPlaces) {
     }
 }
 
+// A line whose moment cannot exist is skipped like a line that does not fit;
+// a field that is no number still takes its default first.
+TEST(BirthdayLineParseTest, MomentsThatCannotExistAreSkipped) {
+    struct Case {
+        const char* moment;
+        bool read;
+    };
+    const Case cases[] = {
+        {"1990-2-30-7:8", false},  {"1990-13-5-7:8", false},   {"1990-0-5-7:8", false},  {"1990-4-31-7:8", false},
+        {"1990-4-0-7:8", false},   {"1990-5-6-24:0", false},   {"1990-5-6-7:60", false}, {"1900-2-29-7:8", false},
+        {"1582-10-10-7:8", false}, {"10000-1-1-7:8", false},   {"1990-x-31-7:8", false},  // the month's default 6 has
+                                                                                          // no 31st
+        {"2000-2-29-7:8", true},   {"1500-2-29-7:8", true},                               // Julian leap year
+        {"1582-10-15-0:0", true},  {"1990-12-31-23:59", true}, {"1990-x-30-y:z", true},
+    };
+    const auto places = SamplePlaces();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        TRecordData rec;
+        EXPECT_EQ(ParseBirthdayLine(std::string("张三 男 ") + c.moment, places, rec), c.read);
+    }
+}
+
 class BirthdayImportTest : public ExchangeTest {
 protected:
     void SetUp() override {
@@ -241,6 +264,24 @@ TEST_F(BirthdayImportTest, MarkedAndUnmarkedFilesGiveTheSameCasesAndTheMarkIsGon
     ASSERT_TRUE(base.GetCategories(categories));
     for (const char* name : {"同学", "朋友"})
         EXPECT_NE(std::find(categories.begin(), categories.end(), name), categories.end()) << name;
+}
+
+TEST_F(BirthdayImportTest, SkippedLinesAreNumberedBlankLinesAreNot) {
+    Write(in.path() + "同学.txt",
+          "张三 男 1990-5-6-7:8\r\n"
+          "\r\n"
+          "李四 女 1990-2-30-7:8\r\n"
+          "短行\r\n"
+          "   \r\n"
+          "王五 男 1990-13-5-7:8 北京市海淀区\r\n"
+          "赵六 女 1991-x-2-3:4");
+    std::string why;
+    std::vector<int> unread;
+    ASSERT_EQ(ImportCategoryTextFile(base, in.path() + "同学.txt", places, &why, &unread), 2) << why;
+    EXPECT_EQ(unread, (std::vector<int>{3, 4, 6}));
+    const auto cases = Stored();
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[1].info.Date, (TShortDate{1991, 6, 2, 3, 4}));
 }
 
 TEST_F(BirthdayImportTest, ALongCategoryImportsNothingAndAnUnreadableFileIsReported) {

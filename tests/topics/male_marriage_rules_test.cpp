@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "chartdata/chart_tables.h"
 #include "common/context_fixture.h"
 #include "judgement/chart_facts.h"
 #include "judgement/rule_list.h"
@@ -162,6 +164,203 @@ TEST(MaleMarriageRules, RuleTraces) {
         {"rule 118: indirect wealth before direct", P("戊子"), P("己卯"), P("甲午"), P("丙寅"), {}, {"118"}, {}},
         {"rule 118 not for direct before indirect", P("己巳"), P("戊子"), P("甲午"), P("丙寅"), {}, {}, {"118"}},
         {"rule 79: 甲 乙 丙 丁 in any order", P("丁卯"), P("乙亥"), P("丙子"), P("甲午"), {}, {"79"}, {}},
+    };
+    for (const MaleCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        ContextFixture chart(k.year, k.month, k.day, k.hour, true);
+        if (k.set) k.set(chart);
+        const std::vector<std::string> trace = RunMale(chart);
+        for (const std::string& n : k.fires) EXPECT_EQ(Count(trace, n), 1) << "rule " << n;
+        for (const std::string& n : k.silent) EXPECT_EQ(Count(trace, n), 0) << "rule " << n;
+    }
+}
+
+// One hand-worked chart per form of condition the list uses, each beside a
+// near miss; stars, favour classes, levels and scores are stated where the
+// pillars alone do not give them. Day master 甲 unless named: 戊己 wealth, 庚辛
+// officers, 壬癸 seals.
+TEST(MaleMarriageRules, ConditionFormsOnHandWorkedCharts) {
+    using Facts = std::function<void(ContextFixture&)>;
+    const auto star = [](int p, int s, Facts more = nullptr) {
+        return [p, s, more](ContextFixture& c) {
+            for (auto& row : c.Results.StarFlags) row.fill(0);
+            c.Results.StarFlags[Ix(p)][static_cast<size_t>(s)] = 1;
+            if (more) more(c);
+        };
+    };
+    const auto branchClass = [](int p, int cls) {
+        return [p, cls](ContextFixture& c) { c.Results.Branches[Ix(p)].FavourClass = static_cast<uint8_t>(cls); };
+    };
+    const auto wealthScore = [](int score) {
+        return [score](ContextFixture& c) { c.Results.GroupScores[2] = static_cast<int16_t>(score); };
+    };
+    const auto officerGradePattern = [](std::array<int16_t, 4> patterns) {
+        return [patterns](ContextFixture& c) {
+            c.Results.StrengthLevel = 4;
+            c.Results.MonthPatternList = patterns;
+        };
+    };
+    const auto useful = [](int group) {
+        return [group](ContextFixture& c) { c.Results.RoleGroups = {static_cast<uint8_t>(group), 0, 3, 2, 4}; };
+    };
+    const auto strongWealthStem = [](int killing) {
+        return [killing](ContextFixture& c) {
+            c.Results.StrengthLevel = 5;
+            c.Results.TenGodScores[6] = static_cast<int16_t>(killing);
+            c.Results.Stems[Ix(Y)].FavourClass = 0;
+        };
+    };
+    const auto voidStems = [](std::vector<int> pillars) {
+        return [pillars](ContextFixture& c) {
+            for (auto& row : c.Results.StarFlags) row.fill(0);
+            for (int p : pillars) c.Results.StarFlags[Ix(p)][SpiritStar::KongWang] = 1;
+        };
+    };
+    const auto voidWealth = [](int wealthLevel) {
+        return [wealthLevel](ContextFixture& c) {
+            for (auto& b : c.Results.Branches) b.IsVoid = 0;
+            c.Results.Branches[Ix(Y)].IsVoid = 1;
+            c.Results.StrengthClass = 4;
+            c.Results.GroupGrades[2] = static_cast<int16_t>(wealthLevel);
+        };
+    };
+    const std::vector<MaleCase> cases{
+        // A star on the day with the day branch's favour.
+        {"2: 驿马 on a favourable day branch",
+         P("甲子"),
+         P("丙寅"),
+         P("甲申"),
+         P("丙寅"),
+         star(D, SpiritStar::YiMa, branchClass(D, 0)),
+         {"2"},
+         {}},
+        {"2: 驿马 on an unfavourable day branch",
+         P("甲子"),
+         P("丙寅"),
+         P("甲申"),
+         P("丙寅"),
+         star(D, SpiritStar::YiMa, branchClass(D, 1)),
+         {},
+         {"2"}},
+        // A named day pillar with its branch's favour.
+        {"5: 丙子 favourable", P("甲子"), P("丙寅"), P("丙子"), P("丙申"), branchClass(D, 0), {"5"}, {}},
+        {"5: 丙子 unfavourable", P("甲子"), P("丙寅"), P("丙子"), P("丙申"), branchClass(D, 1), {}, {"5"}},
+        // The first pillar holding a star with its stem's ten god and a score: 禄神 on a 丁 (伤官) year.
+        {"8: 禄神 on 丁, wealth at 90",
+         P("丁卯"),
+         P("丙寅"),
+         P("甲子"),
+         P("丁卯"),
+         star(Y, SpiritStar::LuShen, wealthScore(90)),
+         {"8"},
+         {}},
+        {"8: wealth at 89",
+         P("丁卯"),
+         P("丙寅"),
+         P("甲子"),
+         P("丁卯"),
+         star(Y, SpiritStar::LuShen, wealthScore(89)),
+         {},
+         {"8"}},
+        // Stem, main-qi and all-stem group counts: 壬 癸 seals over 子 亥, wealth only hidden (戊 in 寅).
+        {"9: wealth hidden in 寅", P("壬子"), P("癸亥"), P("甲子"), P("丙寅"), nullptr, {"9"}, {}},
+        {"9: no wealth anywhere", P("壬子"), P("癸亥"), P("甲子"), P("丙子"), nullptr, {}, {"9"}},
+        // The day branch's ten god with the groups of its neighbours: a 戊子 day (子 is 正财),
+        // a 辰 (比肩) hour against 寅 (七杀) neighbours.
+        {"16: 辰 hour", P("甲子"), P("丙寅"), P("戊子"), P("丙辰"), nullptr, {"16"}, {}},
+        {"16: 寅 month and hour", P("甲子"), P("丙寅"), P("戊子"), P("丙寅"), nullptr, {}, {"16"}},
+        // The day branch free of every relation: 子 among 寅 branches, then clashed by a 午 hour.
+        {"19: 子 untouched", P("甲寅"), P("丙寅"), P("戊子"), P("丙寅"), nullptr, {"19"}, {}},
+        {"19: 子 clashed by 午", P("甲寅"), P("丙寅"), P("戊子"), P("戊午"), nullptr, {}, {"19"}},
+        // The month patterns before their end mark: 正财 among them, a 辛 (正官) year, strong.
+        {"23: 正财 pattern",
+         P("辛未"),
+         P("丙寅"),
+         P("甲午"),
+         P("丙寅"),
+         officerGradePattern({5, -1, -1, -1}),
+         {"23"},
+         {}},
+        {"23: 正财 after the end mark",
+         P("辛未"),
+         P("丙寅"),
+         P("甲午"),
+         P("丙寅"),
+         officerGradePattern({4, -1, 5, -1}),
+         {},
+         {"23"}},
+        // A stem's growth phase at its own branch: 戊 at 寅 is 长生, at 戌 墓.
+        {"25: 戊寅", P("戊寅"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {"25"}, {}},
+        {"25: 戊戌", P("戊戌"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {}, {"25"}},
+        // The stored phase of a stem: 己 (正财) at 丑 is 墓, at 巳 帝旺.
+        {"31: 己丑", P("己丑"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {"31"}, {}},
+        {"31: 己巳", P("己巳"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {}, {"31"}},
+        // A wanted group with a star: the day's 午 (伤官) and 天德.
+        {"26: output wanted",
+         P("甲子"),
+         P("丙寅"),
+         P("甲午"),
+         P("丙寅"),
+         star(D, SpiritStar::TianDe, useful(1)),
+         {"26"},
+         {}},
+        {"26: seals wanted",
+         P("甲子"),
+         P("丙寅"),
+         P("甲午"),
+         P("丙寅"),
+         star(D, SpiritStar::TianDe, useful(4)),
+         {},
+         {"26"}},
+        // The hidden groups of a branch: 巳 holds 丙 戊 庚 (output, wealth, officer).
+        {"35: 巳 month favourable", P("甲子"), P("己巳"), P("甲午"), P("丙寅"), branchClass(M, 0), {"35"}, {}},
+        {"35: 巳 month unfavourable", P("甲子"), P("己巳"), P("甲午"), P("丙寅"), branchClass(M, 1), {}, {"35"}},
+        // A stem pass with scores: 戊 (偏财) on the year, strong, 七杀 weak.
+        {"56: 七杀 at 10", P("戊辰"), P("丙寅"), P("甲午"), P("丙寅"), strongWealthStem(10), {"56"}, {}},
+        {"56: 七杀 at 20", P("戊辰"), P("丙寅"), P("甲午"), P("丙寅"), strongWealthStem(20), {}, {"56"}},
+        // Counters over the pillars: a void wealth stem and a void 正官 stem, neither clashed.
+        {"67: void 戊 and void 辛", P("戊辰"), P("辛未"), P("甲午"), P("丙寅"), voidStems({Y, M}), {"67"}, {}},
+        {"67: only 戊 void", P("戊辰"), P("辛未"), P("甲午"), P("丙寅"), voidStems({Y}), {}, {"67"}},
+        // The year branch's meeting code: 辰 戌 丑 未 all present.
+        {"68: four storehouses", P("甲辰"), P("甲戌"), P("乙丑"), P("癸未"), nullptr, {"68"}, {}},
+        {"68: 酉 for 未", P("甲辰"), P("甲戌"), P("乙丑"), P("乙酉"), nullptr, {}, {"68"}},
+        // Day and hour branches clash.
+        {"72: 午 day, 子 hour", P("甲子"), P("丙寅"), P("甲午"), P("丙子"), nullptr, {"72"}, {}},
+        {"72: 午 day, 寅 hour", P("甲子"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {}, {"72"}},
+        // Two pillars alike by number, four branches alike.
+        {"109: 甲子 year and day", P("甲子"), P("丙寅"), P("甲子"), P("丙寅"), nullptr, {"109"}, {}},
+        {"109: 甲午 day", P("甲子"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {}, {"109"}},
+        {"115: four 子", P("甲子"), P("丙子"), P("甲子"), P("甲子"), nullptr, {"115"}, {}},
+        {"115: three 子", P("甲子"), P("丙子"), P("甲子"), P("丙寅"), nullptr, {}, {"115"}},
+        // Neighbouring branches by group: 寅 (比劫) beside 辰 (偏财).
+        {"128: 寅 month, 辰 day", P("甲子"), P("丙寅"), P("甲辰"), P("丙寅"), nullptr, {"128"}, {}},
+        {"128: no such neighbours", P("甲子"), P("丙寅"), P("甲午"), P("戊辰"), nullptr, {}, {"128"}},
+        // A named branch of a group, counted: a 壬 day with two 巳 (偏财).
+        {"131: two 巳", P("甲子"), P("己巳"), P("壬午"), P("乙巳"), nullptr, {"131"}, {}},
+        {"131: one 巳", P("甲子"), P("己巳"), P("壬午"), P("丙午"), nullptr, {}, {"131"}},
+        // Void positions with the degree and a group level: 戊 over the void year branch.
+        {"148: wealth level -1", P("戊子"), P("丙寅"), P("甲午"), P("丙寅"), voidWealth(-1), {"148"}, {}},
+        {"148: wealth level 0", P("戊子"), P("丙寅"), P("甲午"), P("丙寅"), voidWealth(0), {}, {"148"}},
+        // No wealth: 羊刃 on the month, whose 卯 clashes the 酉 day (a 乙 day; wealth 戊己).
+        {"160: the month's blade clashes the day",
+         P("甲子"),
+         P("乙卯"),
+         P("乙酉"),
+         P("丙子"),
+         star(M, SpiritStar::YangRen),
+         {"160"},
+         {}},
+        {"160: the hour's blade does not",
+         P("甲子"),
+         P("乙卯"),
+         P("乙酉"),
+         P("丙子"),
+         star(H, SpiritStar::YangRen),
+         {},
+         {"160"}},
+        // The day branch against the year branch: 寅 is the 丧门 of a 子 year.
+        {"172: 寅 day in a 子 year", P("甲子"), P("丙寅"), P("甲寅"), P("丙寅"), nullptr, {"172"}, {}},
+        {"172: 午 day in a 子 year", P("甲子"), P("丙寅"), P("甲午"), P("丙寅"), nullptr, {}, {"172"}},
     };
     for (const MaleCase& k : cases) {
         SCOPED_TRACE(k.name);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -383,6 +385,175 @@ TEST(OfficeFameSection, RuleHundredNinetyEightWantsTheEarthWondersAndAVoidInSeas
         chart.Results.StarFlags[Y][SpiritStar::KongWang] = 1;
         chart.Results.Branches[Y].Season = static_cast<uint8_t>(c.season);
         EXPECT_EQ(Times(TraceOf(chart), "198"), c.fires ? 1 : 0) << c.name;
+    }
+}
+
+// One hand-worked chart per form of condition the blocks use that the tests
+// above leave out, each beside a near miss; stars, favour classes, patterns,
+// roles and scores are stated where the pillars alone do not give them. Day
+// master 甲 unless named: 丙 食神, 丁 伤官, 戊己 wealth, 庚 七杀, 辛 正官, 壬 偏印, 癸 正印.
+TEST(OfficeFameSection, ConditionFormsOnHandWorkedCharts) {
+    using Facts = std::function<void(ContextFixture&)>;
+    const auto stars = [](std::vector<std::pair<int, int>> placed, Facts more = nullptr) {
+        return [placed, more](ContextFixture& c) {
+            c.Results.StarFlags = {};
+            for (const auto& [p, star] : placed)
+                c.Results.StarFlags[static_cast<size_t>(p)][static_cast<size_t>(star)] = 1;
+            if (more) more(c);
+        };
+    };
+    const auto roles = [](std::array<uint8_t, 5> groups) {
+        return [groups](ContextFixture& c) { c.Results.RoleGroups = groups; };
+    };
+    const auto stemClass = [](int p, int cls) {
+        return [p, cls](ContextFixture& c) {
+            c.Results.Stems[static_cast<size_t>(p)].FavourClass = static_cast<uint8_t>(cls);
+        };
+    };
+    const auto branchClass = [](int p, int cls) {
+        return [p, cls](ContextFixture& c) {
+            c.Results.Branches[static_cast<size_t>(p)].FavourClass = static_cast<uint8_t>(cls);
+        };
+    };
+    const auto killingAndSeal = [](int killing) {
+        return [killing](ContextFixture& c) {
+            c.Results.TenGodScores[6] = static_cast<int16_t>(killing);
+            c.Results.TenGodScores[9] = 40;
+            c.Results.RoleGroups = {3, 4, 1, 2, 0};
+        };
+    };
+    const auto grade = [](int level) {
+        return [level](ContextFixture& c) { c.Results.StrengthLevel = static_cast<uint8_t>(level); };
+    };
+    const auto patterns = [](std::array<int16_t, 4> list) {
+        return [list](ContextFixture& c) {
+            c.Results.MonthPatternList = list;
+            c.Results.RoleGroups = {4, 0, 1, 3, 2};
+        };
+    };
+    const auto seasons = [](int year, int hour) {
+        return [year, hour](ContextFixture& c) {
+            c.Results.StarFlags = {};
+            c.Results.StarFlags[Y][SpiritStar::HuaGai] = 1;
+            c.Results.StarFlags[H][SpiritStar::HuaGai] = 1;
+            c.Results.Branches[Y].Season = static_cast<uint8_t>(year);
+            c.Results.Branches[H].Season = static_cast<uint8_t>(hour);
+        };
+    };
+    const auto fireScore = [](int score) {
+        return [score](ContextFixture& c) {
+            c.Results.ElementScores[2] = static_cast<int16_t>(score);
+            c.Results.RoleElements = {2, 1, 4, 0, 3};
+        };
+    };
+    const auto outputOverOfficers = [](int officers) {
+        return [officers](ContextFixture& c) {
+            c.Results.GroupScores[1] = 150;
+            c.Results.GroupScores[3] = static_cast<int16_t>(officers);
+        };
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> pillars;  // year, month, day, hour
+        Facts facts;
+        const char* rule;
+        int times;
+    } cases[] = {
+        // A role group.
+        {"2: officers useful", {"甲子", "丙寅", "甲午", "丙寅"}, roles({3, 4, 1, 2, 0}), "2", 1},
+        {"2: officers unfavourable", {"甲子", "丙寅", "甲午", "丙寅"}, roles({4, 0, 3, 2, 1}), "2", 0},
+        // A stem's stored growth phase in a pillar pass: 辛 at 酉 临官, at 巳 死.
+        {"11: 辛酉", {"辛酉", "丙寅", "甲午", "丙寅"}, nullptr, "11", 1},
+        {"11: 辛巳", {"辛巳", "丙寅", "甲午", "丙寅"}, nullptr, "11", 0},
+        // Ten-god scores in a stem pair: 庚 (七杀) beside 癸 (正印), officers wanted.
+        {"16: 七杀 at 90", {"庚子", "癸未", "甲午", "丙寅"}, killingAndSeal(90), "16", 1},
+        {"16: 七杀 at 89", {"庚子", "癸未", "甲午", "丙寅"}, killingAndSeal(89), "16", 0},
+        // A stem's favour class: 辛 (正官) on the year.
+        {"20: favourable 辛 year", {"辛未", "丙寅", "甲午", "丙寅"}, stemClass(Y, 0), "20", 1},
+        {"20: unfavourable 辛 year", {"辛未", "丙寅", "甲午", "丙寅"}, stemClass(Y, 1), "20", 0},
+        // A group counted among the stems: one officer stem, then two.
+        {"22: 辛 month alone", {"甲子", "辛未", "甲午", "丙寅"}, stemClass(M, 0), "22", 1},
+        {"22: 庚 year as well", {"庚子", "辛未", "甲午", "丙寅"}, stemClass(M, 0), "22", 0},
+        // A void stem without rescue: 庚辰 year with no clash, frame, half or six on 辰.
+        {"24: 辰 unrescued", {"庚辰", "丁丑", "甲寅", "丁卯"}, stars({{Y, SpiritStar::KongWang}}), "24", 1},
+        {"24: 辰 clashed by 戌", {"庚辰", "丁丑", "甲寅", "丙戌"}, stars({{Y, SpiritStar::KongWang}}), "24", 0},
+        // A three-punishment with group counts and the grade: 寅 巳 申, peers 甲 乙 over 寅 卯.
+        {"29: strong", {"甲寅", "己巳", "甲申", "乙卯"}, grade(4), "29", 1},
+        {"29: balanced", {"甲寅", "己巳", "甲申", "乙卯"}, grade(3), "29", 0},
+        // Main-qi group counts: 癸 (正印) year, 庚 (七杀) month, 亥 holds 壬 (偏印).
+        {"34: a seal in 亥", {"癸亥", "庚午", "甲子", "丙寅"}, nullptr, "34", 1},
+        {"34: no seal branch", {"癸巳", "庚午", "甲午", "丙寅"}, nullptr, "34", 0},
+        // The month patterns: 偏印 before the end mark, seals wanted, a 戊 stem.
+        {"46: 偏印 pattern", {"戊辰", "壬申", "甲午", "丙寅"}, patterns({8, -1, -1, -1}), "46", 1},
+        {"46: 正印 pattern", {"戊辰", "壬申", "甲午", "丙寅"}, patterns({9, -1, -1, -1}), "46", 0},
+        // A star on the pillar of a stem, with the branch's favour: 华盖 on the 癸 (正印) year.
+        {"62: favourable 未",
+         {"癸未", "丙寅", "甲午", "丙寅"},
+         stars({{Y, SpiritStar::HuaGai}}, branchClass(Y, 0)),
+         "62",
+         1},
+        {"62: unfavourable 未",
+         {"癸未", "丙寅", "甲午", "丙寅"},
+         stars({{Y, SpiritStar::HuaGai}}, branchClass(Y, 1)),
+         "62",
+         0},
+        // A star of the day alone, and a star of the year alone.
+        {"68: 拱禄 on the day", {"甲子", "丙寅", "甲午", "丙寅"}, stars({{D, SpiritStar::GongLu}}), "68", 1},
+        {"68: 拱禄 on the hour", {"甲子", "丙寅", "甲午", "丙寅"}, stars({{H, SpiritStar::GongLu}}), "68", 0},
+        {"71: 德秀 with a 丁 (伤官)", {"甲子", "丁卯", "甲午", "丙寅"}, stars({{Y, SpiritStar::DeXiu}}), "71", 1},
+        {"71: 丁 without 德秀", {"甲子", "丁卯", "甲午", "丙寅"}, stars({}), "71", 0},
+        // The hour's groups against the roles: 庚 (官杀) over 午 (伤官), nobles on month and day.
+        {"80: officers unfavourable",
+         {"甲子", "丙寅", "甲午", "庚午"},
+         stars({{M, SpiritStar::TianYi}, {D, SpiritStar::TianYi}}, roles({0, 4, 3, 2, 1})),
+         "80",
+         1},
+        {"80: officers and output wanted",
+         {"甲子", "丙寅", "甲午", "庚午"},
+         stars({{M, SpiritStar::TianYi}, {D, SpiritStar::TianYi}}, roles({3, 1, 0, 2, 4})),
+         "80",
+         0},
+        // A frame's element: 申 子 辰 make water; 申 子 without 辰 only a half.
+        {"94: 申子辰", {"甲申", "丙子", "甲辰", "丙寅"}, nullptr, "94", 1},
+        {"94: 申子 only", {"甲申", "丙子", "甲午", "丙寅"}, nullptr, "94", 0},
+        // A stem's season against the month: 丙 in a 寅 month is 相, in a 申 month 囚.
+        {"103: 丙寅 month with 驿马", {"甲子", "丙寅", "甲午", "丙寅"}, stars({{M, SpiritStar::YiMa}}), "103", 1},
+        {"103: 丙申 month with 驿马", {"甲子", "丙申", "甲午", "丙寅"}, stars({{M, SpiritStar::YiMa}}), "103", 0},
+        // Named pillars counted: 庚辰 and 戊戌 are 魁罡 pillars.
+        {"105: 庚辰 and 戊戌", {"庚辰", "丙寅", "戊戌", "丙辰"}, nullptr, "105", 1},
+        {"105: 庚辰 alone", {"庚辰", "丙寅", "戊午", "丙辰"}, nullptr, "105", 0},
+        // A star counted with the branch's season.
+        {"106: two 华盖 in season", {"甲子", "丙寅", "甲午", "丙寅"}, seasons(0, 1), "106", 1},
+        {"106: one 华盖 at rest", {"甲子", "丙寅", "甲午", "丙寅"}, seasons(0, 2), "106", 0},
+        // A product and a sum of the branches (亥 as 12): 寅 巳 申 亥 give 1944 and 30.
+        {"110: 寅巳申亥", {"甲寅", "己巳", "甲申", "乙亥"}, nullptr, "110", 1},
+        {"110: 寅巳申寅", {"甲寅", "己巳", "甲申", "丙寅"}, nullptr, "110", 0},
+        // The pillar's own bonds: 丙 (食神) over 子 (正印), 子 six-combined with the 丑 hour.
+        {"114: 丙子 with 丑", {"甲子", "丙子", "甲午", "乙丑"}, nullptr, "114", 1},
+        {"114: 丙子 without a bond", {"甲子", "丙子", "甲午", "丙寅"}, nullptr, "114", 0},
+        // Harm as a trouble of the pillar: 辛未 harmed by the 子 day.
+        {"124: 未 harmed by 子", {"辛未", "丙寅", "甲子", "丙寅"}, nullptr, "124", 1},
+        {"124: 未 beside 午", {"辛未", "丙寅", "甲午", "丙寅"}, nullptr, "124", 0},
+        // Both stems of a pair carry one combination code: a 乙 day's 丙 (伤官) and 辛 (七杀).
+        {"134: 丙 and 辛 neighbours", {"甲子", "丙寅", "乙丑", "辛巳"}, nullptr, "134", 1},
+        {"134: 丙 and 辛 apart", {"丙寅", "庚寅", "乙丑", "辛巳"}, nullptr, "134", 0},
+        // An element score with the role elements: fire at 150, useful.
+        {"143: fire at 150", {"甲子", "丙寅", "甲午", "丙寅"}, fireScore(150), "143", 1},
+        {"143: fire at 149", {"甲子", "丙寅", "甲午", "丙寅"}, fireScore(149), "143", 0},
+        {"195: 魁罡 day 庚辰 clashed by 戌",
+         {"甲子", "丙寅", "庚辰", "丙戌"},
+         stars({{D, SpiritStar::KuiGang}}),
+         "195",
+         1},
+        {"195: 魁罡 day 庚辰 beside 子", {"甲子", "丙寅", "庚辰", "丙子"}, stars({{D, SpiritStar::KuiGang}}), "195", 0},
+        // A difference of group scores: output over officers by more than 100.
+        {"197: by 101", {"庚午", "丙寅", "甲午", "丙寅"}, outputOverOfficers(49), "197", 1},
+        {"197: by 100", {"庚午", "丙寅", "甲午", "丙寅"}, outputOverOfficers(50), "197", 0},
+    };
+    for (const auto& c : cases) {
+        ContextFixture chart{P(c.pillars[0]), P(c.pillars[1]), P(c.pillars[2]), P(c.pillars[3])};
+        if (c.facts) c.facts(chart);
+        EXPECT_EQ(Times(TraceOf(chart), c.rule), c.times) << c.name;
     }
 }
 

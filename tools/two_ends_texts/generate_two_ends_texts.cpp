@@ -43,7 +43,7 @@ constexpr std::array<std::string_view, 64> kHexagramNames{
     "雷天大壮", "泽天夬", "水天需", "水地比"};
 // 天乙贵人 branches of each stem (癸 first), 禄 branch, 羊刃 branch of the yang stems (-1 for yin).
 constexpr std::array<std::array<int, 2>, 10> kNobleBranches{
-    {{4, 6}, {2, 8}, {1, 9}, {0, 10}, {0, 10}, {2, 8}, {1, 9}, {2, 8}, {7, 3}, {4, 6}}};
+    {{4, 6}, {2, 8}, {1, 9}, {0, 10}, {0, 10}, {2, 8}, {1, 9}, {3, 7}, {7, 3}, {4, 6}}};
 constexpr std::array<int, 10> kLuBranch{1, 3, 4, 6, 7, 6, 7, 9, 10, 0};
 constexpr std::array<int, 10> kBladeBranch{-1, 4, -1, 7, -1, 7, -1, 10, -1, 1};
 // Reading files, in the order 甲 .. 癸 (year stems 1..9, then 0).

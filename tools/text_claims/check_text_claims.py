@@ -1,0 +1,515 @@
+#!/usr/bin/env python3
+"""Lists the claims of our judgement texts that the chart can deny and checks them.
+
+Three kinds of claim are read from every text of resources/texts and
+resources/strings:
+
+- strength: 身旺, 身强, 身弱, 日主弱 ... A text read for every chart of a key
+  (a day pillar, an hour, a year stem ...) must word a strength claim as a
+  condition ("身旺则…，身弱则…"); a text read only when its rule holds may state
+  it outright when the rule's test reads the day master's strength.
+- sex: 妻, 丈夫, 娶, 嫁, 贤惠 ... A text shown to both sexes may not speak of a
+  wife or a husband unless the sentence names the sex it speaks of (男命, 女命)
+  or its rule's test reads the sex.
+- names: 天乙贵人, 禄, 羊刃, growth phases and ten gods named for a stem or a
+  branch, and nayin names, checked against the engine's tables in
+  src/chartdata; the twelve stars of the birth hours and of the life palace
+  must name each branch alike.
+
+Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
+--list prints every claim with its verdict; without it only the faults and
+the totals are printed. --texts reads the banks from DIR/texts and DIR/strings
+instead of the repository's resources, and --fixed names the list of fixed
+wordings (the test of this checker uses both). The exit status is 1 when a
+claim contradicts the engine or a fixed wording stands in no bank.
+"""
+import argparse
+import glob
+import os
+import re
+import sys
+from collections import Counter, defaultdict
+
+_args = argparse.ArgumentParser(description="Checks the claims of the judgement texts against the engine.")
+_args.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+_args.add_argument("--list", action="store_true", help="print every claim with its verdict")
+_args.add_argument("--texts", help="folder holding texts/ and strings/ to read instead of resources/")
+_args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
+ARGS = _args.parse_args()
+ROOT = os.path.abspath(ARGS.root)
+LIST = ARGS.list
+TEXT_ROOT = os.path.abspath(ARGS.texts) if ARGS.texts else os.path.join(ROOT, "resources")
+
+# ---- the engine's tables --------------------------------------------------------------
+
+def read(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        return f.read()
+
+CHART_TABLES = read("src/chartdata/chart_tables.h")
+STEM_BRANCH = read("src/chartdata/stem_branch.h")
+STAR_TABLES = read("src/chartdata/spirit_star_tables.h")
+
+
+def names_of(source, table):
+    m = re.search(table + r"\s*\{([^}]*)\}", source)
+    return re.findall(r'"([^"]*)"', m.group(1))
+
+
+def ints_of(source, table):
+    m = re.search(table + r"\s*\{([^}]*)\}", source)
+    return [int(x) for x in re.findall(r"-?\d+", m.group(1))]
+
+
+STEMS = names_of(CHART_TABLES, r"kStemNames")        # 癸 first
+BRANCHES = names_of(CHART_TABLES, r"kBranchNames")   # 亥 first
+TEN_GODS = names_of(CHART_TABLES, r"kTenGodNames")
+PHASES = names_of(CHART_TABLES, r"kGrowthPhaseNames")
+ELEMENTS = names_of(CHART_TABLES, r"kElementNames")
+NAYIN = names_of(CHART_TABLES, r"kNayinNames")
+PILLARS = names_of(CHART_TABLES, r"kPillarNames")
+MAIN_QI = ints_of(CHART_TABLES, r"kMainQiStem")
+STEM_ELEMENT = ints_of(CHART_TABLES, r"kStemElement")
+BIRTH_BRANCH = ints_of(STEM_BRANCH, r"kBirthBranch")
+STEM_NO = {s: i for i, s in enumerate(STEMS)}
+BRANCH_NO = {b: i for i, b in enumerate(BRANCHES)}
+JIA_FIRST = [(i + 1) % 10 for i in range(10)]  # stem numbers 甲 .. 癸
+
+
+def by_day_stem(table, row=0):
+    """A table of spirit_star_tables.h keyed by the day stem: stem number -> branch names."""
+    m = re.search(table + r"\s*=?\s*(?:BranchesByDayStem\()?\{", STAR_TABLES)
+    rows = re.findall(r'BranchesByDayStem\(\{([^}]*)\}\)', STAR_TABLES[m.start():])
+    body = rows[row] if "BranchesByDayStem({" not in STAR_TABLES[m.start():m.end() + 20] or row else None
+    if body is None:
+        body = re.search(r"\{([^}]*)\}", STAR_TABLES[m.end() - 1:]).group(1)
+    cells = re.findall(r'"([^"]*)"', body)
+    return {JIA_FIRST[i]: set(cells[i][j:j + 1] for j in range(len(cells[i]))) for i in range(10)}
+
+
+NOBLE = by_day_stem("kTianYiBranches")
+LU = by_day_stem("kLuShenBranches")
+BLADE = by_day_stem("kYangRenBranches", 0)  # the default setting: the peak of every stem
+
+
+def noble_names(s):
+    return "".join(b for b in BRANCHES if b in NOBLE[s])
+
+
+def ten_god(d, x):
+    """TenGodRule of stem_branch.h: stem x seen from stem d, both 0..9."""
+    if d > x:
+        x += 10
+    if (d & 1) == 0 and ((x - d) & 1) != 0:
+        x += 2
+    return (x - d) % 10
+
+
+def phase(s, b):
+    c = BIRTH_BRANCH[s]
+    p = b - c if s & 1 else c - b
+    return p + 12 if p < 0 else p
+
+
+def nayin(pillar_no):
+    return NAYIN[((pillar_no + 1) // 2) % 30]
+
+# ---- the texts ------------------------------------------------------------------------
+
+class Text:
+    def __init__(self, where, text, bank, key):
+        self.where, self.text, self.bank, self.key = where, text, bank, key
+
+
+def texts():
+    out = []
+    for path in sorted(glob.glob(os.path.join(TEXT_ROOT, "texts/*.txt"))):
+        bank = os.path.splitext(os.path.basename(path))[0]
+        if bank == "README":
+            continue
+        lines = open(path, encoding="utf-8").read().split("\n")
+        sectioned = any(re.fullmatch(r"\[[^\]]+\]\s*", l) for l in lines[:5])
+        key = None
+        for n, line in enumerate(lines, 1):
+            line = line.rstrip("\r")
+            if sectioned:
+                m = re.fullmatch(r"\[([^\]]+)\]\s*", line)
+                if m:
+                    key = None if m.group(1) == "end" else m.group(1)
+                    continue
+            if line.strip():
+                # The help pages hold no claim of one chart: only their names are checked.
+                out.append(Text(f"{bank}:{n}", line, "SOURCES" if bank == "HELP" else bank, key if sectioned else n))
+    for path in sorted(glob.glob(os.path.join(TEXT_ROOT, "strings/*.txt"))):
+        if path.endswith("README.md"):
+            continue
+        for line in open(path, encoding="utf-8"):
+            if line.startswith("#") or not line.strip():
+                continue
+            parts = line.rstrip("\n").split("\t", 2)
+            if len(parts) == 3:
+                out.append(Text(f"string {parts[0]} {parts[1]}", parts[2].replace("\\r\\n", "\n"), "strings",
+                                int(parts[0])))
+    # The tips, glossary and documents the program ships (tools/text_sources): read for every chart
+    # alike and holding no claim of one chart, so only their names of stars and nayin are checked.
+    if not ARGS.texts:
+        for path in sorted(glob.glob(os.path.join(ROOT, "tools/text_sources/**/*.txt"), recursive=True)):
+            name = "sources/" + os.path.relpath(path, os.path.join(ROOT, "tools/text_sources"))
+            for n, line in enumerate(open(path, encoding="utf-8").read().split("\n"), 1):
+                if line.strip():
+                    out.append(Text(f"{name}:{n}", line, "SOURCES", n))
+    return out
+
+# Banks whose texts are read only when a rule of a list holds: their sources.
+RULE_SOURCES = {
+    "ANCESTRY": "src/judgement/ancestry_*.cpp",
+    "CAREER": "src/topics/career_*.cpp",
+    "CAREER_PIECES": "src/topics/career_*.cpp",
+    "CAREER_SAYINGS_1": "src/topics/career_sayings.cpp",
+    "CAREER_SAYINGS_2": "src/topics/career_sayings.cpp",
+    "CAREER_SAYINGS_3": "src/topics/career_sayings.cpp",
+    "CHARACTER": "src/judgement/character_*.cpp",
+    "CHARACTER_PIECES": "src/judgement/character_*.cpp",
+    "CHILD_BARRIERS": "src/judgement/child_barriers*.cpp",
+    "DAYUN": "src/judgement/luck_*.cpp",
+    "FAMILY": "src/judgement/family_*.cpp",
+    "GEJU": "src/judgement/classical_patterns*.cpp",
+    "GONGMING": "src/topics/office_fame_*.cpp",
+    "HEALTH": "src/judgement/health_*.cpp",
+    "HUNYIN": "src/topics/marriage_section.cpp",
+    "HUNYIN_AGE": "src/topics/marriage_ages.cpp",
+    "HUNYIN_FEMALE": "src/topics/female_marriage_*.cpp",
+    "HUNYIN_NAN": "src/topics/male_marriage_*.cpp",
+    "JINKOU": "src/topics/quick_*.cpp",
+    "OCCUPATION": "src/topics/occupation_*.cpp",
+    "SUIYUN": "src/topics/luck_year_*.cpp",
+    "XINGJIA": "src/judgement/extra_rules*.cpp",
+}
+# Banks read for one sex only.
+SEX_BANKS = {"HUNYIN_NAN": "male", "HUNYIN_FEMALE": "female"}
+SEX_STRINGS = [(7031, 7999, "male"), (8001, 8059, "female")]
+
+_sources = {}
+
+# Sentences whose wording the rule lists fix word for word: kept as written.
+FIXED = set()
+_fixed_path = os.path.abspath(ARGS.fixed) if ARGS.fixed else os.path.join(ROOT, "tools/text_claims/fixed_wording.txt")
+if os.path.exists(_fixed_path):
+    FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
+
+
+def balanced(src, open_at):
+    """The text from the bracket at open_at to its matching bracket."""
+    depth = 0
+    for i in range(open_at, min(len(src), open_at + 4000)):
+        if src[i] in "({[":
+            depth += 1
+        elif src[i] in ")}]":
+            depth -= 1
+            if depth == 0:
+                return src[open_at:i + 1]
+    return src[open_at:open_at + 4000]
+
+
+def rule_test(bank, key):
+    """The source text of the rule that reads section `key` of `bank`, with the bodies of the
+    helpers it calls, or None when no rule of that number is found."""
+    if bank not in RULE_SOURCES or key is None:
+        return None
+    if bank not in _sources:
+        files = sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank])))
+        files += [f[:-4] + ".h" for f in files if os.path.exists(f[:-4] + ".h")]
+        files += sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank].replace("*.cpp", "*terms.h"))))
+        _sources[bank] = "\n".join(read(os.path.relpath(p, ROOT)) for p in files)
+    src = _sources[bank]
+    m = None
+    for number in (str(key), str(key).split(".")[0]):
+        m = m or re.search(r'(?:[({]\s*|\.number\s*=\s*)"' + re.escape(number) + r'[a-z]?"\s*,', src)
+    if not m:
+        return None
+    test = balanced(src, m.start() if src[m.start()] in "({" else src.rfind("{", 0, m.start()))
+    # One level of helpers: the bodies of the functions the test calls.
+    for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
+        d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
+        if d:
+            test += balanced(src, d.end() - 1)
+    return test
+
+
+STRENGTH_IN_CODE = re.compile(r"Grade\(\)|Degree\(\)|\bS?L\(f\)|StrengthLevel|StrengthClass")
+SEX_IN_CODE = re.compile(r"IsMale|Male\(|Female\(|male|female|Sex")
+
+OPS = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b, ">": lambda a, b: a > b, ">=": lambda a, b: a >= b,
+       "==": lambda a, b: a == b}
+# The strength class (Degree) by number: 从旺 太弱 偏弱 平和 偏旺 太旺 从弱, read as strong or weak.
+DEGREE_SIDE = {0: "strong", 1: "weak", 2: "weak", 3: None, 4: "strong", 5: "strong", 6: "weak"}
+
+
+def strength_side(test):
+    """'strong' or 'weak' when every strength comparison of a rule's test admits that side only."""
+    sides = set()
+    for m in re.finditer(r"(Grade\(\)|\bS?L\(f\)|Degree\(\))\s*(<=|>=|==|<|>)\s*(\d)", test):
+        allowed = [v for v in range(7) if OPS[m.group(2)](v, int(m.group(3)))]
+        if m.group(1) == "Degree()":
+            sides |= {DEGREE_SIDE[v] for v in allowed}
+        else:
+            sides |= {"strong" if v > 3 else "weak" if v < 3 else None for v in allowed}
+    return sides.pop() if len(sides) == 1 else None
+
+
+def sex_side(test):
+    """'male' or 'female' when a rule's test reads one sex only (not when it picks a text by the sex)."""
+    if re.search(r"Male\(\)\s*\?", test):
+        return None
+    female = re.search(r"Female\(\)|!\s*\w*\.?Male\(\)|IsMale\s*==\s*0", test)
+    male = re.search(r"(?<![!\w])(?:\w+\.)?Male\(\)|IsMale\s*!=\s*0", test)
+    return "female" if female and not male else "male" if male and not female else None
+
+
+MALE_WORDS = re.compile(r"妻|娶|贤惠|内助|媳")
+FEMALE_WORDS = re.compile(r"(?<![功工大农渔屠丈])夫(?!妻|何)|丈夫|嫁|贤妻良母")
+
+
+# ---- strength -------------------------------------------------------------------------
+
+STRONG = r"身财两?(?:旺|停)|身(?:旺|强)|日[主元](?:身)?(?:稍|偏|太|过|极)?(?:旺|强)(?!地|之|相)"
+WEAK = r"身(?:弱|衰|轻)|日[主元](?:身)?(?:稍|偏|太|过|气稍)?(?:弱|衰)(?!地|之)|日主柔弱|身力稍薄"
+CLAIM = re.compile(f"({STRONG})|({WEAK})")
+CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$")
+# A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财).
+CONDITION_AFTER = "时遇逢喜忌怕"
+
+
+def strength_claims(t):
+    found = []
+    for sentence in re.split(r"[。！？\n]", t.text):
+        claims = list(CLAIM.finditer(sentence))
+        if not claims:
+            continue
+        both = any(c.group(1) for c in claims) and any(c.group(2) for c in claims)
+        for c in claims:
+            start = max(sentence.rfind(ch, 0, c.start()) for ch in "，；：、（(") + 1
+            ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
+            clause = sentence[start:min(ends) if ends else len(sentence)]
+            before = sentence[max(0, c.start() - 3):c.start()]
+            conditional = (both or CONDITION.search(clause) or sentence[c.end():c.end() + 1] in CONDITION_AFTER and
+                           c.end() < len(sentence) or re.search(r"需$|须$|\($|（$", before))
+            found.append((c.group(0), clause, bool(conditional)))
+    return found
+
+# ---- sex ------------------------------------------------------------------------------
+
+SEX_WORD = re.compile(r"(?<!夫)妻(?!子女)|(?<![功工大农渔屠丈])夫(?!妻|何)|(?<!大)丈夫|娶|嫁|贤惠|内助|媳")
+SEX_NAMED = re.compile(r"男|女|夫妻")
+
+
+def sex_of_key(t):
+    if t.bank in SEX_BANKS:
+        return SEX_BANKS[t.bank]
+    if t.bank == "strings":
+        for lo, hi, sex in SEX_STRINGS:
+            if lo <= t.key <= hi:
+                return sex
+    return None
+
+# ---- names ----------------------------------------------------------------------------
+
+S = "[" + "".join(STEMS) + "]"
+B = "[" + "".join(BRANCHES) + "]"
+E = "[" + "".join(ELEMENTS) + "]"
+TG = "|".join(TEN_GODS)
+PH = "|".join(sorted(PHASES, key=len, reverse=True))
+
+
+def reference_stem(t):
+    """The stem the text's ten gods are seen from, when the key gives one."""
+    if t.bank == "SANMING":
+        return STEM_NO[t.text[0]]
+    if t.bank == "strings" and 8600 <= t.key <= 9199:
+        return (t.key - 8600) // 60
+    if t.bank == "strings" and 9200 <= t.key <= 9299:
+        return (t.key - 9200) // 10
+    return None
+
+
+def key_pillar(t):
+    """The pillar a text is keyed by (year pillar, day pillar), or None."""
+    if t.bank in ("JIAZIDUAN", "YIZHU") and t.key is not None:
+        return int(t.key)
+    if t.bank == "strings" and 1100 <= t.key <= 1159:
+        return t.key - 1100
+    if t.bank == "strings" and (9300 <= t.key <= 9359 or 9400 <= t.key <= 9459):
+        return (t.key - (9299 if t.key < 9400 else 9399)) % 60
+    return None
+
+
+def name_claims(t):
+    """(claim, verdict or None when it agrees) for every star, ten god, phase and nayin named."""
+    out = []
+    text = t.text
+    for m in re.finditer(f"({B})为({S})之天乙贵人", text):
+        ok = m.group(1) in NOBLE[STEM_NO[m.group(2)]]
+        out.append((m.group(0), None if ok else f"天乙 of {m.group(2)} is {noble_names(STEM_NO[m.group(2)])}"))
+    for m in re.finditer(f"({S})临({B})为({PH})", text):
+        s, b = STEM_NO[m.group(1)], BRANCH_NO[m.group(2)]
+        ok = PHASES[phase(s, b)] == m.group(3)
+        out.append((m.group(0), None if ok else f"engine: {PHASES[phase(s, b)]}"))
+        line = text[m.start():text.find("\n", m.start()) if "\n" in text[m.start():] else len(text)]
+        if "逢天乙贵人" in line:
+            out.append((m.group(0) + "…逢天乙贵人", None if m.group(2) in NOBLE[s] else
+                        f"天乙 of {m.group(1)} is {noble_names(s)}"))
+        lu = re.search(f"逢({S})禄", line)
+        if lu:
+            out.append((m.group(0) + "…" + lu.group(0), None if m.group(2) in LU[STEM_NO[lu.group(1)]] else "not the 禄"))
+        if "逢羊刃" in line:
+            out.append((m.group(0) + "…逢羊刃", None if m.group(2) in BLADE[s] else "not the 羊刃"))
+    if "天乙" in text:
+        # The table as a saying gives it: 甲戊见丑未, 庚辛逢寅午 ...
+        for m in re.finditer(f"({S}+)[见逢]({B}+)", text):
+            for st in m.group(1):
+                ok = set(m.group(2)) == NOBLE[STEM_NO[st]]
+                out.append((f"天乙 {m.group(0)}", None if ok else f"天乙 of {st} is {noble_names(STEM_NO[st])}"))
+    if t.bank == "SANMING":
+        # The day stem, day branch (a pillar line) and hour of the line, from its opening.
+        o = re.match(f"({S})({B})?日(?:生于)?({B})时", text)
+        if o:
+            day, hour = STEM_NO[o.group(1)], o.group(3)
+            where = {"日": o.group(2), "时": hour}
+            checks = [(r"日禄归时|时归(?:\S)?禄", "时", LU, "禄"), (r"日坐(?:临官)?禄|坐禄而时", "日", LU, "禄"),
+                      (r"时逢羊刃|时坐刃", "时", BLADE, "羊刃"), (r"日坐羊刃|坐刃而时", "日", BLADE, "羊刃")]
+            for pattern, place, table, star in checks:
+                for m in re.finditer(pattern, text):
+                    b = where[place]
+                    if b is None:
+                        continue
+                    out.append((f"{o.group(0)}: {m.group(0)}", None if b in table[day] else
+                                f"{star} of {o.group(1)} is {''.join(x for x in BRANCHES if x in table[day])}"))
+    ref = reference_stem(t)
+    if ref is not None:
+        # A stem, optionally followed by its branch or element, then a ten god: the stem's ten god.
+        for m in re.finditer(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}])({S})(?:{B}|{E})?({TG})", text):
+            g = TEN_GODS[ten_god(ref, STEM_NO[m.group(1)])]
+            out.append((f"{STEMS[ref]}: {m.group(0)}", None if g == m.group(2) else f"engine: {g}"))
+        # A branch with its element, then a ten god: the ten god of the branch's main qi.
+        for m in re.finditer(f"(?<![{''.join(STEMS)}])({B})({E})({TG})", text):
+            g = TEN_GODS[ten_god(ref, MAIN_QI[BRANCH_NO[m.group(1)]])]
+            out.append((f"{STEMS[ref]}: {m.group(0)}", None if g == m.group(3) else f"engine: {g}"))
+    for m in re.finditer(f"({S}{B})(?:[，,]\\s*)?纳音(\\S\\S{E})", text):
+        want = nayin(PILLARS.index(m.group(1)))
+        out.append((m.group(0), None if want == m.group(2) else f"engine: {want}"))
+    p = key_pillar(t)
+    if p is not None:
+        for m in re.finditer(f"(\\S\\S{E})命", text):
+            if m.group(1) in NAYIN or any(sum(a != b for a, b in zip(m.group(1), n)) == 1 for n in NAYIN):
+                out.append((f"{PILLARS[p]}: {m.group(0)}", None if m.group(1) == nayin(p) else f"engine: {nayin(p)}"))
+    for m in re.finditer(f"纳音(\\S\\S{E})|(\\S\\S{E})命", text):
+        w = m.group(1) or m.group(2)
+        near = [n for n in NAYIN if n != w and n[0] == w[0] and n[2] == w[2] and w not in NAYIN]
+        if near:
+            out.append((m.group(0), f"misspelt nayin, engine: {near[0]}"))
+    return out
+
+
+def star_lists(all_texts):
+    """The stars of the birth hours (1260..1271) and of the life palace (8230..8241) by branch."""
+    hours, palace = {}, {}
+    for t in all_texts:
+        if t.bank != "strings":
+            continue
+        if 1260 <= t.key <= 1271:
+            m = re.match(f"({B})时生人，命值(天.)星", t.text)
+            if m:
+                hours[m.group(1)] = m.group(2)
+        if 8230 <= t.key <= 8241:
+            m = re.match(f"命宫在({B})，为(天.)星", t.text)
+            if m:
+                palace[m.group(1)] = m.group(2)
+    return hours, palace
+
+# ---- the report -----------------------------------------------------------------------
+
+
+def main():
+    all_texts = texts()
+    faults = []
+    tally = defaultdict(Counter)
+
+    def verdict(kind, t, claim, status):
+        tally[kind][status] += 1
+        if status.startswith("FAULT"):
+            faults.append(f"{kind:8} {t.where}: {claim} -- {status}")
+        if LIST:
+            print(f"{kind:8} {status:42} {t.where}: {claim}")
+
+    for fixed in sorted(FIXED - {t.text for t in all_texts if t.bank != "SOURCES"}):
+        faults.append(f"{'fixed':8} {fixed} -- FAULT: a fixed wording that stands in no bank")
+    for t in all_texts:
+        if t.bank == "SOURCES":
+            for claim, fault in name_claims(t):
+                verdict("name", t, claim, "agrees with the engine" if fault is None else "FAULT: " + fault)
+            continue
+        test = rule_test(t.bank, t.key)
+        for word, clause, conditional in strength_claims(t):
+            if conditional:
+                status = "conditional"
+            elif t.text in FIXED:
+                status = "fixed wording, kept as written"
+            elif test is not None and STRENGTH_IN_CODE.search(test):
+                side = strength_side(test)
+                claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
+                status = ("outright, its rule reads the strength" if side in (None, claimed) else
+                          f"FAULT: says {claimed}, its rule wants {side}")
+            elif t.bank in RULE_SOURCES:
+                status = "FAULT: outright, rule does not read it" if test is not None else \
+                    "FAULT: outright, rule not found"
+            else:
+                status = "FAULT: outright in a text every chart of its key reads"
+            verdict("strength", t, f"{word} 〔{clause}〕", status)
+        for m in SEX_WORD.finditer(t.text):
+            sentence = re.split(r"[。！？\n]", t.text[:m.start()])[-1] + t.text[m.start():].split("。")[0]
+            if sex_of_key(t):
+                status = f"keyed by sex ({sex_of_key(t)})"
+            elif t.text in FIXED:
+                status = "fixed wording, kept as written"
+            elif MALE_WORDS.search(sentence.replace("贤妻良母", "")) and FEMALE_WORDS.search(sentence):
+                status = "names both spouses"
+            elif re.search(r"[父母祖]", sentence[:sentence.find(m.group(0)) + 1]):
+                status = "a parent's spouse"
+            elif SEX_NAMED.search(sentence.replace("夫妻", "")) or re.search(r"男|女", sentence):
+                status = "the sentence names the sex"
+            elif test is not None and SEX_IN_CODE.search(test):
+                side = sex_side(test)
+                claimed = "male" if MALE_WORDS.fullmatch(m.group(0)) else "female"
+                if "贤妻良母" in sentence:
+                    claimed = "female"  # the woman herself
+                status = ("its rule reads the sex" if side in (None, claimed) else
+                          f"FAULT: speaks to a {claimed} chart, its rule reads {side} charts")
+            else:
+                status = "FAULT: spouse of one sex in a text both sexes read"
+            verdict("sex", t, f"{m.group(0)} 〔{sentence[:40]}〕", status)
+        for claim, fault in name_claims(t):
+            verdict("name", t, claim, "agrees with the engine" if fault is None else "FAULT: " + fault)
+    hours, palace = star_lists(all_texts)
+    for b in BRANCHES:
+        if b not in hours and b not in palace:
+            continue
+        status = ("one name" if hours.get(b) == palace.get(b) else
+                  "FAULT: hour and life palace differ" if b in hours and b in palace else
+                  "FAULT: named in one list only")
+        tally["star"][status] += 1
+        line = f"{b}: hour {hours.get(b)}星, life palace {palace.get(b)}星"
+        if LIST:
+            print(f"{'star':8} {status:42} {line}")
+        if status.startswith("FAULT"):
+            faults.append(f"{'star':8} {line} -- {status}")
+    if faults:
+        print("\n".join(faults))
+    print("-- totals --")
+    for kind in ("strength", "sex", "name", "star"):
+        print(f"{kind:8} " + ", ".join(f"{s}: {n}" for s, n in sorted(tally[kind].items())))
+    print(f"faults: {len(faults)}")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

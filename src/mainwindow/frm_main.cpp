@@ -39,8 +39,8 @@
 #include "platform/program_folder.h"
 #include "platform/random.h"
 #include "records/record_base.h"
-#include "scripting/script_runner.h"
 #include "scripting/script_host.h"
+#include "scripting/script_runner.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {

@@ -117,8 +117,9 @@ void TFrmMain::LoadScriptList() {
     ListScript->clear();
     if (!gScriptManage) return;
     gScriptManage->Open(gProgramFolder + "script/");
-    const int count = gScriptManage->GetCount();
-    for (int n = 1; n <= count; ++n) {
+    if (gScriptManage->CountDamaged())
+        prompts_.Message(DamagedScriptListNotice(gScriptManage->GetCount()), "脚本列表", Prompts::Icon::Warning);
+    for (const int n : gScriptManage->Slots()) {
         ScriptItem item;
         if (!gScriptManage->ReadScriptItem(n, item)) continue;
         auto* row = new QTreeWidgetItem(ListScript);

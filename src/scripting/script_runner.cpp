@@ -134,18 +134,26 @@ bool MScriptRunner::Fail(const std::string& header, const std::string& utf8Messa
     return false;
 }
 
+bool MScriptRunner::SendRun(const std::string& path) {
+    if (resetDue_ && !SendWire(fd_, WireKind::kReset, {})) return false;
+    resetDue_ = false;
+    if (!chartSent_ && !SendWire(fd_, WireKind::kChart, EncodeScriptChart(chart_))) return false;
+    chartSent_ = true;
+    return SendWire(fd_, WireKind::kRun, WireWriter().Text(path).Bytes());
+}
+
 bool MScriptRunner::RunScriptFile(const std::string& path) {
     interrupted_ = false;
     output_.clear();
     const std::string header = ScriptHeaderLine(path);
-    std::string error;
-    if (pid_ < 0 && !Start(&error)) return Fail(header, "无法启动脚本运行程序（" + error + "）。");
-    bool sent = true;
-    if (resetDue_) sent = SendWire(fd_, WireKind::kReset, {});
-    resetDue_ = false;
-    if (sent && !chartSent_) sent = SendWire(fd_, WireKind::kChart, EncodeScriptChart(chart_));
-    chartSent_ = sent;
-    if (sent) sent = SendWire(fd_, WireKind::kRun, WireWriter().Text(path).Bytes());
+    // A runner that went away between runs is replaced once before the script is given up.
+    bool sent = false;
+    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+        std::string error;
+        if (pid_ < 0 && !Start(&error)) return Fail(header, "无法启动脚本运行程序（" + error + "）。");
+        sent = SendRun(path);
+        if (!sent) EndRunner();
+    }
 
     bool stopSent = false;
     SteadyClock::time_point stopAt;

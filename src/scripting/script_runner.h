@@ -67,6 +67,8 @@ public:
 private:
     bool Start(std::string* error);
     void EndRunner();
+    // Sends what the runner lacks (a reset, the chart) and the run request; false when the runner is gone.
+    bool SendRun(const std::string& path);
     bool Fail(const std::string& header, const std::string& utf8Message);
 
     std::string runnerPath_;

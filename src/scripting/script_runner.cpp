@@ -94,10 +94,20 @@ bool MScriptRunner::Start(std::string* error) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pair[1], kChannelFd);
+    // The runner starts with no signal blocked and none ignored, whatever the program's threads do.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string path = runnerPath_;
     char* argv[] = {path.data(), nullptr};
     pid_t pid = -1;
-    const int status = pair[1] < 0 ? errno : ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int status = pair[1] < 0 ? errno : ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (pair[1] >= 0) ::close(pair[1]);
     if (status != 0) {

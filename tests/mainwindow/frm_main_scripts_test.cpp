@@ -245,7 +245,7 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
     CastChart();
     Tick({0});
     f.ToolButton1->click();
-    EXPECT_EQ(Pane(), Header("好.lua") + "\n好\n");
+    EXPECT_EQ(Pane(), Header("好.lua") + "\n好\n\n");
 }
 
 TEST_F(MainScriptsTest, ADamagedScriptListStartsAtOnceWithANotice) {

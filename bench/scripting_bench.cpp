@@ -1,10 +1,13 @@
 // The script machine: making the state with every function registered, the
 // cost of the stop watchdog on a loop of ten million Lua instructions, every
 // chart function called 10,000 times in one script, and the date functions
-// one by one.
+// one by one; and the runner process: a short script's round trip, and the
+// time from the press of 取消 to the end of the run for the freezes that the
+// hook stops and for those that only ending the runner stops.
 #include <benchmark/benchmark.h>
 #include <lua5.3/lua.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,8 @@
 #include "scripting/lua_machine.h"
 #include "scripting/script_function_names.h"
 #include "scripting/script_function_table.h"
+#include "scripting/script_host.h"
+#include "scripting/script_runner.h"
 
 namespace {
 
@@ -113,5 +118,60 @@ void BM_DateFunction(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_DateFunction)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A host that asks to stop from its n-th poll on (the runner polls every 20 ms) and notes when it first did.
+class StopAfterHost final : public qorvel::ScriptHost {
+public:
+    bool Input(const std::string&, const std::string&, std::string&) override { return false; }
+    void Poll() override { ++polls; }
+    bool StopRequested() const override {
+        if (polls < stopAt) return false;
+        if (asked == std::chrono::steady_clock::time_point{}) asked = std::chrono::steady_clock::now();
+        return true;
+    }
+    int polls = 0;
+    int stopAt = 1 << 30;
+    mutable std::chrono::steady_clock::time_point asked{};
+};
+
+// One short script in the runner: the channel's round trip.
+void BM_RunnerRoundTrip(benchmark::State& state) {
+    const std::string path = WriteScript("qorvel_bench_short.lua", "输出(天干(1))");
+    StopAfterHost host;
+    qorvel::MScriptRunner runner(QORVEL_SCRIPT_RUNNER, &host);
+    for (auto _ : state) {
+        if (!runner.RunScriptFile(path)) state.SkipWithError("script failed");
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_RunnerRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// From the stop request to the end of the run, for four freezes: 0 an endless loop and 1 one inside pcall
+// (stopped by the hook); 2 a pathological pattern and 3 a loop in xpcall's handler (the runner is ended after
+// the grace time, and a fresh one starts for the next run).
+void BM_CancelFreeze(benchmark::State& state) {
+    static const char* const kFreezes[]{
+        "while true do end",
+        "while true do pcall(function() while true do end end) end",
+        "string.find(string.rep('a', 3000), string.rep('.-', 12) .. 'b')",
+        "while true do xpcall(function() while true do end end, function() while true do end end) end",
+    };
+    const char* freeze = kFreezes[state.range(0)];
+    state.SetLabel(freeze);
+    const std::string path = WriteScript("qorvel_bench_freeze.lua", freeze);
+    StopAfterHost host;
+    qorvel::MScriptRunner runner(QORVEL_SCRIPT_RUNNER, &host);
+    for (auto _ : state) {
+        host.polls = 0;
+        host.stopAt = 5;
+        host.asked = {};
+        runner.RunScriptFile(path);
+        const auto ended = std::chrono::steady_clock::now();
+        if (!runner.Interrupted()) state.SkipWithError("the run was not stopped");
+        state.SetIterationTime(std::chrono::duration<double>(ended - host.asked).count());
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_CancelFreeze)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -30,8 +30,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
+// The reader's blanks (ini_file.h: space, tab and NUL), and the CR of a line end.
 bool HasOuterBlank(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; };
     return !s.empty() && (blank(s.front()) || blank(s.back()));
 }
 

@@ -40,8 +40,8 @@
 #include "platform/program_folder.h"
 #include "platform/random.h"
 #include "records/record_base.h"
-#include "scripting/lua_machine.h"
 #include "scripting/script_host.h"
+#include "scripting/script_runner.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -291,9 +291,10 @@ void TFrmMain::FormShow() {
 // ---- close ---------------------------------------------------------------------------
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-    // A script run ends first: the close asks it to stop and is refused.
+    // A script run ends first: the close stops it and comes back when the run is over.
     if (scriptRunning_) {
         scriptStop = 1;
+        closeAfterScripts_ = true;
         event->ignore();
         return;
     }

@@ -55,7 +55,7 @@ class InputPanel;
 struct CalendarMoment;
 class TFrmWnl;
 class TFrmFanTui;
-class MLuaMachine;
+class MScriptRunner;
 struct MExternalVorn;
 class Prompts;
 class Random;
@@ -105,7 +105,7 @@ public:
     std::string surnameOrder;                            // the surnames that rank names in the case tree
     int32_t shownCaseCount = 0;                          // case nodes in the tree
     std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
-    std::unique_ptr<qorvel::MLuaMachine> scriptMachine;  // the script machine
+    std::unique_ptr<qorvel::MScriptRunner> scriptMachine;  // the script machine (its runner process)
     uint8_t scriptStop = 0;                              // the user asked to stop the script run
 
     // The outside-tool exchange, refreshed by every cast (destroyed before scriptMachine).
@@ -534,7 +534,7 @@ public:
     void OpenScriptEditor(const std::string& path, const std::string& name);
     void BuildScriptListMenu();
     QMenu* PMenuScript = nullptr;
-    // True while RunCheckedScripts runs (the window refuses to close).
+    // True while RunCheckedScripts runs (a close then stops the run and closes after it).
     bool ScriptRunning() const { return scriptRunning_; }
     qorvel::QtRichText& RedtParserSink() { return *redtParserSink_; }
 
@@ -769,6 +769,7 @@ private:
     std::unique_ptr<qorvel::QtRichText> remarkSink_;
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;
     bool scriptRunning_ = false;
+    bool closeAfterScripts_ = false;  // the window was closed during a script run
     qorvel::ImageCanvas ImgVorn{800, 600};      // the diagram picture, drawn at every cast (page 图解八字)
     qorvel::MainSettings settings_;             // what dat/bzinit.ini held at start
     qorvel::Prompts::FileRequest saveRequest_;  // dlgsave: its last folder, name and filter

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -17,10 +18,10 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/encoding.h"
-#include "scripting/lua_machine.h"
 #include "scripting/script_host.h"
 #include "scripting/script_manage.h"
 #include "scripting/script_output_document.h"
+#include "scripting/script_runner.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -50,7 +51,7 @@ constexpr int kColumnSlot = 1;
 
 void TFrmMain::BuildScriptPage() {
     scriptHost_ = std::make_unique<MainScriptHost>(*this, prompts_);
-    scriptMachine = std::make_unique<MLuaMachine>(scriptHost_.get(), clock_);
+    scriptMachine = std::make_unique<MScriptRunner>(ScriptRunnerPath(), scriptHost_.get(), clock_);
 
     TabScript = new QWidget;
     TabScript->setObjectName("TabScript");
@@ -116,8 +117,9 @@ void TFrmMain::LoadScriptList() {
     ListScript->clear();
     if (!gScriptManage) return;
     gScriptManage->Open(gProgramFolder + "script/");
-    const int count = gScriptManage->GetCount();
-    for (int n = 1; n <= count; ++n) {
+    if (gScriptManage->CountDamaged())
+        prompts_.Message(DamagedScriptListNotice(gScriptManage->GetCount()), "脚本列表", Prompts::Icon::Warning);
+    for (const int n : gScriptManage->Slots()) {
         ScriptItem item;
         if (!gScriptManage->ReadScriptItem(n, item)) continue;
         auto* row = new QTreeWidgetItem(ListScript);
@@ -192,11 +194,15 @@ void TFrmMain::RunCheckedScripts() {
         ProgScript->setValue(i);
         collected += scriptMachine->GetOutput() + "\r\n\r\n";
     }
-    // 6. The run is over.
+    // 6. The run is over; a close asked for during it comes back now.
     PanProcess->hide();
     scriptRunning_ = false;
     ToolButton1->setEnabled(true);
     ListScript->setEnabled(true);
+    if (closeAfterScripts_) {
+        closeAfterScripts_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
     // 7. A failed script: its header and Lua's message; the pane keeps its text.
     if (failed) {
         prompts_.Notice(GbkToUtf8(scriptMachine->GetOutput()));

@@ -46,17 +46,20 @@ bool PlacedByLayout(const QWidget* c) {
     return false;
 }
 
+// No step beyond the span of usable sizes can apply, and a larger one would overflow size + step.
+int BoundedStep(int step) { return step < -kMaxSize ? -kMaxSize : (step > kMaxSize ? kMaxSize : step); }
+
 }  // namespace
 
 MUiFont::MUiFont() { LoadSettings(qorvel::ProgramFolder() + "dat/pan.ini"); }
 
 MUiFont::MUiFont(const std::string& panIniPath) { LoadSettings(panIniPath); }
 
-MUiFont::MUiFont(int step, bool ChangeMenuSize) : step_(step), menuSwitch_(ChangeMenuSize) {}
+MUiFont::MUiFont(int step, bool ChangeMenuSize) : step_(BoundedStep(step)), menuSwitch_(ChangeMenuSize) {}
 
 void MUiFont::LoadSettings(const std::string& panIniPath) {
     qorvel::IniFile ini(panIniPath, false);
-    step_ = ini.ReadInteger("set", "iFontSizeVar", 0);
+    step_ = BoundedStep(ini.ReadInteger("set", "iFontSizeVar", 0));
     menuSwitch_ = ini.ReadBool("set", "bChangeMenuSize", false);
 }
 

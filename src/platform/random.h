@@ -18,6 +18,8 @@ public:
         seed_ = seed_ * 22695477u + 1u;
         return static_cast<int>((seed_ >> 16) & 0x7fffu);
     }
+    // The generator's state: seeding another generator with it continues this one's sequence.
+    uint32_t State() const { return seed_; }
     // 0..n-1 scaled from one draw; 0 for n <= 0.
     int Below(int n) {
         if (n <= 0) return 0;

@@ -87,10 +87,10 @@ int BirthPillarYear(lua_State* L) {
 
 // The moment of a solar term of the month of branch b (1 子 .. 0 亥) in year y:
 // the opening term for kind 0, else the middle term; five zeros outside 101..2999.
-void TermMoment(int y, int b, int kind, int* out) {
+void TermMoment(int year, int b, int kind, int* out) {
     int m = b % 12 - 1;
     if (m < 1) m += 12;
-    if (m == 1) ++y;
+    const long long y = m == 1 ? static_cast<long long>(year) + 1 : year;
     for (int i = 0; i < kDateFields; ++i) out[i] = 0;
     if (y < 101 || y > 2999) return;
     try {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include "scripting/script_file_text.h"
 #include "scripting/script_function_table.h"
 #include "scripting/script_host.h"
+#include "scripting/script_random_seed.h"
+#include "scripting/script_sandbox.h"
 
 namespace qorvel {
 
@@ -29,6 +33,11 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // main thread); it looks at the due flag every so many instructions.
 constexpr int kCoroutineHookCount = 1000;
 constexpr const char* kStopMessage = "script stopped by the user";
+// What Lua's messages say when an allocation fails; also raised for output past the cap.
+constexpr std::string_view kLuaMemoryMessage = "not enough memory";
+constexpr const char* kMemoryNotice = "脚本用去的内存超过了上限（256 MB），已停止运行。";
+// A streaming host gets the output in pieces of about this size.
+constexpr size_t kStreamPiece = size_t{64} << 10;
 
 // Arms the stop hook of a state about every 20 ms while it lives. Lua traces
 // every instruction while a count hook is set, so the hook is set only when a
@@ -59,12 +68,18 @@ private:
     std::thread thread_;
 };
 
-uint32_t SeedOf(const ClockTime& t) {
-    return static_cast<uint32_t>(((((t.Year * 12 + t.Month) * 31 + t.Day) * 24 + t.Hour) * 60 + t.Minute) * 60 +
-                                 t.Second);
+int Panic(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    std::fprintf(stderr, "Lua error outside a protected call: %s\n", message ? message : "?");
+    std::abort();
 }
 
 }  // namespace
+
+std::string ScriptHeaderLine(const std::string& path) {
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    return "***----------------------" + Utf8ToGbk(fileName) + "------------------***\r\n";
+}
 
 MLuaMachine::MLuaMachine(ScriptHost* host, const Clock* clock) : host_(host), clock_(clock) {
     if (!clock_) {
@@ -72,7 +87,7 @@ MLuaMachine::MLuaMachine(ScriptHost* host, const Clock* clock) : host_(host), cl
         clock_ = ownClock_.get();
     }
     random_ = std::make_unique<Random>();
-    random_->Seed(SeedOf(clock_->LocalNow()));
+    random_->Seed(ScriptRandomSeed(clock_->LocalNow()));
 }
 
 MLuaMachine::~MLuaMachine() {
@@ -84,9 +99,13 @@ MLuaMachine* MLuaMachine::Of(lua_State* L) { return *static_cast<MLuaMachine**>(
 void MLuaMachine::InitState() {
     if (state_) lua_close(state_);
     ready_ = false;
-    state_ = luaL_newstate();
+    cap_ = ScriptMemoryCap{};
+    cap_.limit = memoryLimit_;
+    state_ = lua_newstate(&CappedLuaAlloc, &cap_);
+    if (!state_) return;
+    lua_atpanic(state_, &Panic);
     *static_cast<MLuaMachine**>(lua_getextraspace(state_)) = this;
-    luaL_openlibs(state_);
+    OpenSandboxLibraries(state_);
     for (const ScriptFunctionRow& row : ScriptFunctionTable()) {
         lua_pushcclosure(state_, row.function, 0);
         lua_setglobal(state_, row.name.c_str());
@@ -121,8 +140,10 @@ int MLuaMachine::CreateHookedCoroutine(lua_State* L) {
 
 void MLuaMachine::CoroutineHook(lua_State* L, lua_Debug*) {
     MLuaMachine* self = Of(L);
-    if (!self->pollDue_.exchange(false)) return;
-    if (self->PollHost()) luaL_error(L, "%s", kStopMessage);
+    if (!self->interrupted_ && !(self->pollDue_.exchange(false) && self->PollHost())) return;
+    // Stopped: from now on at every instruction of this coroutine, as on the main thread.
+    lua_sethook(L, &MLuaMachine::CoroutineHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", kStopMessage);
 }
 
 void MLuaMachine::ResetState() {
@@ -164,10 +185,35 @@ bool MLuaMachine::PollHost() {
 }
 
 void MLuaMachine::StopHook(lua_State* L, lua_Debug*) {
-    lua_sethook(L, nullptr, 0, 0);
     MLuaMachine* self = Of(L);
+    // A stopped script stays stopped: the hook stays on for every instruction,
+    // so an error that pcall caught is raised again in the code around it.
+    if (self->interrupted_) luaL_error(L, "%s", kStopMessage);
+    lua_sethook(L, nullptr, 0, 0);
     self->pollDue_ = false;
-    if (self->PollHost()) luaL_error(L, "%s", kStopMessage);
+    if (self->PollHost()) {
+        lua_sethook(L, &MLuaMachine::StopHook, LUA_MASKCOUNT, 1);
+        luaL_error(L, "%s", kStopMessage);
+    }
+}
+
+bool MLuaMachine::AppendOutput(std::string_view a, std::string_view b) {
+    const size_t more = a.size() + b.size();
+    if (more > cap_.limit || !cap_.OutputFits(outputBytes_ + more)) {
+        cap_.refused = true;
+        return false;
+    }
+    try {
+        data_.output.append(a).append(b);
+    } catch (...) {
+        return false;
+    }
+    outputBytes_ += more;
+    if (host_ && host_->StreamsOutput() && data_.output.size() >= kStreamPiece) {
+        host_->Output(data_.output);
+        data_.output.clear();
+    }
+    return true;
 }
 
 // Reads the file as source text and runs it; the error message stays on the stack on failure.
@@ -200,9 +246,14 @@ bool MLuaMachine::LoadAndCall(const std::string& path) {
 bool MLuaMachine::RunScriptFile(const std::string& path) {
     if (!ready_) InitState();
     interrupted_ = false;
-    const std::string fileName = std::filesystem::path(path).filename().string();
-    data_.output = "***----------------------" + Utf8ToGbk(fileName) + "------------------***\r\n";
-    const std::string header = data_.output;
+    outputBytes_ = 0;
+    cap_.refused = false;
+    const std::string header = ScriptHeaderLine(path);
+    data_.output = header;
+    if (!state_) {
+        data_.output = header + Utf8ToGbk("错误信息：") + Utf8ToGbk(kMemoryNotice);
+        return false;
+    }
     const int top = lua_gettop(state_);
     bool ok = false;
     std::string message;
@@ -216,7 +267,9 @@ bool MLuaMachine::RunScriptFile(const std::string& path) {
         ok = false;
         message = e.what();
     }
-    lua_settop(state_, top);
+    if (state_) lua_settop(state_, top);
+    // Lua's memory errors ("not enough memory", "... for buffer allocation") after the cap refused: the notice.
+    if (!ok && cap_.refused && message.find(kLuaMemoryMessage) != std::string::npos) message = Utf8ToGbk(kMemoryNotice);
     if (!ok) data_.output = header + Utf8ToGbk("错误信息：") + message;
     return ok;
 }

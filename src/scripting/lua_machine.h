@@ -2,9 +2,11 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scripting/script_chart_data.h"
+#include "scripting/script_memory_cap.h"
 
 struct lua_State;
 struct lua_Debug;
@@ -15,12 +17,21 @@ class Clock;
 class Random;
 class ScriptHost;
 
-// The script machine: one Lua 5.3 state with the standard libraries and every
-// script function registered as a global, made at the first run and kept
-// (globals survive between runs) until a script fails. Scripts are loaded as
-// source text only. While a script runs, a watchdog arms a one-shot count hook
-// about every 20 ms; the hook lets the host process events and stops the
-// script when the host asks.
+// The header line of a script's output: its file name (GBK) between hyphens, with CR LF.
+std::string ScriptHeaderLine(const std::string& path);
+
+// The script machine: one Lua 5.3 state with the sandboxed libraries
+// (script_sandbox.h) and every script function registered as a global, made
+// at the first run and kept (globals survive between runs) until a script
+// fails. Scripts are loaded as source text only. The state's memory, together
+// with the text a run writes, is capped (script_memory_cap.h). While a script
+// runs, a watchdog arms a one-shot count hook about every 20 ms; the hook lets
+// the host process events and stops the script when the host asks. Once
+// stopped, the hook fires at every instruction, so a script that catches the
+// stop with pcall is stopped again at once.
+//
+// The program runs its scripts in a runner process of their own
+// (script_runner.h), which holds this machine.
 class MLuaMachine {
 public:
     // host: input boxes, event polling and the stop request (may be null: no
@@ -31,7 +42,7 @@ public:
     MLuaMachine(const MLuaMachine&) = delete;
     MLuaMachine& operator=(const MLuaMachine&) = delete;
 
-    // Makes the state, opens the standard libraries and registers every row of ScriptFunctionTable.
+    // Makes the state, opens the sandboxed libraries and registers every row of ScriptFunctionTable.
     void InitState();
     // Closes the state and makes a fresh one.
     void ResetState();
@@ -56,6 +67,12 @@ public:
     Random& RandomSource() { return *random_; }
     // Replaces the generator of 随机数 (tests use a fixed sequence).
     void SetRandom(std::unique_ptr<Random> random);
+    // Bytes the state and the output of one run may use together; takes effect with the next state.
+    void SetMemoryLimit(size_t bytes) { memoryLimit_ = bytes; }
+    // Appends a and b to the output; false, with nothing appended, when the
+    // output would pass the memory cap. A host that streams output receives
+    // it in pieces of about 64 KB as it grows.
+    bool AppendOutput(std::string_view a, std::string_view b = {});
     // Scratch text for a function's GBK result, alive until the next call.
     std::string& Scratch() { return scratch_; }
 
@@ -80,6 +97,9 @@ private:
     std::string scratch_;
     std::string source_;
     bool interrupted_ = false;
+    ScriptMemoryCap cap_;
+    size_t memoryLimit_ = ScriptMemoryCap::kDefaultLimit;
+    size_t outputBytes_ = 0;            // written by the running script, streamed pieces included
     std::atomic<bool> pollDue_{false};  // set by the watchdog, read by the coroutines' hook
 };
 

@@ -20,16 +20,13 @@ constexpr int kInputMaxBytes = 200;
 constexpr int kMaxLineBreaks = 31;
 constexpr int kRandomRange = 10000000;
 
-bool Append(MLuaMachine* m, std::string_view a, std::string_view b = {}) {
-    try {
-        m->Data().output.append(a).append(b);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+bool Append(MLuaMachine* m, std::string_view a, std::string_view b = {}) { return m->AppendOutput(a, b); }
 
-int Fail(lua_State* L) { return luaL_error(L, "out of memory"); }
+// Output past the memory cap ends the script as a failed allocation does.
+int Fail(lua_State* L) {
+    lua_pushliteral(L, "not enough memory");
+    return lua_error(L);
+}
 
 int Print(lua_State* L) {
     const std::string_view text = Text(L, 1);

@@ -1,5 +1,6 @@
 #include "scripting/script_manage.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/encoding.h"
@@ -14,6 +15,17 @@ constexpr std::string_view kRefusedCharacters = "\"*<>?\\/|:' ";
 
 std::string SlotSection(int n) { return "t" + std::to_string(n); }
 
+// The slot number of a section name t<n> (n written without leading zeros, 1..max), else 0.
+int SlotOfSection(const std::string& name, int max) {
+    if (name.size() < 2 || name.size() > 7 || (name[0] != 't' && name[0] != 'T') || name[1] == '0') return 0;
+    int n = 0;
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n <= max ? n : 0;
+}
+
 }  // namespace
 
 MScriptManage::MScriptManage() = default;
@@ -22,6 +34,39 @@ MScriptManage::~MScriptManage() = default;
 void MScriptManage::Open(const std::string& folder) { ini_ = std::make_unique<IniFile>(folder + "script.ini"); }
 
 int MScriptManage::GetCount() const { return ini_ ? ini_->ReadInteger("head", "count", 0) : 0; }
+
+bool MScriptManage::CountDamaged() const {
+    const int count = GetCount();
+    return count < 0 || count > kMaxSlots;
+}
+
+std::vector<int> MScriptManage::ExistingSlots() const {
+    std::vector<int> slots;
+    if (!ini_) return slots;
+    for (const std::string& name : ini_->ReadSections())
+        if (const int n = SlotOfSection(name, kMaxSlots); n > 0) slots.push_back(n);
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    return slots;
+}
+
+int MScriptManage::UsableCount() const {
+    if (!CountDamaged()) return GetCount();
+    const std::vector<int> slots = ExistingSlots();
+    return slots.empty() ? 0 : slots.back();
+}
+
+std::vector<int> MScriptManage::Slots() const {
+    std::vector<int> slots = ExistingSlots();
+    const int count = UsableCount();
+    slots.erase(std::upper_bound(slots.begin(), slots.end(), count), slots.end());
+    return slots;
+}
+
+std::string DamagedScriptListNotice(int count) {
+    return "脚本列表文件 script.ini 已损坏：其中记的脚本数目（" + std::to_string(count) +
+           "）不合常理。列表只列出文件中实有的脚本，新建或导入的脚本接在最后一个之后。";
+}
 
 bool IsSafeScriptName(const std::string& utf8Name) {
     if (utf8Name.empty() || utf8Name.find("..") != std::string::npos) return false;
@@ -67,10 +112,10 @@ int MScriptManage::AddScript(const ScriptItem& item) {
     const std::string name = TruncGbk(item.name, ScriptItem::kNameMaxBytes);
     ini_->BeginUpdate();
     int slot = 0;
-    const int count = ini_->ReadInteger("head", "count", 0);
-    const int dcount = ini_->ReadInteger("head", "dcount", 0);
+    const int count = UsableCount();
+    const int dcount = std::clamp(ini_->ReadInteger("head", "dcount", 0), 0, count);
     if (dcount > 0) {
-        for (int n = 1; n <= count; ++n) {
+        for (const int n : Slots()) {
             if (ini_->ReadInteger(SlotSection(n), "del", 0) == 1) {
                 slot = n;
                 break;
@@ -92,7 +137,7 @@ int MScriptManage::AddScript(const ScriptItem& item) {
 bool MScriptManage::DeleteScript(int n) {
     if (!ini_ || n < 1) return false;
     ini_->BeginUpdate();
-    ini_->WriteInteger("head", "dcount", ini_->ReadInteger("head", "dcount", 0) + 1);
+    ini_->WriteInteger("head", "dcount", std::clamp(ini_->ReadInteger("head", "dcount", 0), 0, UsableCount()) + 1);
     ini_->WriteInteger(SlotSection(n), "del", 1);
     return ini_->EndUpdate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qorvel {
 
@@ -25,8 +26,19 @@ public:
     // Opens folder + "script.ini" (folder ends with a separator).
     void Open(const std::string& folder);
     bool IsOpen() const { return ini_ != nullptr; }
+    // Slot numbers above this are damage: no list holds that many scripts.
+    static constexpr int kMaxSlots = 10000;
+
     // The number of slots ever used (0 when not opened).
     int GetCount() const;
+    // The slots to list, in order: those of 1..count that have their section
+    // in the file, none above kMaxSlots. The walk is bounded by the file, not
+    // by its count.
+    std::vector<int> Slots() const;
+    // True when count is absurd (negative or above kMaxSlots): the file is
+    // damaged. The slots that exist are still listed, and a new script takes
+    // the slot after the last of them.
+    bool CountDamaged() const;
     // Reads slot n; false when it is deleted, or when its name could leave
     // the script folder (a separator, "..", a control character or a
     // character case names may not hold). A name longer than 63 GBK bytes is
@@ -43,11 +55,19 @@ public:
     bool RenameScript(int n, const std::string& utf8Name);
 
 private:
+    // The slot numbers whose section exists, 1..kMaxSlots, ascending.
+    std::vector<int> ExistingSlots() const;
+    // count as read, or the last existing slot when count is damaged.
+    int UsableCount() const;
+
     std::unique_ptr<IniFile> ini_;
 };
 
 // True when a script name is a plain file name inside the script folder.
 bool IsSafeScriptName(const std::string& utf8Name);
+
+// The notice for a damaged count (UTF-8).
+std::string DamagedScriptListNotice(int count);
 
 // Checks a name the user gives a script: 1 to 60 GBK bytes, every character
 // with a GBK form, a plain file name. False with the Chinese message in

@@ -1,5 +1,12 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -122,26 +129,137 @@ TEST_F(MainScriptsTest, AFailingScriptShowsLuasMessageAndKeepsThePane) {
     EXPECT_NE(Pane().find("\nnil\n"), std::string::npos) << Pane();
 }
 
-TEST_F(MainScriptsTest, CancelStopsAnEndlessScript) {
+TEST_F(MainScriptsTest, CancelStopsAnEndlessScriptAndACloseWaitsForTheRunToEnd) {
     WriteScripts({{"循环", "while true do end"}, {"后", "输出('后')"}});
     TFrmMain& f = start();
     CastChart();
     Tick({0, 1});
-    bool refusedClose = false;
     QTimer::singleShot(100, &f, [&] {
         EXPECT_TRUE(f.ScriptRunning());
         EXPECT_FALSE(f.ToolButton1->isEnabled());
-        f.close();  // refused while the run lasts
-        refusedClose = f.isVisible();
-        f.scriptStop = 0;
         f.BtoProCan->click();
     });
     f.ToolButton1->click();
-    EXPECT_TRUE(refusedClose);
     EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
     EXPECT_EQ(Pane(), "解释程序被手工中断了！");
     EXPECT_FALSE(f.ScriptRunning());
     EXPECT_TRUE(f.ToolButton1->isEnabled());
+
+    // Closing the window during a run stops the run, then closes as usual (here the user answers No).
+    QTimer::singleShot(100, &f, [&] { f.close(); });
+    f.ToolButton1->click();
+    EXPECT_EQ(Pane(), "解释程序被手工中断了！");
+    prompts.answers.push_back(false);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompts.calls.empty());
+    EXPECT_EQ(prompts.LastText(), "确定要关闭软件吗？");
+    EXPECT_TRUE(f.isVisible());
+}
+
+// Ends the test program when a run outlives its guard, so that a freeze fails the test instead of hanging it.
+class HangGuard {
+public:
+    explicit HangGuard(std::chrono::seconds limit)
+        : thread_([this, limit] {
+              std::unique_lock lock(mutex_);
+              if (!cv_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "a script run did not end within its guard\n");
+                  std::_Exit(1);
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* message;  // in the "错误信息：" box; null: 取消 ends the run
+    };
+    const Case cases[]{
+        {"字节码", "assert(load(string.char(27) .. 'Lua' .. string.rep(string.char(0), 40), 'x', 'b'))",
+         "attempt to load a binary chunk (mode is 't')"},
+        {"读写文件", "io.open('/tmp/x', 'w')", "attempt to index a nil value (global 'io')"},
+        {"删除文件", "os.remove('/tmp/x')", "attempt to call a nil value (field 'remove')"},
+        {"改名", "os.rename('/tmp/x', '/tmp/y')", "attempt to call a nil value (field 'rename')"},
+        {"命令", "os.execute('true')", "attempt to call a nil value (field 'execute')"},
+        {"管道", "io.popen('true')", "attempt to index a nil value (global 'io')"},
+        {"本地库", "package.loadlib('libc.so.6', 'exit')", "attempt to index a nil value (global 'package')"},
+        {"模块", "require('os')", "attempt to call a nil value (global 'require')"},
+        {"调试库", "debug.sethook()", "attempt to index a nil value (global 'debug')"},
+        {"执行文件", "dofile('/etc/hostname')", "attempt to call a nil value (global 'dofile')"},
+        {"载入文件", "loadfile('/etc/hostname')", "attempt to call a nil value (global 'loadfile')"},
+        {"转储", "string.dump(function() end)", "attempt to call a nil value (field 'dump')"},
+        {"退出", "os.exit(0)", "attempt to call a nil value (field 'exit')"},
+        {"大内存", "local s = string.rep('x', 2 ^ 31 - 1)", "脚本用去的内存超过了上限（256 MB），已停止运行。"},
+        {"囤积内存", "local t = {} while true do t[#t + 1] = string.rep('x', 1000000) .. #t end",
+         "脚本用去的内存超过了上限（256 MB），已停止运行。"},
+        {"深递归", "local function f() return 1 + f() end f()", "stack overflow"},
+        {"捕获死循环", "while true do pcall(function() while true do end end) end", nullptr},
+        {"慢匹配", "string.find(string.rep('a', 3000), string.rep('.-', 12) .. 'b')", nullptr},
+        {"处理器死循环", "while true do xpcall(function() while true do end end, function() while true do end end) end",
+         nullptr},
+    };
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const Case& c : cases) scripts.emplace_back(c.name, c.source);
+    WriteScripts(scripts);
+    TFrmMain& f = start();
+    CastChart();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        prompts.clear();
+        Tick({static_cast<int>(i)});
+        if (!c.message) QTimer::singleShot(300, &f, [&] { f.BtoProCan->click(); });
+        {
+            HangGuard guard(std::chrono::seconds(10));
+            f.ToolButton1->click();
+        }
+        EXPECT_FALSE(f.ScriptRunning()) << c.name;
+        if (!c.message) {
+            EXPECT_TRUE(prompts.calls.empty()) << c.name << ": " << prompts.LastText();
+            EXPECT_EQ(Pane(), "解释程序被手工中断了！") << c.name;
+            continue;
+        }
+        ASSERT_EQ(prompts.calls.size(), 1u) << c.name;
+        const std::string text = prompts.calls[0].text;
+        EXPECT_EQ(text.rfind(Header(std::string(c.name) + ".lua") + "\r\n错误信息：", 0), 0u) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
+    // The program is still up and runs the next script as before.
+    WriteScripts({{"好", "输出('好')"}});
+    prompts.clear();
+    f.LoadScriptList();
+    CastChart();
+    Tick({0});
+    f.ToolButton1->click();
+    EXPECT_EQ(Pane(), Header("好.lua") + "\n好\n\n");
+}
+
+TEST_F(MainScriptsTest, ADamagedScriptListStartsAtOnceWithANotice) {
+    WriteScripts({{"一", "输出('1')"}});
+    {
+        std::ofstream(home.path() + "script/script.ini", std::ios::binary)
+            << "[head]\r\ncount=2147483647\r\ndcount=2147483647\r\n[t1]\r\nname=" + Utf8ToGbk("一") + "\r\nindex=1\r\n";
+    }
+    HangGuard guard(std::chrono::seconds(10));
+    TFrmMain& f = start();
+    ASSERT_EQ(f.ListScript->topLevelItemCount(), 1);
+    EXPECT_EQ(f.ListScript->topLevelItem(0)->text(0).toStdString(), "一");
+    ASSERT_FALSE(prompts.calls.empty());
+    EXPECT_NE(prompts.calls[0].text.find("script.ini 已损坏"), std::string::npos) << prompts.calls[0].text;
 }
 
 }  // namespace

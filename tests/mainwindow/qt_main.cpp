@@ -4,6 +4,7 @@
 
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
+#include "scripting/script_runner.h"
 
 int main(int argc, char** argv) {
     // Listing and running the tests needs no display.
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qorvel::InstallFontSubstitutions();
     qorvel::InstallDrawingHooks();
+    // The test executable lives apart from the program, so the runner is named.
+    qorvel::SetScriptRunnerPath(QORVEL_SCRIPT_RUNNER);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <sstream>
 
+#include <lua5.3/lua.hpp>
+
 #include "platform/random.h"
 #include "scripting/four_pillars_of_moment.h"
 #include "scripting/lua_ten_god.h"
@@ -124,7 +126,10 @@ TEST_F(ScriptFunctionsTest, EveryRegisteredNameIsAFunctionOfAGbkScript) {
     EXPECT_EQ(ScriptFunctionTable().size(), 193u);
 }
 
-class LuaMachineTest : public ScriptFixture {};
+class LuaMachineTest : public ScriptFixture {
+protected:
+    TempDir scratch;
+};
 
 TEST_F(LuaMachineTest, HeaderGlobalsAndFreshStateAfterReset) {
     EXPECT_FALSE(machine.Ready());
@@ -144,11 +149,27 @@ TEST_F(LuaMachineTest, HeaderGlobalsAndFreshStateAfterReset) {
     EXPECT_EQ(Run("输出(tostring(kept))"), "nil\r\n");
 }
 
+// A precompiled chunk of a script, as string.dump would give it, made outside any script machine.
+std::string PrecompiledChunk(const std::string& source) {
+    lua_State* L = luaL_newstate();
+    std::string bytes;
+    if (luaL_loadstring(L, source.c_str()) == LUA_OK)
+        lua_dump(
+            L,
+            [](lua_State*, const void* p, size_t n, void* out) {
+                static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+                return 0;
+            },
+            &bytes, 0);
+    lua_close(L);
+    return bytes;
+}
+
 TEST_F(LuaMachineTest, RefusesPrecompiledChunksAndNamesAMissingFile) {
-    const std::string dumped = WriteScript("dumped.lua", "");
-    EXPECT_TRUE(machine.RunScriptFile(WriteScript(
-        "make.lua",
-        "local f = io.open('" + dumped + "', 'wb') f:write(string.dump(function() 输出('x') end)) f:close()")));
+    const std::string dumped = scratch.path() + "dumped.lua";
+    const std::string chunk = PrecompiledChunk("x = 1");
+    ASSERT_FALSE(chunk.empty());
+    std::ofstream(dumped, std::ios::binary) << chunk;
     EXPECT_FALSE(machine.RunScriptFile(dumped));
     EXPECT_NE(GbkToUtf8(machine.GetOutput()).find("attempt to load a binary chunk"), std::string::npos);
 

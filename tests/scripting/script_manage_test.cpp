@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "common/temp_dir.h"
 #include "platform/encoding.h"
@@ -52,6 +53,43 @@ TEST(ScriptManage, ListsSlotsThatStayInsideTheScriptFolder) {
             EXPECT_EQ(item.name, e.name);
             EXPECT_EQ(item.index, e.slot);
         }
+    }
+}
+
+TEST(ScriptManage, AnAbsurdCountIsDamageAndTheWalksStayWithinTheFile) {
+    struct Case {
+        const char* head;
+        bool damaged;
+        std::vector<int> slots;
+        int added;  // the slot a new script takes
+    };
+    const Case cases[]{
+        {"count=2147483647\r\ndcount=0", true, {1, 3}, 4},
+        {"count=-5\r\ndcount=0", true, {1, 3}, 4},
+        {"count=2\r\ndcount=0", false, {1}, 3},
+        {"count=5\r\ndcount=0", false, {1, 3}, 6},
+        {"count=2147483647\r\ndcount=2147483647", true, {1, 3}, 4},
+        {"count=3\r\ndcount=2147483647", false, {1, 3}, 4},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::ofstream(dir.path() + "script.ini", std::ios::binary)
+            << Utf8ToGbk(std::string("[head]\r\n") + c.head +
+                         "\r\n[t1]\r\nname=一\r\nindex=1\r\n[t3]\r\nname=三\r\nindex=3\r\n"
+                         "[t2147483647]\r\nname=远\r\n[t03]\r\nname=零\r\n");
+        MScriptManage manage;
+        manage.Open(dir.path());
+        EXPECT_EQ(manage.CountDamaged(), c.damaged) << c.head;
+        EXPECT_EQ(manage.Slots(), c.slots) << c.head;
+        ScriptItem item;
+        item.name = "新";
+        EXPECT_EQ(manage.AddScript(item), c.added) << c.head;
+        EXPECT_FALSE(manage.CountDamaged()) << c.head;
+        EXPECT_TRUE(manage.DeleteScript(c.added));
+        MScriptManage again;
+        again.Open(dir.path());
+        EXPECT_GE(again.Slots().size(), c.slots.size()) << c.head;
+        EXPECT_NE(DamagedScriptListNotice(7).find("（7）"), std::string::npos);
     }
 }
 

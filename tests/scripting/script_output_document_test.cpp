@@ -29,4 +29,3 @@ TEST(ScriptOutputDocument, HeadersAreRedUpToTheirClosingMark) {
 
 }  // namespace
 }  // namespace qorvel
-

@@ -1,0 +1,1 @@
+assert(load(string.char(27) .. 'Lua' .. string.rep(string.char(0), 40), 'x', 'b'))

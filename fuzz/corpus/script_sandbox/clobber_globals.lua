@@ -1,0 +1,1 @@
+io = 1 debug = 2 load = nil error('x')

@@ -1,0 +1,87 @@
+#pragma once
+#include <sys/types.h>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "scripting/script_chart_data.h"
+
+namespace qorvel {
+
+class Clock;
+class ScriptHost;
+
+// The file name of the runner executable, installed beside the program.
+inline constexpr const char* kScriptRunnerName = "qorvel-script-runner";
+
+// Where the program finds its runner: the path set with SetScriptRunnerPath,
+// else kScriptRunnerName in the folder of the running executable.
+std::string ScriptRunnerPath();
+// Sets the runner's path for this process (the tests, whose executables live elsewhere).
+void SetScriptRunnerPath(std::string path);
+
+// The program's script machine: a runner process of its own (started with
+// posix_spawn, never a fork of the program) holds the Lua state and a copy of
+// the chart, runs one script at a time and streams its output back, so that
+// nothing a script does can stop, freeze or harm the program.
+//
+// One runner lives across runs: globals survive between runs until a script
+// fails (then ResetState gives a fresh state in the same runner), and the
+// random generator of 随机数 goes on from run to run. While a script runs,
+// RunScriptFile waits on the channel in slices of 20 ms, polls the host
+// between them (so the window repaints and answers) and shows the input boxes
+// the script asks for. When the host asks to stop, the runner is told through
+// its hook; a script that has not stopped within kStopGrace (a long C call,
+// such as a pathological pattern) is ended with its runner, and the next run
+// starts a fresh runner: its globals are then gone.
+class MScriptRunner {
+public:
+    static constexpr std::chrono::milliseconds kStopGrace{900};
+
+    // host: input boxes, event polling and the stop request (may be null).
+    // clock: the moment that seeds 随机数 once (null: the system clock).
+    MScriptRunner(std::string runnerPath, ScriptHost* host, const Clock* clock = nullptr);
+    ~MScriptRunner();
+    MScriptRunner(const MScriptRunner&) = delete;
+    MScriptRunner& operator=(const MScriptRunner&) = delete;
+
+    void SetChartData(const TMlInfo& birth, const ChartResults& results, const LuckYearTable& luck,
+                      const TShortDate& calcDate, const TShortDate& lunarDate);
+    void SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts);
+    // Runs one script file; true when it loaded and ran. The output then holds
+    // the header line and what the script wrote; on failure the header line
+    // and "错误信息：" with the message.
+    bool RunScriptFile(const std::string& path);
+    // True when the last RunScriptFile ended because the host asked to stop.
+    bool Interrupted() const { return interrupted_; }
+    // The output of the last script, GBK.
+    std::string GetOutput() const { return output_; }
+    // A fresh Lua state for the next script (after a failed one).
+    void ResetState();
+
+    // The runner's process id, -1 when none runs.
+    pid_t RunnerId() const { return pid_; }
+    // How many runners this machine has started.
+    int RunnerStarts() const { return starts_; }
+
+private:
+    bool Start(std::string* error);
+    void EndRunner();
+    // Sends what the runner lacks (a reset, the chart) and the run request; false when the runner is gone.
+    bool SendRun(const std::string& path);
+    bool Fail(const std::string& header, const std::string& utf8Message);
+
+    std::string runnerPath_;
+    ScriptHost* host_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int starts_ = 0;
+    uint32_t randomState_ = 0;
+    ScriptChartData chart_;
+    bool chartSent_ = false;
+    bool resetDue_ = false;
+    bool interrupted_ = false;
+    std::string output_;
+};
+
+}  // namespace qorvel

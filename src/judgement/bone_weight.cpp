@@ -28,11 +28,11 @@ std::string Liang(int qian) { return std::to_string(qian / 10) + "." + std::to_s
 // The label and the verdict: prose follows the label on its line; a verse
 // (lines joined by "\r\n") goes under it, each line started as the sentence
 // collector starts the lines that continue a sentence.
-std::string VerdictText(const std::string& verdict, bool marked) {
+std::string VerdictText(const std::string& verdict) {
     std::string text = LoadStr(text_id::BoneVerdictLabel);
     if (verdict.find("\r\n") == std::string::npos) return text + verdict;
-    const std::string indent = MExplainFilter::ContinuationIndent(marked);
-    return text + "\r\n" + indent + MExplainFilter::IndentFollowingLines(verdict, indent);
+    constexpr std::string_view kIndent = MExplainFilter::kContinuation;
+    return text + "\r\n" + std::string(kIndent) + MExplainFilter::IndentFollowingLines(verdict, kIndent);
 }
 
 }  // namespace
@@ -82,8 +82,7 @@ void WriteBoneWeight(const ChartContext& chart, SectionOutput& out, int16_t& wei
     std::string text = "  【";
     text.append(std::to_string(total / 10)).append("两").append(std::to_string(total % 10)).append("钱】 ");
     text.append(parts).append("\r\n");
-    text.append(
-        VerdictText(LoadStr(BoneVerdictTextId(total, chart.Input.IsMale != 0)), chart.Settings.bPreSymbol != 0));
+    text.append(VerdictText(LoadStr(BoneVerdictTextId(total, chart.Input.IsMale != 0))));
     text.append("\r\n\r\n");
     out.Text = std::move(text);
 }

@@ -15,7 +15,7 @@ void MExplainFilter::add(bool classOn, std::string_view mark, std::vector<std::s
     line.reserve(kLineStart.size() + mark.size() + sentence.size());
     line += kLineStart;
     if (settings_.bPreSymbol) line += mark;
-    line += IndentFollowingLines(sentence, ContinuationIndent(settings_.bPreSymbol != 0));
+    line += IndentFollowingLines(sentence, kContinuation);
     list.push_back(std::move(line));
 }
 
@@ -28,12 +28,6 @@ void MExplainFilter::AddGood(std::string_view sentence) {
 }
 
 void MExplainFilter::AddBad(std::string_view sentence) { add(settings_.bExplainBad != 0, kBadMark, bad_, sentence); }
-
-std::string MExplainFilter::ContinuationIndent(bool marked) {
-    std::string indent(kLineStart);
-    if (marked) indent += kLineStart;
-    return indent;
-}
 
 std::string MExplainFilter::IndentFollowingLines(std::string_view text, std::string_view indent) {
     static constexpr std::string_view kBreak = "\r\n";

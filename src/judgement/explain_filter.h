@@ -13,7 +13,7 @@ namespace qorvel {
 // The user's display switches and the mark switch are applied when a sentence
 // is added: a switched-off class drops its sentences. A sentence of several
 // lines (a verse under its label) keeps its first line after the line start
-// and the mark; each further line begins with ContinuationIndent.
+// and the mark; each further line begins with kContinuation.
 class MExplainFilter {
 public:
     MExplainFilter() = default;
@@ -42,14 +42,16 @@ public:
     static constexpr std::string_view kGoodMark = "★";
     static constexpr std::string_view kBadMark = "☆";
 
-    // The start of a line that continues a collected text: the line start,
-    // and a blank in the mark's place when marks are shown, so that the line
-    // stands under the text of the first one. Sections that write a verse
-    // themselves start its lines with it too.
-    static std::string ContinuationIndent(bool marked);
+    // The start of a line that continues a collected text: two line starts,
+    // so that the line stands under the text of a marked first line and one
+    // step in from an unmarked one (the indent the marriage-age lines bring
+    // themselves). Sections that write a verse themselves start its lines
+    // with it too.
+    static constexpr std::string_view kContinuation = "\u3000\u3000";
 
     // The text with `indent` put before every line after the first (lines
-    // are separated by "\r\n"; an empty line stays empty).
+    // are separated by "\r\n"); an empty line, and a line that starts with a
+    // blank of its own, stay as they are.
     static std::string IndentFollowingLines(std::string_view text, std::string_view indent);
 
 private:

@@ -184,8 +184,9 @@ std::string_view RoleName(const ChartResults& r, int stem) {
 // several lines (the 行年 star's label, verse and notes) start as the
 // collector starts the lines that continue a sentence.
 std::string SectionLine(std::string_view prefix, std::string_view text) {
-    const std::string indent = MExplainFilter::ContinuationIndent(!prefix.empty());
-    return std::string(prefix).append(MExplainFilter::IndentFollowingLines(text, indent)).append("\r\n");
+    return std::string(prefix)
+        .append(MExplainFilter::IndentFollowingLines(text, MExplainFilter::kContinuation))
+        .append("\r\n");
 }
 
 std::string MonthVerse(const ChartResults& r, int q) {

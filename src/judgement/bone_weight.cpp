@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chartdata/stem_branch.h"
+#include "judgement/explain_filter.h"
 #include "judgement/section_frame.h"
 #include "platform/num_util.h"
 #include "texts/string_ids.h"
@@ -23,6 +24,16 @@ constexpr std::array<std::string_view, 4> kPartNames{"年", "月", "日", "时"}
 
 // "%d.%d两" of a weight in 钱.
 std::string Liang(int qian) { return std::to_string(qian / 10) + "." + std::to_string(qian % 10) + "两"; }
+
+// The label and the verdict: prose follows the label on its line; a verse
+// (lines joined by "\r\n") goes under it, each line started as the sentence
+// collector starts the lines that continue a sentence.
+std::string VerdictText(const std::string& verdict) {
+    std::string text = LoadStr(text_id::BoneVerdictLabel);
+    if (verdict.find("\r\n") == std::string::npos) return text + verdict;
+    constexpr std::string_view kIndent = MExplainFilter::kContinuation;
+    return text + "\r\n" + std::string(kIndent) + MExplainFilter::IndentFollowingLines(verdict, kIndent);
+}
 
 }  // namespace
 
@@ -70,8 +81,9 @@ void WriteBoneWeight(const ChartContext& chart, SectionOutput& out, int16_t& wei
 
     std::string text = "  【";
     text.append(std::to_string(total / 10)).append("两").append(std::to_string(total % 10)).append("钱】 ");
-    text.append(parts).append("\r\n").append(LoadStr(text_id::BoneVerdictLabel));
-    text.append(LoadStr(BoneVerdictTextId(total, chart.Input.IsMale != 0))).append("\r\n\r\n");
+    text.append(parts).append("\r\n");
+    text.append(VerdictText(LoadStr(BoneVerdictTextId(total, chart.Input.IsMale != 0))));
+    text.append("\r\n\r\n");
     out.Text = std::move(text);
 }
 

@@ -634,7 +634,8 @@ std::vector<Block> LastSeriesBlocks() {
              {"172", N, nullptr,
               [](const Facts& f, const Site&, const RuleRun&) {
                   const std::string verse = DayStemVerse(f.DayStem());
-                  return verse.empty() ? verse : std::string(kVerseHeading) + verse;
+                  // The heading on a line of its own, the verse's lines under it.
+                  return verse.empty() ? verse : std::string(kVerseHeading) + "\r\n" + verse;
               }},
              {"173", B, WHEN(f.NGroup(gPeers) > 2 && f.NTG(kPeer) > 0 && f.NTG(kRob) > 0)},
              {"174", B, WHEN(f.NGroup(gPeers) > 3 && f.NGroup(gPower) < 2)},

@@ -15,7 +15,7 @@ void MExplainFilter::add(bool classOn, std::string_view mark, std::vector<std::s
     line.reserve(kLineStart.size() + mark.size() + sentence.size());
     line += kLineStart;
     if (settings_.bPreSymbol) line += mark;
-    line += sentence;
+    line += IndentFollowingLines(sentence, kContinuation);
     list.push_back(std::move(line));
 }
 
@@ -28,6 +28,24 @@ void MExplainFilter::AddGood(std::string_view sentence) {
 }
 
 void MExplainFilter::AddBad(std::string_view sentence) { add(settings_.bExplainBad != 0, kBadMark, bad_, sentence); }
+
+std::string MExplainFilter::IndentFollowingLines(std::string_view text, std::string_view indent) {
+    static constexpr std::string_view kBreak = "\r\n";
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t at = text.find(kBreak); at != std::string_view::npos; at = text.find(kBreak, start)) {
+        out.append(text.substr(start, at + kBreak.size() - start));
+        start = at + kBreak.size();
+        // An empty line, a break at the very end and a line that brings an
+        // indent of its own (a blank first) take no indent.
+        const std::string_view rest = text.substr(start);
+        if (!rest.empty() && !rest.starts_with(kBreak) && !rest.starts_with(kLineStart) && !rest.starts_with(' '))
+            out.append(indent);
+    }
+    out.append(text.substr(start));
+    return out;
+}
 
 std::string MExplainFilter::GetText() const {
     std::string text;

@@ -180,8 +180,13 @@ std::string_view RoleName(const ChartResults& r, int stem) {
     return kRoleNames[static_cast<size_t>(RoleOfStem(r, stem))];
 }
 
+// The line prefix, the text and a line break; the further lines of a text of
+// several lines (the 行年 star's label, verse and notes) start as the
+// collector starts the lines that continue a sentence.
 std::string SectionLine(std::string_view prefix, std::string_view text) {
-    return std::string(prefix).append(text).append("\r\n");
+    return std::string(prefix)
+        .append(MExplainFilter::IndentFollowingLines(text, MExplainFilter::kContinuation))
+        .append("\r\n");
 }
 
 std::string MonthVerse(const ChartResults& r, int q) {

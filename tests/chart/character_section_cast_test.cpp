@@ -48,7 +48,12 @@ TEST_F(CharacterSectionCastTest, TheSectionMatchesItsGoldenFile) {
     const std::string firstLine = verse.substr(0, verse.find("\r\n"));
     const std::string tip = "※" + LoadStr(text_id::TipCharacter) + "※";
     ASSERT_NE(all.find(kHeading), std::string::npos);
-    ASSERT_NE(all.find(std::string(judgement::kVerseHeading) + firstLine), std::string::npos);
+    // The heading ends its line; the verse's lines stand under its text.
+    const size_t heading = all.find(std::string(judgement::kVerseHeading) + "\n");
+    ASSERT_NE(heading, std::string::npos);
+    const size_t next = all.find('\n', heading) + 1;
+    const std::string nextLine = all.substr(next, all.find('\n', next) - next);
+    EXPECT_TRUE(nextLine.ends_with("|\u3000\u3000" + firstLine)) << nextLine;
     ASSERT_NE(all.find(tip), std::string::npos);
     EXPECT_LT(all.find(kHeading), all.find(tip));
 }

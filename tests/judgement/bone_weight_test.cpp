@@ -104,7 +104,16 @@ TEST(BoneWeight, TheLineAndTheVerdict) {
         EXPECT_EQ(weight, c.weight) << c.line;
         EXPECT_EQ(judgement::BoneWeightOf(chart.Context()), c.weight);
         EXPECT_EQ(judgement::BoneVerdictTextId(c.weight, chart.Input.IsMale != 0), c.verdictId);
-        EXPECT_EQ(chart.Text, c.line + "\r\n" + LoadStr(text_id::BoneVerdictLabel) + LoadStr(c.verdictId) + "\r\n\r\n");
+        // A man's verse goes under the label, each line indented as a collected
+        // sentence's further lines; a woman's prose follows the label.
+        std::string verdict = LoadStr(c.verdictId);
+        if (chart.Input.IsMale != 0) {
+            ASSERT_NE(verdict.find("\r\n"), std::string::npos) << c.verdictId;
+            for (size_t at = 0; (at = verdict.find("\r\n", at)) != std::string::npos; at += 2 + 6)
+                verdict.insert(at + 2, "\u3000\u3000");
+            verdict = "\r\n\u3000\u3000" + verdict;
+        }
+        EXPECT_EQ(chart.Text, c.line + "\r\n" + LoadStr(text_id::BoneVerdictLabel) + verdict + "\r\n\r\n");
         EXPECT_EQ(pane.Line(0), "八字重量：");
         EXPECT_EQ(pane.Doc().lines[0].runs[0].format.color, clBlue);
     }

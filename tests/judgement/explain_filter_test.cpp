@@ -78,7 +78,32 @@ TEST(ExplainFilter, SentenceWithLineEndsIsOneItem) {
     f.SetSettings(switches(true, true, true, true));
     f.AddNeutral("上句\r\n下句");
     ASSERT_EQ(f.NeutralLines().size(), 1u);
-    EXPECT_EQ(f.GetText(), "\u3000●上句\r\n下句\r\n");
+    EXPECT_EQ(f.GetText(), "\u3000●上句\r\n\u3000\u3000下句\r\n");
+}
+
+// A verse under its label: every line after the first starts with two line
+// starts, under the text of a marked first line and one step in from an
+// unmarked one; an empty line, a closing break and a line indented already
+// take no indent.
+TEST(ExplainFilter, FurtherLinesOfASentenceStandUnderItsText) {
+    struct Case {
+        bool symbol;
+        const char* sentence;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, "标题：\r\n一句\r\n二句", "\u3000●标题：\r\n\u3000\u3000一句\r\n\u3000\u3000二句\r\n"},
+        {false, "标题：\r\n一句\r\n二句", "\u3000标题：\r\n\u3000\u3000一句\r\n\u3000\u3000二句\r\n"},
+        {true, "上\r\n\r\n下\r\n", "\u3000●上\r\n\r\n\u3000\u3000下\r\n\r\n"},
+        // Lines that bring their own indent keep it.
+        {true, "列表：\r\n\u3000\u3000一\r\n  二", "\u3000●列表：\r\n\u3000\u3000一\r\n  二\r\n"},
+    };
+    for (const Case& c : cases) {
+        MExplainFilter f;
+        f.SetSettings(switches(c.symbol, true, true, true));
+        f.AddNeutral(c.sentence);
+        EXPECT_EQ(f.GetText(), c.expected) << c.sentence;
+    }
 }
 
 TEST(ExplainFilter, ClearEmptiesEveryClass) {

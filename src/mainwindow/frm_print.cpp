@@ -15,6 +15,7 @@
 
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_quick_rep.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "windowmodels/prompts.h"
 
@@ -91,6 +92,7 @@ TFrmPrint::~TFrmPrint() = default;
 
 void TFrmPrint::showEvent(QShowEvent* event) {
     if (!scaled_ && gUiFont) gUiFont->ApplyFormFont(this);
+    if (!scaled_) FitToScreen(this);
     scaled_ = true;
     QDialog::showEvent(event);
     FormActivate();

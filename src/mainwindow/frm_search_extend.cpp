@@ -28,6 +28,7 @@
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_date_duan.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
@@ -138,6 +139,7 @@ TFrmSearchExtend::TFrmSearchExtend(Services services, SearchRequest& request, st
     BuildControls();
     FitListColumns();
     resize(std::max(953, sizeHint().width()), 866);
+    FitToScreen(this);
 }
 
 TFrmSearchExtend::~TFrmSearchExtend() {

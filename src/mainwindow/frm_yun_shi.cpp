@@ -21,6 +21,7 @@
 #include "drawing/luck_curves.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "windowmodels/prompts.h"
 
@@ -83,7 +84,7 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       engine_(engine),
       month_(month),
-      prompts_(prompts),
+      prompts_(prompts, this),
       desktop_(desktop),
       daily_(daily) {
     setObjectName("FrmYunShi");
@@ -174,6 +175,8 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     connect(CboMonth, &QComboBox::currentIndexChanged, this, [this] { CboMonthChange(); });
 
     FormCreate();
+    FitToScreen(this);
+    CentreOnScreen(this);
 }
 
 TFrmYunShi::~TFrmYunShi() {

@@ -148,6 +148,7 @@ void TFrmPrint::ToolButton5Click() {
 void TFrmPrint::ToolButton7Click() {
     if (!desktop_.printDialogs) return;
     PrintDialogs::PrintRequest request;
+    request.owner = this;
     request.minPage = 1;
     request.maxPage = std::max(1, PageCount());
     request.allowPageRange = true;

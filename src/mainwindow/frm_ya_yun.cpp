@@ -220,6 +220,7 @@ void TFrmYaYun::MenuItem4Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     PrintDialogs::PrintRequest request;
+    request.owner = this;
     request.minPage = 1;
     request.maxPage = 100;
     request.allowPageRange = true;

@@ -311,6 +311,7 @@ void TFrmYunShi::PrintPicture(const PictureLabel& picture, bool landscape) {
     if (!desktop_.printDialogs) return;
     QPrinter printer(QPrinter::HighResolution);
     PrintDialogs::PrintRequest request;
+    request.owner = this;
     if (!desktop_.printDialogs->Print(printer, request)) return;
     if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
     const QImage& image = picture.Canvas.Image;

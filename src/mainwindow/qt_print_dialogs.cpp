@@ -9,7 +9,7 @@ namespace qorvel {
 
 bool QtPrintDialogs::Print(QPrinter& printer, PrintRequest& r) {
     // Owned by the window that asks, so that it never opens behind one that stays on top.
-    QPrintDialog dlg(&printer, AskingWindow(nullptr, parent_));
+    QPrintDialog dlg(&printer, AskingWindow(r.owner, parent_));
     dlg.setWindowTitle(QString::fromUtf8("打印"));
     QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
     options.setFlag(QAbstractPrintDialog::PrintPageRange, r.allowPageRange);

@@ -213,7 +213,12 @@ void TFrmSearchExtend::BuildControls() {
     left->addWidget(LstView, 1);
     StxtTotal = new QLabel;
     StxtTotal->setObjectName("StxtTotal");
-    StxtTotal->setStyleSheet("color: red;");
+    {
+        // Through the palette, so that a skin's sheet can give it a colour readable on its background.
+        QPalette colour = StxtTotal->palette();
+        colour.setColor(QPalette::WindowText, Qt::red);
+        StxtTotal->setPalette(colour);
+    }
     left->addWidget(StxtTotal);
     main->addLayout(left, 1);
 
@@ -260,7 +265,12 @@ void TFrmSearchExtend::BuildControls() {
     right->addWidget(ProgBar);
     StxtObj = new QLabel;
     StxtObj->setObjectName("StxtObj");
-    StxtObj->setStyleSheet("color: blue;");
+    {
+        // Through the palette, so that a skin's sheet can give it a colour readable on its background.
+        QPalette colour = StxtObj->palette();
+        colour.setColor(QPalette::WindowText, Qt::blue);
+        StxtObj->setPalette(colour);
+    }
     right->addWidget(StxtObj);
 
     // The similarity search.

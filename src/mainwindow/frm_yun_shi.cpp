@@ -112,7 +112,10 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
 
     Label1 = new QLabel(kHintText, this);
     Label1->setObjectName("Label1");
-    Label1->setStyleSheet("color: #0000FF;");
+    // Blue through the palette: a skin's sheet then gives the hint its own readable colour.
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+    Label1->setPalette(blue);
     column->addWidget(Label1);
 
     Bevel1 = new QFrame(this);

@@ -1,5 +1,6 @@
 #include "drawing/chart_diagrams.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -27,6 +28,8 @@ constexpr TColor kBlack = ColorFromRgbHex(0x000000);
 constexpr TColor kRed = ColorFromRgbHex(0xFF0000);
 constexpr TColor kBlue = ColorFromRgbHex(0x0000FF);
 constexpr TColor kCountColour = ColorFromRgbHex(0xA00000);
+// Room kept between a pie and the picture's right edge.
+constexpr double kPieMargin = 6;
 // Yin bars and even ten gods are outlined dashed 5, 5.
 constexpr std::array<float, 2> kYinDashes{5, 5};
 
@@ -53,7 +56,9 @@ public:
         Counts();
         GroupBars();
         SharePie("生克分配图", 3.0 + 4 * cw_, 5 * cw_ + 35, 4 * cw_ + 6, m_.HelpDrain, kHelpDrainColours);
-        SharePie("阴阳分配图", 3.0 + 6 * cw_, 7 * cw_ + 37, 6 * cw_ + 6, m_.YinYang, kYinYangColours);
+        // The last pie keeps a margin from the right edge, which it would touch on a narrow picture.
+        SharePie("阴阳分配图", 3.0 + 6 * cw_, std::min(7 * cw_ + 37, W_ - r_ - kPieMargin), 6 * cw_ + 6, m_.YinYang,
+                 kYinYangColours);
         StemBars();
         TenGodBars();
     }

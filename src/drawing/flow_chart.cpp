@@ -97,20 +97,41 @@ int DrawColumns(PictureCanvas& c, const Measures& m, int s, const FlowColumnText
     return y;
 }
 
+// The y of the period grid, as DrawFlowChart reaches it down the flow half:
+// its header lines, the label line, the detail rows of DrawColumns (h2 the
+// height of the pillars' "国"), then one line and one height of space.
+int FlowGridTop(const Measures& m, int h2, const FlowChartFacts& facts) {
+    const int h = m.h, L = m.L;
+    const int header = h / 4 + h + h / 3 + static_cast<int>(facts.FlowHeader.size()) * L + L;
+    const int rows = L + 2 * (h2 + h / 3) + 3 * L + 4 * L;
+    return header + rows + L + h;
+}
+
 }  // namespace
 
 void DrawFlowChart(PictureTarget& target, const FlowChartFacts& facts, LuckFlowModel& flow) {
     const int s = facts.FontSize;
     Measures m;
+    int h2 = 0;  // "国" of the pillars
+    int g = 0;   // "国" of the grid
     {
         PictureCanvas probe(target);
         probe.Font.Size = s;
         m.w = probe.TextWidth("国");
         m.h = probe.TextHeight("国");
+        probe.Font.Size = s + 6;
+        probe.Font.Bold = true;
+        h2 = probe.TextHeight("国");
+        probe.Font.Size = s + 1;
+        probe.Font.Bold = false;
+        g = probe.TextHeight("国");
     }
     m.L = m.h + m.h / 3;
     const int W = target.Width();
-    const int height = 43 * m.h;
+    // The picture is 43 heights of "国" high, or more when the font's line
+    // height leaves the grid's last row and its bottom rule outside that.
+    const int gridBottom = FlowGridTop(m, h2, facts) + LuckFlowModel::kRows * 3 * g;
+    const int height = std::max(43 * m.h, gridBottom + 1);
     if (target.Height() != height) target.Resize(W, height, nullptr);
 
     PictureCanvas c(target);

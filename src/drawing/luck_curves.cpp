@@ -124,8 +124,8 @@ private:
 
     void PreLuckYears() {
         if (start_ <= 1) return;
-        pre_ = 50;
-        const double e = 50.0 / (start_ - 1);
+        pre_ = PreLuckWidth(f_, right_ - left_);
+        const double e = double(pre_) / (start_ - 1);
         for (int a = 1; a <= start_ - 1; ++a) {
             const int k = a - 1;
             const double x = left_ + std::trunc(k * e);

@@ -55,6 +55,9 @@ TFrmHtml::TFrmHtml(QWidget* parent) : QDialog(parent) {
     QFont reading = WebPan->font();
     reading.setPointSize(11);
     WebPan->setFont(reading);
+    // The documents bring their own colours, black among them: they are read
+    // on a white page under every skin.
+    WebPan->setStyleSheet(QStringLiteral("QTextBrowser#WebPan { background-color: #ffffff; color: #000000; }"));
     box->addWidget(WebPan);
     rtfSink_ = new QtRichText(WebPan);
     resize(820, 640);

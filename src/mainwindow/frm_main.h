@@ -683,7 +683,6 @@ public:
     QComboBox* CboGongAge = nullptr;    // 1..150 岁
     QButtonGroup* RdoGong12 = nullptr;  // 0 十二宫神煞图, 1 一掌经图
     QComboBox* GrpShowStyle = nullptr;  // the seven board styles
-    QLabel* LblYearInfo = nullptr;      // the selected year's text of the board
     QComboBox* CboLiuYear = nullptr;    // the board page's flow lists
     QComboBox* CboLiuMonth = nullptr;
     QComboBox* CboLiuDay = nullptr;

@@ -43,9 +43,16 @@ std::string NameOf(const QAction* item) { return item->data().toString().toStdSt
 }  // namespace
 
 MusicPlayer& TFrmMain::Music() {
-    if (musicPlayer_) return *musicPlayer_;
-    if (!ownMusicPlayer_) ownMusicPlayer_ = std::make_unique<QtMusicPlayer>();
-    return *ownMusicPlayer_;
+    if (!musicPlayer_ && !ownMusicPlayer_) ownMusicPlayer_ = std::make_unique<QtMusicPlayer>();
+    MusicPlayer& player = musicPlayer_ ? *musicPlayer_ : *ownMusicPlayer_;
+    // Music that fails after it started is off, as when it fails at once.
+    if (!player.PlaybackFailed)
+        player.PlaybackFailed = [this] {
+            CheckMusicItem({});
+            musicOn = 0;
+            if (gMainIni) gMainIni->WriteBool("music", "use", false);
+        };
+    return player;
 }
 
 QAction* TFrmMain::AddMusicItem(const std::string& name) {

@@ -26,6 +26,7 @@
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/input_panel.h"
+#include "mainwindow/wrap_layout.h"
 #include "platform/clock.h"
 #include "windowmodels/flow_year_lists.h"
 #include "windowmodels/picture_print_layout.h"
@@ -71,6 +72,19 @@ QWidget* ControlRow(QHBoxLayout* row, const char* name) {
     return strip;
 }
 
+// A row of controls that goes on in a second line when the window is too
+// narrow for it (a large interface font), so every list shows whole.
+QWidget* WrappingRow(const char* name, std::initializer_list<QWidget*> controls) {
+    auto* strip = new QWidget;
+    strip->setObjectName(name);
+    auto* row = new WrapLayout(strip);
+    for (QWidget* w : controls) row->addWidget(w);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    strip->setSizePolicy(policy);
+    return strip;
+}
+
 QComboBox* NamedCombo(const char* name) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
@@ -81,12 +95,6 @@ QComboBox* NamedCombo(const char* name) {
 void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {
     combo->clear();
     for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
-}
-
-// The selected year's line over the board, hidden while there is none.
-void ShowYearInfo(QLabel* label, const std::string& text) {
-    label->setText(QString::fromStdString(text));
-    label->setVisible(!text.empty());
 }
 
 TShortDate DateOf(const ClockTime& t) {
@@ -153,10 +161,6 @@ void TFrmMain::BuildPicturePages() {
     boardRow->addStretch(1);
     boardBox->addWidget(ControlRow(boardRow, "RowStyle"));
     BuildFlowYearControls(boardBox);
-    LblYearInfo = new QLabel;
-    LblYearInfo->setObjectName("LblYearInfo");
-    LblYearInfo->hide();
-    boardBox->addWidget(LblYearInfo);
     ScrMingPan = PictureBox("MingPan", PanMingPan, LblVornPan);
     boardBox->addWidget(ScrMingPan, 1);
     PageControl->addTab(boardPage, QStringLiteral("八字命盘"));
@@ -189,7 +193,6 @@ void TFrmMain::BuildPicturePages() {
 }
 
 void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
-    auto* row = new QHBoxLayout;
     CboLiuYear = NamedCombo("CboLiuYear");
     CboLiuMonth = NamedCombo("CboLiuMonth");
     CboLiuDay = NamedCombo("CboLiuDay");
@@ -199,11 +202,7 @@ void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
     BtoLiuNow->setToolTip(QStringLiteral("现在时间"));
     BtnLiuShen = new QPushButton(QStringLiteral("流年神煞"));
     BtnLiuShen->setObjectName("BtnLiuShen");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, BtoLiuNow, BtnLiuShen})
-        row->addWidget(w);
-    row->addStretch(1);
-    boardBox->addWidget(ControlRow(row, "RowLiu"));
+    boardBox->addWidget(WrappingRow("RowLiu", {CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, BtoLiuNow, BtnLiuShen}));
     connect(CboLiuYear, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuYearClick(); });
     connect(CboLiuMonth, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuMonthClick(); });
     connect(CboLiuDay, qOverload<int>(&QComboBox::activated), this, [this](int) { CboLiuDayClick(); });
@@ -212,7 +211,6 @@ void TFrmMain::BuildFlowYearControls(QVBoxLayout* boardBox) {
 }
 
 void TFrmMain::BuildFlowChartControls(QVBoxLayout* flowBox) {
-    auto* row = new QHBoxLayout;
     CboLiuYear2 = NamedCombo("CboLiuYear2");
     CboLiuMonth2 = NamedCombo("CboLiuMonth2");
     for (int m = 1; m <= 12; ++m) CboLiuMonth2->addItem(QStringLiteral("%1月").arg(m));
@@ -227,13 +225,9 @@ void TFrmMain::BuildFlowChartControls(QVBoxLayout* flowBox) {
     SpeedButton3->setToolTip(QStringLiteral("现在时间"));
     BtnLiuShiPan = new QPushButton(QStringLiteral("流年盘"));
     BtnLiuShiPan->setObjectName("BtnLiuShiPan");
-    for (QWidget* w : std::initializer_list<QWidget*>{CboLiuYear2, CboLiuMonth2, CboLiuDay2, CboLiuHour2, CboLiuMinute2,
-                                                      SpeedButton3, BtnLiuShiPan})
-        row->addWidget(w);
-    row->addSpacing(12);
-    row->addWidget(new QLabel(QStringLiteral("点击大运、流年、月日时刻方框可以改变时间")));
-    row->addStretch(1);
-    flowBox->addWidget(ControlRow(row, "RowLiuShi"));
+    flowBox->addWidget(WrappingRow(
+        "RowLiuShi", {CboLiuYear2, CboLiuMonth2, CboLiuDay2, CboLiuHour2, CboLiuMinute2, SpeedButton3, BtnLiuShiPan,
+                      new QLabel(QStringLiteral("点击大运、流年、月日时刻方框可以改变时间"))}));
     connect(BtnLiuShiPan, &QPushButton::clicked, this, [this] { BtnLiuShiPanClick(); });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
 }
@@ -303,7 +297,6 @@ bool TFrmMain::ShowPalacePicture() {
 void TFrmMain::ShowChartBoard() {
     gVornEx->DrawChartBoard(&ImgVornPan, GrpShowStyle->currentIndex());
     ShowPicture(LblVornPan, ImgVornPan);
-    ShowYearInfo(LblYearInfo, gVornEx->SelectedYearInfoText());
 }
 
 bool TFrmMain::ShowFlowChart() {
@@ -533,7 +526,6 @@ void TFrmMain::ImgVornPanMouseUp(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton || !chartCast || !gVornEx) return;
     gVornEx->ClickChartBoard(x, y);
     ShowPicture(LblVornPan, ImgVornPan);
-    ShowYearInfo(LblYearInfo, gVornEx->SelectedYearInfoText());
     const int age = gVornEx->SelectedYearAge();
     if (age == -1) return;
     CboLiuYear->setCurrentIndex(age > CboLiuYear->count() ? 0 : age - 1);

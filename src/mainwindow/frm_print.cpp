@@ -15,6 +15,7 @@
 
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_quick_rep.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "windowmodels/prompts.h"
 
@@ -91,6 +92,7 @@ TFrmPrint::~TFrmPrint() = default;
 
 void TFrmPrint::showEvent(QShowEvent* event) {
     if (!scaled_ && gUiFont) gUiFont->ApplyFormFont(this);
+    if (!scaled_) FitToScreen(this);
     scaled_ = true;
     QDialog::showEvent(event);
     FormActivate();
@@ -146,6 +148,7 @@ void TFrmPrint::ToolButton5Click() {
 void TFrmPrint::ToolButton7Click() {
     if (!desktop_.printDialogs) return;
     PrintDialogs::PrintRequest request;
+    request.owner = this;
     request.minPage = 1;
     request.maxPage = std::max(1, PageCount());
     request.allowPageRange = true;

@@ -26,6 +26,7 @@
 #include "mainwindow/app_services.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/qt_rich_text.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
@@ -42,13 +43,14 @@ TFrmScriptEdit* FrmScriptEdit = nullptr;
 std::string ScriptFileTextToUtf8(const std::string& bytes) { return ScriptFileUtf8(bytes); }
 
 TFrmScriptEdit::TFrmScriptEdit(Prompts& prompts, DesktopServices& desktop, IniFile* settings, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), desktop_(desktop), settings_(settings) {
+    : QDialog(parent), prompts_(prompts, this), desktop_(desktop), settings_(settings) {
     setObjectName("FrmScriptEdit");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
     resize(1000, 800);
     BuildControls();
     if (gUiFont) gUiFont->ApplyFormFont(this);
     LoadFunctionHelp();
+    FitToScreen(this);
 }
 
 TFrmScriptEdit::~TFrmScriptEdit() = default;

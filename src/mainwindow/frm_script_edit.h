@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QDialog>
+#include "mainwindow/qt_prompts.h"
 
 class QAction;
 class QLabel;
@@ -78,7 +79,7 @@ private:
     bool SelectInHelp(const QString& text);
     void ShowFindDialog();
 
-    Prompts& prompts_;
+    WindowPrompts prompts_;  // the boxes and file dialogs this window asks for are its own
     DesktopServices& desktop_;
     IniFile* settings_;
     std::string scriptFileName_;

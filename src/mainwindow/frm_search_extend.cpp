@@ -28,6 +28,7 @@
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_date_duan.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
@@ -138,6 +139,7 @@ TFrmSearchExtend::TFrmSearchExtend(Services services, SearchRequest& request, st
     BuildControls();
     FitListColumns();
     resize(std::max(953, sizeHint().width()), 866);
+    FitToScreen(this);
 }
 
 TFrmSearchExtend::~TFrmSearchExtend() {
@@ -211,7 +213,12 @@ void TFrmSearchExtend::BuildControls() {
     left->addWidget(LstView, 1);
     StxtTotal = new QLabel;
     StxtTotal->setObjectName("StxtTotal");
-    StxtTotal->setStyleSheet("color: red;");
+    {
+        // Through the palette, so that a skin's sheet can give it a colour readable on its background.
+        QPalette colour = StxtTotal->palette();
+        colour.setColor(QPalette::WindowText, Qt::red);
+        StxtTotal->setPalette(colour);
+    }
     left->addWidget(StxtTotal);
     main->addLayout(left, 1);
 
@@ -258,7 +265,12 @@ void TFrmSearchExtend::BuildControls() {
     right->addWidget(ProgBar);
     StxtObj = new QLabel;
     StxtObj->setObjectName("StxtObj");
-    StxtObj->setStyleSheet("color: blue;");
+    {
+        // Through the palette, so that a skin's sheet can give it a colour readable on its background.
+        QPalette colour = StxtObj->palette();
+        colour.setColor(QPalette::WindowText, Qt::blue);
+        StxtObj->setPalette(colour);
+    }
     right->addWidget(StxtObj);
 
     // The similarity search.

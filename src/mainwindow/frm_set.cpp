@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/dialog_frame.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -257,9 +258,14 @@ TFrmSet::TFrmSet(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(
     buttons->addWidget(Btnok);
     buttons->addWidget(Btncancel);
 
+    // The options scroll when the screen is lower than the dialog; the buttons stay in sight.
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sectionsBox);
+    column->addLayout(options);
     auto* main = new QVBoxLayout(this);
-    main->addWidget(sectionsBox);
-    main->addLayout(options);
+    main->addWidget(new ContentScrollArea(contents, this));
     main->addLayout(buttons);
     FrameDialog(this);
 
@@ -274,6 +280,8 @@ TFrmSet::TFrmSet(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(
 TFrmSet::~TFrmSet() = default;
 
 void TFrmSet::showEvent(QShowEvent* event) {
+    // Measured once the skin's sheet has dressed the controls.
+    FitToScreen(this);
     QDialog::showEvent(event);
     if (!ini_) FormShow();
 }
@@ -352,9 +360,13 @@ void TFrmSet::FillFontSizeList(int recommended) {
 
 void TFrmSet::SetLabelColor(int bgr) {
     labelColor_ = bgr;
+    const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     QPalette p = Labzx_Color->palette();
-    p.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    p.setColor(QPalette::Window, colour);
     Labzx_Color->setPalette(p);
+    // A skin's sheet would paint over the palette: the swatch's own rule keeps its colour.
+    Labzx_Color->setStyleSheet(
+        QStringLiteral("QLabel#Labzx_Color { background-color: %1; border: 1px solid #808080; }").arg(colour.name()));
 }
 
 void TFrmSet::BtnokClick() {

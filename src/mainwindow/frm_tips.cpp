@@ -35,7 +35,7 @@ QPushButton* SmallButton(const char* text, const char* name, const char* hint) {
 QPointer<TFrmTips> FrmTips;
 
 TFrmTips::TFrmTips(Prompts& prompts, Random& random, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), random_(random) {
+    : QDialog(parent), prompts_(prompts, this), random_(random) {
     setObjectName("FrmTips");
     setWindowTitle("周易小知识");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "mainwindow/qt_prompts.h"
+
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,7 +53,7 @@ protected:
 private:
     void FormShow();
     void FormClose();
-    Prompts& prompts_;
+    WindowPrompts prompts_;  // the boxes and file dialogs this window asks for are its own
     Random& random_;
     std::unique_ptr<IniFile> ini_;
     std::vector<std::string> tips_;  // the [text] lines

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "mainwindow/up_down.h"
 #include "platform/clock.h"
@@ -87,7 +88,7 @@ TFrmWnl::TFrmWnl(Prompts& prompts, const Clock& clock, std::function<void(const 
                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      prompts_(prompts),
+      prompts_(prompts, this),
       clock_(clock),
       castInMain_(std::move(castInMain)) {
     setObjectName("FrmWnl");
@@ -238,6 +239,8 @@ void TFrmWnl::FormCreate() {
     Picture.fill(kLightYellow);
     Img->setPixmap(QPixmap::fromImage(Picture));
     SetCompact(Compact);
+    adjustSize();
+    CentreOnScreen(this);
 }
 
 void TFrmWnl::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "calendar/my_idate_ex.h"
+#include "mainwindow/qt_prompts.h"
 #include "windowmodels/month_page.h"
 
 class QComboBox;
@@ -109,7 +110,7 @@ private:
     void PaintPage();
     int TypedYear(int fallback) const;
 
-    Prompts& prompts_;
+    WindowPrompts prompts_;  // the boxes and file dialogs this window asks for are its own
     const Clock& clock_;
     std::function<void(const CalendarMoment&)> castInMain_;
     bool filling_ = false;  // lists set by the program do not redraw one by one

@@ -85,7 +85,8 @@ TFrmYaYun::TFrmYaYun(Prompts& prompts, DesktopServices& desktop, QWidget* parent
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setStyleSheet("color: #000000;");
+    // Black text on its own white page, whatever the skin paints around it.
+    Memo1->setStyleSheet("QPlainTextEdit#Memo1 { color: #000000; background-color: #ffffff; }");
     Memo1->setPlainText(QString::fromStdString(YaYunExplanation()));
     memoLayout->addWidget(Memo1);
     PageControl1->addTab(TabSheet2, "说明");
@@ -219,6 +220,7 @@ void TFrmYaYun::MenuItem4Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     PrintDialogs::PrintRequest request;
+    request.owner = this;
     request.minPage = 1;
     request.maxPage = 100;
     request.allowPageRange = true;

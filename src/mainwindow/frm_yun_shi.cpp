@@ -21,6 +21,7 @@
 #include "drawing/luck_curves.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "windowmodels/prompts.h"
 
@@ -83,7 +84,7 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       engine_(engine),
       month_(month),
-      prompts_(prompts),
+      prompts_(prompts, this),
       desktop_(desktop),
       daily_(daily) {
     setObjectName("FrmYunShi");
@@ -111,7 +112,10 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
 
     Label1 = new QLabel(kHintText, this);
     Label1->setObjectName("Label1");
-    Label1->setStyleSheet("color: #0000FF;");
+    // Blue through the palette: a skin's sheet then gives the hint its own readable colour.
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+    Label1->setPalette(blue);
     column->addWidget(Label1);
 
     Bevel1 = new QFrame(this);
@@ -174,6 +178,8 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     connect(CboMonth, &QComboBox::currentIndexChanged, this, [this] { CboMonthChange(); });
 
     FormCreate();
+    FitToScreen(this);
+    CentreOnScreen(this);
 }
 
 TFrmYunShi::~TFrmYunShi() {
@@ -308,6 +314,7 @@ void TFrmYunShi::PrintPicture(const PictureLabel& picture, bool landscape) {
     if (!desktop_.printDialogs) return;
     QPrinter printer(QPrinter::HighResolution);
     PrintDialogs::PrintRequest request;
+    request.owner = this;
     if (!desktop_.printDialogs->Print(printer, request)) return;
     if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
     const QImage& image = picture.Canvas.Image;

@@ -16,6 +16,7 @@
 
 #include "drawing/cal_liu_ri.h"
 #include "drawing/image_canvas.h"
+#include "mainwindow/qt_prompts.h"
 #include "pictures/luck_curve_hover.h"
 
 class QComboBox;
@@ -120,7 +121,7 @@ private:
 
     CVornEx& engine_;
     ShownMonthLink month_;
-    Prompts& prompts_;
+    WindowPrompts prompts_;  // the boxes and file dialogs this window asks for are its own
     DesktopServices& desktop_;
     MCalLiuRi& daily_;
     LuckCurveFacts luckFacts_;  // of the chart the luck picture shows

@@ -20,10 +20,31 @@ void QtMusicPlayer::Make() {
     player_ = std::make_unique<QMediaPlayer>();
     player_->setAudioOutput(output_.get());
     player_->setLoops(QMediaPlayer::Infinite);
+    // A failure after the start reaches the owner once the event has passed.
+    QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(), [this] {
+        if (player_->source().isEmpty()) return;
+        QMetaObject::invokeMethod(
+            player_.get(), [this, run = run_] { Fail(run); }, Qt::QueuedConnection);
+    });
+    QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
+                     [this](QMediaPlayer::MediaStatus status) {
+                         if (status != QMediaPlayer::InvalidMedia || player_->source().isEmpty()) return;
+                         QMetaObject::invokeMethod(
+                             player_.get(), [this, run = run_] { Fail(run); }, Qt::QueuedConnection);
+                     });
+}
+
+void QtMusicPlayer::Fail(int run) {
+    // Stopped or started anew meanwhile, or reported already.
+    if (run != run_ || player_->source().isEmpty()) return;
+    player_->stop();
+    player_->setSource(QUrl());
+    if (PlaybackFailed) PlaybackFailed();
 }
 
 bool QtMusicPlayer::Play(const std::string& path) {
     Make();
+    ++run_;
     player_->stop();
     player_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
     // The source is checked as it loads: wait briefly for the player to say
@@ -44,6 +65,7 @@ bool QtMusicPlayer::Play(const std::string& path) {
 
 bool QtMusicPlayer::Stop() {
     if (!player_) return true;
+    ++run_;
     // Stopping cannot fail; an error of the source played last is no error of the stop.
     player_->stop();
     player_->setSource(QUrl());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
     // Stops and closes the file playing; false when the player reports an error.
     virtual bool Stop() = 0;
     virtual bool Playing() const = 0;
+
+    // Called when the music that Play started fails later (a file that
+    // cannot be decoded, no sound device): the player has stopped by then.
+    std::function<void()> PlaybackFailed;
 };
 
 // The player of Qt Multimedia: a QMediaPlayer with its QAudioOutput, made on
@@ -32,6 +37,8 @@ public:
 
 private:
     void Make();
+    void Fail(int run);
+    int run_ = 0;  // counts the starts and stops, so a late failure of an old start is ignored
     std::unique_ptr<QAudioOutput> output_;
     std::unique_ptr<QMediaPlayer> player_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 class QPrinter;
+class QWidget;
 
 namespace qorvel {
 
@@ -19,6 +20,9 @@ public:
         int toPage = 0;
         bool selectionOnly = false;
         int copies = 1;
+        // The window that asks, which owns the dialog (else the program's
+        // active window does).
+        QWidget* owner = nullptr;
     };
 
     virtual ~PrintDialogs() = default;

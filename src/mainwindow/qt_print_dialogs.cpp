@@ -3,10 +3,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "mainwindow/qt_prompts.h"
+
 namespace qorvel {
 
 bool QtPrintDialogs::Print(QPrinter& printer, PrintRequest& r) {
-    QPrintDialog dlg(&printer, parent_);
+    // Owned by the window that asks, so that it never opens behind one that stays on top.
+    QPrintDialog dlg(&printer, AskingWindow(r.owner, parent_));
     dlg.setWindowTitle(QString::fromUtf8("打印"));
     QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
     options.setFlag(QAbstractPrintDialog::PrintPageRange, r.allowPageRange);

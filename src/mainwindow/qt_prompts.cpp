@@ -12,6 +12,13 @@
 
 namespace qorvel {
 
+QWidget* AskingWindow(QWidget* asking, QWidget* fallback) {
+    if (asking && asking->isVisible()) return asking->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+    return fallback;
+}
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -48,20 +55,20 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, 
 }  // namespace
 
 void QtPrompts::Notice(const std::string& text) {
-    RunBox(parent_, QMessageBox::NoIcon, {}, text, QMessageBox::Ok, QMessageBox::Ok);
+    RunBox(Owner(), QMessageBox::NoIcon, {}, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::Message(const std::string& text, const std::string& caption, Icon icon) {
-    RunBox(parent_, BoxIcon(icon), caption, text, QMessageBox::Ok, QMessageBox::Ok);
+    RunBox(Owner(), BoxIcon(icon), caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompts::Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo) {
-    return RunBox(parent_, BoxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
+    return RunBox(Owner(), BoxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
                   defaultNo ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
-    QInputDialog dlg(parent_);
+    QInputDialog dlg(Owner());
     dlg.setWindowTitle(q(caption));
     dlg.setLabelText(q(prompt));
     dlg.setTextValue(q(value));
@@ -90,7 +97,7 @@ void ReportFilter(const QFileDialog& dlg, const Prompts::FileRequest& r) {
 }  // namespace
 
 std::string QtPrompts::OpenFile(const FileRequest& r) {
-    QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
+    QFileDialog dlg(Owner(), q(r.caption), q(r.folder), q(r.filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
@@ -101,7 +108,7 @@ std::string QtPrompts::OpenFile(const FileRequest& r) {
 }
 
 std::vector<std::string> QtPrompts::OpenFiles(const FileRequest& r) {
-    QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
+    QFileDialog dlg(Owner(), q(r.caption), q(r.folder), q(r.filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFiles);
     SelectFilter(dlg, r);
@@ -113,7 +120,7 @@ std::vector<std::string> QtPrompts::OpenFiles(const FileRequest& r) {
 }
 
 std::string QtPrompts::SaveFile(const FileRequest& r) {
-    QFileDialog dlg(parent_, q(r.caption), q(r.folder), q(r.filter));
+    QFileDialog dlg(Owner(), q(r.caption), q(r.folder), q(r.filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!r.defaultSuffix.empty()) dlg.setDefaultSuffix(q(r.defaultSuffix));
@@ -129,7 +136,7 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
     if (choice.pointSize > 0) initial.setPointSize(choice.pointSize);
     initial.setBold(choice.bold);
     initial.setItalic(choice.italic);
-    QFontDialog dlg(initial, parent_);
+    QFontDialog dlg(initial, Owner());
     dlg.setWindowTitle(QString::fromUtf8("字体"));
     // The size stays: a size picked in the dialog is put back at once.
     QObject::connect(&dlg, &QFontDialog::currentFontChanged, &dlg,
@@ -144,7 +151,7 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
     const QFont chosen = dlg.selectedFont();
     if (choice.withColor) {
         const QColor color =
-            QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), parent_, QString::fromUtf8("颜色"));
+            QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), Owner(), QString::fromUtf8("颜色"));
         if (!color.isValid()) return false;
         choice.rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
     }
@@ -157,14 +164,83 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
 
 bool QtPrompts::ChooseColor(int& rgb) {
     const QColor color =
-        QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(rgb)), parent_, QString::fromUtf8("颜色"));
+        QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(rgb)), Owner(), QString::fromUtf8("颜色"));
     if (!color.isValid()) return false;
     rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
     return true;
 }
 
 std::string QtPrompts::ChooseFolder(const std::string& caption, const std::string& folder) {
-    return QFileDialog::getExistingDirectory(parent_, q(caption), q(folder)).toStdString();
+    return QFileDialog::getExistingDirectory(Owner(), q(caption), q(folder)).toStdString();
+}
+
+// While a window's prompts run, the program's Qt prompts know who asks.
+class WindowPrompts::Scope {
+public:
+    Scope(Prompts& inner, QWidget* window) : qt_(dynamic_cast<QtPrompts*>(&inner)) {
+        if (!qt_) return;
+        previous_ = qt_->asking();
+        qt_->setAsking(window);
+    }
+    ~Scope() {
+        if (qt_) qt_->setAsking(previous_);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    QtPrompts* qt_;
+    QPointer<QWidget> previous_;
+};
+
+void WindowPrompts::Notice(const std::string& text) {
+    Scope scope(inner_, window_);
+    inner_.Notice(text);
+}
+
+void WindowPrompts::Message(const std::string& text, const std::string& caption, Icon icon) {
+    Scope scope(inner_, window_);
+    inner_.Message(text, caption, icon);
+}
+
+bool WindowPrompts::Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo) {
+    Scope scope(inner_, window_);
+    return inner_.Ask(text, caption, icon, defaultNo);
+}
+
+bool WindowPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
+    Scope scope(inner_, window_);
+    return inner_.Input(caption, prompt, value);
+}
+
+std::string WindowPrompts::OpenFile(const FileRequest& request) {
+    Scope scope(inner_, window_);
+    return inner_.OpenFile(request);
+}
+
+std::string WindowPrompts::SaveFile(const FileRequest& request) {
+    Scope scope(inner_, window_);
+    return inner_.SaveFile(request);
+}
+
+std::vector<std::string> WindowPrompts::OpenFiles(const FileRequest& request) {
+    Scope scope(inner_, window_);
+    return inner_.OpenFiles(request);
+}
+
+bool WindowPrompts::ChooseFont(FontChoice& font) {
+    Scope scope(inner_, window_);
+    return inner_.ChooseFont(font);
+}
+
+bool WindowPrompts::ChooseColor(int& rgb) {
+    Scope scope(inner_, window_);
+    return inner_.ChooseColor(rgb);
+}
+
+std::string WindowPrompts::ChooseFolder(const std::string& caption, const std::string& folder) {
+    Scope scope(inner_, window_);
+    return inner_.ChooseFolder(caption, folder);
 }
 
 }  // namespace qorvel

@@ -22,6 +22,13 @@ std::string AnnualLine(int year) { return "流年：" + PillarText(FloorMod(year
 
 int CurveStartAge(const LuckCurveFacts& facts) { return std::clamp(facts.StartAge, 1, LuckYearTable::kAges - 99); }
 
+int PreLuckWidth(const LuckCurveFacts& facts, int plotWidth) {
+    const int start = CurveStartAge(facts);
+    if (start <= 1) return 0;
+    const int years = start - 1;
+    return std::max(50, years * plotWidth / (years + 100));
+}
+
 int LuckDirection(const LuckCurveFacts& facts) {
     const bool odd = facts.Pillars[0] % 2 != 0;
     return (facts.IsMale && odd) || (!facts.IsMale && !odd) ? 1 : -1;
@@ -42,15 +49,16 @@ std::string LuckCurveHoverText(const LuckCurveFacts& facts, int width, int heigh
         return AgeYearLine(i + 1, r) + AnnualLine(r) + "大运：" +
                PillarText(FloorMod((i / 10 + 1) * d + monthPillar + 180, 60));
     }
-    if (p < 50) {
-        const double e = 50.0 / (start - 1);
+    const int pre = PreLuckWidth(facts, right - left);
+    if (p < pre) {
+        const double e = double(pre) / (start - 1);
         const int i = int(std::trunc(p / e));
         const int r = facts.BirthPillarYear + i;
         return AgeYearLine(i + 1, r) + AnnualLine(r) + "小运：" +
                PillarText(FloorMod((i + 1) * d + hourPillar + 180, 60));
     }
-    const double e = (right - left - 50) * 0.01;
-    const int a = int(std::trunc((p - 50) / e)) + start;
+    const double e = (right - left - pre) * 0.01;
+    const int a = int(std::trunc((p - pre) / e)) + start;
     const int r = facts.BirthPillarYear + a - 1;
     return AgeYearLine(a, r) + AnnualLine(r) + "大运：" +
            PillarText(FloorMod(((a - start) / 10 + 1) * d + monthPillar + 180, 60));

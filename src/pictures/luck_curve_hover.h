@@ -23,6 +23,12 @@ struct LuckCurveFacts {
 // last start whose hundred years the table still holds.
 int CurveStartAge(const LuckCurveFacts& facts);
 
+// The width on the age axis of the years before the luck start, of a plot
+// plotWidth wide: 50, or, when the start is so late that its years would
+// crowd there, the width those years take at the spacing of all the years
+// shown. 0 when the luck starts at 1.
+int PreLuckWidth(const LuckCurveFacts& facts, int plotWidth);
+
 // +1 for forward luck (a male with an odd year pillar, a female with an even
 // one), else -1.
 int LuckDirection(const LuckCurveFacts& facts);

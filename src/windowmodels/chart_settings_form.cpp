@@ -43,6 +43,8 @@ std::string Format(const char* format, int value) {
 ChartSettingsForm ReadChartSettingsForm(const qorvel::IniFile& ini) {
     ChartSettingsForm form;
     form.settings = ReadChartSettings(ini);
+    // The dialog shows the natal stars for a missing key, though a cast then reads the annual ones.
+    if (!ini.ValueExists(kSection, "i12GongShenSha")) form.settings.i12GongShenSha = 0;
     form.yiZhang = ini.ReadInteger(kSection, "iYiZhang", 0);
     form.fontStep = ini.ReadInteger(kSection, "iFontSizeVar", 0);
     form.changeMenuSize = ini.ReadBool(kSection, "bChangeMenuSize", false);

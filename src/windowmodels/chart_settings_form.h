@@ -19,7 +19,8 @@ struct ChartSettingsForm {
 };
 
 // Reads the form from section [set]. The switch keys come through the engine's
-// own reading, so a short jp1, jp2 or jp3 shows its missing positions on.
+// own reading, so a short jp1, jp2 or jp3 shows its missing positions on. A
+// missing i12GongShenSha shows 0 (natal), though a cast then reads 1.
 ChartSettingsForm ReadChartSettingsForm(const qorvel::IniFile& ini);
 
 // Writes every key the dialog edits, in the dialog's order, as one write of

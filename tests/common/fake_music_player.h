@@ -22,6 +22,11 @@ public:
         return !failStop;
     }
     bool Playing() const override { return !playing.empty(); }
+    // The music playing fails after its start, as a file that cannot be decoded does.
+    void FailWhilePlaying() {
+        playing.clear();
+        if (PlaybackFailed) PlaybackFailed();
+    }
 
     bool refuse = false;    // Play refuses the source
     bool failStop = false;  // Stop reports an error

@@ -3,6 +3,7 @@
 // them (800 by 600: cw = 100, ch = 100, r = 60; font 13 pt, em 17.33).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,7 +188,8 @@ TEST(ChartDiagrams, PieCentresAndRadius) {
     for (const QSize size : {QSize(800, 600), QSize(640, 480), QSize(1001, 777)}) {
         const double cw = size.width() * 0.125, ch = size.height() / 6.0, r = 0.6 * cw;
         const RecordingTarget t = RecordDiagrams(ExampleChart(), true, true, 12, size.width(), size.height());
-        const double centres[] = {cw + 20, 5 * cw + 35, 7 * cw + 37};
+        // The last pie keeps 6 pixels from the right edge, which it would touch below a width of about 860.
+        const double centres[] = {cw + 20, 5 * cw + 35, std::min(7 * cw + 37, size.width() - r - 6)};
         for (double cx : centres) {
             const float left = float(cx - r);
             std::vector<RecordedCall> pies;
@@ -223,7 +225,8 @@ TEST(ChartDiagrams, HelpDrainAndYinYangPies) {
     EXPECT_EQ(TextCall(t, "阴气75.0%").TextColour, (Rgb{0xB0, 0xB0, 0xB0}));
     EXPECT_EQ(TextCall(t, "阳气25.0%").TextColour, (Rgb{0x00, 0x00, 0xA0}));
     EXPECT_DOUBLE_EQ(TextCall(t, "阳气25.0%").Coords[0], 6 * 100 + 6);
-    EXPECT_EQ(Slices(t, 7 * 100 + 37 - 60).size(), 2u);
+    // On this 800 pixels wide picture the pie keeps its margin from the right edge.
+    EXPECT_EQ(Slices(t, 800 - 6 - 60 - 60).size(), 2u);
 }
 
 TEST(ChartDiagrams, CountLinesUnderTheElementPie) {

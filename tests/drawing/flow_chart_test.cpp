@@ -211,6 +211,25 @@ TEST_F(FlowChart, AfterCastSequenceDrawsTheMomentNow) {
     EXPECT_EQ(engine->PictureState.Flow.FlowRows[1].Selected, 2);
 }
 
+// With the program's own font metrics the picture holds the whole grid: the
+// second line of every cell of the last row and the bottom rule, at the font
+// sizes the interface steps give.
+TEST_F(FlowChart, PictureHoldsTheLastRowAndItsBottomRule) {
+    const std::unique_ptr<CVornEx> engine = Cast1984(0);
+    ASSERT_TRUE(engine->SetFlowMoment(Moment(2026, 12, 12, 12, 0))) << engine->ErrorText;
+    for (const int size : {9, 11, 14, 18}) {
+        engine->FontSize = size;
+        ImageCanvas picture(kWidth, 10);
+        ASSERT_TRUE(engine->DrawFlowChart(&picture)) << engine->ErrorText;
+        const FlowRect last = engine->PictureState.Flow.FlowRows.back().Rect;
+        EXPECT_LT(last.Bottom, picture.Image.height()) << size;
+        // The rule is drawn across the picture on its bottom edge.
+        int dark = 0;
+        for (int x = 0; x < kWidth; x += 10) dark += Dark(picture.Image.pixel(x, last.Bottom)) ? 1 : 0;
+        EXPECT_GT(dark, kWidth / 10 - 3) << size;
+    }
+}
+
 }  // namespace
 
 }  // namespace qorvel

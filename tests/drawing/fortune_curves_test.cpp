@@ -5,6 +5,7 @@
 // compared call by call (QORVEL_UPDATE_GOLDEN=1 rewrites them; check a
 // rewritten file by hand); both pictures of that cast are also painted into
 // PNG files in the build folder for a look.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -132,7 +133,9 @@ TEST(LuckCurves, StepLabelsAndYearsUpToZero) {
         ASSERT_EQ(labels.size(), 30u) << c.start;
         EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), c.first);
         EXPECT_EQ(std::vector<std::string>(labels.end() - 3, labels.end()), c.tenth);
-        const double pre = c.start > 1 ? 50 : 0;
+        // The years before the luck start: 50 pixels, or the spacing of all the years shown when they would crowd.
+        const int years = c.start - 1;
+        const double pre = years > 0 ? std::max(50, years * static_cast<int>(3000 - kLeft) / (years + 100)) : 0;
         EXPECT_EQ(xs.front(), kLeft + pre - 1.5 * kEm);
         EXPECT_EQ(xs.back(), kLeft + pre + std::trunc(90 * (3000 - kLeft - pre) * 0.01) - 1.5 * kEm);
     }

@@ -101,6 +101,15 @@ TEST_F(MusicTest, ClicksStartSwitchAndStopTheMusic) {
     EXPECT_FALSE(KeptUse());
     EXPECT_TRUE(prompts.calls.empty());
 
+    // Music that fails after it started: its item is unticked and the music is off.
+    player.refuse = false;
+    Item("其二.MP3")->trigger();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"a b.mp3", "其二.MP3*"}));
+    player.FailWhilePlaying();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"a b.mp3", "其二.MP3"}));
+    EXPECT_EQ(f.musicOn, 0);
+    EXPECT_FALSE(KeptUse());
+
     // A file gone since the menu was built: its message, and the item leaves.
     fs::remove(Dat("a b.mp3"));
     Item("a b.mp3")->trigger();

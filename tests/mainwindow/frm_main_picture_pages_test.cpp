@@ -257,6 +257,31 @@ TEST_F(PicturePagesTest, FlowListsAfterACast) {
     EXPECT_EQ(FlowChartLists(), (std::array<int, 5>{2024 - 1984, 2, 8, 14, 25}));
 }
 
+// With a large interface font the flow lists of both pages go on in a second
+// line where the page ends: every list and button stays whole.
+TEST_F(PicturePagesTest, FlowListsWrapRatherThanBeingCut) {
+    TFrmMain& f = Cast("1984", 8, 21, 6, 45);
+    f.resize(1366, 708);
+    for (const auto& [page, name] : {std::pair{4, "RowLiu"}, std::pair{5, "RowLiuShi"}}) {
+        f.PageControl->setCurrentIndex(page);
+        auto* row = f.findChild<QWidget*>(name);
+        ASSERT_NE(row, nullptr) << name;
+        QFont large = row->font();
+        large.setPointSize(large.pointSize() + 8);
+        row->setFont(large);
+        QApplication::processEvents();
+        int lines = 0, lastTop = -1;
+        for (const QWidget* w : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible()) continue;
+            const QRect r(w->mapTo(row, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(row->rect().contains(r)) << name << " " << w->objectName().toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << name << " " << w->objectName().toStdString();
+            if (r.top() > lastTop) ++lines, lastTop = r.top();
+        }
+        EXPECT_GT(lines, 1) << name;
+    }
+}
+
 // "现在时间" in a year after the last year item leaves the lists as they are.
 TEST_F(PicturePagesTest, BoardNowAfterTheLastYearSelectsNothing) {
     TFrmMain& f = Cast("1900", 3, 3, 3, 0);
@@ -288,7 +313,8 @@ TEST_F(PicturePagesTest, BoardYearClickAndFlowAnalysis) {
     EXPECT_EQ(f.CboLiuYear->currentIndex(), age - 1);
     EXPECT_NE(f.CboLiuYear->currentText().toStdString().find("(" + std::to_string(age) + "岁"), std::string::npos);
     EXPECT_EQ(f.CboLiuMonth->currentIndex(), 0);
-    EXPECT_FALSE(f.LblYearInfo->text().isEmpty());
+    // The year's strength and score show in the picture's year box, with no line over the board.
+    EXPECT_EQ(f.findChild<QLabel*>("LblYearInfo"), nullptr);
 
     prompts.clear();
     analysis->trigger();

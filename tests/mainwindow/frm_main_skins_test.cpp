@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -24,12 +25,15 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtGlobal>
 
 #include "frm_main_fixture.h"
+#include "mainwindow/frm_html.h"
+#include "mainwindow/frm_set.h"
 #include "platform/ini_file.h"
 
 namespace qorvel {
@@ -225,6 +229,38 @@ TEST_F(SkinMenuTest, TheSkinOfTheLastRun) {
 }
 
 // The main window after a cast in each shipped skin, written into the build folder for a look.
+// Under every skin: the settings dialog's colour swatch shows its colour, a
+// checked box keeps the width its caption was given, and a document with
+// explicit black text is read black on white.
+TEST_F(SkinMenuTest, ColoursAndCaptionsStayReadableInEverySkin) {
+    start();
+    const std::string rtf = home.path() + "black.rtf";
+    std::ofstream(rtf) << "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue0;}\\cf1 black text\\par}";
+    for (const char* name : {"Mx1", "青瓷", "墨夜"}) {
+        Item(name)->trigger();
+        TFrmSet dialog(prompts);
+        dialog.show();
+        QApplication::processEvents();
+        const QImage swatch = dialog.Labzx_Color->grab().toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(Qt::white)) << name;
+        for (QCheckBox* box : dialog.ChkExplainShow) {
+            box->setChecked(true);
+            QApplication::processEvents();
+            EXPECT_GE(box->width(), box->sizeHint().width()) << name << " " << box->text().toStdString();
+        }
+        dialog.reject();
+
+        TFrmHtml document;
+        ASSERT_TRUE(document.Navigate(rtf, nullptr)) << name;
+        document.show();
+        QApplication::processEvents();
+        const QImage page = document.WebPan->viewport()->grab().toImage();
+        EXPECT_EQ(page.pixelColor(page.width() - 3, page.height() - 3), QColor(Qt::white)) << name;
+        document.close();
+    }
+    Item("系统默认")->trigger();
+}
+
 TEST_F(SkinMenuTest, ScreenshotsInEverySkin) {
     TFrmMain& f = start();
     f.showNormal();

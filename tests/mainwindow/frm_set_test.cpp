@@ -93,9 +93,9 @@ TEST_F(SettingsDialogTest, MenuPlacesTheTwoItemsFirstInOptions) {
     EXPECT_EQ(items[5], form->menu_PanInput);
 }
 
-// Without pan.ini the dialog shows what a cast reads, and saving at once
-// changes none of it.
-TEST_F(SettingsDialogTest, MissingFileShowsTheEngineDefaultsAndSavingKeepsThem) {
+// Without pan.ini the dialog shows the defaults of its table: what a cast
+// reads, but the twelve-palace stars as natal, which saving then writes.
+TEST_F(SettingsDialogTest, MissingFileShowsTheDialogDefaults) {
     ASSERT_FALSE(std::filesystem::exists(PanPath()));
     WithSettings([](TFrmSet& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("设置"));
@@ -107,7 +107,7 @@ TEST_F(SettingsDialogTest, MissingFileShowsTheEngineDefaultsAndSavingKeepsThem) 
         EXPECT_EQ(d.chkbox1->item(4)->text(), QStringLiteral("穷通宝鉴-调侯"));
         EXPECT_EQ(d.chkbox2->item(8)->text(), QStringLiteral("金口直断"));
         EXPECT_TRUE(d.RdoHengPai->isChecked());
-        EXPECT_EQ(d.Rdo12GongShenSha->checkedId(), 1);
+        EXPECT_EQ(d.Rdo12GongShenSha->checkedId(), 0);
         EXPECT_TRUE(d.ChkBianGe->isChecked());
         EXPECT_TRUE(d.ChkOld->isChecked());
         EXPECT_FALSE(d.BtoColor->isEnabled());
@@ -118,8 +118,10 @@ TEST_F(SettingsDialogTest, MissingFileShowsTheEngineDefaultsAndSavingKeepsThem) 
     });
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(prompts.LastText(), "已经保存软件设置，请重新排盘！");
-    EXPECT_EQ(ReadChartSettings(PanPath()), ChartSettings{});
-    EXPECT_EQ(Key("i12GongShenSha"), "1");
+    ChartSettings saved;
+    saved.i12GongShenSha = 0;
+    EXPECT_EQ(ReadChartSettings(PanPath()), saved);
+    EXPECT_EQ(Key("i12GongShenSha"), "0");
     EXPECT_EQ(Key("pai"), "0");
 }
 

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include "mainwindow/frm_main_fixture.h"
@@ -62,6 +63,17 @@ TEST_F(CalendarWindowTest, OpensOnTheInputPanelDateAndCountsDaysBetweenClicks) {
     EXPECT_EQ(w.CboMinute->currentIndex(), 0);
     EXPECT_EQ(Text(w.LabShow), "2024年1月");
     EXPECT_TRUE(w.Compact);
+}
+
+// The calendar opens centred on the screen, its frame included.
+TEST_F(CalendarWindowTest, OpensCentredOnTheScreen) {
+    start();
+    form->ShowCalendar();
+    ASSERT_TRUE(FrmWnl);
+    const QRect area = FrmWnl->screen()->availableGeometry();
+    const QRect frame = FrmWnl->frameGeometry();
+    EXPECT_NEAR(frame.center().x(), area.center().x(), 12);
+    EXPECT_NEAR(frame.center().y(), area.center().y(), 24);
 }
 
 TEST_F(CalendarWindowTest, JumpsNeedADateAndStayWithinTheCalendar) {

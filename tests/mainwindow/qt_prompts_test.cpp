@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -117,6 +119,75 @@ TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
     value = "原样";
     EXPECT_FALSE(prompts.Input("输入", "输入县、市、区名：", value));
     EXPECT_EQ(value, "原样");
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// A box or file dialog is owned by the window that asks: a window that stays
+// on top asks through its own prompts; a modal dialog open over the main
+// window owns what the program's prompts show meanwhile. A box owned by
+// another window would open behind one that stays on top.
+TEST(QtPrompts, BoxesAndFileDialogsBelongToTheWindowThatAsks) {
+    QWidget main;
+    main.show();
+    QtPrompts prompts(&main);
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    WindowPrompts own(prompts, &onTop);
+
+    QWidget* owner = nullptr;
+    WhenShown<QMessageBox>([&owner](QMessageBox* box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    own.Message("流日时间应当在出生日之后。", "流日错误", Prompts::Icon::Error);
+    EXPECT_EQ(owner, &onTop);
+
+    owner = nullptr;
+    WhenShown<QMessageBox>([&owner](QMessageBox* box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(own.Ask("准备开始打印吗?", "打印", Prompts::Icon::Information));
+    EXPECT_EQ(owner, &onTop);
+
+    owner = nullptr;
+    WhenShown<QFileDialog>([&owner](QFileDialog* dialog) {
+        owner = dialog->parentWidget();
+        dialog->reject();
+    });
+    Prompts::FileRequest request;
+    request.caption = "另存为Bmp图片";
+    request.filter = "bmp格式 (*.bmp)";
+    EXPECT_EQ(own.SaveFile(request), "");
+    EXPECT_EQ(owner, &onTop);
+
+    // The program's prompts while a modal dialog is open: the dialog owns the box.
+    QDialog modal(&main);
+    modal.setModal(true);
+    modal.show();
+    QApplication::processEvents();
+    owner = nullptr;
+    WhenShown<QMessageBox>([&owner](QMessageBox* box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompts.Notice("已保存！");
+    EXPECT_EQ(owner, &modal);
+    modal.hide();
+
+    // A window's own prompts while it is not shown: the main window owns the box.
+    onTop.hide();
+    QApplication::processEvents();
+    owner = nullptr;
+    WhenShown<QMessageBox>([&owner](QMessageBox* box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    own.Notice("已保存！");
+    EXPECT_EQ(owner, &main);
 }
 
 }  // namespace qorvel

@@ -60,12 +60,16 @@ protected:
     std::string path = dir.path() + "pan.ini";
 };
 
-// A missing file shows what a cast reads; so does a short switch key.
-TEST_F(ChartSettingsFormTest, ShowsTheEngineDefaultsAndPadsShortSwitches) {
+// A missing file shows what a cast reads, but for the twelve-palace stars,
+// which the dialog shows as natal; a short switch key is padded.
+TEST_F(ChartSettingsFormTest, ShowsTheDialogDefaultsAndPadsShortSwitches) {
     ChartSettingsForm form = ReadChartSettingsForm(IniFile(path, false));
-    EXPECT_EQ(form.settings, ChartSettings{});
-    EXPECT_EQ(form.settings.i12GongShenSha, 1);
+    ChartSettings shown;
+    shown.i12GongShenSha = 0;
+    EXPECT_EQ(form.settings, shown);
     EXPECT_EQ(form.fontStep, 0);
+    Write("i12GongShenSha=1\r\n");
+    EXPECT_EQ(ReadChartSettingsForm(IniFile(path, false)).settings.i12GongShenSha, 1);
 
     Write("jp1=101\r\njp2=0\r\njp3=10101\r\n");
     form = ReadChartSettingsForm(IniFile(path, false));

@@ -569,9 +569,11 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
         const std::string path = services_.databasePath;
         run.readers = [path] { return std::make_unique<StoredCaseReader>(path); };
         const int year = services_.clock.LocalNow().Year;
-        prefill = [path, year](MVornSearchExtend& engine) {
+        prefill = [path, year, cases = maxId](MVornSearchExtend& engine) {
             int first = 0, last = 0;
-            if (StoredBirthYears(path, year, first, last)) engine.PrefillYears(first, last);
+            // Worth it only when the cases will meet most months of their years anyway.
+            if (StoredBirthYears(path, year, first, last) && cases >= 12 * (last - first + 1))
+                engine.PrefillYears(first, last);
         };
     } else {
         std::vector<SearchCandidate> list;

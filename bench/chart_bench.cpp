@@ -61,6 +61,41 @@ void BM_WholeCast(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeCast)->Unit(benchmark::kMicrosecond);
 
+// A program folder whose dat/pan.ini switches every section off: a cast
+// writes the chart header alone.
+void UseHeaderOnlyProgramFolder() {
+    static const std::string home = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
+        std::string dir = ::mkdtemp(tmpl.data());
+        std::filesystem::create_directories(dir + "/dat");
+        std::ofstream(dir + "/dat/pan.ini") << "[set]\r\nendinfo=0\r\njp1=00000000\r\njp2=000000000\r\n"
+                                               "jp3=00000000000\r\n";
+        return dir + "/";
+    }();
+    ::setenv("QORVEL_HOME", home.c_str(), 1);
+    qorvel::ResetProgramFolder();
+}
+
+// A cast to the chart header, each birth in a year the engine has not met
+// lately (a step of 37 years through 1000..8999): the pillars, the luck start,
+// the luck periods and the header blocks, no section.
+void BM_CastToHeaderNewYears(benchmark::State& state) {
+    UseHeaderOnlyProgramFolder();
+    qorvel::MemoryRichText pane;
+    qorvel::FixedClock clock(qorvel::ClockTime{2026, 12, 12, 12, 0, 0});
+    CVornEx engine(&pane, nullptr);
+    engine.SetClock(clock);
+    TMlInfo birth = SampleBirth();
+    int step = 0;
+    for (auto _ : state) {
+        birth.Date.Year = static_cast<int16_t>(1000 + (step++ * 37) % 8000);
+        engine.FreshInput = 1;
+        if (!engine.CastChart(&birth)) state.SkipWithError("the cast failed");
+        benchmark::DoNotOptimize(pane.LineCount());
+    }
+}
+BENCHMARK(BM_CastToHeaderNewYears)->Unit(benchmark::kMicrosecond);
+
 // An engine over an in-memory pane with the sample birth cast.
 struct CastEngine {
     qorvel::MemoryRichText pane;

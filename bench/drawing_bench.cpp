@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "chart/vorn_ex.h"
 #include "chart/external_vorn.h"
+#include "chart/vorn_ex.h"
 #include "drawing/cal_liu_ri.h"
 #include "drawing/chart_board.h"
 #include "drawing/chart_diagrams.h"
@@ -24,6 +24,9 @@
 #include "drawing/recording_backend.h"
 #include "drawing/ya_yun.h"
 #include "pictures/board_selection.h"
+#include "pictures/gong12_calc.h"
+#include "platform/clock.h"
+#include "platform/memory_rich_text.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -287,6 +290,36 @@ void BM_PalaceLuckShowAge(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(yayun.ShowAge(age));
 }
 BENCHMARK(BM_PalaceLuckShowAge)->Unit(benchmark::kMillisecond);
+
+// A full cast as the main window asks for it, without the window: the
+// reading into an in-memory pane, the diagrams onto the 800 × 600 picture,
+// the luck periods, the flow moment of now with its days, and the palace
+// table of the present age.
+void BM_FullCast(benchmark::State& state) {
+    CastEngine();  // the program folder
+    InstallDrawingHooks();
+    MemoryRichText pane;
+    ImageCanvas diagrams(800, 600);
+    const FixedClock clock(ClockTime{2026, 12, 12, 12, 0, 0});
+    CVornEx engine(&pane, &diagrams);
+    engine.SetDisplayMetrics(600, 12);
+    engine.SetClock(clock);
+    const TMlInfo info = CastEngine().Input;
+    MGong12Calc palaces;
+    PalaceYearTable table;
+    for (auto _ : state) {
+        engine.FreshInput = 1;
+        if (!engine.CastChart(&info)) state.SkipWithError("the cast failed");
+        benchmark::DoNotOptimize(engine.SetFlowMomentNow());
+        PalaceChartData data;
+        engine.GetPalaceChartData(data);
+        palaces.SetChartData(data);
+        const int age = engine.GetCurrentAge();
+        benchmark::DoNotOptimize(palaces.ComputeYear(age < 1 || age > 150 ? 1 : age, table));
+        benchmark::DoNotOptimize(pane.LineCount());
+    }
+}
+BENCHMARK(BM_FullCast)->Unit(benchmark::kMillisecond);
 
 // The hand-over of the cast chart to the outside-tool exchange object.
 void BM_FillExternalData(benchmark::State& state) {

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
@@ -18,6 +20,7 @@
 #include "mainwindow/frm_print.h"
 #include "mainwindow/frm_search_extend.h"
 #include "mainwindow/frm_wnl.h"
+#include "mainwindow/input_panel.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -76,6 +79,39 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// 排八字 pressed in the shown main window (1366 × 708, offscreen) until the
+// window has been painted again: the cast into the reading pane, the refresh
+// of the pictures and lists, and the paint of what is visible.
+void BM_PressCast(benchmark::State& state) {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "qorvel-bench-press";
+    std::filesystem::remove_all(home);
+    std::filesystem::copy(std::string(QORVEL_RESOURCES) + "/program", home, std::filesystem::copy_options::recursive);
+    ::setenv("QORVEL_HOME", (home.string() + "/").c_str(), 1);
+    qorvel::ResetProgramFolder();
+    SilentPrompts prompts;
+    qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
+    {
+        auto services = std::make_unique<qorvel::MainServices>();
+        auto form = std::make_unique<qorvel::TFrmMain>(prompts, &clock);
+        form->resize(1366, 708);
+        form->show();
+        QApplication::processEvents();
+        form->PanInput->EdtYear->setText("1984");
+        form->PanInput->CboM->setCurrentIndex(7);
+        form->PanInput->CboD->setCurrentIndex(20);
+        form->PanInput->CboH->setCurrentIndex(6);
+        form->PanInput->RdoGong->setChecked(true);
+        for (auto _ : state) {
+            form->PanInput->BtnPai->click();
+            QApplication::processEvents();
+        }
+        if (!form->chartCast) state.SkipWithError("the chart was not cast");
+        form->close();
+    }
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_PressCast)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // A program folder with a database of n cases (30 % lunar) and the window
 // shown on it, for the case tree's figures.
@@ -216,6 +252,62 @@ BENCHMARK(BM_ExtendedSearch)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The similarity search (40 % and above) over n stored cases with one
+// worker, from the button to the filled list; the cases per second are the
+// figure that must not fall as n grows.
+void BM_StoredSearchOneWorker(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TreeBench bench(n);
+    qorvel::SearchRequest request;
+    qorvel::ResetSearchRequest(request, 2024);
+    qorvel::MVornSearchExtend reference;
+    reference.BeginSearch(qorvel::ChartSettings{});
+    qorvel::TMlInfo ref;
+    ref.Name = "对照";
+    ref.Date = {1984, 6, 15, 10, 30};
+    ref.IsMale = 1;
+    ref.Longitude = 120;
+    ref.Latitude = 30;
+    reference.CastCandidate(ref);
+    request.hasReference = 1;
+    request.refInfo = ref;
+    request.refChart = reference.chart;
+    request.caption = qorvel::SearchCaption(ref, reference.chart.Pillars);
+    request.source = 0;
+    request.minSimilarity = 40;
+    std::vector<qorvel::SearchHit> results;
+    qorvel::DesktopServices desktop;
+    qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
+    qorvel::Random random;
+    random.Seed(2024);
+    qorvel::TFrmSearchExtend window({bench.prompts,
+                                     desktop,
+                                     clock,
+                                     random,
+                                     qorvel::gRecordBase->DbPath(),
+                                     [] { return qorvel::gRecordBase->GetMaxId(); },
+                                     {}},
+                                    request, results);
+    window.threads = 1;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.BtnSimilar->click();
+        while (window.Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["hits"] = static_cast<double>(results.size());
+    state.counters["cases"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StoredSearchOneWorker)
+    ->ArgName("cases")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The print window opened on a chart text of 30 A4 pages: the RTF read back,
 // the report laid out and the preview drawn, as "打印全部" does.

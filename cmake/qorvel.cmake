@@ -13,6 +13,10 @@ function(qorvel_library name)
   endif()
 endfunction()
 
+# Test code is built lighter than the program: it runs briefly, and its
+# debug information is most of what a first build writes.
+set(QORVEL_TEST_COMPILE_OPTIONS "-O1;-g0" CACHE STRING "Compile options of the test programs (after the build type's)")
+
 # qorvel_test(<name> [DEPS libs...]): one GoogleTest executable test_<name> from
 # every .cpp in the calling folder; CTest lists each of its tests as <name>.<Suite>.<Test>. Tests find their
 # fixtures through QORVEL_TEST_DATA and the data template through
@@ -21,6 +25,7 @@ function(qorvel_test name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${_src})
+  target_compile_options(test_${name} PRIVATE ${QORVEL_TEST_COMPILE_OPTIONS})
   target_link_libraries(test_${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE

@@ -74,6 +74,9 @@ public:
     // Beijing-time Julian day of the term at angle offset dDeg (degrees from
     // the March equinox of the Gregorian year).
     static double TermMoment(int year, int dDeg);
+    // The same, kept once computed: the value depends on (year, dDeg) alone,
+    // so a moment asked for again is read back, never computed twice.
+    double CachedTermMoment(int year, int dDeg);
     // False (out unchanged) when the moment lies beyond the years a TShortDate holds.
     bool SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out);
     // Month branch (1 = 子 .. 11 = 戌, 0 = 亥); terms = the jie on or before
@@ -150,6 +153,17 @@ private:
         double W = 0;
         int32_t Day = 0;
     };
+    // Term moments by (year, angle offset), direct-mapped: about twenty years
+    // of every term.
+    struct TermMomentEntry {
+        bool Valid = false;
+        int32_t Year = 0;
+        int32_t Degrees = 0;
+        double JD = 0;
+    };
+    static constexpr int kTermCacheSize = 512;
+    std::array<TermMomentEntry, kTermCacheSize> TermMomentCache{};
+
     static constexpr int kLunarCacheSize = 4;
     std::array<LunarYearCacheEntry, kLunarCacheSize> LunarYearCache{};
     std::array<SolsticeCacheEntry, kLunarCacheSize> SolsticeCache{};

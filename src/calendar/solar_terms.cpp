@@ -18,9 +18,23 @@ double MYiDateEx::TermMoment(int year, int dDeg) {
     return x + kJ2000 + 1.0 / 3 - AstroModel::DeltaTDays(x);
 }
 
+double MYiDateEx::CachedTermMoment(int year, int dDeg) {
+    // Neighbouring terms of neighbouring years fall into neighbouring slots.
+    const long long key = static_cast<long long>(year) * 24 + dDeg / 15;
+    TermMomentEntry& e =
+        TermMomentCache[static_cast<size_t>(qorvel::FloorMod(key, static_cast<long long>(kTermCacheSize)))];
+    if (!e.Valid || e.Year != year || e.Degrees != dDeg) {
+        e.JD = TermMoment(year, dDeg);
+        e.Year = year;
+        e.Degrees = dDeg;
+        e.Valid = true;
+    }
+    return e.JD;
+}
+
 bool MYiDateEx::SolarTermMoment(int16_t year, int16_t month, uint8_t jie, TShortDate& out) {
     const int k = 2 * month - 2 + (jie ? 0 : 1);
-    return JDToDate(TermMoment(year, 15 * k - 75), out);
+    return JDToDate(CachedTermMoment(year, 15 * k - 75), out);
 }
 
 namespace {
@@ -43,19 +57,19 @@ struct SolarMonth {
     double b;
 };
 
-SolarMonth SolarMonthOf(int year, int month, double j) {
+SolarMonth SolarMonthOf(MYiDateEx& calendar, int year, int month, double j) {
     int d = 30 * month - 105;
-    double a = MYiDateEx::TermMoment(year, d);
-    double b = MYiDateEx::TermMoment(year, d + 30);
+    double a = calendar.CachedTermMoment(year, d);
+    double b = calendar.CachedTermMoment(year, d + 30);
     for (;;) {
         if (j < a) {
             d -= 30;
             b = a;
-            a = MYiDateEx::TermMoment(year, d);
+            a = calendar.CachedTermMoment(year, d);
         } else if (b <= j) {
             d += 30;
             a = b;
-            b = MYiDateEx::TermMoment(year, d + 30);
+            b = calendar.CachedTermMoment(year, d + 30);
         } else {
             return {d, a, b};
         }
@@ -65,15 +79,15 @@ SolarMonth SolarMonthOf(int year, int month, double j) {
 }  // namespace
 
 int MYiDateEx::MonthTermsOf(const TShortDate& date, std::array<TShortDate, 3>& terms) {
-    const SolarMonth m = SolarMonthOf(date.Year, date.Month, DateToJD(date));
+    const SolarMonth m = SolarMonthOf(*this, date.Year, date.Month, DateToJD(date));
     JDToDate(m.a, terms[0]);
-    JDToDate(TermMoment(date.Year, m.d + 15), terms[1]);
+    JDToDate(CachedTermMoment(date.Year, m.d + 15), terms[1]);
     JDToDate(m.b, terms[2]);
     return BranchOfJie(m.d);
 }
 
 int MYiDateEx::MonthBranchOf(const TShortDate& date) {
-    return BranchOfJie(SolarMonthOf(date.Year, date.Month, DateToJD(date)).d);
+    return BranchOfJie(SolarMonthOf(*this, date.Year, date.Month, DateToJD(date)).d);
 }
 
 std::vector<TTermRow> MYiDateEx::TermsOfYear(int year) {
@@ -90,11 +104,11 @@ std::vector<TTermRow> MYiDateEx::TermsOfYear(int year) {
     TShortDate when;
     do {
         d -= 15;
-        JDToDate(TermMoment(year, d), when);
+        JDToDate(CachedTermMoment(year, d), when);
     } while (when.Year == year && when.Year >= -4713);
     for (;;) {
         d += 15;
-        JDToDate(TermMoment(year, d), when);
+        JDToDate(CachedTermMoment(year, d), when);
         if (when.Year != year || when.Year > 9999) break;
         int c = qorvel::FloorMod(d + 36000, 360) - 285;
         if (c < 0) c += 360;

@@ -211,6 +211,9 @@ public:
     void ShowCalendar();
     void CastFromCalendar(const qorvel::CalendarMoment& moment);
     void ShowChartResult();
+    // The engine's cast of the birth, its reading composed off screen and
+    // handed to Redt once.
+    bool CastIntoPane(const TMlInfo& info);
     bool UpDownHourChangingEx(TUpDown::Button button);
     void ShiftBirthHour(int hours);
     void CboWatchChange();
@@ -619,6 +622,14 @@ public:
     // A picture into its image label and panel (the panels are centred again
     // when a picture's size changes).
     void ShowPicture(QLabel* label, const qorvel::ImageCanvas& image);
+    // The picture slot (0 diagrams, 1 palaces, 2 board, 3 flow chart) of the
+    // page in view, -1 for a page without a picture.
+    int VisiblePictureSlot() const;
+    // Draws the picture of a slot when the last cast left it undrawn.
+    void EnsurePictureDrawn(int slot);
+    void DrawVisiblePicture();
+    // The picture of a slot for copying, saving or printing, drawn first.
+    const qorvel::ImageCanvas* PictureForUse(int slot);
     // The palace or one-palm picture (RdoGong12) of the age of CboGongAge;
     // refused without a chart. False when nothing was drawn.
     bool ShowPalacePicture();
@@ -700,9 +711,12 @@ public:
     QMenu* PopMenuGong = nullptr;
     QMenu* PopVornPan = nullptr;
     QMenu* pMenuLiuShi = nullptr;
-    qorvel::ImageCanvas ImgGong12{800, 550};
-    qorvel::ImageCanvas ImgVornPan{800, 600};
-    qorvel::ImageCanvas ImgLiuShi{1000, 688};
+    // Made white when first drawn on or used.
+    qorvel::ImageCanvas ImgGong12{800, 550, qorvel::ImageCanvas::kDeferred};
+    qorvel::ImageCanvas ImgVornPan{800, 600, qorvel::ImageCanvas::kDeferred};
+    qorvel::ImageCanvas ImgLiuShi{1000, 688, qorvel::ImageCanvas::kDeferred};
+    // The pictures (slots as VisiblePictureSlot) the last cast left undrawn.
+    std::array<bool, 4> pictureStale_{};
     std::unique_ptr<qorvel::MGong12> gGong12;
 
 private:
@@ -769,10 +783,11 @@ private:
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;
     bool scriptRunning_ = false;
     bool closeAfterScripts_ = false;  // the window was closed during a script run
-    qorvel::ImageCanvas ImgVorn{800, 600};      // the diagram picture, drawn at every cast (page 图解八字)
-    qorvel::MainSettings settings_;             // what dat/bzinit.ini held at start
-    qorvel::Prompts::FileRequest saveRequest_;  // dlgsave: its last folder, name and filter
-    qorvel::Prompts::FileRequest openRequest_;  // DlgOpen
+    qorvel::ImageCanvas ImgVorn{
+        800, 600, qorvel::ImageCanvas::kDeferred};  // the diagram picture, drawn at every cast (page 图解八字)
+    qorvel::MainSettings settings_;                 // what dat/bzinit.ini held at start
+    qorvel::Prompts::FileRequest saveRequest_;      // dlgsave: its last folder, name and filter
+    qorvel::Prompts::FileRequest openRequest_;      // DlgOpen
     bool shown_ = false;
     bool closed_ = false;
     bool treeBusy_ = false;     // the tree's busy mark

@@ -372,7 +372,7 @@ void TFrmMain::pop_ming_paiClick() {
     // 12. Cast.
     if (!gVornEx) return;
     PanInput->BtnPai->setEnabled(false);
-    const bool ok = gVornEx->CastNewChart(info);
+    const bool ok = CastIntoPane(info);
     PanInput->BtnPai->setEnabled(true);
     // 13. Show.
     if (ok) {

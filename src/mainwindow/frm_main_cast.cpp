@@ -55,7 +55,7 @@ void TFrmMain::BtnPaiClick() {
     info.FitLimits();
     // 6. Cast.
     PanInput->BtnPai->setEnabled(false);
-    const bool ok = gVornEx->CastNewChart(info);
+    const bool ok = CastIntoPane(info);
     PanInput->BtnPai->setEnabled(true);
     if (ok) {
         chartCast = 1;
@@ -63,6 +63,12 @@ void TFrmMain::BtnPaiClick() {
     } else {
         prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
     }
+}
+
+bool TFrmMain::CastIntoPane(const TMlInfo& info) {
+    // The reading is composed off screen and handed to the pane once.
+    const QtRichText::ComposeScope compose(*redtSink_);
+    return gVornEx->CastNewChart(info);
 }
 
 void TFrmMain::ShowChartResult() {
@@ -132,7 +138,12 @@ void TFrmMain::TBtoSyongClick() {
     if (result != QDialog::Accepted) return;
     AskToSaveChangedRemark();
     PageControl->setCurrentIndex(0);
-    if (!gVornEx->ApplyUsefulGods(dialog.record())) prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
+    bool applied = false;
+    {
+        const QtRichText::ComposeScope compose(*redtSink_);
+        applied = gVornEx->ApplyUsefulGods(dialog.record());
+    }
+    if (!applied) prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
 }
 
 }  // namespace qorvel

@@ -184,6 +184,9 @@ void TFrmMain::BuildPicturePages() {
     now->setObjectName("N29");
     connect(now, &QAction::triggered, this, [this] { N29Click(); });
 
+    // A picture left undrawn at the last cast is drawn when its page opens.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { DrawVisiblePicture(); });
+
     for (QWidget* w : {PanVorn, Pan12Gong, PanMingPan, PanLiuShi}) w->installEventFilter(this);
     for (QLabel* label : {LblVorn, LblGong12, LblVornPan, LblLiuShi}) label->installEventFilter(this);
     for (QScrollArea* box : {ScrVorn, Scr12Gong, ScrMingPan, ScrLiuShi}) box->widget()->installEventFilter(this);
@@ -282,6 +285,7 @@ bool TFrmMain::ShowPalacePicture() {
         prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
         return false;
     }
+    pictureStale_[1] = false;
     gGong12->SetImagePlus(gVornEx->ImagePlus.get());
     bool drawn;
     if (RdoGong12->checkedId() == 1) {
@@ -295,17 +299,47 @@ bool TFrmMain::ShowPalacePicture() {
 }
 
 void TFrmMain::ShowChartBoard() {
+    pictureStale_[2] = false;
     gVornEx->DrawChartBoard(&ImgVornPan, GrpShowStyle->currentIndex());
     ShowPicture(LblVornPan, ImgVornPan);
 }
 
 bool TFrmMain::ShowFlowChart() {
+    pictureStale_[3] = false;
     if (!gVornEx->DrawFlowChart(&ImgLiuShi)) return false;
     ShowPicture(LblLiuShi, ImgLiuShi);
     return true;
 }
 
+int TFrmMain::VisiblePictureSlot() const {
+    const QWidget* page = PageControl->currentWidget();
+    if (!page) return -1;
+    const QWidget* pages[] = {ScrVorn, Scr12Gong->parentWidget(), ScrMingPan->parentWidget(),
+                              ScrLiuShi->parentWidget()};
+    for (int slot = 0; slot < 4; ++slot)
+        if (page == pages[slot]) return slot;
+    return -1;
+}
+
+void TFrmMain::EnsurePictureDrawn(int slot) {
+    if (slot < 0 || slot > 3 || !pictureStale_[static_cast<size_t>(slot)]) return;
+    pictureStale_[static_cast<size_t>(slot)] = false;
+    if (!chartCast || !gVornEx) return;
+    switch (slot) {
+        case 0: ShowPicture(LblVorn, ImgVorn); break;
+        case 1: ShowPalacePicture(); break;
+        case 2: ShowChartBoard(); break;
+        case 3: ShowFlowChart(); break;  // its error was shown at the cast
+    }
+}
+
+void TFrmMain::DrawVisiblePicture() { EnsurePictureDrawn(VisiblePictureSlot()); }
+
 void TFrmMain::ShowPicturesAfterCast() {
+    // Only the picture of the page in view is drawn now; the others when
+    // their page opens or something needs them (a click, copy, save, print).
+    pictureStale_ = {true, true, true, true};
+    const int visible = VisiblePictureSlot();
     // The age of the palace picture: the engine's age, 1 outside 1..150.
     int age = gVornEx->GetCurrentAge();
     if (age < 1 || age > 150) age = 1;
@@ -314,21 +348,30 @@ void TFrmMain::ShowPicturesAfterCast() {
     PalaceChartData data;
     gVornEx->GetPalaceChartData(data);
     gGong12->SetChartData(data);
-    ShowPalacePicture();
+    if (visible == 1) ShowPalacePicture();
     // The diagrams the engine drew during the cast.
-    ShowPicture(LblVorn, ImgVorn);
+    if (visible == 0) EnsurePictureDrawn(0);
     // The board in the chosen style.
-    ShowChartBoard();
+    if (visible == 2) ShowChartBoard();
     // The flow lists of both pages.
     FillFlowYearList();
     FillFlowChartYears();
-    // The flow chart of the present moment.
+    // The flow chart of the present moment; a moment it cannot show is told
+    // now, drawn or not.
     if (gVornEx->SetFlowMomentNow()) {
         TShortDate moment;
         gVornEx->GetFlowMoment(moment);
         SetFlowChartDate(moment);
     }
-    if (!ShowFlowChart()) prompts_.Notice(gVornEx->ErrorText);
+    if (visible == 3) {
+        if (!ShowFlowChart()) prompts_.Notice(gVornEx->ErrorText);
+    } else {
+        FlowChartFacts facts;
+        if (!gVornEx->FlowChartFactsOf(facts)) {
+            pictureStale_[3] = false;  // nothing to draw: the picture stays as it is
+            prompts_.Notice(gVornEx->ErrorText);
+        }
+    }
 }
 
 void TFrmMain::GrpShowStyleClick() {
@@ -514,6 +557,7 @@ void TFrmMain::N29Click() {
 
 void TFrmMain::ImgGong12MouseDown(Qt::MouseButton button, int x, int y) {
     if (!chartCast || !gVornEx || !gGong12) return;
+    EnsurePictureDrawn(1);  // its click regions
     std::string text;
     const int code = gGong12->ClickPicture(x, y, &text);
     if (code == 0 && !text.empty()) prompts_.Message(text, "提示信息", Prompts::Icon::Information);
@@ -524,6 +568,7 @@ void TFrmMain::ImgGong12MouseDown(Qt::MouseButton button, int x, int y) {
 void TFrmMain::ImgVornPanMouseUp(Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) EndPanelDrag(LblVornPan);
     if (button != Qt::LeftButton || !chartCast || !gVornEx) return;
+    EnsurePictureDrawn(2);  // its click regions
     gVornEx->ClickChartBoard(x, y);
     ShowPicture(LblVornPan, ImgVornPan);
     const int age = gVornEx->SelectedYearAge();
@@ -539,6 +584,7 @@ void TFrmMain::ImgLiuShiMouseUp(Qt::MouseButton button, int x, int y) {
         prompts_.Message(kNoFlowChart, "提示", Prompts::Icon::Information);
         return;
     }
+    EnsurePictureDrawn(3);  // its grid
     const int code = gVornEx->ClickFlowGrid(x, y);
     if (code == 0) {
         TShortDate moment;
@@ -628,12 +674,6 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-const ImageCanvas* PictureOfSlot(int slot, const ImageCanvas& vorn, const ImageCanvas& gong, const ImageCanvas& board,
-                                 const ImageCanvas& flow) {
-    const ImageCanvas* pictures[] = {&vorn, &gong, &board, &flow};
-    return slot >= 0 && slot < 4 ? pictures[slot] : nullptr;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     if (text.size() < end.size()) return false;
     return QString::fromStdString(text.substr(text.size() - end.size()))
@@ -642,13 +682,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
+const ImageCanvas* TFrmMain::PictureForUse(int slot) {
+    EnsurePictureDrawn(slot);
+    ImageCanvas* pictures[] = {&ImgVorn, &ImgGong12, &ImgVornPan, &ImgLiuShi};
+    if (slot < 0 || slot > 3) return nullptr;
+    pictures[slot]->Materialize();  // a picture never drawn is white
+    return pictures[slot];
+}
+
 void TFrmMain::CopyPicture(int slot) {
-    const ImageCanvas* picture = PictureOfSlot(slot, ImgVorn, ImgGong12, ImgVornPan, ImgLiuShi);
+    const ImageCanvas* picture = PictureForUse(slot);
     if (picture && desktop_.clipboard) desktop_.clipboard->SetImage(picture->Image);
 }
 
 void TFrmMain::SavePicture(int slot) {
-    const ImageCanvas* picture = PictureOfSlot(slot, ImgVorn, ImgGong12, ImgVornPan, ImgLiuShi);
+    const ImageCanvas* picture = PictureForUse(slot);
     if (!picture) return;
     // The flow chart proposes JPEG; the others keep the filter last chosen.
     if (slot == 3) pictureSaveFilter_ = 1;
@@ -671,7 +719,7 @@ void TFrmMain::SavePicture(int slot) {
 }
 
 void TFrmMain::PrintPicture(int slot) {
-    const ImageCanvas* picture = PictureOfSlot(slot, ImgVorn, ImgGong12, ImgVornPan, ImgLiuShi);
+    const ImageCanvas* picture = PictureForUse(slot);
     if (!picture || !desktop_.printDialogs) return;
     if (!prompts_.Ask("准备开始打印吗?", "打印", Prompts::Icon::Information)) return;
     QPrinter printer(QPrinter::HighResolution);

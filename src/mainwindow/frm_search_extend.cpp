@@ -1,6 +1,7 @@
 #include "mainwindow/frm_search_extend.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -32,6 +33,7 @@
 #include "mainwindow/ui_font.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
+#include "records/case_reader.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
 
@@ -48,30 +50,42 @@ constexpr std::array<const char*, 4> kPillarUnits{"年", "月", "日", "时"};
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string U(const QString& text) { return text.toUtf8().toStdString(); }
 
-// Reads the stored cases through a connection of its own: candidate i is the
-// case of id i + 1.
+// Reads the stored cases through a read-only connection of its own, only the
+// columns a cast of the birth needs, in one walk up the ids: candidate i is
+// the case of id i + 1.
 class StoredCaseReader final : public CandidateReader {
 public:
     explicit StoredCaseReader(const std::string& path) {
-        open_ = db_.OpenDatabaseForReading(path) >= 0 && db_.OpenDb() == SQLITE_OK;
-    }
-    ~StoredCaseReader() override {
-        if (open_) db_.CloseDb(false);
+        open_ = reader_.Open(path, nullptr, MCaseReader::Fields::kBirth);
     }
     bool Read(int index, SearchCandidate& candidate) override {
-        TRecordData rec;
-        if (!open_ || !db_.ReadCaseInOpenDb(index + 1, rec)) return false;
-        candidate.info = rec.info;
+        if (!open_ || reader_.ReadCaseInOrder(index + 1, rec_) != MCaseReader::Read::kRow) return false;
+        candidate.info = rec_.info;
         if (!(candidate.info.Longitude > 0)) candidate.info.Longitude = 120.0f;
-        candidate.category = rec.className;
-        candidate.caseId = rec.id;
+        candidate.category = rec_.className;
+        candidate.caseId = rec_.id;
         return true;
     }
 
 private:
-    MRecordBase db_;
+    MCaseReader reader_;
+    TRecordData rec_;
     bool open_ = false;
 };
+
+// The Gregorian years whose solar and lunar months a search of the stored
+// cases fills up front: those of the stored births, within 150 years before
+// and 10 after the present year. False when there is none.
+bool StoredBirthYears(const std::string& path, int presentYear, int& first, int& last) {
+    MCaseReader reader;
+    if (!reader.Open(path, nullptr, MCaseReader::Fields::kBirth)) return false;
+    int lowest = 0, highest = 0;
+    if (!reader.BirthYearRange(lowest, highest)) return false;
+    // A lunar birth may fall into the next Gregorian year.
+    first = std::max(lowest, presentYear - 150);
+    last = std::min(highest + 1, presentYear + 10);
+    return first <= last;
+}
 
 // A group of radio buttons in a box, ids 0..n-1, the first checked.
 QButtonGroup* RadioGroup(QWidget* owner, const QString& name, const QString& caption,
@@ -552,6 +566,9 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
     SearchRun run;
     run.kind = kind;
     int maximum = 0;
+    // The months of the years the candidates fall in, filled by the worker
+    // before the search: the window stays responsive meanwhile.
+    std::function<void(MVornSearchExtend&)> prefill;
     engine_.BeginSearch();
     const auto source = static_cast<SearchSource>(request_.source);
     if (source == SearchSource::kStored) {
@@ -563,6 +580,13 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
         maximum = run.count = maxId;
         const std::string path = services_.databasePath;
         run.readers = [path] { return std::make_unique<StoredCaseReader>(path); };
+        const int year = services_.clock.LocalNow().Year;
+        prefill = [path, year, cases = maxId](MVornSearchExtend& engine) {
+            int first = 0, last = 0;
+            // Worth it only when the cases will meet most months of their years anyway.
+            if (StoredBirthYears(path, year, first, last) && cases >= 12 * (last - first + 1))
+                engine.PrefillYears(first, last);
+        };
     } else {
         std::vector<SearchCandidate> list;
         const bool male = request_.refInfo.IsMale != 0;
@@ -570,11 +594,12 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
             const int year = services_.clock.LocalNow().Year;
             list = RandomCandidates(services_.random, calendar_, year, male);
             maximum = kRandomCandidateCount;
-            engine_.PrefillYears(year - 120, year - 1);
+            prefill = [year](MVornSearchExtend& engine) { engine.PrefillYears(year - 120, year - 1); };
         } else {
             list = YearRangeCandidates(calendar_, request_.startYear, request_.yearRange, male);
             maximum = YearRangeProgressMax(request_.yearRange);
-            engine_.PrefillYears(request_.startYear, request_.startYear + request_.yearRange - 1);
+            const int first = request_.startYear, last = request_.startYear + request_.yearRange - 1;
+            prefill = [first, last](MVornSearchExtend& engine) { engine.PrefillYears(first, last); };
         }
         run.count = static_cast<int>(list.size());
         auto shared = std::make_shared<const std::vector<SearchCandidate>>(std::move(list));
@@ -602,7 +627,8 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
     };
     run.stop = &stop_;
     if (worker_.joinable()) worker_.join();
-    worker_ = std::thread([this, run, engine = engine_, request = request_]() mutable {
+    worker_ = std::thread([this, run, engine = engine_, request = request_, prefill]() mutable {
+        if (prefill && !run.stop->load()) prefill(engine);
         std::vector<SearchHit> hits = RunSearch(engine, request, run);
         QMetaObject::invokeMethod(
             this, [this, hits = std::move(hits)]() mutable { SearchFinished(std::move(hits)); }, Qt::QueuedConnection);

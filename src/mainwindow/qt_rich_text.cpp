@@ -64,23 +64,91 @@ CharFormat QtRichText::FromQt(const QTextCharFormat& format, double paneSize) {
     return f;
 }
 
+QtRichText::~QtRichText() = default;
+
+void QtRichText::BeginCompose() {
+    if (composeDepth_++ > 0) return;
+    auto pane = std::make_unique<MemoryRichText>();
+    const int selStart = SelStart();
+    const int selLength = SelLength();
+    if (!isEmpty()) pane->SetDocument(Document());
+    pane->SetDefaultFormat(default_);
+    pane->SetSelFormat(sel_);
+    pane->SetFirstIndent(firstIndent_);
+    pane->SetSelStart(selStart);
+    pane->SetSelLength(selLength);
+    compose_ = std::move(pane);
+}
+
+void QtRichText::EndCompose() {
+    if (composeDepth_ == 0 || --composeDepth_ > 0) return;
+    const std::unique_ptr<MemoryRichText> pane = std::move(compose_);
+    if (!edit_) return;
+    // The lines as the edit's own operations would have left them: the first
+    // line in the document's first block, every line in one run per format.
+    edit_->clear();
+    const RichDocument& doc = pane->Doc();
+    QTextCursor c(edit_->document());
+    c.beginEditBlock();
+    bool first = true;
+    for (const RichLine& line : doc.lines) {
+        const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
+        if (first) {
+            c.setBlockFormat(IndentFormat(line.firstIndent));
+            c.setBlockCharFormat(lineFormat);
+        } else {
+            c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
+        }
+        first = false;
+        for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));
+    }
+    c.endEditBlock();
+    default_ = pane->DefaultFormat();
+    sel_ = pane->SelFormat();
+    firstIndent_ = pane->FirstIndent();
+    cleared_ = doc.lines.empty();
+    if (cleared_) edit_->setCurrentCharFormat(ToQt(default_));
+    const int start = std::clamp(pane->SelStart(), 0, textLength());
+    QTextCursor caret(edit_->document());
+    caret.setPosition(start);
+    caret.setPosition(std::clamp(start + pane->SelLength(), start, textLength()), QTextCursor::KeepAnchor);
+    edit_->setTextCursor(caret);
+}
+
+CharFormat QtRichText::DefaultFormat() const { return compose_ ? compose_->DefaultFormat() : default_; }
+
+void QtRichText::SetFirstIndent(int pixels) {
+    if (compose_) return compose_->SetFirstIndent(pixels);
+    firstIndent_ = pixels;
+}
+
+void QtRichText::SetSelFormat(const CharFormat& format) {
+    if (compose_) return compose_->SetSelFormat(format);
+    sel_ = format;
+}
+
+CharFormat QtRichText::SelFormat() const { return compose_ ? compose_->SelFormat() : sel_; }
+
 bool QtRichText::isEmpty() const { return !edit_ || (cleared_ && edit_->document()->isEmpty()); }
 
 int QtRichText::textLength() const { return edit_ ? std::max(0, edit_->document()->characterCount() - 1) : 0; }
 
 void QtRichText::Clear() {
+    if (compose_) return compose_->Clear();
     if (!edit_) return;
     edit_->clear();
     cleared_ = true;
 }
 
 void QtRichText::SetDefaultFormat(const CharFormat& format) {
+    if (compose_) return compose_->SetDefaultFormat(format);
     default_ = format;
     sel_ = format;
     if (edit_ && isEmpty()) edit_->setCurrentCharFormat(ToQt(format));
 }
 
 void QtRichText::AddLines(std::string_view text) {
+    if (compose_) return compose_->AddLines(text);
     if (!edit_) return;
     const bool empty = isEmpty();
     QTextCursor c(edit_->document());
@@ -104,14 +172,19 @@ void QtRichText::AddLines(std::string_view text) {
     edit_->setTextCursor(end);
 }
 
-int QtRichText::LineCount() const { return isEmpty() ? 0 : edit_->document()->blockCount(); }
+int QtRichText::LineCount() const {
+    if (compose_) return compose_->LineCount();
+    return isEmpty() ? 0 : edit_->document()->blockCount();
+}
 
 std::string QtRichText::Line(int index) const {
+    if (compose_) return compose_->Line(index);
     if (index < 0 || index >= LineCount()) return std::string();
     return utf8(edit_->document()->findBlockByNumber(index).text());
 }
 
 void QtRichText::ReplaceLine(int index, std::string_view text) {
+    if (compose_) return compose_->ReplaceLine(index, text);
     if (index < 0 || index >= LineCount()) return;
     const int selStart = SelStart();
     const QTextBlock block = edit_->document()->findBlockByNumber(index);
@@ -132,6 +205,7 @@ void QtRichText::ReplaceLine(int index, std::string_view text) {
 }
 
 void QtRichText::SetSelStart(int position) {
+    if (compose_) return compose_->SetSelStart(position);
     if (!edit_) return;
     const int length = SelLength();
     const int start = std::clamp(position, 0, textLength());
@@ -141,9 +215,13 @@ void QtRichText::SetSelStart(int position) {
     edit_->setTextCursor(c);
 }
 
-int QtRichText::SelStart() const { return edit_ ? edit_->textCursor().selectionStart() : 0; }
+int QtRichText::SelStart() const {
+    if (compose_) return compose_->SelStart();
+    return edit_ ? edit_->textCursor().selectionStart() : 0;
+}
 
 void QtRichText::SetSelLength(int length) {
+    if (compose_) return compose_->SetSelLength(length);
     if (!edit_) return;
     const int start = SelStart();
     QTextCursor c = edit_->textCursor();
@@ -153,12 +231,14 @@ void QtRichText::SetSelLength(int length) {
 }
 
 int QtRichText::SelLength() const {
+    if (compose_) return compose_->SelLength();
     if (!edit_) return 0;
     const QTextCursor c = edit_->textCursor();
     return c.selectionEnd() - c.selectionStart();
 }
 
 RichDocument QtRichText::Document() const {
+    if (compose_) return compose_->Document();
     RichDocument doc;
     doc.defaultFormat = default_;
     if (isEmpty()) return doc;
@@ -178,6 +258,7 @@ RichDocument QtRichText::Document() const {
 }
 
 void QtRichText::SetDocument(const RichDocument& document) {
+    if (compose_) return compose_->SetDocument(document);
     if (!edit_) return;
     Clear();
     default_ = document.defaultFormat;

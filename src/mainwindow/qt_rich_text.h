@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <QPointer>
 
 #include "platform/rich_text_sink.h"
@@ -7,6 +9,8 @@ class QTextEdit;
 class QTextCharFormat;
 
 namespace qorvel {
+
+class MemoryRichText;
 
 // The rich-text pane over a QTextEdit. Text always goes in as plain text with
 // a character format; nothing is ever read as markup.
@@ -18,15 +22,37 @@ public:
     explicit QtRichText(QTextEdit* edit);
 
     QTextEdit* edit() const { return edit_; }
+    ~QtRichText() override;
+
+    // Composing: between BeginCompose and EndCompose every operation works on
+    // a detached copy of the pane's content, and EndCompose hands the result
+    // to the edit at once, laid out once, with the caret and selection the
+    // composition left. The pane shows the same text, formats and caret as if
+    // each operation had gone to the edit. Nesting counts; the outermost
+    // EndCompose hands over.
+    void BeginCompose();
+    void EndCompose();
+    bool Composing() const { return compose_ != nullptr; }
+    // BeginCompose for the life of the object.
+    class ComposeScope {
+    public:
+        explicit ComposeScope(QtRichText& pane) : pane_(pane) { pane_.BeginCompose(); }
+        ~ComposeScope() { pane_.EndCompose(); }
+        ComposeScope(const ComposeScope&) = delete;
+        ComposeScope& operator=(const ComposeScope&) = delete;
+
+    private:
+        QtRichText& pane_;
+    };
 
     void Clear() override;
 
     void SetDefaultFormat(const CharFormat& format) override;
-    CharFormat DefaultFormat() const override { return default_; }
-    void SetFirstIndent(int pixels) override { firstIndent_ = pixels; }
+    CharFormat DefaultFormat() const override;
+    void SetFirstIndent(int pixels) override;
 
-    void SetSelFormat(const CharFormat& format) override { sel_ = format; }
-    CharFormat SelFormat() const override { return sel_; }
+    void SetSelFormat(const CharFormat& format) override;
+    CharFormat SelFormat() const override;
 
     void AddLines(std::string_view text) override;
     int LineCount() const override;
@@ -54,7 +80,9 @@ private:
     CharFormat default_;
     CharFormat sel_;
     int firstIndent_ = 0;
-    bool cleared_ = true;  // nothing added since the last Clear
+    bool cleared_ = true;                      // nothing added since the last Clear
+    std::unique_ptr<MemoryRichText> compose_;  // the detached content while composing
+    int composeDepth_ = 0;
 };
 
 }  // namespace qorvel

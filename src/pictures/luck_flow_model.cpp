@@ -1,6 +1,7 @@
 #include "pictures/luck_flow_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calendar/my_idate_ex.h"
 #include "chartdata/chart_tables.h"
@@ -74,6 +75,7 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
     FlowRows[0].FirstShown = 0;
 
     int n = 0;
+    double start = chart.BirthJD;  // each period begins where the one before ends
     if (startAge > 1) {
         FlowCell& c = row.Cells[n++];
         c = FlowCell{};
@@ -82,6 +84,7 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
         c.Year = chart.BirthPillarYear;
         c.Start = chart.BirthJD;
         c.End = LichunJD(chart.BirthPillarYear + startAge - 1);
+        start = c.End;
         c.FirstAge = 1;
         c.LastAge = static_cast<int16_t>(startAge - 1);
     }
@@ -95,8 +98,9 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
         c.FirstAge = static_cast<int16_t>(a);
         c.LastAge = static_cast<int16_t>(a + 9);
         c.Year = chart.BirthPillarYear + a - 1;
-        c.Start = (i == 0 && startAge == 1) ? chart.BirthJD : LichunJD(c.Year);
+        c.Start = start;
         c.End = LichunJD(c.Year + 10);
+        start = c.End;
     }
 }
 
@@ -167,12 +171,26 @@ void LuckFlowModel::BuildDays(const FlowCell& month, double bound, FlowCellList&
     for (;;) {
         if (i >= FlowCellList::kMaxCells) break;
         const double t = i == 0 ? s : s + 61 * kMinute;
-        FivePillars p;
-        FivePillarsOfDate(*calendar_, zishi_, DateOf(t), p);
+        const TShortDate at = DateOf(t);
         // The first day begins at the month's own start, the shown minute of
         // its jie, which may lie seconds before the jie's exact moment: it
-        // belongs to the month whatever pillar that minute has.
-        if (i > 0 && p.MonthPillar != month.Pillar) break;
+        // belongs to the month whatever pillar that minute has. A later day
+        // belongs to it while its first minute lies before the month's end,
+        // the next jie; only within a minute or two of that jie does the exact
+        // moment decide, and the pillar helper is asked.
+        if (i > 0) {
+            if (std::fabs(t - month.End) > 2 * kMinute) {
+                if (t >= month.End) break;
+            } else {
+                FivePillars p;
+                FivePillarsOfDate(*calendar_, zishi_, at, p);
+                if (p.MonthPillar != month.Pillar) break;
+            }
+        }
+        // The day pillar needs no term: the day count of the first minute,
+        // moved to the next day at 23 o'clock as the zishi setting says.
+        FivePillars p;
+        DayAndHourPillarsOf(*calendar_, zishi_, at, p);
 
         FlowCell& c = row.Cells[i];
         c = FlowCell{};

@@ -21,6 +21,12 @@ constexpr const char* kCategoriesUnreadable = "无法读取案例类别！";
 // The columns a list of cases needs.
 constexpr int kListedColumns[] = {cv::kId,    cv::kName,    cv::kSex,      cv::kClassName,
                                   cv::kDateY, cv::kDateNum, cv::kDateStyle};
+// The columns a cast of the birth needs.
+constexpr int kBirthColumns[] = {cv::kId,    cv::kName,    cv::kSex,       cv::kClassName,
+                                 cv::kDateY, cv::kDateNum, cv::kDateStyle, cv::kAddrNum};
+
+// Rows the walk of ReadCaseInOrder steps over before it starts again at the id.
+constexpr int64_t kWalkSkip = 64;
 
 std::string_view ColumnText(sqlite3_stmt* st, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
@@ -66,6 +72,8 @@ bool MCaseReader::Open(const std::string& dbPath, std::string* error, Fields fie
     std::vector<int> wanted;
     if (fields == Fields::kListed)
         wanted.assign(std::begin(kListedColumns), std::end(kListedColumns));
+    else if (fields == Fields::kBirth)
+        wanted.assign(std::begin(kBirthColumns), std::end(kBirthColumns));
     else
         for (int k = 0; k < cv::kColumnCount; ++k) wanted.push_back(k);
     columns_.assign(cv::kColumnCount, -1);
@@ -77,7 +85,7 @@ bool MCaseReader::Open(const std::string& dbPath, std::string* error, Fields fie
         columnList_ += cv::kColumnNames[k];
         columns_[k] = next++;
     }
-    if (columnList_.empty() || !Prepare("where id=?", &read_)) {
+    if (columnList_.empty() || columns_[cv::kId] < 0 || !Prepare("where id=?", &read_)) {
         Close();
         return Fail(error, kOpenFailed);
     }
@@ -92,6 +100,9 @@ bool MCaseReader::Prepare(const std::string& where, sqlite3_stmt** st) {
 void MCaseReader::Close() {
     sqlite3_finalize(read_);
     read_ = nullptr;
+    sqlite3_finalize(walk_);
+    walk_ = nullptr;
+    walkRow_ = walkBegun_ = false;
     if (db_) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -127,6 +138,48 @@ MCaseReader::Read MCaseReader::ReadCase(int id, TRecordData& rec, std::string* e
     return Read::kRow;
 }
 
+MCaseReader::Read MCaseReader::ReadCaseInOrder(int id, TRecordData& rec, std::string* error) {
+    if (!db_) {
+        Fail(error, kOpenFailed);
+        return Read::kFailed;
+    }
+    if (!walk_ && !Prepare("where id>=? order by id", &walk_)) {
+        Fail(error, sqlite3_errmsg(db_));
+        return Read::kFailed;
+    }
+    const auto step = [&]() {
+        const int rc = sqlite3_step(walk_);
+        walkRow_ = rc == SQLITE_ROW;
+        if (walkRow_) walkId_ = sqlite3_column_int64(walk_, columns_[cv::kId]);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    // The walk stands on the first row at or after the last id asked for.
+    const bool back = walkBegun_ && id < walkAsked_;
+    const bool far = walkBegun_ && walkRow_ && id - walkId_ > kWalkSkip;
+    walkAsked_ = id;
+    if (!walkBegun_ || back || far) {
+        sqlite3_reset(walk_);
+        sqlite3_bind_int64(walk_, 1, id);
+        walkBegun_ = true;
+        if (!step()) {
+            Fail(error, sqlite3_errmsg(db_));
+            sqlite3_reset(walk_);
+            walkBegun_ = walkRow_ = false;
+            return Read::kFailed;
+        }
+    }
+    while (walkRow_ && walkId_ < id)
+        if (!step()) {
+            Fail(error, sqlite3_errmsg(db_));
+            sqlite3_reset(walk_);
+            walkBegun_ = walkRow_ = false;
+            return Read::kFailed;
+        }
+    if (!walkRow_ || walkId_ != id) return Read::kNoRow;
+    Fill(walk_, rec);
+    return Read::kRow;
+}
+
 bool MCaseReader::ForEachCaseDown(int maxId, const std::function<bool(TRecordData&)>& visit, std::string* error) {
     if (!db_) return Fail(error, kOpenFailed);
     sqlite3_stmt* st = nullptr;
@@ -146,6 +199,26 @@ bool MCaseReader::ForEachCaseDown(int maxId, const std::function<bool(TRecordDat
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok) Fail(error, Reason(db_));
+    sqlite3_finalize(st);
+    return ok;
+}
+
+bool MCaseReader::BirthYearRange(int& lowest, int& highest, std::string* error) {
+    if (!db_) return Fail(error, kOpenFailed);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "select min(dateY), max(dateY) from case_data;", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return Fail(error, sqlite3_errmsg(db_));
+    }
+    const int rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER &&
+                    sqlite3_column_type(st, 1) == SQLITE_INTEGER;
+    if (ok) {
+        lowest = sqlite3_column_int(st, 0);
+        highest = sqlite3_column_int(st, 1);
+    } else if (rc != SQLITE_ROW) {
+        Fail(error, sqlite3_errmsg(db_));
+    }
     sqlite3_finalize(st);
     return ok;
 }

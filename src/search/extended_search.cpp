@@ -226,7 +226,8 @@ std::vector<SearchHit> RunSearch(const MVornSearchExtend& prepared, const Search
                                  const SearchRun& run) {
     ProgressGate gate(run);
     if (run.threads <= 1) {
-        // The plain loop: one engine, hits inserted as they come.
+        // The plain loop: one engine, hits kept in candidate order and
+        // ordered once at the end.
         MVornSearchExtend engine = prepared;
         std::unique_ptr<CandidateReader> reader = run.readers();
         std::vector<SearchHit> hits;
@@ -234,10 +235,10 @@ std::vector<SearchHit> RunSearch(const MVornSearchExtend& prepared, const Search
         SearchHit hit;
         for (int i = 0; i < run.count && !Stopped(run); ++i) {
             if (reader->Read(i, candidate) && JudgeCandidate(engine, request, run.kind, candidate, &hit))
-                InsertHit(hits, std::move(hit), run.kind);
+                hits.push_back(std::move(hit));
             if ((i + 1) % 10 == 0) gate.Add(10);
         }
-        return hits;
+        return OrderHits(std::move(hits), run.kind);
     }
     // Workers take blocks of candidates in turn; each block keeps its hits in
     // candidate order, and the blocks are joined in order at the end.

@@ -101,6 +101,7 @@ void MVornSearchExtend::SetCacheEnabled(bool on) {
     if (!on) {
         months_.clear();
         lunarMonths_.clear();
+        lunarByNumber_.clear();
     }
 }
 
@@ -154,9 +155,30 @@ bool MVornSearchExtend::LunarDateOf(const TShortDate& day, TShortDate& lunar, in
         m.leap = leap;
         const auto at = std::lower_bound(lunarMonths_.begin(), lunarMonths_.end(), m.startDay,
                                          [](const LunarMonth& a, int32_t x) { return a.startDay < x; });
-        if (at == lunarMonths_.end() || at->startDay != m.startDay) lunarMonths_.insert(at, m);
+        if (at == lunarMonths_.end() || at->startDay != m.startDay) {
+            lunarMonths_.insert(at, m);
+            lunarByNumber_.emplace(LunarMonthKey(m.first.Year, m.first.Month, m.leap), m);
+        }
     }
     return leap;
+}
+
+bool MVornSearchExtend::SolarDateOfLunar(const TShortDate& lunar, bool leap, TShortDate& solar, std::string& message) {
+    if (cacheEnabled_) {
+        const auto found = lunarByNumber_.find(LunarMonthKey(lunar.Year, lunar.Month, leap));
+        if (found != lunarByNumber_.end() && lunar.Day >= 1 && lunar.Day <= found->second.length) {
+            // Noon of the day, as the calendar's own walk over the days finds it.
+            TShortDate day;
+            if (calendar.JDToDate(static_cast<double>(found->second.startDay + lunar.Day - 1), day)) {
+                day.Hour = lunar.Hour;
+                day.Minute = lunar.Minute;
+                solar = day;
+                message.clear();
+                return true;
+            }
+        }
+    }
+    return calendar.LunarToSolar(lunar, solar, leap, message);
 }
 
 void MVornSearchExtend::AddSolarMonth(const SolarYearMonth& value) {
@@ -198,7 +220,7 @@ bool MVornSearchExtend::CheckDate(std::string* error) {
     if (d.Hour < 0 || d.Hour > 23 || d.Minute < 0 || d.Minute > 59) return fail("不存在这个日期");
     if (info.IsLunar != 0) {
         std::string message;
-        if (!calendar.LunarToSolar(d, calcDate, info.IsLeap != 0, message)) return fail(message);
+        if (!SolarDateOfLunar(d, info.IsLeap != 0, calcDate, message)) return fail(message);
         if (!InYears(calcDate.Year)) return fail("时间越界，年份在-4713到9999之间");
     } else {
         if (!calendar.IsValidDate(d)) return fail("不存在这个日期");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "calendar/my_idate_ex.h"
@@ -101,14 +102,21 @@ private:
     };
     bool CheckDate(std::string* error);
     bool LunarDateOf(const TShortDate& day, TShortDate& lunar, int16_t& length);
+    // The calendar's LunarToSolar, answered from the lunar months met when the
+    // month is among them.
+    bool SolarDateOfLunar(const TShortDate& lunar, bool leap, TShortDate& solar, std::string& message);
+    static int64_t LunarMonthKey(int year, int month, bool leap) {
+        return static_cast<int64_t>(year) * 32 + month * 2 + (leap ? 1 : 0);
+    }
     void SolarMonthOf(const TShortDate& moment, double jd, SolarYearMonth& out);
     void AddSolarMonth(const SolarYearMonth& value);
     void FillElements();
 
     bool searchBegun_ = false;
     bool cacheEnabled_ = true;
-    std::vector<SolarMonth> months_;       // sorted by startJd, not overlapping
-    std::vector<LunarMonth> lunarMonths_;  // sorted by startDay, not overlapping
+    std::vector<SolarMonth> months_;                         // sorted by startJd, not overlapping
+    std::vector<LunarMonth> lunarMonths_;                    // sorted by startDay, not overlapping
+    std::unordered_map<int64_t, LunarMonth> lunarByNumber_;  // the same months by LunarMonthKey
 };
 
 }  // namespace qorvel

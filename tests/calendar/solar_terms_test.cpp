@@ -171,6 +171,29 @@ TEST_F(SolarTermsTest, TrueSolarTimeAndLocalMeanTime) {
     EXPECT_EQ(d, D(2000, 1, 1, 12, 0));
 }
 
+// A kept term moment is the computed one, also when two (year, term) pairs
+// share a place in the cache and push each other out in turn.
+TEST_F(SolarTermsTest, KeptTermMomentsAreTheComputedOnes) {
+    const struct {
+        int year, degrees;
+    } asked[] = {{2000, -75}, {2064, -75}, {2000, -75}, {2064, -75}, {1984, 0}, {1984, 15}, {-4712, -105},
+                 {9999, 255}, {2000, 345}, {2001, -15}, {2000, -75}, {1984, 0}, {2128, -75}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& a : asked)
+            EXPECT_EQ(cal.CachedTermMoment(a.year, a.degrees), MYiDateEx::TermMoment(a.year, a.degrees))
+                << a.year << " " << a.degrees;
+    // The terms of a year listed twice by one calendar are the same list.
+    const std::vector<TTermRow> first = cal.TermsOfYear(1999);
+    const std::vector<TTermRow> again = cal.TermsOfYear(1999);
+    const std::vector<TTermRow> fresh = MYiDateEx().TermsOfYear(1999);
+    ASSERT_EQ(first.size(), again.size());
+    ASSERT_EQ(first.size(), fresh.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].Date, again[i].Date) << i;
+        EXPECT_EQ(first[i].Date, fresh[i].Date) << i;
+    }
+}
+
 }  // namespace
 
 }  // namespace qorvel

@@ -166,6 +166,7 @@ TEST_F(PicturePagesTest, PicturesAreDrawnAfterACast) {
     // The palace picture of the engine's age, the board and the flow chart.
     const int age = gVornEx->GetCurrentAge();
     EXPECT_EQ(f.CboGongAge->currentIndex() + 1, (age >= 1 && age <= 150) ? age : 1);
+    for (int page : {1, 2, 4, 5}) f.PageControl->setCurrentIndex(page);  // each drawn when its page opens
     for (QLabel* label : {f.LblVorn, f.LblGong12, f.LblVornPan, f.LblLiuShi})
         EXPECT_TRUE(HasDrawing(label->pixmap().toImage())) << label->objectName().toStdString();
 
@@ -192,6 +193,7 @@ TEST_F(PicturePagesTest, PicturesAreDrawnAfterACast) {
 TEST_F(PicturePagesTest, AgeOutsideTheListDrawsAgeOne) {
     for (const char* year : {"2030", "1850"}) {
         TFrmMain& f = Cast(year, 5, 5, 10, 0);
+        f.PageControl->setCurrentIndex(2);  // drawn when its page opens
         const int age = gVornEx->GetCurrentAge();
         EXPECT_TRUE(age < 1 || age > 150) << year << " " << age;
         EXPECT_EQ(f.CboGongAge->currentIndex(), 0) << year;
@@ -336,6 +338,7 @@ TEST_F(PicturePagesTest, BoardYearClickAndFlowAnalysis) {
 // An empty cell of the flow chart shows the engine's text and keeps the chart.
 TEST_F(PicturePagesTest, EmptyFlowCellKeepsTheChart) {
     TFrmMain& f = Cast("1984", 8, 21, 6, 45);
+    f.PageControl->setCurrentIndex(5);  // drawn when its page opens
     const LuckFlowModel& flow = gVornEx->PictureState.Flow;
     int x = -1, y = -1;
     for (int row = 0; row < LuckFlowModel::kRows && x < 0; ++row) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "mainwindow/qt_rich_text.h"
@@ -65,6 +67,59 @@ TEST(QtRichText, WritesMatchTheInMemoryPane) {
         s.Clear();
         s.AddLines("新的");
     });
+}
+
+// Writes composed off screen and handed over at once leave the edit as the
+// same writes made one by one: the same blocks, formats, indents and caret,
+// and later writes go on from there.
+TEST(QtRichText, ComposedWritesLeaveTheEditAsDirectOnes) {
+    const std::function<void(RichTextSink&)> scripts[] = {
+        [](RichTextSink&) {},
+        [](RichTextSink& s) { s.Clear(); },
+        [](RichTextSink& s) {
+            s.Clear();
+            s.SetDefaultAttributes(11, qorvel::clBlack, false);
+            s.AddLines("乾造：庚午　辛巳");
+            s.SetFirstIndent(24);
+            s.SetSelColor(qorvel::clRed);
+            s.AddLines("一\r\n二\n");
+            s.SetSelBold(true);
+            s.ReplaceLine(1, "壹");
+            s.SetFirstIndent(0);
+            s.SetSelSize(10.5);
+            s.AddLines(s.Line(0) + "（再写）");
+            s.SetSelStart(3);
+            s.SetSelLength(4);
+        },
+        [](RichTextSink& s) { s.AddLines("接在原有的文字之后"); },
+    };
+    for (size_t i = 0; i < std::size(scripts); ++i) {
+        SCOPED_TRACE(i);
+        QTextEdit directEdit, composedEdit;
+        qorvel::QtRichText direct(&directEdit), composed(&composedEdit);
+        for (qorvel::QtRichText* pane : {&direct, &composed}) {
+            pane->SetDefaultAttributes(12, qorvel::clBlack, false);
+            pane->AddLines("排八字运算中");
+        }
+        scripts[i](direct);
+        {
+            const qorvel::QtRichText::ComposeScope scope(composed);
+            scripts[i](composed);
+            EXPECT_EQ(composedEdit.toPlainText().toStdString(), "排八字运算中");  // nothing reached the edit yet
+        }
+        for (qorvel::QtRichText* pane : {&direct, &composed}) pane->AddLines("之后");
+        EXPECT_EQ(DumpRichDocument(composed.Document()), DumpRichDocument(direct.Document()));
+        EXPECT_EQ(composed.LineCount(), direct.LineCount());
+        EXPECT_EQ(composed.SelStart(), direct.SelStart());
+        EXPECT_EQ(composed.SelLength(), direct.SelLength());
+        ASSERT_EQ(composedEdit.document()->blockCount(), directEdit.document()->blockCount());
+        for (QTextBlock a = composedEdit.document()->begin(), b = directEdit.document()->begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            EXPECT_EQ(a.text(), b.text());
+            EXPECT_EQ(a.blockFormat().textIndent(), b.blockFormat().textIndent());
+            EXPECT_EQ(a.charFormat(), b.charFormat()) << a.text().toStdString();
+        }
+    }
 }
 
 TEST(QtRichText, MarkupStaysPlainText) {

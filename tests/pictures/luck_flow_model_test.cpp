@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "calendar/my_idate_ex.h"
+#include "chartdata/five_pillars.h"
 #include "platform/clock.h"
 
 namespace qorvel {
@@ -282,6 +285,72 @@ TEST_F(LuckFlowModelTest, AJieLateInTheEvening) {
     EXPECT_FALSE(model.SetFlowMoment(gap));
     EXPECT_EQ(model.ErrorText, "流年时间越界！");
     EXPECT_EQ(model.FlowMoment, cal.DateToJD(gap));
+}
+
+// The day row of every month of ninety years, and of months whose next jie
+// falls close to a day's first minute, is the one the pillar helper gives
+// when asked for every day: same starts, pillars and ends, ending with the
+// month (the row takes the month's end and the day count, not a term).
+TEST_F(LuckFlowModelTest, DayRowsAsThePillarHelperGivesThem) {
+    Build(1);
+    MYiDateEx helper;
+    const auto check = [&](const TShortDate& moment) {
+        ASSERT_TRUE(model.SetFlowMoment(moment)) << moment.Year << "-" << moment.Month;
+        const FlowCell& month = model.FlowLists[2].Cells[model.FlowRows[2].Selected];
+        const double bound = model.FlowLists[1].Cells[model.FlowRows[1].Selected].End;
+        const FlowCellList& days = model.FlowLists[3];
+        // The days as the helper gives them.
+        double s = month.Start;
+        int n = 0;
+        for (;; ++n) {
+            const double t = n == 0 ? s : s + 61 * kMinute;
+            FivePillars p;
+            FivePillarsOfDate(helper, 0, helper.JDToDate(t), p);
+            if (n > 0 && p.MonthPillar != month.Pillar) break;
+            ASSERT_LT(n, days.Count) << moment.Year << "-" << moment.Month;
+            EXPECT_EQ(days.Cells[n].Start, s) << n;
+            EXPECT_EQ(days.Cells[n].Pillar, p.DayPillar) << moment.Year << "-" << moment.Month << " day " << n;
+            if (n == 0) {
+                TShortDate d = helper.JDToDate(s);
+                if (d.Hour == 23) d = helper.JDToDate(s + 60 * kMinute);
+                d.Hour = 0;
+                d.Minute = 0;
+                s = helper.DateToJD(d) - 60 * kMinute;
+            }
+            s += 1.0;
+            if (s >= bound) {
+                ++n;
+                break;
+            }
+        }
+        EXPECT_EQ(days.Count, n) << moment.Year << "-" << moment.Month;
+    };
+    for (int y = 1991; y <= 2080; ++y)
+        for (int m = 1; m <= 12; ++m) check(TShortDate{static_cast<int16_t>(y), static_cast<int16_t>(m), 15, 12, 0});
+    // Months whose next jie falls within two minutes of 00:01 or of 23:00.
+    int near = 0;
+    for (int y = 1991; y <= 2080; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            TShortDate jie;
+            cal.SolarTermMoment(static_cast<int16_t>(y), static_cast<int16_t>(m), 1, jie);
+            const int minute = jie.Hour * 60 + jie.Minute;
+            if (std::abs(minute - 1) > 2 && std::abs(minute - 23 * 60) > 2) continue;
+            ++near;
+            check(helper.JDToDate(cal.DateToJD(jie) - 3));  // a day of the month before
+        }
+    EXPECT_GT(near, 0);
+}
+
+// Each luck period begins where the one before ends, at 立春 of its first year.
+TEST_F(LuckFlowModelTest, PeriodsFollowOneAnother) {
+    for (int startAge : {1, 4}) {
+        Build(startAge);
+        const FlowCellList& row = model.FlowLists[0];
+        for (int i = 1; i < row.Count; ++i) {
+            EXPECT_EQ(row.Cells[i].Start, row.Cells[i - 1].End) << startAge << " " << i;
+            EXPECT_EQ(row.Cells[i].Start, Lichun(row.Cells[i].Year)) << startAge << " " << i;
+        }
+    }
 }
 
 }  // namespace

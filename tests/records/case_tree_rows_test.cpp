@@ -271,6 +271,39 @@ TEST_F(CaseTreeReadTest, BothReadingsSkipMissingIdsAndCountCategories) {
     EXPECT_EQ(listedCase.className, "家人");
 }
 
+// The rising walk of a search: ids in order, gaps, a step back and a far
+// jump each give the case of that id, with the birth fields a whole read gives.
+TEST_F(CaseTreeReadTest, ReadsInRisingOrderGiveTheCasesOfTheirIds) {
+    for (int i = 1; i <= 200; ++i)
+        Store(i % 2 ? "张三" : "李四", {static_cast<int16_t>(1900 + i), static_cast<int16_t>(1 + i % 12), 3, 4, 5},
+              i % 3 ? "家人" : "同学", i % 2, i % 5 == 0);
+    for (int id : {2, 3, 50, 120, 200}) ASSERT_TRUE(base.DeleteCase(id));
+    std::string error;
+    MCaseReader whole, birth;
+    ASSERT_TRUE(whole.Open(dbPath(), &error)) << error;
+    ASSERT_TRUE(birth.Open(dbPath(), &error, MCaseReader::Fields::kBirth)) << error;
+    const int asked[] = {1, 2, 3, 4, 5, 6, 49, 50, 51, 52, 4, 5, 199, 200, 201, 7, 119, 120, 121, 1, 150, 300};
+    for (int id : asked) {
+        TRecordData expected, got;
+        const MCaseReader::Read want = whole.ReadCase(id, expected);
+        ASSERT_EQ(birth.ReadCaseInOrder(id, got, &error), want) << id;
+        if (want != MCaseReader::Read::kRow) continue;
+        EXPECT_EQ(got.id, expected.id);
+        EXPECT_EQ(got.info.Name, expected.info.Name) << id;
+        EXPECT_EQ(got.info.Date, expected.info.Date) << id;
+        EXPECT_EQ(got.info.IsLunar, expected.info.IsLunar) << id;
+        EXPECT_EQ(got.info.IsLeap, expected.info.IsLeap) << id;
+        EXPECT_EQ(got.info.IsMale, expected.info.IsMale) << id;
+        EXPECT_EQ(got.info.Longitude, expected.info.Longitude) << id;
+        EXPECT_EQ(got.info.Latitude, expected.info.Latitude) << id;
+        EXPECT_EQ(got.className, expected.className) << id;
+    }
+    int lowest = 0, highest = 0;
+    ASSERT_TRUE(birth.BirthYearRange(lowest, highest, &error)) << error;
+    EXPECT_EQ(lowest, 1901);
+    EXPECT_EQ(highest, 2099);
+}
+
 TEST_F(CaseTreeReadTest, CategoryLookUpIgnoresLatinCaseAndKeepsTheListOrder) {
     Store("甲", {1990, 1, 1, 0, 0}, "临时保存");
     Store("乙", {1990, 1, 1, 0, 0}, "it名人");

@@ -297,6 +297,38 @@ TEST(CandidateCache, CachedCastsEqualUncachedOnes) {
     }
 }
 
+// Lunar candidates answered from the lunar months met give what the
+// calendar's own conversion gives: the same moment, chart and refusals
+// (a day 30 of a short month, a leap month the year does not have).
+TEST(CandidateCache, LunarCandidatesFromTheCacheEqualUncachedOnes) {
+    MVornSearchExtend cached, plain;
+    cached.BeginSearch(Settings(0));
+    plain.BeginSearch(Settings(0));
+    plain.SetCacheEnabled(false);
+    cached.PrefillYears(1960, 1970);
+    std::mt19937 random(77);
+    int refused = 0;
+    for (int n = 0; n < 6000; ++n) {
+        const TShortDate date{static_cast<int16_t>(1950 + random() % 30), static_cast<int16_t>(1 + random() % 12),
+                              static_cast<int16_t>(1 + random() % 30), static_cast<int16_t>(random() % 24),
+                              static_cast<int16_t>(random() % 60)};
+        const TMlInfo info = Candidate(date, n % 2 == 0, true, n % 7 == 0);
+        const bool a = cached.CastCandidate(info);
+        const bool b = plain.CastCandidate(info);
+        ASSERT_EQ(a, b) << n;
+        if (!a) {
+            EXPECT_EQ(cached.errorText, plain.errorText) << n;
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(cached.calcDate, plain.calcDate) << n;
+        ASSERT_EQ(cached.chart, plain.chart) << n;
+        ASSERT_EQ(cached.info, plain.info) << n;
+        ASSERT_EQ(cached.lunarDate, plain.lunarDate) << n;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace qorvel
 

@@ -27,6 +27,23 @@ QTextBlockFormat IndentFormat(int pixels) {
 
 }  // namespace
 
+// Writes the document's lines at the cursor of an empty document: the first
+// line in the first block, each line's runs with their own formats.
+void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
+    bool first = true;
+    for (const RichLine& line : doc.lines) {
+        const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
+        if (first) {
+            c.setBlockFormat(IndentFormat(line.firstIndent));
+            c.setBlockCharFormat(lineFormat);
+        } else {
+            c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
+        }
+        first = false;
+        for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));
+    }
+}
+
 QtRichText::QtRichText(QTextEdit* edit) : edit_(edit) {
     if (edit_) {
         edit_->setAcceptRichText(false);  // pasted text arrives as plain text too
@@ -90,18 +107,7 @@ void QtRichText::EndCompose() {
     const RichDocument& doc = pane->Doc();
     QTextCursor c(edit_->document());
     c.beginEditBlock();
-    bool first = true;
-    for (const RichLine& line : doc.lines) {
-        const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
-        if (first) {
-            c.setBlockFormat(IndentFormat(line.firstIndent));
-            c.setBlockCharFormat(lineFormat);
-        } else {
-            c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
-        }
-        first = false;
-        for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));
-    }
+    InsertLines(c, doc);
     c.endEditBlock();
     default_ = pane->DefaultFormat();
     sel_ = pane->SelFormat();
@@ -265,18 +271,7 @@ void QtRichText::SetDocument(const RichDocument& document) {
     sel_ = default_;
     QTextCursor c(edit_->document());
     c.beginEditBlock();
-    bool first = true;
-    for (const RichLine& line : document.lines) {
-        const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? default_ : line.runs.front().format);
-        if (first) {
-            c.setBlockFormat(IndentFormat(line.firstIndent));
-            c.setBlockCharFormat(lineFormat);
-        } else {
-            c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
-        }
-        first = false;
-        for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));
-    }
+    InsertLines(c, document);
     c.endEditBlock();
     cleared_ = document.lines.empty();
     QTextCursor start(edit_->document());

@@ -7,6 +7,7 @@
 
 class QTextEdit;
 class QTextCharFormat;
+class QTextCursor;
 
 namespace qorvel {
 
@@ -42,6 +43,7 @@ public:
         ComposeScope& operator=(const ComposeScope&) = delete;
 
     private:
+        static void InsertLines(QTextCursor& c, const RichDocument& doc);
         QtRichText& pane_;
     };
 
@@ -73,6 +75,7 @@ public:
     static CharFormat FromQt(const QTextCharFormat& format, double paneSize);
 
 private:
+    static void InsertLines(QTextCursor& c, const RichDocument& doc);
     bool isEmpty() const;
     int textLength() const;
 

@@ -4,7 +4,7 @@
     build/tools/rule_classes/dump_rule_classes > /tmp/rule_classes.tsv
     tools/rule_classes/check_rule_classes.py TABLES_FOLDER /tmp/rule_classes.tsv
 
-TABLES_FOLDER holds the written rules as Markdown (piece-01.md ..): every table
+TABLES_FOLDER holds the written rules as Markdown files (*.md): every table
 whose header has a column "class" and whose first column is the rule number
 ("#", "no.", "rule"). The tables of each list are named below by the titles of
 their sections. The
@@ -115,7 +115,7 @@ def expand(number):
 def rule_tables(folder):
     """{section title: [(number, class cell, line ref)]} over every rule table."""
     rows = collections.defaultdict(list)
-    for path in sorted(pathlib.Path(folder).glob("piece-0*.md")):
+    for path in sorted(pathlib.Path(folder).glob("*.md")):
         title = None
         header = None
         for lineno, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):

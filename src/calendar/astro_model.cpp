@@ -2,15 +2,20 @@
 // and the equation of time.
 #include "calendar/astro_model.h"
 
+#include <array>
 #include <cmath>
 
 #include "calendar/astro_series.h"
+#include "calendar/trig_batch.h"
 
 namespace qorvel {
 
 namespace {
 
 constexpr double kR = kArcSecPerRad;
+
+// The longest run of one power in either series (the Moon's first: 442 terms).
+constexpr int kMaxSeriesTerms = 512;
 
 // Delta T: rows of (start year, a0, a1, a2, a3); the last row holds only the
 // end year and its value.
@@ -98,13 +103,12 @@ double AstroModel::MeanObliquity(double t) {
 
 double AstroModel::NutationInLongitude(double t) {
     const double t2 = t * t;
+    constexpr std::size_t kRows = std::size(kNutation);
+    std::array<double, kRows> angle;
+    for (std::size_t i = 0; i < kRows; ++i) angle[i] = kNutation[i].b0 + kNutation[i].b1 * t + kNutation[i].b2 * t2;
+    SinOfEach(angle.data(), kRows);
     double sum = 0;
-    bool first = true;
-    for (const NutationRow& r : kNutation) {
-        const double a = first ? -1.742 * t : 0;
-        first = false;
-        sum += (r.a + a) * std::sin(r.b0 + r.b1 * t + r.b2 * t2);
-    }
+    for (std::size_t i = 0; i < kRows; ++i) sum += (kNutation[i].a + (i == 0 ? -1.742 * t : 0)) * angle[i];
     return sum * 0.01 / kR;
 }
 
@@ -125,9 +129,13 @@ double AstroModel::EarthLongitude(double t, int n) {
             if (k >= 1) end += 3;
             if (end > e) end = e;
         }
+        // The angles first, their cosines in one batch, then the sum in order.
+        std::array<double, kMaxSeriesTerms> angle;
+        const int terms = (end - s + 2) / 3;
+        for (int i = 0, j = s; i < terms; ++i, j += 3) angle[i] = kEarthLongitude[j + 1] + kEarthLongitude[j + 2] * tau;
+        CosOfEach(angle.data(), static_cast<std::size_t>(terms));
         double c = 0;
-        for (int j = s; j < end; j += 3)
-            c += kEarthLongitude[j] * std::cos(kEarthLongitude[j + 1] + kEarthLongitude[j + 2] * tau);
+        for (int i = 0, j = s; i < terms; ++i, j += 3) c += kEarthLongitude[j] * angle[i];
         v += c * tk;
     }
     v /= kEarthLongitude[0];
@@ -155,9 +163,15 @@ double AstroModel::MoonLongitude(double t, int n) {
         long end = (m * ck) / static_cast<long>(c0);
         if (k >= 1) end += 6;
         if (end > ck) end = ck;
+        std::array<double, kMaxSeriesTerms> angle;
+        const int terms = static_cast<int>((end + 5) / 6);
+        for (int i = 0; i < terms; ++i) {
+            const double* r = f + 6 * i;
+            angle[i] = r[1] + r[2] * t + r[3] * t2s + r[4] * t3s + r[5] * t4s;
+        }
+        CosOfEach(angle.data(), static_cast<std::size_t>(terms));
         double s = 0;
-        for (long j = 0; j < end; j += 6)
-            s += f[j] * std::cos(f[j + 1] + f[j + 2] * t + f[j + 3] * t2s + f[j + 4] * t3s + f[j + 5] * t4s);
+        for (int i = 0; i < terms; ++i) s += f[6 * i] * angle[i];
         v += s * tk;
     }
     return v / kR;
@@ -181,8 +195,9 @@ double AstroModel::MoonSunElongation(double t, int nMoon, int nEarth) {
 
 double AstroModel::EarthSpeed(double t) {
     const double f = 628.307585 * t;
-    return 628.332 + 21 * std::sin(1.527 + f) + 0.44 * std::sin(1.48 + 2 * f) + 0.129 * std::sin(5.82 + f) * t +
-           0.00055 * std::sin(4.21 + f) * t * t;
+    std::array<double, 4> x{1.527 + f, 1.48 + 2 * f, 5.82 + f, 4.21 + f};
+    SinOfEach(x.data(), x.size());
+    return 628.332 + 21 * x[0] + 0.44 * x[1] + 0.129 * x[2] * t + 0.00055 * x[3] * t * t;
 }
 
 double AstroModel::MoonSpeed(double t) {

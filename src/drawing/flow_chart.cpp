@@ -188,7 +188,7 @@ void DrawFlowGrid(PictureCanvas& c, int top, int fontSize, LuckFlowModel& flow) 
     const int perRow = std::max(1, static_cast<int>(flow.FlowCellsPerRow));
     const int cw = W / perRow;
     for (int r = 0; r < LuckFlowModel::kRows; ++r) {
-        const FlowCellList& list = flow.FlowLists[static_cast<size_t>(r)];
+        const FlowCellList& list = flow.FlowLists()[static_cast<size_t>(r)];
         FlowRowState& row = flow.FlowRows[static_cast<size_t>(r)];
         row.Rect = {0, top, W, top + 3 * g};
         c.Pen.Color = clBlack;

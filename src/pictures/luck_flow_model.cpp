@@ -70,21 +70,17 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
     FlowCellsPerRow = 12;
 
     const int startAge = chart.StartAge;
-    FlowCellList& row = FlowLists[0];
+    FlowCellList& row = lists_[0];
     SetFlowCellCount(row, startAge > 1 ? 11 : 10);
     FlowRows[0].FirstShown = 0;
 
     int n = 0;
-    double start = chart.BirthJD;  // each period begins where the one before ends
     if (startAge > 1) {
         FlowCell& c = row.Cells[n++];
         c = FlowCell{};
         c.Kind = FlowCell::KindSmallLuck;
         c.Label = "小运";
         c.Year = chart.BirthPillarYear;
-        c.Start = chart.BirthJD;
-        c.End = LichunJD(chart.BirthPillarYear + startAge - 1);
-        start = c.End;
         c.FirstAge = 1;
         c.LastAge = static_cast<int16_t>(startAge - 1);
     }
@@ -98,8 +94,25 @@ void LuckFlowModel::BuildLuckPeriods(MYiDateEx& calendar, int zishi, const Pictu
         c.FirstAge = static_cast<int16_t>(a);
         c.LastAge = static_cast<int16_t>(a + 9);
         c.Year = chart.BirthPillarYear + a - 1;
+    }
+    periodMomentsDue_ = true;
+}
+
+const std::array<FlowCellList, LuckFlowModel::kRows>& LuckFlowModel::FlowLists() const {
+    EnsurePeriodMoments();
+    return lists_;
+}
+
+void LuckFlowModel::EnsurePeriodMoments() const {
+    if (!periodMomentsDue_ || calendar_ == nullptr) return;
+    periodMomentsDue_ = false;
+    // Each period begins where the one before ends; the first at the birth.
+    FlowCellList& row = lists_[0];
+    double start = chart_.BirthJD;
+    for (int i = 0; i < row.Count; ++i) {
+        FlowCell& c = row.Cells[i];
         c.Start = start;
-        c.End = LichunJD(c.Year + 10);
+        c.End = LichunJD(c.Kind == FlowCell::KindSmallLuck ? chart_.BirthPillarYear + c.LastAge : c.Year + 10);
         start = c.End;
     }
 }
@@ -288,9 +301,10 @@ void LuckFlowModel::BuildQuarters(const FlowCell& hour, double bound, FlowCellLi
 }
 
 void LuckFlowModel::BuildLowerFlowRows() {
+    EnsurePeriodMoments();
     if (calendar_ == nullptr) return;
     auto SelectedOf = [this](int r) -> const FlowCell* {
-        const FlowCellList& l = FlowLists[r];
+        const FlowCellList& l = lists_[r];
         const int sel = FlowRows[r].Selected;
         return (sel >= 0 && sel < l.Count) ? &l.Cells[sel] : nullptr;
     };
@@ -301,9 +315,9 @@ void LuckFlowModel::BuildLowerFlowRows() {
 
     if (FlowCurrentRow == 0) {
         if (const FlowCell* period = SelectedOf(0))
-            BuildYears(*period, FlowLists[1]);
+            BuildYears(*period, lists_[1]);
         else
-            SetFlowCellCount(FlowLists[1], 0);
+            SetFlowCellCount(lists_[1], 0);
         reset(1);
     }
     const FlowCell* yearCell = SelectedOf(1);
@@ -312,7 +326,7 @@ void LuckFlowModel::BuildLowerFlowRows() {
     for (int r = 2; r < kRows; ++r) {
         if (FlowCurrentRow >= r) continue;
         const FlowCell* above = SelectedOf(r - 1);
-        FlowCellList& row = FlowLists[r];
+        FlowCellList& row = lists_[r];
         if (above == nullptr || yearCell == nullptr) {
             SetFlowCellCount(row, 0);
         } else {
@@ -328,9 +342,10 @@ void LuckFlowModel::BuildLowerFlowRows() {
 }
 
 bool LuckFlowModel::SelectFlowCells(const TShortDate& date) {
+    EnsurePeriodMoments();
     const double x = JD(date) + kSecond;
     for (int r = 0; r < kRows; ++r) {
-        const FlowCellList& row = FlowLists[r];
+        const FlowCellList& row = lists_[r];
         int found = -1;
         for (int i = 0; i < row.Count; ++i) {
             if (row.Cells[i].Start <= x && x < row.Cells[i].End) {
@@ -353,7 +368,8 @@ bool LuckFlowModel::SelectFlowCells(const TShortDate& date) {
 }
 
 bool LuckFlowModel::SetFlowMoment(const TShortDate& date) {
-    const FlowCellList& periods = FlowLists[0];
+    EnsurePeriodMoments();
+    const FlowCellList& periods = lists_[0];
     if (calendar_ == nullptr || periods.Count == 0) {
         ErrorText = kOutsideLuck;
         return false;
@@ -372,7 +388,8 @@ bool LuckFlowModel::SetFlowMoment(const TShortDate& date) {
 }
 
 bool LuckFlowModel::SetFlowMomentNow(const qorvel::Clock& clock) {
-    const FlowCellList& periods = FlowLists[0];
+    EnsurePeriodMoments();
+    const FlowCellList& periods = lists_[0];
     if (calendar_ == nullptr || periods.Count == 0) {
         ErrorText = kOutsideLuck;
         return false;
@@ -391,6 +408,7 @@ void LuckFlowModel::GetFlowMoment(TShortDate& out) const {
 }
 
 int LuckFlowModel::ClickFlowGrid(int x, int y) {
+    EnsurePeriodMoments();
     int r = 0;
     for (; r < kRows; ++r) {
         const FlowRect& rc = FlowRows[r].Rect;
@@ -403,7 +421,7 @@ int LuckFlowModel::ClickFlowGrid(int x, int y) {
 
     FlowCurrentRow = static_cast<uint8_t>(r);
     const int column = ((x - rc.Left) / w) % FlowCellsPerRow;
-    FlowCellList& row = FlowLists[r];
+    FlowCellList& row = lists_[r];
     FlowRowState& state = FlowRows[r];
 
     int index;
@@ -429,7 +447,7 @@ int LuckFlowModel::ClickFlowGrid(int x, int y) {
     state.Selected = static_cast<int16_t>(index);
     if (r < kRows - 1) BuildLowerFlowRows();
 
-    const FlowCellList& quarters = FlowLists[kRows - 1];
+    const FlowCellList& quarters = lists_[kRows - 1];
     const int q = FlowRows[kRows - 1].Selected;
     if (q < 0 || q >= quarters.Count) {
         ErrorText = kEmptyCell;

@@ -62,12 +62,15 @@ struct FlowRowState {
 
 // The six rows of the flow chart (luck periods, years, months, days, double
 // hours, ten-minute quarters) and the flow moment they select. Row 0 is built
-// by every cast; the rows below follow the selection of the row above.
+// by every cast; the rows below follow the selection of the row above. The
+// moments where the periods begin and end (a 立春 each) are found when the
+// rows are first read or a moment is set, not at the cast.
 class LuckFlowModel {
 public:
     static constexpr int kRows = 6;
 
-    std::array<FlowCellList, kRows> FlowLists{};
+    // The rows, with the periods' moments in place.
+    const std::array<FlowCellList, kRows>& FlowLists() const;
     uint8_t FlowCurrentRow = 0;    // the row whose selection changed last
     uint8_t FlowCellsPerRow = 12;  // cells a drawn row shows
     std::array<FlowRowState, kRows> FlowRows{};
@@ -94,6 +97,7 @@ public:
     bool SelectFlowCells(const TShortDate& date);
 
 private:
+    void EnsurePeriodMoments() const;
     double LichunJD(int year) const;
     double JD(const TShortDate& date) const;
     TShortDate DateOf(double jd) const;
@@ -103,6 +107,9 @@ private:
     void BuildDoubleHours(const FlowCell& day, double bound, FlowCellList& row);
     void BuildQuarters(const FlowCell& hour, double bound, FlowCellList& row);
 
+    // Filled in by EnsurePeriodMoments from any reader, hence mutable.
+    mutable std::array<FlowCellList, kRows> lists_{};
+    mutable bool periodMomentsDue_ = false;
     MYiDateEx* calendar_ = nullptr;
     int zishi_ = 0;
     PictureChartFacts chart_{};

@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -110,6 +113,35 @@ std::string GbkOf(std::string_view ch, bool valid) {
     return "?";
 }
 
+// Code point of a well-formed sequence.
+char32_t CodePointOf(std::string_view ch) {
+    auto byte = [&](size_t k) { return char32_t(static_cast<unsigned char>(ch[k])); };
+    switch (ch.size()) {
+        case 1: return byte(0);
+        case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+        case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        default: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+    }
+}
+
+// GBK width of one character or invalid byte, as GbkOf(ch, valid).size().
+// Widths of the basic plane are kept once converted (0: not yet known), so
+// the columns of a chart cost one conversion per distinct character; any
+// thread may fill a slot, and every thread finds the same value there.
+int GbkWidthOf(std::string_view ch, bool valid) {
+    if (!valid || ch.size() == 1) return 1;
+    static std::array<std::atomic<uint8_t>, 0x10000> known{};
+    const char32_t cp = CodePointOf(ch);
+    if (cp >= known.size()) return static_cast<int>(GbkOf(ch, true).size());
+    std::atomic<uint8_t>& slot = known[cp];
+    uint8_t w = slot.load(std::memory_order_relaxed);
+    if (w == 0) {
+        w = static_cast<uint8_t>(GbkOf(ch, true).size());
+        slot.store(w, std::memory_order_relaxed);
+    }
+    return w;
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -206,7 +238,7 @@ std::string ImportedTextToUtf8(std::string_view bytes) {
 
 int GbkWidth(std::string_view utf8) {
     int w = 0;
-    ForEachChar(utf8, [&](std::string_view ch, bool valid) { w += static_cast<int>(GbkOf(ch, valid).size()); });
+    ForEachChar(utf8, [&](std::string_view ch, bool valid) { w += GbkWidthOf(ch, valid); });
     return w;
 }
 
@@ -216,7 +248,7 @@ std::string TruncGbk(std::string_view utf8, int maxBytes) {
     bool full = false;
     ForEachChar(utf8, [&](std::string_view ch, bool valid) {
         if (full) return;
-        int cw = static_cast<int>(GbkOf(ch, valid).size());
+        const int cw = GbkWidthOf(ch, valid);
         if (w + cw > maxBytes) {
             full = true;
             return;
@@ -241,16 +273,7 @@ std::u32string Utf8ToU32(std::string_view s) {
             out += char32_t{0xFFFD};
             return;
         }
-        auto byte = [&](size_t k) { return char32_t(static_cast<unsigned char>(ch[k])); };
-        char32_t c = 0;
-        switch (ch.size()) {
-            case 1: c = byte(0); break;
-            case 2: c = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F); break;
-            case 3: c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F); break;
-            default:
-                c = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-        }
-        out += c;
+        out += CodePointOf(ch);
     });
     return out;
 }

@@ -7,18 +7,15 @@ namespace qorvel {
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::string current;
+    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(current));
-            current.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            current += c;
-        }
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
     }
-    lines.push_back(std::move(current));
+    lines.emplace_back(text.substr(start));
     return lines;
 }
 
@@ -58,17 +55,17 @@ void MemoryRichText::SetDefaultFormat(const CharFormat& format) {
     sel_ = format;
 }
 
-RichLine MemoryRichText::MakeLine(std::string_view text) const {
+RichLine MemoryRichText::MakeLine(std::string text) const {
     RichLine line;
     line.firstIndent = firstIndent_;
-    line.runs.push_back(TextRun{std::string(text), sel_});
+    line.runs.push_back(TextRun{std::move(text), sel_});
     return line;
 }
 
 void MemoryRichText::AddLines(std::string_view text) {
     for (auto& piece : SplitTextLines(text)) {
         textLength_ += (doc_.lines.empty() ? 0 : 1) + Utf16Length(piece);
-        doc_.lines.push_back(MakeLine(piece));
+        doc_.lines.push_back(MakeLine(std::move(piece)));
     }
     selStart_ = TextLength();
     selLength_ = 0;
@@ -85,7 +82,7 @@ void MemoryRichText::ReplaceLine(int index, std::string_view text) {
     int indent = doc_.lines[size_t(index)].firstIndent;
     std::vector<RichLine> lines;
     for (auto& piece : pieces) {
-        RichLine line = MakeLine(piece);
+        RichLine line = MakeLine(std::move(piece));
         line.firstIndent = indent;
         lines.push_back(std::move(line));
     }

@@ -41,7 +41,7 @@ public:
     int TextLength() const;
 
 private:
-    RichLine MakeLine(std::string_view text) const;
+    RichLine MakeLine(std::string text) const;
     // The length counted over every line (after a change other than adding lines).
     int CountTextLength() const;
 

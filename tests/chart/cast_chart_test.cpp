@@ -372,7 +372,7 @@ TEST_F(CastChartTest, YearZeroIsShownAsMinusOne) {
 TEST_F(CastChartTest, PictureModelsSeeTheCastChart) {
     Settings("");
     ASSERT_TRUE(Cast(Birth(2000, 1, 1, 12, 0)));
-    const FlowCellList& periods = engine->PictureState.Flow.FlowLists[0];
+    const FlowCellList& periods = engine->PictureState.Flow.FlowLists()[0];
     ASSERT_EQ(periods.Count, 11);  // small luck, then ten luck pillars from age 10
     EXPECT_EQ(periods.Cells[0].LastAge, 9);
     EXPECT_EQ(periods.Cells[1].Pillar, 12);  // 乙亥

@@ -106,7 +106,7 @@ TEST_F(FlowChart, LateHourAndSmallLuck) {
     ASSERT_TRUE(engine->SetFlowMoment(Moment(1984, 8, 1, 10, 0))) << engine->ErrorText;
     ASSERT_TRUE(engine->FlowChartFactsOf(facts));
     EXPECT_TRUE(facts.SmallLuck);
-    EXPECT_EQ(engine->PictureState.Flow.FlowLists[0].Cells[0].Kind, FlowCell::KindSmallLuck);
+    EXPECT_EQ(engine->PictureState.Flow.FlowLists()[0].Cells[0].Kind, FlowCell::KindSmallLuck);
     // The small luck of age 1: the hour pillar moved one step in the luck's direction.
     const int smallLuck = FloorMod(engine->Results.Pillars[PillarPos::Hour] + engine->Results.Direction, 60);
     EXPECT_EQ(facts.FlowColumns[0].Stem + facts.FlowColumns[0].Branch,
@@ -134,7 +134,7 @@ TEST_F(FlowChart, DayRowOnItsSecondPageAndClicksOnEveryCell) {
     const std::unique_ptr<CVornEx> engine = Cast1984(0);
     ASSERT_TRUE(engine->SetFlowMoment(Moment(2026, 1, 20, 10, 0))) << engine->ErrorText;
     LuckFlowModel& flow = engine->PictureState.Flow;
-    const FlowCellList& days = flow.FlowLists[3];
+    const FlowCellList& days = flow.FlowLists()[3];
     ASSERT_EQ(days.Paged, 1);
     RecordingTarget picture(kWidth, 10);
     ASSERT_TRUE(engine->DrawFlowChart(&picture));
@@ -157,7 +157,7 @@ TEST_F(FlowChart, DayRowOnItsSecondPageAndClicksOnEveryCell) {
     // A click at the centre of every drawn cell selects that very cell.
     for (int r = 0; r < LuckFlowModel::kRows; ++r) {
         for (int i = 0; i < flow.FlowCellsPerRow; ++i) {
-            const FlowCellList& list = flow.FlowLists[static_cast<size_t>(r)];
+            const FlowCellList& list = flow.FlowLists()[static_cast<size_t>(r)];
             const FlowRowState& state = flow.FlowRows[static_cast<size_t>(r)];
             const bool arrow = list.Paged && (i == 0 || i == flow.FlowCellsPerRow - 1);
             const int k = state.FirstShown - (list.Paged ? 1 : 0) + i;

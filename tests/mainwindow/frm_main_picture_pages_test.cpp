@@ -342,7 +342,7 @@ TEST_F(PicturePagesTest, EmptyFlowCellKeepsTheChart) {
     const LuckFlowModel& flow = gVornEx->PictureState.Flow;
     int x = -1, y = -1;
     for (int row = 0; row < LuckFlowModel::kRows && x < 0; ++row) {
-        const FlowCellList& cells = flow.FlowLists[static_cast<size_t>(row)];
+        const FlowCellList& cells = flow.FlowLists()[static_cast<size_t>(row)];
         const FlowRect& rc = flow.FlowRows[static_cast<size_t>(row)].Rect;
         const int w = (rc.Right - rc.Left) / flow.FlowCellsPerRow;
         if (cells.Paged || cells.Count >= flow.FlowCellsPerRow || w <= 0) continue;

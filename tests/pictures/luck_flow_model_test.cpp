@@ -38,7 +38,7 @@ protected:
     // The selected cell of every row holds the moment.
     void ExpectSelectionHolds(double moment) {
         for (int r = 0; r < LuckFlowModel::kRows; ++r) {
-            const FlowCellList& row = model.FlowLists[r];
+            const FlowCellList& row = model.FlowLists()[r];
             const int sel = model.FlowRows[r].Selected;
             ASSERT_GE(sel, 0);
             ASSERT_LT(sel, row.Count) << "row " << r;
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(LuckFlowModelTest, TenPeriodsFromTheBirthWhenLuckStartsAtOne) {
     Build(1);
-    const FlowCellList& row = model.FlowLists[0];
+    const FlowCellList& row = model.FlowLists()[0];
     ASSERT_EQ(row.Count, 10);
     EXPECT_EQ(row.Paged, 0);
     EXPECT_EQ(row.Cells[0].Label, "一运");
@@ -71,7 +71,7 @@ TEST_F(LuckFlowModelTest, TenPeriodsFromTheBirthWhenLuckStartsAtOne) {
 
 TEST_F(LuckFlowModelTest, SmallLuckBeforeALateStart) {
     Build(5);
-    const FlowCellList& row = model.FlowLists[0];
+    const FlowCellList& row = model.FlowLists()[0];
     ASSERT_EQ(row.Count, 11);
     EXPECT_EQ(row.Cells[0].Label, "小运");
     EXPECT_EQ(row.Cells[0].Kind, FlowCell::KindSmallLuck);
@@ -83,9 +83,9 @@ TEST_F(LuckFlowModelTest, SmallLuckBeforeALateStart) {
 
     ASSERT_TRUE(model.SetFlowMoment({1991, 8, 1, 12, 0}));
     EXPECT_EQ(model.FlowRows[0].Selected, 0);
-    EXPECT_EQ(model.FlowLists[1].Count, 4);
-    EXPECT_EQ(model.FlowLists[1].Cells[1].Label, "2岁");
-    EXPECT_EQ(model.FlowLists[1].Cells[1].Pillar, 8);  // 辛未
+    EXPECT_EQ(model.FlowLists()[1].Count, 4);
+    EXPECT_EQ(model.FlowLists()[1].Cells[1].Label, "2岁");
+    EXPECT_EQ(model.FlowLists()[1].Cells[1].Pillar, 8);  // 辛未
 }
 
 TEST_F(LuckFlowModelTest, TheBirthYearStartsEveryRowAtTheBirth) {
@@ -94,12 +94,12 @@ TEST_F(LuckFlowModelTest, TheBirthYearStartsEveryRowAtTheBirth) {
     ExpectSelectionHolds(model.FlowMoment);
     for (int r = 1; r < LuckFlowModel::kRows; ++r) {
         EXPECT_EQ(model.FlowRows[r].Selected, 0) << r;
-        EXPECT_EQ(model.FlowLists[r].Cells[0].Start, chart.BirthJD) << r;
+        EXPECT_EQ(model.FlowLists()[r].Cells[0].Start, chart.BirthJD) << r;
     }
-    EXPECT_EQ(model.FlowLists[2].Cells[0].Label, "巳月");
-    EXPECT_EQ(model.FlowLists[4].Cells[0].Label, "巳时");
+    EXPECT_EQ(model.FlowLists()[2].Cells[0].Label, "巳月");
+    EXPECT_EQ(model.FlowLists()[4].Cells[0].Label, "巳时");
     // The first quarter runs from 10:27 to the regular boundary 10:30; then 酉 戌 亥.
-    const FlowCellList& quarters = model.FlowLists[5];
+    const FlowCellList& quarters = model.FlowLists()[5];
     ASSERT_EQ(quarters.Count, 4);
     EXPECT_EQ(quarters.Cells[0].Label, "申刻");
     EXPECT_EQ(quarters.Cells[3].Label, "亥刻");
@@ -120,7 +120,7 @@ TEST_F(LuckFlowModelTest, AQuarterStartingOnItsLastMinute) {
     birth = {1990, 5, 20, 10, 29};
     Build(1);
     ASSERT_TRUE(model.SetFlowMoment(birth));
-    const FlowCell& first = model.FlowLists[5].Cells[0];
+    const FlowCell& first = model.FlowLists()[5].Cells[0];
     EXPECT_EQ(first.Start, chart.BirthJD);
     model.FlowRows[5].Rect = {0, 100, 120, 110};
     EXPECT_EQ(model.ClickFlowGrid(5, 105), 0);
@@ -149,18 +149,18 @@ TEST_F(LuckFlowModelTest, SelectionOfAnOrdinaryMoment) {
     Build(1);
     ASSERT_TRUE(model.SetFlowMoment({2010, 6, 15, 10, 37}));
     ExpectSelectionHolds(model.FlowMoment);
-    EXPECT_EQ(model.FlowLists[1].Cells[model.FlowRows[1].Selected].Label, "21岁");
-    EXPECT_EQ(model.FlowLists[2].Cells[model.FlowRows[2].Selected].Label, "午月");
-    const FlowCell& day = model.FlowLists[3].Cells[model.FlowRows[3].Selected];
+    EXPECT_EQ(model.FlowLists()[1].Cells[model.FlowRows[1].Selected].Label, "21岁");
+    EXPECT_EQ(model.FlowLists()[2].Cells[model.FlowRows[2].Selected].Label, "午月");
+    const FlowCell& day = model.FlowLists()[3].Cells[model.FlowRows[3].Selected];
     EXPECT_EQ(day.Label.substr(0, 4), "6-15");
-    EXPECT_EQ(model.FlowLists[4].Cells[model.FlowRows[4].Selected].Label, "巳时");
-    EXPECT_EQ(model.FlowLists[5].Cells[model.FlowRows[5].Selected].Label, "酉刻");
+    EXPECT_EQ(model.FlowLists()[4].Cells[model.FlowRows[4].Selected].Label, "巳时");
+    EXPECT_EQ(model.FlowLists()[5].Cells[model.FlowRows[5].Selected].Label, "酉刻");
 }
 
 TEST_F(LuckFlowModelTest, PagedDayRowAndEmptyColumns) {
     Build(1);
     ASSERT_TRUE(model.SetFlowMoment({1991, 3, 10, 12, 0}));
-    const FlowCellList& days = model.FlowLists[3];
+    const FlowCellList& days = model.FlowLists()[3];
     ASSERT_GT(days.Count, 12);
     EXPECT_EQ(days.Paged, 1);
     EXPECT_EQ(days.PageSize, 10);
@@ -173,7 +173,7 @@ TEST_F(LuckFlowModelTest, PagedDayRowAndEmptyColumns) {
     EXPECT_EQ(model.FlowRows[3].FirstShown, 10);
     EXPECT_EQ(model.FlowRows[3].Selected, 10);
     ExpectSelectionHolds(model.FlowMoment);
-    EXPECT_EQ(model.FlowLists[5].Cells[0].Start, days.Cells[10].Start);
+    EXPECT_EQ(model.FlowLists()[5].Cells[0].Start, days.Cells[10].Start);
 
     // On the last page the arrow keeps the selected day.
     while (model.FlowRows[3].FirstShown + days.PageSize < days.Count) ASSERT_EQ(model.ClickFlowGrid(115, 35), 0);
@@ -224,16 +224,16 @@ TEST_F(LuckFlowModelTest, ABirthInTheMinuteOfLichun) {
 
     ASSERT_TRUE(model.SetFlowMoment(birth)) << model.ErrorText;
     ExpectSelectionHolds(model.FlowMoment);
-    const FlowCell& year = model.FlowLists[1].Cells[0];
+    const FlowCell& year = model.FlowLists()[1].Cells[0];
     EXPECT_EQ(year.Year, 1904);
     EXPECT_EQ(year.Pillar, 41);  // 甲辰
-    const FlowCellList& months = model.FlowLists[2];
+    const FlowCellList& months = model.FlowLists()[2];
     ASSERT_EQ(months.Count, 12);
     EXPECT_EQ(months.Cells[0].Label, "寅月");
     EXPECT_EQ(months.Cells[0].Pillar, 3);  // 丙寅
     EXPECT_EQ(months.Cells[0].Start, chart.BirthJD);
     EXPECT_EQ(months.Cells[11].Label, "丑月");
-    EXPECT_EQ(model.FlowLists[3].Cells[0].Label.substr(0, 3), "2-5");
+    EXPECT_EQ(model.FlowLists()[3].Cells[0].Label.substr(0, 3), "2-5");
 }
 
 // A jie whose exact moment lies seconds after its shown minute (立夏 2000 at
@@ -248,11 +248,11 @@ TEST_F(LuckFlowModelTest, AMonthWhoseJieFallsLateInItsShownMinute) {
     for (const TShortDate& moment : {jie, TShortDate{2000, 5, 5, 12, 51}}) {
         ASSERT_TRUE(model.SetFlowMoment(moment)) << model.ErrorText;
         ExpectSelectionHolds(model.FlowMoment);
-        const FlowCell& month = model.FlowLists[2].Cells[model.FlowRows[2].Selected];
+        const FlowCell& month = model.FlowLists()[2].Cells[model.FlowRows[2].Selected];
         EXPECT_EQ(month.Label, "巳月");
         EXPECT_EQ(month.Start, cal.DateToJD(jie));
-        ASSERT_GT(model.FlowLists[3].Count, 0);
-        EXPECT_EQ(model.FlowLists[3].Cells[0].Start, month.Start);
+        ASSERT_GT(model.FlowLists()[3].Count, 0);
+        EXPECT_EQ(model.FlowLists()[3].Cells[0].Start, month.Start);
     }
 }
 
@@ -273,11 +273,11 @@ TEST_F(LuckFlowModelTest, AJieLateInTheEvening) {
 
     // The month opened by the jie lists its first day under the next date.
     ASSERT_TRUE(model.SetFlowMoment(nextDay));
-    const FlowCell& month = model.FlowLists[2].Cells[model.FlowRows[2].Selected];
+    const FlowCell& month = model.FlowLists()[2].Cells[model.FlowRows[2].Selected];
     EXPECT_EQ(month.Start, cal.DateToJD(jie));
     EXPECT_EQ(month.Date.Day, nextDay.Day);
     const std::string label = std::to_string(nextDay.Month) + "-" + std::to_string(nextDay.Day);
-    EXPECT_EQ(model.FlowLists[3].Cells[0].Label.substr(0, label.size()), label);
+    EXPECT_EQ(model.FlowLists()[3].Cells[0].Label.substr(0, label.size()), label);
 
     // Between 23:00 and the jie the old month has no day cell left.
     TShortDate gap = jie;
@@ -296,9 +296,9 @@ TEST_F(LuckFlowModelTest, DayRowsAsThePillarHelperGivesThem) {
     MYiDateEx helper;
     const auto check = [&](const TShortDate& moment) {
         ASSERT_TRUE(model.SetFlowMoment(moment)) << moment.Year << "-" << moment.Month;
-        const FlowCell& month = model.FlowLists[2].Cells[model.FlowRows[2].Selected];
-        const double bound = model.FlowLists[1].Cells[model.FlowRows[1].Selected].End;
-        const FlowCellList& days = model.FlowLists[3];
+        const FlowCell& month = model.FlowLists()[2].Cells[model.FlowRows[2].Selected];
+        const double bound = model.FlowLists()[1].Cells[model.FlowRows[1].Selected].End;
+        const FlowCellList& days = model.FlowLists()[3];
         // The days as the helper gives them.
         double s = month.Start;
         int n = 0;
@@ -345,7 +345,7 @@ TEST_F(LuckFlowModelTest, DayRowsAsThePillarHelperGivesThem) {
 TEST_F(LuckFlowModelTest, PeriodsFollowOneAnother) {
     for (int startAge : {1, 4}) {
         Build(startAge);
-        const FlowCellList& row = model.FlowLists[0];
+        const FlowCellList& row = model.FlowLists()[0];
         for (int i = 1; i < row.Count; ++i) {
             EXPECT_EQ(row.Cells[i].Start, row.Cells[i - 1].End) << startAge << " " << i;
             EXPECT_EQ(row.Cells[i].Start, Lichun(row.Cells[i].Year)) << startAge << " " << i;

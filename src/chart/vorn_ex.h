@@ -27,6 +27,7 @@
 #include "pictures/luck_curve_hover.h"
 #include "pictures/picture_chart_facts.h"
 #include "platform/clock.h"
+#include "platform/file_stamp.h"
 #include "texts/text_resource.h"
 
 namespace qorvel {
@@ -458,6 +459,15 @@ public:
     std::string ErrorText;                          // message of the last failed cast or check
     uint8_t FreshInput = 0;                         // 1: the next cast takes a new birth block
     MYiDateEx Calendar;                             // the engine's own calendar
+
+private:
+    // The settings file as last parsed, and what the file system said of it.
+    struct SettingsFile {
+        std::string Path;  // empty: nothing parsed from a file yet
+        FileStamp Stamp;
+        ChartSettings Read;
+    };
+    SettingsFile settingsFile_;
 };
 
 }  // namespace qorvel

@@ -1,6 +1,7 @@
 // Branch combinations among any number of pillars.
 #include "chartdata/pillar_combinations.h"
 
+#include <array>
 #include <cstddef>
 
 #include "platform/num_util.h"
@@ -36,11 +37,27 @@ int BranchNumber(int pillar) {
 
 // Counts every combination of k free pillars that matches; match returns the
 // counted (row, element) or -1.
+using Combinations = std::vector<std::vector<int>>;
+
+// The combinations of k of n pillars, listed once for the small counts a
+// chart meets (up to eight pillars) and anew for larger ones.
+const Combinations& CombinationsOf(int n, int k, Combinations& scratch) {
+    constexpr int kListed = 8;
+    static const auto listed = [] {
+        std::array<std::array<Combinations, kListed + 1>, kListed + 1> all;
+        for (int a = 0; a <= kListed; ++a)
+            for (int b = 0; b <= kListed; ++b) EnumerateCombinations(a, b, all[static_cast<size_t>(a)][static_cast<size_t>(b)]);
+        return all;
+    }();
+    if (n >= 0 && n <= kListed && k >= 0 && k <= kListed) return listed[static_cast<size_t>(n)][static_cast<size_t>(k)];
+    EnumerateCombinations(n, k, scratch);
+    return scratch;
+}
+
 template <typename Match>
 void CountSets(int n, int k, std::vector<bool>& taken, CombinationCounts& counts, const Match& match) {
-    std::vector<std::vector<int>> list;
-    EnumerateCombinations(n, k, list);
-    for (const auto& c : list) {
+    Combinations scratch;
+    for (const auto& c : CombinationsOf(n, k, scratch)) {
         bool free = true;
         for (int i : c) free = free && !taken[static_cast<size_t>(i)];
         if (!free) continue;

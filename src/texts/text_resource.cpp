@@ -37,28 +37,32 @@ const std::map<std::string, TextResource, std::less<>>& AllResources() {
     return all;
 }
 
-std::string Trimmed(std::string_view line, SectionRules::Trim trim) {
+std::string_view RightTrimmedView(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && IsBlank(s[n - 1])) --n;
+    return s.substr(0, n);
+}
+
+std::string_view TrimmedView(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && IsBlank(s[b])) ++b;
+    return RightTrimmedView(s.substr(b));
+}
+
+std::string_view Trimmed(std::string_view line, SectionRules::Trim trim) {
     switch (trim) {
-        case SectionRules::Trim::Right: return TrimRightBlanks(line);
-        case SectionRules::Trim::Both: return TrimBlanks(line);
+        case SectionRules::Trim::Right: return RightTrimmedView(line);
+        case SectionRules::Trim::Both: return TrimmedView(line);
         case SectionRules::Trim::None: break;
     }
-    return std::string(line);
+    return line;
 }
 
 }  // namespace
 
-std::string TrimRightBlanks(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && IsBlank(s[n - 1])) --n;
-    return std::string(s.substr(0, n));
-}
+std::string TrimRightBlanks(std::string_view s) { return std::string(RightTrimmedView(s)); }
 
-std::string TrimBlanks(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && IsBlank(s[b])) ++b;
-    return TrimRightBlanks(s.substr(b));
-}
+std::string TrimBlanks(std::string_view s) { return std::string(TrimmedView(s)); }
 
 const TextResource& TextResource::Named(std::string_view name) {
     static const TextResource empty;
@@ -87,18 +91,18 @@ std::optional<std::vector<std::string>> TextResource::Section(std::string_view k
     std::optional<std::vector<std::string>> body;
     if (closed) *closed = false;
     for (const auto& raw : lines_) {
-        std::string line = Trimmed(raw, rules.trim);
+        const std::string_view line = Trimmed(raw, rules.trim);
         if (!body) {
             if (line == key) body.emplace();
             continue;
         }
-        bool isEnd = rules.endAnywhere ? line.find("[end]") != std::string::npos : line == "[end]";
+        const bool isEnd = rules.endAnywhere ? line.find("[end]") != std::string_view::npos : line == "[end]";
         if (isEnd) {
             if (closed) *closed = true;
             break;
         }
-        if (rules.skipBlankLines && TrimBlanks(line).empty()) continue;
-        body->push_back(std::move(line));
+        if (rules.skipBlankLines && TrimmedView(line).empty()) continue;
+        body->emplace_back(line);
     }
     return body;
 }

@@ -68,7 +68,11 @@ void TFrmMain::BtnPaiClick() {
 bool TFrmMain::CastIntoPane(const TMlInfo& info) {
     // The reading is composed off screen and handed to the pane once.
     const QtRichText::ComposeScope compose(*redtSink_);
-    return gVornEx->CastNewChart(info);
+    const bool ok = gVornEx->CastNewChart(info);
+    // A chart is shown from its first line: with the caret there, the pane
+    // lays out the first page before the rest.
+    if (ok) redtSink_->SetSelStart(0);
+    return ok;
 }
 
 void TFrmMain::ShowChartResult() {

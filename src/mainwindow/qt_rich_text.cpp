@@ -30,9 +30,24 @@ QTextBlockFormat IndentFormat(int pixels) {
 // Writes the document's lines at the cursor of an empty document: the first
 // line in the first block, each line's runs with their own formats.
 void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
+    // A reading has few formats and long runs of each: each is made once.
+    CharFormat lastFormat;
+    QTextCharFormat lastQt;
+    bool haveLast = false;
+    auto qtFormat = [&](const CharFormat& format) -> const QTextCharFormat& {
+        if (!haveLast || !(format == lastFormat)) {
+            lastFormat = format;
+            lastQt = ToQt(format);
+            haveLast = true;
+        }
+        return lastQt;
+    };
+    // In one edit block the cursor does not place itself after each insert,
+    // which would lay out every line as it is written.
+    c.beginEditBlock();
     bool first = true;
     for (const RichLine& line : doc.lines) {
-        const QTextCharFormat lineFormat = ToQt(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
+        const QTextCharFormat lineFormat = qtFormat(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
         if (first) {
             c.setBlockFormat(IndentFormat(line.firstIndent));
             c.setBlockCharFormat(lineFormat);
@@ -40,8 +55,9 @@ void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
             c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
         }
         first = false;
-        for (const TextRun& run : line.runs) c.insertText(qs(run.text), ToQt(run.format));
+        for (const TextRun& run : line.runs) c.insertText(qs(run.text), qtFormat(run.format));
     }
+    c.endEditBlock();
 }
 
 QtRichText::QtRichText(QTextEdit* edit) : edit_(edit) {
@@ -101,23 +117,39 @@ void QtRichText::EndCompose() {
     if (composeDepth_ == 0 || --composeDepth_ > 0) return;
     const std::unique_ptr<MemoryRichText> pane = std::move(compose_);
     if (!edit_) return;
-    // The lines as the edit's own operations would have left them: the first
-    // line in the document's first block, every line in one run per format.
-    edit_->clear();
-    const RichDocument& doc = pane->Doc();
-    QTextCursor c(edit_->document());
-    c.beginEditBlock();
-    InsertLines(c, doc);
-    c.endEditBlock();
     default_ = pane->DefaultFormat();
     sel_ = pane->SelFormat();
     firstIndent_ = pane->FirstIndent();
+    ShowDocument(pane->Doc(), pane->SelStart(), pane->SelLength());
+}
+
+// The lines are written into a document that no edit shows yet, and the edit
+// then takes it: an edit given a whole new document lays out what it shows
+// at once and the rest in steps while idle, where lines written into the
+// document it shows would be laid out to the last before the next paint.
+void QtRichText::ShowDocument(const RichDocument& doc, int selStart, int selLength) {
+    const QTextDocument* old = edit_->document();
+    auto* fresh = new QTextDocument(edit_);  // the edit deletes its old child document
+    fresh->setDefaultFont(old->defaultFont());
+    fresh->setDefaultTextOption(old->defaultTextOption());
+    fresh->setDocumentMargin(old->documentMargin());
+    fresh->setIndentWidth(old->indentWidth());
+    fresh->setUseDesignMetrics(old->useDesignMetrics());
+    fresh->setDefaultStyleSheet(old->defaultStyleSheet());
+    fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    // The lines as the edit's own operations would have left them: the first
+    // line in the document's first block, every line in one run per format.
+    QTextCursor c(fresh);
+    InsertLines(c, doc);
+    fresh->clearUndoRedoStacks();
+    fresh->setModified(!doc.lines.empty());
+    edit_->setDocument(fresh);
     cleared_ = doc.lines.empty();
     if (cleared_) edit_->setCurrentCharFormat(ToQt(default_));
-    const int start = std::clamp(pane->SelStart(), 0, textLength());
-    QTextCursor caret(edit_->document());
+    const int start = std::clamp(selStart, 0, textLength());
+    QTextCursor caret(fresh);
     caret.setPosition(start);
-    caret.setPosition(std::clamp(start + pane->SelLength(), start, textLength()), QTextCursor::KeepAnchor);
+    caret.setPosition(std::clamp(start + selLength, start, textLength()), QTextCursor::KeepAnchor);
     edit_->setTextCursor(caret);
 }
 
@@ -266,16 +298,9 @@ RichDocument QtRichText::Document() const {
 void QtRichText::SetDocument(const RichDocument& document) {
     if (compose_) return compose_->SetDocument(document);
     if (!edit_) return;
-    Clear();
     default_ = document.defaultFormat;
     sel_ = default_;
-    QTextCursor c(edit_->document());
-    c.beginEditBlock();
-    InsertLines(c, document);
-    c.endEditBlock();
-    cleared_ = document.lines.empty();
-    QTextCursor start(edit_->document());
-    edit_->setTextCursor(start);
+    ShowDocument(document, 0, 0);
 }
 
 }  // namespace qorvel

@@ -43,7 +43,6 @@ public:
         ComposeScope& operator=(const ComposeScope&) = delete;
 
     private:
-        static void InsertLines(QTextCursor& c, const RichDocument& doc);
         QtRichText& pane_;
     };
 
@@ -76,6 +75,9 @@ public:
 
 private:
     static void InsertLines(QTextCursor& c, const RichDocument& doc);
+    // Puts the lines into the edit as a new document of the same settings,
+    // with the given selection.
+    void ShowDocument(const RichDocument& doc, int selStart, int selLength);
     bool isEmpty() const;
     int textLength() const;
 

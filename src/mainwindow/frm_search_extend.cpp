@@ -21,7 +21,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +29,7 @@
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_date_duan.h"
 #include "mainwindow/messages.h"
+#include "mainwindow/search_hit_model.h"
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/clock.h"
@@ -200,9 +201,10 @@ void TFrmSearchExtend::BuildControls() {
 
     // Left: the hits.
     auto* left = new QVBoxLayout;
-    LstView = new QTableWidget(0, 4);
+    LstView = new QTableView;
     LstView->setObjectName("LstView");
-    LstView->setHorizontalHeaderLabels({"姓名", "性别", "八字", "相似度"});
+    hitModel_ = new SearchHitModel(results_, LstView);
+    LstView->setModel(hitModel_);
     LstView->verticalHeader()->hide();
     LstView->setShowGrid(true);
     LstView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -223,7 +225,7 @@ void TFrmSearchExtend::BuildControls() {
     connect(N4, &QAction::triggered, this, [this] { N4Click(); });
     connect(LstView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { pMenuLst->popup(LstView->viewport()->mapToGlobal(pos)); });
-    connect(LstView, &QTableWidget::cellDoubleClicked, this, [this](int, int) { LstViewDblClick(); });
+    connect(LstView, &QTableView::doubleClicked, this, [this](const QModelIndex&) { LstViewDblClick(); });
     left->addWidget(LstView, 1);
     StxtTotal = new QLabel;
     StxtTotal->setObjectName("StxtTotal");
@@ -650,23 +652,12 @@ void TFrmSearchExtend::SearchFinished(std::vector<SearchHit> hits) {
 // ---- the list ------------------------------------------------------------------------
 
 void TFrmSearchExtend::FillList() {
-    LstView->setUpdatesEnabled(false);
-    LstView->clearContents();
-    LstView->setRowCount(static_cast<int>(results_.size()));
-    for (size_t i = 0; i < results_.size(); ++i) {
-        const SearchHit& h = results_[i];
-        const int row = static_cast<int>(i);
-        LstView->setItem(row, 0, new QTableWidgetItem(Q(h.name)));
-        LstView->setItem(row, 1, new QTableWidgetItem(h.isMale ? "乾造" : "坤造"));
-        LstView->setItem(row, 2, new QTableWidgetItem(Q(HitPillarsText(h))));
-        if (h.score != -1) LstView->setItem(row, 3, new QTableWidgetItem(QString::number(h.score)));
-    }
-    LstView->setUpdatesEnabled(true);
+    hitModel_->Refill();
     StxtTotal->setText(QString("找到%1个八字").arg(results_.size()));
 }
 
 const SearchHit* TFrmSearchExtend::SelectedHit() const {
-    const int row = LstView->currentRow();
+    const int row = LstView->currentIndex().row();
     const bool selected = row >= 0 && LstView->selectionModel()->isRowSelected(row, QModelIndex());
     if (!selected || static_cast<size_t>(row) >= results_.size()) return nullptr;
     return &results_[static_cast<size_t>(row)];

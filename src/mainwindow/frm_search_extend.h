@@ -22,13 +22,14 @@ class QAction;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 
 namespace qorvel {
 
 class Clock;
 class Prompts;
+class SearchHitModel;
 struct DesktopServices;
 
 // "搜索八字": searches the stored cases, random birthdays or every two hours of
@@ -73,7 +74,7 @@ public:
     QComboBox* CboYearRange;
     QToolButton* BtnHelp;
     QProgressBar* ProgBar;
-    QTableWidget* LstView;
+    QTableView* LstView;
     QLabel* StxtTotal;
     QLabel* StxtObj;
     QPushButton* BitBtn1;
@@ -136,6 +137,7 @@ private:
     Services services_;
     SearchRequest& request_;
     std::vector<SearchHit>& results_;
+    SearchHitModel* hitModel_ = nullptr;  // the list's rows, owned by the list
     MVornSearchExtend engine_;
     MYiDateEx calendar_;
     bool busy_ = false;

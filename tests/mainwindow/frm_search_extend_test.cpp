@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
@@ -190,9 +190,9 @@ TEST_F(SearchWindowTest, YearRangeJudgesEveryTwoHoursAndTheProgressRisesToItsMax
         w.CboMinSimilar->setCurrentIndex(0);  // 40％: every candidate
         Search(w, w.BtnSimilar);
         EXPECT_EQ(w.ProgBar->maximum(), 4383);
-        EXPECT_EQ(w.LstView->rowCount(), 4392);
+        EXPECT_EQ(w.LstView->model()->rowCount(), 4392);
         EXPECT_EQ(w.StxtTotal->text().toStdString(), "找到4392个八字");
-        EXPECT_FALSE(w.LstView->item(0, 3)->text().isEmpty());
+        EXPECT_FALSE(w.LstView->model()->index(0, 3).data().toString().isEmpty());
         EXPECT_TRUE(w.BtnSimilar->isEnabled());
     });
     EXPECT_EQ(prompts.LastText(), "搜索完毕！");
@@ -212,10 +212,10 @@ TEST_F(SearchWindowTest, RandomHitsTakeTheReferencesSexAndShowASimilarityOnlyWhe
         w.RdoSex->button(2)->setChecked(true);      // 女命: ignored for random birthdays
         w.RdoRiGanWx->button(1)->setChecked(true);  // 水命
         Search(w, w.BtnNormal);
-        ASSERT_GT(w.LstView->rowCount(), 0);
+        ASSERT_GT(w.LstView->model()->rowCount(), 0);
         EXPECT_EQ(w.ProgBar->value(), 10000);
-        EXPECT_EQ(w.LstView->item(0, 1)->text().toStdString(), "乾造");
-        EXPECT_EQ(w.LstView->item(0, 3), nullptr);
+        EXPECT_EQ(w.LstView->model()->index(0, 1).data().toString().toStdString(), "乾造");
+        EXPECT_FALSE(w.LstView->model()->index(0, 3).data().isValid());
         for (const SearchHit& h : form->searchResults) {
             EXPECT_EQ(h.isMale, 1);
             EXPECT_EQ(h.score, -1);
@@ -226,13 +226,13 @@ TEST_F(SearchWindowTest, RandomHitsTakeTheReferencesSexAndShowASimilarityOnlyWhe
         w.ChkUseSimilar->setChecked(true);
         w.CboMinSimilar->setCurrentIndex(0);
         Search(w, w.BtnNormal);
-        ASSERT_GT(w.LstView->rowCount(), 0);
-        ASSERT_NE(w.LstView->item(0, 3), nullptr);
-        EXPECT_GE(w.LstView->item(0, 3)->text().toInt(), 50);
+        ASSERT_GT(w.LstView->model()->rowCount(), 0);
+        ASSERT_TRUE(w.LstView->model()->index(0, 3).data().isValid());
+        EXPECT_GE(w.LstView->model()->index(0, 3).data().toString().toInt(), 50);
         // Only "使用相似度" and no condition: nothing.
         w.RdoRiGanWx->button(0)->setChecked(true);
         Search(w, w.BtnNormal);
-        EXPECT_EQ(w.LstView->rowCount(), 0);
+        EXPECT_EQ(w.LstView->model()->rowCount(), 0);
         EXPECT_EQ(w.StxtTotal->text().toStdString(), "找到0个八字");
     });
     EXPECT_EQ(prompts.LastText(), "没有搜索到符合条件的八字！");
@@ -250,7 +250,7 @@ TEST_F(SearchWindowTest, StoredCasesAreAllVisitedCopiedExportedAndCast) {
         EXPECT_TRUE(w.RdoData1->isChecked());
         w.RdoSex->button(1)->setChecked(true);  // 男命
         Search(w, w.BtnNormal);
-        ASSERT_EQ(w.LstView->rowCount(), 2);
+        ASSERT_EQ(w.LstView->model()->rowCount(), 2);
         // No row chosen yet.
         w.N3Click();
         EXPECT_EQ(prompts.LastText(), "请先选择一条记录！");
@@ -302,10 +302,10 @@ TEST_F(SearchWindowTest, ARandomHitFillsThePanelAtTheUnknownPlaceAndCasts) {
         w.RdoData2->click();
         w.CboMinSimilar->setCurrentIndex(3);
         Search(w, w.BtnSimilar);
-        ASSERT_GT(w.LstView->rowCount(), 0);
+        ASSERT_GT(w.LstView->model()->rowCount(), 0);
         w.LstView->selectRow(0);
         name = form->searchResults[0].name;
-        emit w.LstView->cellDoubleClicked(0, 0);
+        emit w.LstView->doubleClicked(w.LstView->model()->index(0, 0));
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(form->chartCast, 1);
@@ -337,7 +337,7 @@ TEST_F(SearchWindowTest, ClosingDuringASearchIsRefusedAndTheHitsStay) {
     const int hits = static_cast<int>(form->searchResults.size());
     InWindow([&](TFrmSearchExtend& w) {
         EXPECT_TRUE(w.RdoData2->isChecked());
-        EXPECT_EQ(w.LstView->rowCount(), hits);
+        EXPECT_EQ(w.LstView->model()->rowCount(), hits);
     });
 }
 

@@ -201,13 +201,22 @@ double AstroModel::EarthSpeed(double t) {
 }
 
 double AstroModel::MoonSpeed(double t) {
-    return 8399.71 - 914 * std::sin(0.7848 + 8328.691425 * t + 0.0001523 * t * t) -
-           (179 * std::sin(2.543 + 15542.7543 * t) + 160 * std::sin(0.1874 + 7214.0629 * t) +
-            62 * std::sin(3.14 + 16657.3828 * t) + 34 * std::sin(4.827 + 16866.9323 * t) +
-            22 * std::sin(4.9 + 23871.4457 * t) + 12 * std::sin(2.59 + 14914.4523 * t) +
-            7 * std::sin(0.23 + 6585.7609 * t) + 5 * std::sin(0.9 + 25195.624 * t) +
-            5 * std::sin(2.32 - 7700.3895 * t) + 5 * std::sin(3.88 + 8956.9934 * t) +
-            5 * std::sin(0.49 + 7771.3771 * t));
+    std::array<double, 12> all{0.7848 + 8328.691425 * t + 0.0001523 * t * t,
+                               2.543 + 15542.7543 * t,
+                               0.1874 + 7214.0629 * t,
+                               3.14 + 16657.3828 * t,
+                               4.827 + 16866.9323 * t,
+                               4.9 + 23871.4457 * t,
+                               2.59 + 14914.4523 * t,
+                               0.23 + 6585.7609 * t,
+                               0.9 + 25195.624 * t,
+                               2.32 - 7700.3895 * t,
+                               3.88 + 8956.9934 * t,
+                               0.49 + 7771.3771 * t};
+    SinOfEach(all.data(), all.size());
+    return 8399.71 - 914 * all[0] -
+           (179 * all[1] + 160 * all[2] + 62 * all[3] + 34 * all[4] + 22 * all[5] + 12 * all[6] + 7 * all[7] +
+            5 * all[8] + 5 * all[9] + 5 * all[10] + 5 * all[11]);
 }
 
 double AstroModel::LongitudeMoment(double w) {
@@ -230,9 +239,9 @@ double AstroModel::ElongationMoment(double w) {
 
 double AstroModel::LongitudeMomentFast(double w) {
     double t = (w - 1.75347 - kCalPi) / kEarthMeanRate;
-    t -= (0.000005297 * t * t + 0.0334166 * std::cos(4.669257 + 628.307585 * t) +
-          0.0002061 * std::cos(2.67823 + 628.307585 * t) * t) /
-         kEarthMeanRate;
+    std::array<double, 2> c{4.669257 + 628.307585 * t, 2.67823 + 628.307585 * t};
+    CosOfEach(c.data(), c.size());
+    t -= (0.000005297 * t * t + 0.0334166 * c[0] + 0.0002061 * c[1] * t) / kEarthMeanRate;
     t += (w - EarthLongitude(t, 8) - kCalPi + (20.5 + 17.2 * std::sin(2.1824 - 33.75705 * t)) / kR) / kEarthMeanRate;
     return t;
 }
@@ -240,16 +249,18 @@ double AstroModel::LongitudeMomentFast(double w) {
 double AstroModel::ElongationMomentFast(double w) {
     double t = (w + 1.08472) / kMoonSunMeanRate;
     const double t2 = t * t;
-    t -= (-0.00003309 * t2 + 0.10976 * std::cos(0.784758 + 8328.6914246 * t + 0.000152292 * t2) +
-          0.02224 * std::cos(0.1874 + 7214.0628654 * t - 0.00021848 * t2) -
-          0.03342 * std::cos(4.669257 + 628.307585 * t)) /
-         kMoonSunMeanRate;
-    const double l =
-        MoonLongitude(t, 20) -
-        (4.8950632 + 628.3319653318 * t + 0.000005297 * t * t + 0.0334166 * std::cos(4.669257 + 628.307585 * t) +
-         0.0002061 * std::cos(2.67823 + 628.307585 * t) * t + 0.000349 * std::cos(4.6261 + 1256.61517 * t) - 20.5 / kR);
-    const double v = 7771.38 - 914 * std::sin(0.7848 + 8328.691425 * t + 0.0001523 * t * t) -
-                     179 * std::sin(2.543 + 15542.7543 * t) - 160 * std::sin(0.1874 + 7214.0629 * t);
+    std::array<double, 3> c{0.784758 + 8328.6914246 * t + 0.000152292 * t2, 0.1874 + 7214.0628654 * t - 0.00021848 * t2,
+                            4.669257 + 628.307585 * t};
+    CosOfEach(c.data(), c.size());
+    t -= (-0.00003309 * t2 + 0.10976 * c[0] + 0.02224 * c[1] - 0.03342 * c[2]) / kMoonSunMeanRate;
+    std::array<double, 3> e{4.669257 + 628.307585 * t, 2.67823 + 628.307585 * t, 4.6261 + 1256.61517 * t};
+    CosOfEach(e.data(), e.size());
+    std::array<double, 3> s{0.7848 + 8328.691425 * t + 0.0001523 * t * t, 2.543 + 15542.7543 * t,
+                            0.1874 + 7214.0629 * t};
+    SinOfEach(s.data(), s.size());
+    const double l = MoonLongitude(t, 20) - (4.8950632 + 628.3319653318 * t + 0.000005297 * t * t + 0.0334166 * e[0] +
+                                             0.0002061 * e[1] * t + 0.000349 * e[2] - 20.5 / kR);
+    const double v = 7771.38 - 914 * s[0] - 179 * s[1] - 160 * s[2];
     t += (w - l) / v;
     return t;
 }

@@ -86,31 +86,59 @@ constexpr std::array<std::array<std::string_view, 2>, 5> kGongLuPairs{{
 
 size_t Ix(int n) { return static_cast<size_t>(n); }
 
+// The tables above in numbers, worked out when compiling: stems 0..9 (癸
+// first), pillars 0..59, trines as in kTrineNames.
+struct DeXiuNumbers {
+    int trine;
+    uint16_t anyOf;                 // bit per stem
+    std::array<int8_t, 3> allOf;    // stems, -1 past the last
+};
+constexpr int kNoStem = -1;
+constexpr std::array<DeXiuNumbers, kDeXiuRules.size()> kDeXiuNumbers = [] {
+    std::array<DeXiuNumbers, kDeXiuRules.size()> out{};
+    for (size_t r = 0; r < kDeXiuRules.size(); ++r) {
+        const DeXiuRule& rule = kDeXiuRules[r];
+        out[r].trine = stars::tabledetail::IndexOf(rule.trine, stars::kTrineNames);
+        for (size_t i = 0; i + 3 <= rule.anyOf.size(); i += 3)
+            out[r].anyOf = static_cast<uint16_t>(out[r].anyOf | (1u << stars::StemNo(rule.anyOf.substr(i, 3))));
+        out[r].allOf = {kNoStem, kNoStem, kNoStem};
+        for (size_t i = 0, k = 0; i + 3 <= rule.allOf.size() && k < 3; i += 3, ++k)
+            out[r].allOf[k] = static_cast<int8_t>(stars::StemNo(rule.allOf.substr(i, 3)));
+    }
+    return out;
+}();
+constexpr std::array<std::array<int, 2>, kGongLuPairs.size()> kGongLuNumbers = [] {
+    std::array<std::array<int, 2>, kGongLuPairs.size()> out{};
+    for (size_t i = 0; i < kGongLuPairs.size(); ++i)
+        out[i] = {stars::PillarNo(kGongLuPairs[i][0]), stars::PillarNo(kGongLuPairs[i][1])};
+    return out;
+}();
+constexpr std::array<std::array<int, 3>, kWonderKinds.size()> kWonderStems = [] {
+    std::array<std::array<int, 3>, kWonderKinds.size()> out{};
+    for (size_t k = 0; k < kWonderKinds.size(); ++k)
+        for (size_t i = 0; i < 3; ++i) out[k][i] = stars::StemNo(kWonderKinds[k].stems.substr(3 * i, 3));
+    return out;
+}();
+
 std::array<int, 10> StemCounts(const std::array<int16_t, 4>& pillars) {
     std::array<int, 10> n{};
     for (int16_t p : pillars) ++n[Ix(PillarStem(p))];
     return n;
 }
 
-// Number of the stems written in `names` among the counts.
-int CountOf(const std::array<int, 10>& counts, std::string_view names) {
-    int total = 0;
-    for (size_t i = 0; i + 3 <= names.size(); i += 3) total += counts[Ix(stars::StemNo(names.substr(i, 3)))];
-    return total;
-}
-
-bool StemsAre(const std::array<int16_t, 4>& pillars, size_t first, std::string_view stems) {
+bool StemsAre(const std::array<int16_t, 4>& pillars, size_t first, const std::array<int, 3>& stems) {
     for (size_t i = 0; i < 3; ++i)
-        if (PillarStem(pillars[first + i]) != stars::StemNo(stems.substr(3 * i, 3))) return false;
+        if (PillarStem(pillars[first + i]) != stems[i]) return false;
     return true;
 }
 
 }  // namespace
 
 ThreeWonders WondersOf(const std::array<int16_t, 4>& pillars, std::string_view* name, int* first) {
-    for (const WonderKind& k : kWonderKinds)
+    for (size_t w = 0; w < kWonderKinds.size(); ++w)
         for (size_t from = 0; from < 2; ++from) {
-            if (!StemsAre(pillars, from, k.stems)) continue;
+            const WonderKind& k = kWonderKinds[w];
+            if (!StemsAre(pillars, from, kWonderStems[w])) continue;
             if (name != nullptr) *name = k.name;
             if (first != nullptr) *first = static_cast<int>(from);
             return k.kind;
@@ -121,19 +149,21 @@ ThreeWonders WondersOf(const std::array<int16_t, 4>& pillars, std::string_view* 
 bool HasDeXiu(const std::array<int16_t, 4>& pillars) {
     const std::array<int, 10> counts = StemCounts(pillars);
     const int trine = stars::TrineOf(PillarBranch(pillars[PillarPos::Month]));
-    for (const DeXiuRule& rule : kDeXiuRules) {
-        if (rule.trine != stars::kTrineNames[Ix(trine)] || CountOf(counts, rule.anyOf) < 1) continue;
+    for (const DeXiuNumbers& rule : kDeXiuNumbers) {
+        if (rule.trine != trine) continue;
+        bool any = false;
+        for (size_t stem = 0; stem < counts.size(); ++stem) any = any || ((rule.anyOf >> stem) & 1u && counts[stem] > 0);
+        if (!any) continue;
         bool all = true;
-        for (size_t i = 0; i < rule.allOf.size(); i += 3) all = all && CountOf(counts, rule.allOf.substr(i, 3)) >= 1;
+        for (const int8_t stem : rule.allOf) all = all && (stem == kNoStem || counts[Ix(stem)] >= 1);
         if (all) return true;
     }
     return false;
 }
 
 bool HasGongLu(int day, int hour) {
-    for (const auto& pair : kGongLuPairs)
-        if (FloorMod(day, 60) == stars::PillarNo(pair[0]) && FloorMod(hour, 60) == stars::PillarNo(pair[1]))
-            return true;
+    for (const auto& pair : kGongLuNumbers)
+        if (FloorMod(day, 60) == pair[0] && FloorMod(hour, 60) == pair[1]) return true;
     return false;
 }
 

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "chartdata/chart_tables.h"
+#include "drawing/font_setup.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_date_duan.h"
 #include "mainwindow/messages.h"
@@ -203,6 +204,11 @@ void TFrmSearchExtend::BuildControls() {
     auto* left = new QVBoxLayout;
     LstView = new QTableView;
     LstView->setObjectName("LstView");
+    // The rows are Chinese: a font that has every character of them spares
+    // the search for a fallback font at each cell drawn.
+    QFont listFont = LstView->font();
+    listFont.setFamilies({QString::fromUtf8(kSansCjkFamily), listFont.family()});
+    LstView->setFont(listFont);
     hitModel_ = new SearchHitModel(results_, LstView);
     LstView->setModel(hitModel_);
     LstView->verticalHeader()->hide();
@@ -611,10 +617,12 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
     busy_ = true;
     runningButton_ = button;
     button->setEnabled(false);
-    ProgBar->setRange(0, maximum);
-    ProgBar->setValue(0);
+    // The old hits go before the bar is drawn again, so that drawing paints
+    // an empty list rather than the rows about to go.
     results_.clear();
     FillList();
+    ProgBar->setRange(0, maximum);
+    ProgBar->setValue(0);
 
     run.threads = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     run.progressInterval = progressInterval;

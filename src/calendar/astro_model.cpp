@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kR = kArcSecPerRad;
 
-// The longest run of one power in either series (the Moon's first: 442 terms).
-constexpr int kMaxSeriesTerms = 512;
+// Room for every term of either series (the Earth's 376, the Moon's 627).
+constexpr int kMaxSeriesTerms = 640;
 
 // Delta T: rows of (start year, a0, a1, a2, a3); the last row holds only the
 // end year and its value.
@@ -117,25 +117,35 @@ double AstroModel::EarthLongitude(double t, int n) {
     const double tau = t / 10;
     const auto pos = [](int k) { return static_cast<int>(kEarthLongitude[1 + k]); };
     const double n0 = pos(1) - pos(0);
-    double v = 0;
-    double tk = 1;
-    for (int k = 0; k < 6; ++k, tk *= tau) {
+    // The terms kept of each power: rows [first, end) of the table.
+    std::array<int, 6> first{}, end{};
+    for (int k = 0; k < 6; ++k) {
         const int s = pos(k);
         const int e = pos(k + 1);
-        if (s == e) continue;
-        int end = e;
-        if (n >= 0) {
-            end = s + static_cast<int>(std::floor(3.0 * n * (e - s) / n0 + 0.5));
-            if (k >= 1) end += 3;
-            if (end > e) end = e;
+        int last = e;
+        if (n >= 0 && s != e) {
+            last = s + static_cast<int>(std::floor(3.0 * n * (e - s) / n0 + 0.5));
+            if (k >= 1) last += 3;
+            if (last > e) last = e;
         }
-        // The angles first, their cosines in one batch, then the sum in order.
-        std::array<double, kMaxSeriesTerms> angle;
-        const int terms = (end - s + 2) / 3;
-        for (int i = 0, j = s; i < terms; ++i, j += 3) angle[i] = kEarthLongitude[j + 1] + kEarthLongitude[j + 2] * tau;
-        CosOfEach(angle.data(), static_cast<std::size_t>(terms));
+        first[k] = s;
+        end[k] = last;
+    }
+    // The angles of every power first, their cosines in one batch, then each
+    // power's sum in order.
+    std::array<double, kMaxSeriesTerms> angle;
+    int count = 0;
+    for (int k = 0; k < 6; ++k)
+        for (int j = first[k]; j < end[k]; j += 3)
+            angle[count++] = kEarthLongitude[j + 1] + kEarthLongitude[j + 2] * tau;
+    CosOfEach(angle.data(), static_cast<std::size_t>(count));
+    double v = 0;
+    double tk = 1;
+    int i = 0;
+    for (int k = 0; k < 6; ++k, tk *= tau) {
+        if (first[k] == pos(k + 1)) continue;
         double c = 0;
-        for (int i = 0, j = s; i < terms; ++i, j += 3) c += kEarthLongitude[j] * angle[i];
+        for (int j = first[k]; j < end[k]; j += 3) c += kEarthLongitude[j] * angle[i++];
         v += c * tk;
     }
     v /= kEarthLongitude[0];
@@ -156,22 +166,30 @@ double AstroModel::MoonLongitude(double t, int n) {
     const double c0 = kMoonLongitudeCount[0];
     const long m = n < 0 ? kMoonLongitudeCount[0] : 6L * n;
     const double t2s = t2 * 1e-4, t3s = t3 * 1e-8, t4s = t4 * 1e-8;
-    double tk = 1;
-    for (int k = 0; k < 4; ++k, tk *= t) {
+    // The terms kept of each power, their angles, one batch of cosines, and
+    // each power's sum in order.
+    std::array<int, 4> terms{};
+    std::array<double, kMaxSeriesTerms> angle;
+    int count = 0;
+    for (int k = 0; k < 4; ++k) {
         const double* f = kMoonLongitude[k];
         const int ck = kMoonLongitudeCount[k];
         long end = (m * ck) / static_cast<long>(c0);
         if (k >= 1) end += 6;
         if (end > ck) end = ck;
-        std::array<double, kMaxSeriesTerms> angle;
-        const int terms = static_cast<int>((end + 5) / 6);
-        for (int i = 0; i < terms; ++i) {
+        terms[k] = static_cast<int>((end + 5) / 6);
+        for (int i = 0; i < terms[k]; ++i) {
             const double* r = f + 6 * i;
-            angle[i] = r[1] + r[2] * t + r[3] * t2s + r[4] * t3s + r[5] * t4s;
+            angle[count++] = r[1] + r[2] * t + r[3] * t2s + r[4] * t3s + r[5] * t4s;
         }
-        CosOfEach(angle.data(), static_cast<std::size_t>(terms));
+    }
+    CosOfEach(angle.data(), static_cast<std::size_t>(count));
+    double tk = 1;
+    int at = 0;
+    for (int k = 0; k < 4; ++k, tk *= t) {
+        const double* f = kMoonLongitude[k];
         double s = 0;
-        for (int i = 0; i < terms; ++i) s += f[6 * i] * angle[i];
+        for (int i = 0; i < terms[k]; ++i) s += f[6 * i] * angle[at++];
         v += s * tk;
     }
     return v / kR;

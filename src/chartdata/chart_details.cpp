@@ -90,8 +90,8 @@ size_t Ix(int n) { return static_cast<size_t>(n); }
 // first), pillars 0..59, trines as in kTrineNames.
 struct DeXiuNumbers {
     int trine;
-    uint16_t anyOf;                 // bit per stem
-    std::array<int8_t, 3> allOf;    // stems, -1 past the last
+    uint16_t anyOf;               // bit per stem
+    std::array<int8_t, 3> allOf;  // stems, -1 past the last
 };
 constexpr int kNoStem = -1;
 constexpr std::array<DeXiuNumbers, kDeXiuRules.size()> kDeXiuNumbers = [] {
@@ -152,7 +152,8 @@ bool HasDeXiu(const std::array<int16_t, 4>& pillars) {
     for (const DeXiuNumbers& rule : kDeXiuNumbers) {
         if (rule.trine != trine) continue;
         bool any = false;
-        for (size_t stem = 0; stem < counts.size(); ++stem) any = any || ((rule.anyOf >> stem) & 1u && counts[stem] > 0);
+        for (size_t stem = 0; stem < counts.size(); ++stem)
+            any = any || ((rule.anyOf >> stem) & 1u && counts[stem] > 0);
         if (!any) continue;
         bool all = true;
         for (const int8_t stem : rule.allOf) all = all && (stem == kNoStem || counts[Ix(stem)] >= 1);

@@ -46,7 +46,8 @@ const Combinations& CombinationsOf(int n, int k, Combinations& scratch) {
     static const auto listed = [] {
         std::array<std::array<Combinations, kListed + 1>, kListed + 1> all;
         for (int a = 0; a <= kListed; ++a)
-            for (int b = 0; b <= kListed; ++b) EnumerateCombinations(a, b, all[static_cast<size_t>(a)][static_cast<size_t>(b)]);
+            for (int b = 0; b <= kListed; ++b)
+                EnumerateCombinations(a, b, all[static_cast<size_t>(a)][static_cast<size_t>(b)]);
         return all;
     }();
     if (n >= 0 && n <= kListed && k >= 0 && k <= kListed) return listed[static_cast<size_t>(n)][static_cast<size_t>(k)];

@@ -7,15 +7,7 @@ namespace qorvel {
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    lines.emplace_back(text.substr(start));
+    ForEachTextLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -63,10 +55,10 @@ RichLine MemoryRichText::MakeLine(std::string text) const {
 }
 
 void MemoryRichText::AddLines(std::string_view text) {
-    for (auto& piece : SplitTextLines(text)) {
+    ForEachTextLine(text, [&](std::string_view piece) {
         textLength_ += (doc_.lines.empty() ? 0 : 1) + Utf16Length(piece);
-        doc_.lines.push_back(MakeLine(std::move(piece)));
-    }
+        doc_.lines.push_back(MakeLine(std::string(piece)));
+    });
     selStart_ = TextLength();
     selLength_ = 0;
 }

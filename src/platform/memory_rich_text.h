@@ -57,6 +57,20 @@ private:
 // empty piece, and an empty text gives one empty piece.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
+// Calls f(line) for each line of text, split as SplitTextLines splits it.
+template <class F>
+void ForEachTextLine(std::string_view text, F&& f) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        f(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    f(text.substr(start));
+}
+
 // Number of UTF-16 code units of a UTF-8 text.
 int Utf16Length(std::string_view utf8);
 

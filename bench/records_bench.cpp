@@ -110,6 +110,28 @@ void BM_ReadTree100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTree100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A search of the stored cases reads them: a read-only connection of its own,
+// the birth columns only, the ids in order, for 1,000 cases.
+void BM_ReadBirthsInOrder1000(benchmark::State& state) {
+    BenchFolder folder;
+    MRecordBase base;
+    if (base.OpenDatabase(folder.path + "dat/Vorn.db", false) != 0) state.SkipWithError(base.lastError.c_str());
+    Fill(base, 1000);
+    for (auto _ : state) {
+        MCaseReader reader;
+        if (!reader.Open(folder.path + "dat/Vorn.db", nullptr, MCaseReader::Fields::kBirth))
+            state.SkipWithError("the database did not open");
+        TRecordData rec;
+        int found = 0;
+        for (int id = 1; id <= 1000; ++id)
+            if (reader.ReadCaseInOrder(id, rec) == MCaseReader::Read::kRow) ++found;
+        if (found != 1000) state.SkipWithError("not every case was read");
+        benchmark::DoNotOptimize(rec);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ReadBirthsInOrder1000)->Unit(benchmark::kMicrosecond);
+
 // The pinyin initials of a three-character name (GBK), as the tree's surname key asks for them.
 void BM_ToPinyinThreeCharacters(benchmark::State& state) {
     const std::string name = Utf8ToGbk("欧阳修");

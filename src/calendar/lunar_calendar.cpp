@@ -164,10 +164,14 @@ void MYiDateEx::UnpackCorrectionTables() {
 }
 
 void MYiDateEx::ClearLunarYearCache() {
-    LunarYearCache = {};
-    SolsticeCache = {};
-    LunarYearCacheNext = 0;
-    SolsticeCacheNext = 0;
+    LunarYearCache.clear();
+    SolsticeCache.clear();
+}
+
+std::size_t MYiDateEx::LunarCacheSlot(double w) {
+    // W stands a whole number of tropical years from day 355.
+    const auto year = static_cast<long long>(std::llround((w - 355) / kTropicalYear));
+    return static_cast<std::size_t>(qorvel::FloorMod(year, static_cast<long long>(kLunarCacheSize)));
 }
 
 bool MYiDateEx::IsDayNumberInRange(double d) { return std::fabs(d) <= kDayNumberLimit; }
@@ -216,13 +220,10 @@ int32_t MYiDateEx::TermOrNewMoonDay(double d, std::string_view kind) {
 }
 
 int32_t MYiDateEx::SolsticeDayOf(double w) {
-    for (const SolsticeCacheEntry& e : SolsticeCache) {
-        if (e.Valid && e.W == w) return e.Day;
-    }
-    const int32_t day = TermOrNewMoonDay(w, "气");
-    SolsticeCache[static_cast<std::size_t>(SolsticeCacheNext)] = {true, w, day};
-    SolsticeCacheNext = (SolsticeCacheNext + 1) % kLunarCacheSize;
-    return day;
+    if (SolsticeCache.empty()) SolsticeCache.resize(kLunarCacheSize);
+    SolsticeCacheEntry& e = SolsticeCache[LunarCacheSlot(w)];
+    if (!e.Valid || e.W != w) e = {true, w, TermOrNewMoonDay(w, "气")};
+    return e.Day;
 }
 
 bool MYiDateEx::ComputeLunarYear(double x, std::string* error) {
@@ -234,15 +235,15 @@ bool MYiDateEx::ComputeLunarYear(double x, std::string* error) {
     double w = std::floor((x - 355 + 183) / kTropicalYear) * kTropicalYear + 355;
     if (SolsticeDayOf(w) > x) w -= kTropicalYear;
 
-    for (const LunarYearCacheEntry& e : LunarYearCache) {
-        if (e.Valid && e.W == w) {
-            LeapIndex = e.LeapIndex;
-            MonthNumbers = e.MonthNumbers;
-            Terms = e.Terms;
-            NewMoons = e.NewMoons;
-            MonthLengths = e.MonthLengths;
-            return true;
-        }
+    if (LunarYearCache.empty()) LunarYearCache.resize(kLunarCacheSize);
+    LunarYearCacheEntry& kept = LunarYearCache[LunarCacheSlot(w)];
+    if (kept.Valid && kept.W == w) {
+        LeapIndex = kept.LeapIndex;
+        MonthNumbers = kept.MonthNumbers;
+        Terms = kept.Terms;
+        NewMoons = kept.NewMoons;
+        MonthLengths = kept.MonthLengths;
+        return true;
     }
 
     for (std::size_t i = 0; i < Terms.size(); ++i)
@@ -318,9 +319,7 @@ bool MYiDateEx::ComputeLunarYear(double x, std::string* error) {
         }
     }
 
-    LunarYearCacheEntry& e = LunarYearCache[static_cast<std::size_t>(LunarYearCacheNext)];
-    e = {true, w, LeapIndex, MonthNumbers, Terms, NewMoons, MonthLengths};
-    LunarYearCacheNext = (LunarYearCacheNext + 1) % kLunarCacheSize;
+    kept = {true, w, LeapIndex, MonthNumbers, Terms, NewMoons, MonthLengths};
     return true;
 }
 

@@ -136,9 +136,9 @@ private:
     // Solstice day of a start estimate W (step 1 of ComputeLunarYear), memoised.
     int32_t SolsticeDayOf(double w);
 
-    // Recently computed lunar years, keyed by the exact start estimate W
-    // they were computed from, so that neighbouring days reuse them with
-    // results identical to computing afresh.
+    // Computed lunar years, keyed by the exact start estimate W they were
+    // computed from, so that other days of the year reuse them with results
+    // identical to computing afresh.
     struct LunarYearCacheEntry {
         bool Valid = false;
         double W = 0;
@@ -164,11 +164,12 @@ private:
     static constexpr int kTermCacheSize = 512;
     std::array<TermMomentEntry, kTermCacheSize> TermMomentCache{};
 
-    static constexpr int kLunarCacheSize = 4;
-    std::array<LunarYearCacheEntry, kLunarCacheSize> LunarYearCache{};
-    std::array<SolsticeCacheEntry, kLunarCacheSize> SolsticeCache{};
-    int LunarYearCacheNext = 0;
-    int SolsticeCacheNext = 0;
+    // Both direct-mapped by the year of W: a search over births of many
+    // years computes each year once. Made at the first use.
+    static constexpr int kLunarCacheSize = 256;
+    std::vector<LunarYearCacheEntry> LunarYearCache;
+    std::vector<SolsticeCacheEntry> SolsticeCache;
+    static std::size_t LunarCacheSlot(double w);
 
 public:
     // =====================================================================

@@ -93,8 +93,11 @@ QComboBox* NamedCombo(const char* name) {
 }
 
 void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) list.append(QString::fromStdString(item));
     combo->clear();
-    for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
+    combo->addItems(list);
 }
 
 TShortDate DateOf(const ClockTime& t) {

@@ -45,8 +45,27 @@ void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
     // In one edit block the cursor does not place itself after each insert,
     // which would lay out every line as it is written.
     c.beginEditBlock();
+    // A line of one run in the format and indent of the line before joins
+    // that line's text after a line break: the cursor opens its block with
+    // the block format and character format the line would have been given.
+    QString joined;
+    const CharFormat* joinedFormat = nullptr;
+    int joinedIndent = 0;
+    const auto flush = [&] {
+        if (joinedFormat != nullptr) c.insertText(joined, qtFormat(*joinedFormat));
+        joined.clear();
+        joinedFormat = nullptr;
+    };
     bool first = true;
     for (const RichLine& line : doc.lines) {
+        const bool single = line.runs.size() == 1;
+        if (single && joinedFormat != nullptr && line.firstIndent == joinedIndent &&
+            line.runs.front().format == *joinedFormat) {
+            joined += QChar(u'\n');
+            joined += qs(line.runs.front().text);
+            continue;
+        }
+        flush();
         const QTextCharFormat lineFormat = qtFormat(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
         if (first) {
             c.setBlockFormat(IndentFormat(line.firstIndent));
@@ -55,8 +74,15 @@ void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
             c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
         }
         first = false;
+        if (single) {
+            joined = qs(line.runs.front().text);
+            joinedFormat = &line.runs.front().format;
+            joinedIndent = line.firstIndent;
+            continue;
+        }
         for (const TextRun& run : line.runs) c.insertText(qs(run.text), qtFormat(run.format));
     }
+    flush();
     c.endEditBlock();
 }
 

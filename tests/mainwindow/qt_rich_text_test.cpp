@@ -92,6 +92,18 @@ TEST(QtRichText, ComposedWritesLeaveTheEditAsDirectOnes) {
             s.SetSelLength(4);
         },
         [](RichTextSink& s) { s.AddLines("接在原有的文字之后"); },
+        // Runs of lines in one format and indent, broken by a format, an
+        // indent and an empty line, as a reading writes them.
+        [](RichTextSink& s) {
+            s.Clear();
+            s.AddLines("甲\r\n乙\r\n丙");
+            s.SetSelColor(qorvel::clBlue);
+            s.AddLines("丁");
+            s.SetSelColor(qorvel::clBlack);
+            s.AddLines("戊\r\n\r\n己");
+            s.SetFirstIndent(12);
+            s.AddLines("庚\r\n辛");
+        },
     };
     for (size_t i = 0; i < std::size(scripts); ++i) {
         SCOPED_TRACE(i);

@@ -617,13 +617,6 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
     busy_ = true;
     runningButton_ = button;
     button->setEnabled(false);
-    // The old hits go before the bar is drawn again, so that drawing paints
-    // an empty list rather than the rows about to go.
-    results_.clear();
-    FillList();
-    ProgBar->setRange(0, maximum);
-    ProgBar->setValue(0);
-
     run.threads = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     run.progressInterval = progressInterval;
     QPointer<QProgressBar> bar = ProgBar;
@@ -643,6 +636,14 @@ void TFrmSearchExtend::RunSource(SearchKind kind, QPushButton* button) {
         QMetaObject::invokeMethod(
             this, [this, hits = std::move(hits)]() mutable { SearchFinished(std::move(hits)); }, Qt::QueuedConnection);
     });
+    // The window empties its list and bar while the worker starts; what the
+    // worker reports arrives after this. The old hits go before the bar is
+    // drawn again, so that drawing paints an empty list rather than the rows
+    // about to go.
+    results_.clear();
+    FillList();
+    ProgBar->setRange(0, maximum);
+    ProgBar->setValue(0);
 }
 
 void TFrmSearchExtend::SearchFinished(std::vector<SearchHit> hits) {

@@ -220,11 +220,23 @@ int RoleOfStem(const ChartResults& r, int stem) {
     return 0;
 }
 
-void ScoreLuckYear(const ChartResults& r, int start, int age, int luckPillar, int annual, int minor,
-                   LuckYearTable& table) {
+namespace {
+
+// The role weight of each stem (癸 0 .. 壬 9) in the chart.
+using StemWeights = std::array<float, 10>;
+
+StemWeights StemWeightsOf(const ChartResults& r) {
+    StemWeights w{};
+    for (size_t stem = 0; stem < w.size(); ++stem)
+        w[stem] = kRoleWeight[static_cast<size_t>(RoleOfStem(r, static_cast<int>(stem)))];
+    return w;
+}
+
+void ScoreYear(const StemWeights& weight, int start, int age, int luckPillar, int annual, int minor,
+               LuckYearTable& table) {
     const auto score = [&](int p, float ps, float pb) {
-        const float ws = kRoleWeight[static_cast<size_t>(RoleOfStem(r, PillarStem(p)))];
-        const float wb = kRoleWeight[static_cast<size_t>(RoleOfStem(r, MainQiStem(PillarBranch(p))))];
+        const float ws = weight[static_cast<size_t>(PillarStem(p))];
+        const float wb = weight[static_cast<size_t>(MainQiStem(PillarBranch(p)))];
         const float s = 50.0f * (ws * ps + wb * pb);
         return static_cast<int>(s) + 50;
     };
@@ -244,6 +256,13 @@ void ScoreLuckYear(const ChartResults& r, int start, int age, int luckPillar, in
     else if (halfInTable)
         table.CombinedScores[i] =
             static_cast<uint8_t>((table.AnnualScores[i] + table.HalfDecadeScores[static_cast<size_t>(d)]) / 2);
+}
+
+}  // namespace
+
+void ScoreLuckYear(const ChartResults& r, int start, int age, int luckPillar, int annual, int minor,
+                   LuckYearTable& table) {
+    ScoreYear(StemWeightsOf(r), start, age, luckPillar, annual, minor, table);
 }
 
 namespace {
@@ -275,10 +294,11 @@ int FirstMonthPillar(const ChartResults& r) {
 
 void FillLuckTable(const ChartResults& r, int start, int dir, LuckYearTable& table) {
     table = LuckYearTable{};
+    const StemWeights weight = StemWeightsOf(r);
     for (int a = 1; a <= start + 99; ++a) {
         const bool halfStart = a - start >= 0 && (a - start) % 5 == 0;
-        ScoreLuckYear(r, start, a, halfStart ? LuckPillarOfAge(r, dir, start, a) : -1, AnnualPillar(r, a),
-                      MinorPillar(r, dir, a), table);
+        ScoreYear(weight, start, a, halfStart ? LuckPillarOfAge(r, dir, start, a) : -1, AnnualPillar(r, a),
+                  MinorPillar(r, dir, a), table);
     }
 }
 

@@ -164,8 +164,8 @@ void MYiDateEx::UnpackCorrectionTables() {
 }
 
 void MYiDateEx::ClearLunarYearCache() {
-    LunarYearCache.clear();
-    SolsticeCache.clear();
+    for (LunarYearCacheEntry& e : LunarYearCache) e.Valid = false;
+    for (SolsticeCacheEntry& e : SolsticeCache) e.Valid = false;
 }
 
 std::size_t MYiDateEx::LunarCacheSlot(double w) {

@@ -155,7 +155,7 @@ void QtRichText::EndCompose() {
 // document it shows would be laid out to the last before the next paint.
 void QtRichText::ShowDocument(const RichDocument& doc, int selStart, int selLength) {
     const QTextDocument* old = edit_->document();
-    auto* fresh = new QTextDocument(edit_);  // the edit deletes its old child document
+    auto* fresh = new QTextDocument(edit_);
     fresh->setDefaultFont(old->defaultFont());
     fresh->setDefaultTextOption(old->defaultTextOption());
     fresh->setDocumentMargin(old->documentMargin());
@@ -163,13 +163,19 @@ void QtRichText::ShowDocument(const RichDocument& doc, int selStart, int selLeng
     fresh->setUseDesignMetrics(old->useDesignMetrics());
     fresh->setDefaultStyleSheet(old->defaultStyleSheet());
     fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    fresh->setBaseUrl(old->baseUrl());
     // The lines as the edit's own operations would have left them: the first
     // line in the document's first block, every line in one run per format.
     QTextCursor c(fresh);
     InsertLines(c, doc);
     fresh->clearUndoRedoStacks();
     fresh->setModified(!doc.lines.empty());
+    // The edit deletes only the document it made itself (as it lets go of
+    // it); the ones given to it here go when the next one takes their place.
+    QTextDocument* replaced = edit_->document();
+    if (replaced->parent() != edit_) replaced = nullptr;
     edit_->setDocument(fresh);
+    delete replaced;
     cleared_ = doc.lines.empty();
     if (cleared_) edit_->setCurrentCharFormat(ToQt(default_));
     const int start = std::clamp(selStart, 0, textLength());

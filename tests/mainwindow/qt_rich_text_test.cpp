@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -132,6 +133,27 @@ TEST(QtRichText, ComposedWritesLeaveTheEditAsDirectOnes) {
             EXPECT_EQ(a.charFormat(), b.charFormat()) << a.text().toStdString();
         }
     }
+}
+
+// Each hand-over gives the edit a new document; the one it replaces goes,
+// so a day of casts does not keep every reading in memory.
+TEST(QtRichText, HandOversKeepOneDocument) {
+    QTextEdit edit;
+    qorvel::QtRichText pane(&edit);
+    for (int cast = 0; cast < 3; ++cast) {
+        const qorvel::QtRichText::ComposeScope scope(pane);
+        pane.Clear();
+        pane.AddLines("第" + std::to_string(cast + 1) + "次\r\n排盘");
+    }
+    pane.SetDocument(pane.Document());
+    const QPointer<QTextDocument> shown = edit.document();
+    EXPECT_EQ(edit.findChildren<QTextDocument*>().size(), 1);
+    EXPECT_EQ(edit.toPlainText().toStdString(), "第3次\n排盘");
+    {
+        const qorvel::QtRichText::ComposeScope scope(pane);
+        pane.AddLines("再排");
+    }
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST(QtRichText, MarkupStaysPlainText) {

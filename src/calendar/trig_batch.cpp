@@ -30,7 +30,12 @@ __attribute__((target("avx2"))) void EachByFour(double* values, std::size_t coun
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    // Asked once; the first asking may come before the library's own
+    // constructors have looked at the processor.
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif

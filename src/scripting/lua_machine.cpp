@@ -157,17 +157,11 @@ void MLuaMachine::SetRandom(std::unique_ptr<Random> random) { random_ = std::mov
 
 void MLuaMachine::SetChartData(const TMlInfo& birth, const ChartResults& results, const LuckYearTable& luck,
                                const TShortDate& calcDate, const TShortDate& lunarDate) {
-    data_.birthInfo = birth;
-    data_.results = results;
-    data_.luckTable = luck;
-    data_.calcDate = calcDate;
-    data_.lunarDate = lunarDate;
+    data_.SetChart(birth, results, luck, calcDate, lunarDate);
 }
 
 void MLuaMachine::SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts) {
-    data_.settings = settings;
-    data_.starTexts.assign(ScriptChartData::kStarTextCount, std::string());
-    for (size_t i = 0; i < starTexts.size() && i < data_.starTexts.size(); ++i) data_.starTexts[i] = starTexts[i];
+    data_.SetTexts(settings, starTexts);
 }
 
 bool MLuaMachine::PollHost() {

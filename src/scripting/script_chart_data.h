@@ -25,6 +25,24 @@ struct ScriptChartData {
     // the chart as a whole: always exactly five.
     std::vector<std::string> starTexts = std::vector<std::string>(kStarTextCount);
     std::string output;  // GBK: the header line and what the running script wrote
+
+    // The chart a script reads: the birth, the results and luck scores, and
+    // the dates the engine worked with.
+    void SetChart(const TMlInfo& birth, const ChartResults& chart, const LuckYearTable& luck, const TShortDate& calc,
+                  const TShortDate& lunar) {
+        birthInfo = birth;
+        results = chart;
+        luckTable = luck;
+        calcDate = calc;
+        lunarDate = lunar;
+    }
+    // The settings and the spirit-star texts; missing texts are empty,
+    // further ones are dropped.
+    void SetTexts(const ChartSettings& chosen, const std::vector<std::string>& stars) {
+        settings = chosen;
+        starTexts.assign(kStarTextCount, std::string());
+        for (size_t i = 0; i < stars.size() && i < starTexts.size(); ++i) starTexts[i] = stars[i];
+    }
 };
 
 }  // namespace qorvel

@@ -61,18 +61,12 @@ MScriptRunner::~MScriptRunner() { EndRunner(); }
 
 void MScriptRunner::SetChartData(const TMlInfo& birth, const ChartResults& results, const LuckYearTable& luck,
                                  const TShortDate& calcDate, const TShortDate& lunarDate) {
-    chart_.birthInfo = birth;
-    chart_.results = results;
-    chart_.luckTable = luck;
-    chart_.calcDate = calcDate;
-    chart_.lunarDate = lunarDate;
+    chart_.SetChart(birth, results, luck, calcDate, lunarDate);
     chartSent_ = false;
 }
 
 void MScriptRunner::SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts) {
-    chart_.settings = settings;
-    chart_.starTexts.assign(ScriptChartData::kStarTextCount, std::string());
-    for (size_t i = 0; i < starTexts.size() && i < chart_.starTexts.size(); ++i) chart_.starTexts[i] = starTexts[i];
+    chart_.SetTexts(settings, starTexts);
     chartSent_ = false;
 }
 

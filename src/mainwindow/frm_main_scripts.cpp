@@ -17,6 +17,7 @@
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/qt_rich_text.h"
+#include "platform/bounded_text.h"
 #include "platform/encoding.h"
 #include "scripting/script_host.h"
 #include "scripting/script_manage.h"
@@ -46,6 +47,26 @@ private:
 
 constexpr int kColumnName = 0;
 constexpr int kColumnSlot = 1;
+
+// The failure box shows the header line, where the error came from and the
+// start of Lua's message, within a few rows.
+constexpr BoxTextLimits kFailureBox{400, 16, 60, 60};
+constexpr const char* kFailureInPane = "（错误信息太长，全文放在了解释程序的窗格里。）";
+constexpr const char* kOutputCutLine = "（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）";
+static_assert(kScriptOutputCap == size_t{4} << 20, "the cut line names the cap");
+
+// The pane's text (UTF-8) in the run's format, header lines in red.
+void FillScriptPane(QtRichText& sink, const QTextEdit& pane, const std::string& utf8) {
+    CharFormat base = sink.DefaultFormat();
+    base.size = pane.font().pointSizeF() - 2;
+    base.color = clBlack;
+    base.bold = base.italic = base.underline = false;
+    sink.Clear();
+    sink.SetDefaultFormat(base);
+    sink.SetDocument(ScriptOutputDocument(utf8, base));
+    sink.SetSelStart(0);
+    sink.SetSelLength(0);
+}
 
 }  // namespace
 
@@ -117,8 +138,8 @@ void TFrmMain::LoadScriptList() {
     ListScript->clear();
     if (!gScriptManage) return;
     gScriptManage->Open(gProgramFolder + "script/");
-    if (gScriptManage->CountDamaged())
-        prompts_.Message(DamagedScriptListNotice(gScriptManage->GetCount()), "脚本列表", Prompts::Icon::Warning);
+    if (const std::string notice = gScriptManage->DamageNotice(); !notice.empty())
+        prompts_.Message(notice, "脚本列表", Prompts::Icon::Warning);
     for (const int n : gScriptManage->Slots()) {
         ScriptItem item;
         if (!gScriptManage->ReadScriptItem(n, item)) continue;
@@ -173,6 +194,7 @@ void TFrmMain::RunCheckedScripts() {
     scriptRunning_ = true;
     ToolButton1->setEnabled(false);
     ListScript->setEnabled(false);
+    // What the run takes in is capped: past the cap the script is stopped and a line says so.
     std::string collected;
     bool failed = false;
     // 5. The ticked rows in order.
@@ -182,7 +204,8 @@ void TFrmMain::RunCheckedScripts() {
         const std::string path = gProgramFolder + "script/" + row->text(kColumnName).toStdString() + ".lua";
         bool ok = false;
         try {
-            ok = scriptMachine->RunScriptFile(path);
+            const size_t room = kScriptOutputCap > collected.size() ? kScriptOutputCap - collected.size() : 0;
+            ok = scriptMachine->RunScriptFile(path, room);
         } catch (...) {
             ok = false;
         }
@@ -192,6 +215,10 @@ void TFrmMain::RunCheckedScripts() {
             break;
         }
         ProgScript->setValue(i);
+        if (scriptMachine->OutputCut()) {
+            collected += scriptMachine->GetOutput() + "\r\n" + Utf8ToGbk(kOutputCutLine) + "\r\n";
+            break;
+        }
         collected += scriptMachine->GetOutput() + "\r\n\r\n";
     }
     // 6. The run is over; a close asked for during it comes back now.
@@ -203,23 +230,24 @@ void TFrmMain::RunCheckedScripts() {
         closeAfterScripts_ = false;
         QTimer::singleShot(0, this, [this] { close(); });
     }
-    // 7. A failed script: its header and Lua's message; the pane keeps its text.
+    // 7. A failed script: its header and Lua's message; the pane keeps its
+    // text, unless the message is too long for the box: the box then shows
+    // its start and the pane the whole failure text.
     if (failed) {
-        prompts_.Notice(GbkToUtf8(scriptMachine->GetOutput()));
+        const std::string failure = GbkToUtf8(scriptMachine->GetOutput());
         scriptMachine->ResetState();
+        bool longFailure = false;
+        std::string shown = BoxText(failure, kFailureBox, &longFailure);
+        if (longFailure) {
+            FillScriptPane(*redtParserSink_, *RedtParser, failure);
+            shown += std::string("\r\n") + kFailureInPane;
+        }
+        prompts_.Notice(shown);
         return;
     }
     // 8. The pane: the output with red headers, or the stop notice.
-    CharFormat base = redtParserSink_->DefaultFormat();
-    base.size = RedtParser->font().pointSizeF() - 2;
-    base.color = clBlack;
-    base.bold = base.italic = base.underline = false;
-    const std::string text = scriptStop ? std::string("解释程序被手工中断了！") : GbkToUtf8(collected);
-    redtParserSink_->Clear();
-    redtParserSink_->SetDefaultFormat(base);
-    redtParserSink_->SetDocument(ScriptOutputDocument(text, base));
-    redtParserSink_->SetSelStart(0);
-    redtParserSink_->SetSelLength(0);
+    FillScriptPane(*redtParserSink_, *RedtParser,
+                   scriptStop ? std::string("解释程序被手工中断了！") : GbkToUtf8(collected));
 }
 
 }  // namespace qorvel

@@ -1,14 +1,18 @@
 #include "mainwindow/qt_prompts.h"
 
+#include <cstdint>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "mainwindow/dialog_frame.h"
+#include "platform/bounded_text.h"
 
 namespace qorvel {
 
@@ -34,11 +38,19 @@ QMessageBox::Icon BoxIcon(Prompts::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box shows at most this much of its text, so that no text can make it
+// freeze the window while it is laid out, or outgrow the screen. A message
+// box wraps a long text at about 30 CJK characters (60 columns), and a line
+// that will not wrap anywhere by itself once it reaches its widest.
+constexpr BoxTextLimits kBoxLimits{600, 24, 60, SIZE_MAX};
+// The input box's prompt is word-wrapped, with places to wrap in long runs.
+constexpr BoxTextLimits kPromptLimits{600, 12, 80, 60};
+
 // Texts go in as plain text, never as rich text.
 int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, const std::string& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, q(caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption), q(text),
-                    buttons, parent);
+    QMessageBox box(icon, q(caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption),
+                    q(BoxText(text, kBoxLimits)), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     // The buttons speak the interface's language whatever translations are installed.
@@ -70,7 +82,8 @@ bool QtPrompts::Ask(const std::string& text, const std::string& caption, Icon ic
 bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
     QInputDialog dlg(Owner());
     dlg.setWindowTitle(q(caption));
-    dlg.setLabelText(q(prompt));
+    dlg.setLabelText(q(BoxText(prompt, kPromptLimits)));
+    if (auto* label = dlg.findChild<QLabel*>()) label->setWordWrap(true);
     dlg.setTextValue(q(value));
     dlg.setOkButtonText(QString::fromUtf8("确定"));
     dlg.setCancelButtonText(QString::fromUtf8("取消"));

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/bounded_text.h"
 #include "platform/encoding.h"
 #include "platform/random.h"
 #include "scripting/lua_machine.h"
 #include "scripting/script_args.h"
 #include "scripting/script_function_table.h"
 #include "scripting/script_host.h"
+#include "scripting/script_runner.h"
 
 namespace qorvel {
 
@@ -17,6 +19,8 @@ namespace {
 using namespace scriptargs;
 
 constexpr int kInputMaxBytes = 200;
+// The most of a prompt that is passed on (GBK bytes); the window bounds what it shows again.
+constexpr size_t kPromptMaxBytes = 2 * kScriptPromptChars + 2;
 constexpr int kMaxLineBreaks = 31;
 constexpr int kRandomRange = 10000000;
 
@@ -66,23 +70,14 @@ bool AskInput(MLuaMachine* m, std::string_view promptGbk) {
         m->Scratch().clear();
         if (!m->Host()) return false;
         std::string value;
-        if (!m->Host()->Input("Qorvel周易软件", GbkToUtf8(promptGbk) + std::string(13, ' '), value)) return false;
+        // A prompt longer than a box can show is cut here, before it is converted and sent.
+        const std::string_view prompt = promptGbk.substr(0, GbkPrefixLength(promptGbk, kPromptMaxBytes));
+        if (!m->Host()->Input("Qorvel周易软件", GbkToUtf8(prompt) + std::string(13, ' '), value)) return false;
         m->Scratch() = Utf8ToGbk(value);
         return true;
     } catch (...) {
         return false;
     }
-}
-
-// Cuts a GBK text to at most n bytes without splitting a double-byte character.
-size_t GbkCut(const std::string& s, size_t n) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t w = (static_cast<unsigned char>(s[i]) >= 0x81 && i + 1 < s.size()) ? 2 : 1;
-        if (i + w > n) break;
-        i += w;
-    }
-    return i;
 }
 
 int Input(lua_State* L) {
@@ -93,7 +88,7 @@ int Input(lua_State* L) {
     } else if (m->Scratch().empty()) {
         lua_pushstring(L, " ");
     } else {
-        lua_pushlstring(L, m->Scratch().data(), GbkCut(m->Scratch(), kInputMaxBytes));
+        lua_pushlstring(L, m->Scratch().data(), GbkPrefixLength(m->Scratch(), kInputMaxBytes));
     }
     return 1;
 }

@@ -35,9 +35,14 @@ void MScriptManage::Open(const std::string& folder) { ini_ = std::make_unique<In
 
 int MScriptManage::GetCount() const { return ini_ ? ini_->ReadInteger("head", "count", 0) : 0; }
 
+bool MScriptManage::HeadMissing() const { return ini_ && !ini_->SectionExists("head") && !ExistingSlots().empty(); }
+
 bool MScriptManage::CountDamaged() const {
+    if (!ini_) return false;
     const int count = GetCount();
-    return count < 0 || count > kMaxSlots;
+    if (count < 0 || count > kMaxSlots) return true;
+    const std::vector<int> slots = ExistingSlots();
+    return !slots.empty() && slots.back() > count;
 }
 
 std::vector<int> MScriptManage::ExistingSlots() const {
@@ -51,9 +56,10 @@ std::vector<int> MScriptManage::ExistingSlots() const {
 }
 
 int MScriptManage::UsableCount() const {
-    if (!CountDamaged()) return GetCount();
+    const int count = GetCount();
     const std::vector<int> slots = ExistingSlots();
-    return slots.empty() ? 0 : slots.back();
+    const int last = slots.empty() ? 0 : slots.back();
+    return count < 0 || count > kMaxSlots ? last : std::max(count, last);
 }
 
 std::vector<int> MScriptManage::Slots() const {
@@ -63,9 +69,17 @@ std::vector<int> MScriptManage::Slots() const {
     return slots;
 }
 
-std::string DamagedScriptListNotice(int count) {
-    return "脚本列表文件 script.ini 已损坏：其中记的脚本数目（" + std::to_string(count) +
-           "）不合常理。列表只列出文件中实有的脚本，新建或导入的脚本接在最后一个之后。";
+std::string MScriptManage::DamageNotice() const {
+    if (HeadMissing()) return DamagedScriptListNotice(std::nullopt);
+    if (CountDamaged()) return DamagedScriptListNotice(GetCount());
+    return {};
+}
+
+std::string DamagedScriptListNotice(std::optional<int> count) {
+    const std::string what = count ? "其中记的脚本数目（" + std::to_string(*count) + "）不合常理"
+                                   : std::string("其中没有记脚本数目的 [head] 段");
+    return "脚本列表文件 script.ini 已损坏：" + what +
+           "。列表只列出文件中实有的脚本，新建或导入的脚本接在最后一个之后。";
 }
 
 bool IsSafeScriptName(const std::string& utf8Name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,15 @@ public:
     // in the file, none above kMaxSlots. The walk is bounded by the file, not
     // by its count.
     std::vector<int> Slots() const;
-    // True when count is absurd (negative or above kMaxSlots): the file is
-    // damaged. The slots that exist are still listed, and a new script takes
-    // the slot after the last of them.
+    // True when count is damaged: negative, above kMaxSlots, or below a slot
+    // whose section exists (a file without section head included). The slots
+    // that exist are still listed, and a new script takes the slot after the
+    // last of them, so no existing slot is written over.
     bool CountDamaged() const;
+    // True when the file has slots but no section head.
+    bool HeadMissing() const;
+    // The notice to show for a damaged file (UTF-8), empty when it is sound.
+    std::string DamageNotice() const;
     // Reads slot n; false when it is deleted, or when its name could leave
     // the script folder (a separator, "..", a control character or a
     // character case names may not hold). A name longer than 63 GBK bytes is
@@ -57,7 +63,7 @@ public:
 private:
     // The slot numbers whose section exists, 1..kMaxSlots, ascending.
     std::vector<int> ExistingSlots() const;
-    // count as read, or the last existing slot when count is damaged.
+    // count as read, raised to the last existing slot; the last existing slot when count is absurd.
     int UsableCount() const;
 
     std::unique_ptr<IniFile> ini_;
@@ -66,8 +72,8 @@ private:
 // True when a script name is a plain file name inside the script folder.
 bool IsSafeScriptName(const std::string& utf8Name);
 
-// The notice for a damaged count (UTF-8).
-std::string DamagedScriptListNotice(int count);
+// The notice for a damaged count, or for a missing head when count is none (UTF-8).
+std::string DamagedScriptListNotice(std::optional<int> count);
 
 // Checks a name the user gives a script: 1 to 60 GBK bytes, every character
 // with a GBK form, a plain file name. False with the Chinese message in

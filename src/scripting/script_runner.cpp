@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/bounded_text.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "scripting/lua_machine.h"
@@ -70,7 +71,11 @@ void MScriptRunner::SetChartTexts(const ChartSettings& settings, const std::vect
     chartSent_ = false;
 }
 
-void MScriptRunner::ResetState() { resetDue_ = true; }
+// Closing the failed script's state in place would run its finalizers, and
+// a finalizer need not end (nor can the stop reach it: Lua runs finalizers at
+// close without hooks). The runner goes with the state instead; the next run
+// starts a fresh one, seeded where the generator of 随机数 stands.
+void MScriptRunner::ResetState() { EndRunner(); }
 
 bool MScriptRunner::Start(std::string* error) {
     int pair[2];
@@ -113,7 +118,6 @@ bool MScriptRunner::Start(std::string* error) {
     fd_ = pair[0];
     ++starts_;
     chartSent_ = false;
-    resetDue_ = false;
     if (!SendWire(fd_, WireKind::kSeed, WireWriter().U32(randomState_).Bytes())) {
         EndRunner();
         if (error) *error = runnerPath_;
@@ -139,15 +143,37 @@ bool MScriptRunner::Fail(const std::string& header, const std::string& utf8Messa
 }
 
 bool MScriptRunner::SendRun(const std::string& path) {
-    if (resetDue_ && !SendWire(fd_, WireKind::kReset, {})) return false;
-    resetDue_ = false;
     if (!chartSent_ && !SendWire(fd_, WireKind::kChart, EncodeScriptChart(chart_))) return false;
     chartSent_ = true;
     return SendWire(fd_, WireKind::kRun, WireWriter().Text(path).Bytes());
 }
 
-bool MScriptRunner::RunScriptFile(const std::string& path) {
+namespace {
+
+// Appends a piece of output while the room lasts; false (with what fits
+// appended) when the piece passes it.
+bool TakeOutput(std::string& output, std::string_view piece, size_t room) {
+    const size_t free = room > output.size() ? room - output.size() : 0;
+    if (piece.size() <= free) {
+        output.append(piece);
+        return true;
+    }
+    output.append(piece.substr(0, GbkPrefixLength(piece, free)));
+    return false;
+}
+
+// A caption or prompt the runner asks with, bounded before it goes to a box.
+std::string BoundedPrompt(const std::string& utf8) {
+    BoxTextLimits limits;
+    limits.maxChars = kScriptPromptChars;
+    return BoxText(utf8, limits);
+}
+
+}  // namespace
+
+bool MScriptRunner::RunScriptFile(const std::string& path, size_t room) {
     interrupted_ = false;
+    outputCut_ = false;
     output_.clear();
     const std::string header = ScriptHeaderLine(path);
     // A runner that went away between runs is replaced once before the script is given up.
@@ -159,19 +185,31 @@ bool MScriptRunner::RunScriptFile(const std::string& path) {
         if (!sent) EndRunner();
     }
 
+    // A stop is asked for by the user (取消) or by the output's room.
     bool stopSent = false;
+    bool userStop = false;
     SteadyClock::time_point stopAt;
     std::string streamed;
     WireMessage message;
+    const auto askStop = [&] {
+        if (stopSent) return;
+        stopSent = true;
+        stopAt = SteadyClock::now();
+        ::kill(pid_, SIGUSR1);
+    };
     while (sent) {
         if (WaitReadable(fd_, kSliceMs)) {
             if (!ReceiveWire(fd_, message)) break;
             WireReader r(message.body);
             if (message.kind == WireKind::kOutput) {
-                streamed += r.Text();
+                // Past the room the pieces are read and dropped until the script stops.
+                if (!outputCut_ && !TakeOutput(streamed, r.Text(), room)) {
+                    outputCut_ = true;
+                    askStop();
+                }
             } else if (message.kind == WireKind::kInputAsk) {
-                const std::string caption = r.Text();
-                const std::string prompt = r.Text();
+                const std::string caption = BoundedPrompt(r.Text());
+                const std::string prompt = BoundedPrompt(r.Text());
                 std::string value;
                 bool answered = false;
                 try {
@@ -183,12 +221,24 @@ bool MScriptRunner::RunScriptFile(const std::string& path) {
                     break;
             } else if (message.kind == WireKind::kDone) {
                 const bool ok = r.U8() != 0;
-                interrupted_ = r.U8() != 0 || stopSent;
+                const bool stopped = r.U8() != 0;
                 randomState_ = r.U32();
                 const std::string rest = r.Text();
                 if (!r.AtEnd()) break;
-                output_ = ok ? streamed + rest : rest;
-                return ok && !interrupted_;
+                interrupted_ = userStop;
+                if (outputCut_) {
+                    // Stopped at the room: what fitted is the script's output.
+                    output_ = std::move(streamed);
+                    return !userStop;
+                }
+                interrupted_ = stopped || userStop;
+                if (!ok) {
+                    output_ = rest.substr(0, GbkPrefixLength(rest, kScriptOutputCap));
+                    return false;
+                }
+                outputCut_ = !TakeOutput(streamed, rest, room);
+                output_ = std::move(streamed);
+                return !interrupted_;
             } else {
                 break;
             }
@@ -202,10 +252,9 @@ bool MScriptRunner::RunScriptFile(const std::string& path) {
                 stop = true;
             }
         }
-        if (stop && !stopSent) {
-            stopSent = true;
-            stopAt = SteadyClock::now();
-            ::kill(pid_, SIGUSR1);
+        if (stop && !userStop) {
+            userStop = true;
+            askStop();
         } else if (stopSent && SteadyClock::now() - stopAt >= kStopGrace) {
             break;
         }
@@ -214,10 +263,14 @@ bool MScriptRunner::RunScriptFile(const std::string& path) {
     EndRunner();
     // Numbers drawn in the lost run are not drawn again.
     randomState_ = randomState_ * 2654435761u + ScriptRandomSeed(SystemClock().LocalNow());
-    if (stopSent) {
+    if (userStop) {
         interrupted_ = true;
         output_ = header;
         return false;
+    }
+    if (outputCut_) {
+        output_ = std::move(streamed);
+        return true;
     }
     return Fail(header, "脚本运行程序意外退出了，脚本没有运行完。");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace qorvel {
 
 class Clock;
 class ScriptHost;
+
+// The most output the program takes in from one run of scripts (GBK bytes).
+inline constexpr size_t kScriptOutputCap = size_t{4} << 20;
+// The most characters of an input box's caption and prompt that the program takes from a script.
+inline constexpr size_t kScriptPromptChars = 300;
 
 // The file name of the runner executable, installed beside the program.
 inline constexpr const char* kScriptRunnerName = "qorvel-script-runner";
@@ -26,8 +32,9 @@ void SetScriptRunnerPath(std::string path);
 // nothing a script does can stop, freeze or harm the program.
 //
 // One runner lives across runs: globals survive between runs until a script
-// fails (then ResetState gives a fresh state in the same runner), and the
-// random generator of 随机数 goes on from run to run. While a script runs,
+// fails (then ResetState ends the runner, and the next run starts a fresh
+// one), and the random generator of 随机数 goes on from run to run and from
+// runner to runner; each runner seeds math.random once from it. While a script runs,
 // RunScriptFile waits on the channel in slices of 20 ms, polls the host
 // between them (so the window repaints and answers) and shows the input boxes
 // the script asks for. When the host asks to stop, the runner is told through
@@ -50,13 +57,19 @@ public:
     void SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts);
     // Runs one script file; true when it loaded and ran. The output then holds
     // the header line and what the script wrote; on failure the header line
-    // and "错误信息：" with the message.
-    bool RunScriptFile(const std::string& path);
+    // and "错误信息：" with the message (at most kScriptOutputCap bytes).
+    // Output past `room` bytes is not taken: the output keeps what fits, the
+    // script is stopped there as 取消 stops it, and the run counts as done
+    // with OutputCut() true.
+    bool RunScriptFile(const std::string& path, size_t room = kScriptOutputCap);
+    // True when the last RunScriptFile's output passed its room.
+    bool OutputCut() const { return outputCut_; }
     // True when the last RunScriptFile ended because the host asked to stop.
     bool Interrupted() const { return interrupted_; }
     // The output of the last script, GBK.
     std::string GetOutput() const { return output_; }
-    // A fresh Lua state for the next script (after a failed one).
+    // A fresh Lua state for the next script (after a failed one): the runner
+    // is ended at once and the next run starts a fresh one.
     void ResetState();
 
     // The runner's process id, -1 when none runs.
@@ -67,7 +80,7 @@ public:
 private:
     bool Start(std::string* error);
     void EndRunner();
-    // Sends what the runner lacks (a reset, the chart) and the run request; false when the runner is gone.
+    // Sends what the runner lacks (the chart) and the run request; false when the runner is gone.
     bool SendRun(const std::string& path);
     bool Fail(const std::string& header, const std::string& utf8Message);
 
@@ -79,8 +92,8 @@ private:
     uint32_t randomState_ = 0;
     ScriptChartData chart_;
     bool chartSent_ = false;
-    bool resetDue_ = false;
     bool interrupted_ = false;
+    bool outputCut_ = false;
     std::string output_;
 };
 

@@ -1,13 +1,16 @@
 #include "scripting/script_runner_service.h"
 
 #include <signal.h>
+#include <stdlib.h>
 
 #include <atomic>
 
+#include "platform/bounded_text.h"
 #include "platform/random.h"
 #include "scripting/lua_machine.h"
 #include "scripting/script_chart_wire.h"
 #include "scripting/script_host.h"
+#include "scripting/script_runner.h"
 #include "scripting/script_wire.h"
 
 namespace qorvel {
@@ -69,13 +72,20 @@ int ServeScriptRequests(int fd) {
             case WireKind::kSeed: {
                 WireReader r(request.body);
                 const uint32_t seed = r.U32();
-                if (r.AtEnd()) machine.RandomSource().Seed(seed);
+                if (!r.AtEnd()) return 2;
+                machine.RandomSource().Seed(seed);
+                // math.random draws from the C library's generator, which
+                // would repeat one sequence in every runner: it is seeded once
+                // here from two draws of 随机数's generator, which the next
+                // runner then goes on from.
+                Random& source = machine.RandomSource();
+                const auto high = static_cast<unsigned>(source.Next());
+                ::srandom((high << 15) | static_cast<unsigned>(source.Next()));
                 break;
             }
             case WireKind::kChart:
                 if (!DecodeScriptChart(request.body, machine.Data())) return 2;
                 break;
-            case WireKind::kReset: machine.ResetState(); break;
             case WireKind::kRun: {
                 WireReader r(request.body);
                 const std::string path = r.Text();
@@ -84,7 +94,9 @@ int ServeScriptRequests(int fd) {
                 const bool ok = machine.RunScriptFile(path);
                 WireWriter done;
                 done.U8(ok ? 1 : 0).U8(machine.Interrupted() ? 1 : 0).U32(machine.RandomSource().State());
-                done.Text(machine.GetOutput());
+                // The failure text of a script is at most what the program takes in.
+                const std::string output = machine.GetOutput();
+                done.Text(std::string_view(output).substr(0, GbkPrefixLength(output, kScriptOutputCap)));
                 if (!SendWire(fd, WireKind::kDone, done.Bytes())) return 0;
                 break;
             }

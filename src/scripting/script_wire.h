@@ -17,7 +17,6 @@ enum class WireKind : uint8_t {
     kSeed = 1,     // u32: the state of the scripts' random generator
     kChart,        // the chart copy (script_chart_wire.h)
     kRun,          // text: the script file's path
-    kReset,        // a fresh Lua state
     kInputAnswer,  // u8 answered, text: the entry (UTF-8)
     // runner -> program
     kOutput,    // text: a piece of output (GBK)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,6 +18,7 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/encoding.h"
+#include "scripting/script_runner.h"
 
 namespace qorvel {
 namespace {
@@ -184,34 +188,52 @@ private:
 };
 
 TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
+    enum class End {
+        kBox,     // the "错误信息：" box holds `text`
+        kStop,    // 取消 ends the run
+        kPane,    // the run ends by itself; the pane holds `text`
+        kPrompt,  // the script asks for input; the prompt begins with `text`
+    };
     struct Case {
         const char* name;
         const char* source;
-        const char* message;  // in the "错误信息：" box; null: 取消 ends the run
+        End end;
+        const char* text;
     };
     const Case cases[]{
-        {"字节码", "assert(load(string.char(27) .. 'Lua' .. string.rep(string.char(0), 40), 'x', 'b'))",
+        {"字节码", "assert(load(string.char(27) .. 'Lua' .. string.rep(string.char(0), 40), 'x', 'b'))", End::kBox,
          "attempt to load a binary chunk (mode is 't')"},
-        {"读写文件", "io.open('/tmp/x', 'w')", "attempt to index a nil value (global 'io')"},
-        {"删除文件", "os.remove('/tmp/x')", "attempt to call a nil value (field 'remove')"},
-        {"改名", "os.rename('/tmp/x', '/tmp/y')", "attempt to call a nil value (field 'rename')"},
-        {"命令", "os.execute('true')", "attempt to call a nil value (field 'execute')"},
-        {"管道", "io.popen('true')", "attempt to index a nil value (global 'io')"},
-        {"本地库", "package.loadlib('libc.so.6', 'exit')", "attempt to index a nil value (global 'package')"},
-        {"模块", "require('os')", "attempt to call a nil value (global 'require')"},
-        {"调试库", "debug.sethook()", "attempt to index a nil value (global 'debug')"},
-        {"执行文件", "dofile('/etc/hostname')", "attempt to call a nil value (global 'dofile')"},
-        {"载入文件", "loadfile('/etc/hostname')", "attempt to call a nil value (global 'loadfile')"},
-        {"转储", "string.dump(function() end)", "attempt to call a nil value (field 'dump')"},
-        {"退出", "os.exit(0)", "attempt to call a nil value (field 'exit')"},
-        {"大内存", "local s = string.rep('x', 2 ^ 31 - 1)", "脚本用去的内存超过了上限（256 MB），已停止运行。"},
-        {"囤积内存", "local t = {} while true do t[#t + 1] = string.rep('x', 1000000) .. #t end",
+        {"读写文件", "io.open('/tmp/x', 'w')", End::kBox, "attempt to index a nil value (global 'io')"},
+        {"删除文件", "os.remove('/tmp/x')", End::kBox, "attempt to call a nil value (field 'remove')"},
+        {"改名", "os.rename('/tmp/x', '/tmp/y')", End::kBox, "attempt to call a nil value (field 'rename')"},
+        {"命令", "os.execute('true')", End::kBox, "attempt to call a nil value (field 'execute')"},
+        {"管道", "io.popen('true')", End::kBox, "attempt to index a nil value (global 'io')"},
+        {"本地库", "package.loadlib('libc.so.6', 'exit')", End::kBox,
+         "attempt to index a nil value (global 'package')"},
+        {"模块", "require('os')", End::kBox, "attempt to call a nil value (global 'require')"},
+        {"调试库", "debug.sethook()", End::kBox, "attempt to index a nil value (global 'debug')"},
+        {"执行文件", "dofile('/etc/hostname')", End::kBox, "attempt to call a nil value (global 'dofile')"},
+        {"载入文件", "loadfile('/etc/hostname')", End::kBox, "attempt to call a nil value (global 'loadfile')"},
+        {"转储", "string.dump(function() end)", End::kBox, "attempt to call a nil value (field 'dump')"},
+        {"退出", "os.exit(0)", End::kBox, "attempt to call a nil value (field 'exit')"},
+        {"大内存", "local s = string.rep('x', 2 ^ 31 - 1)", End::kBox,
          "脚本用去的内存超过了上限（256 MB），已停止运行。"},
-        {"深递归", "local function f() return 1 + f() end f()", "stack overflow"},
-        {"捕获死循环", "while true do pcall(function() while true do end end) end", nullptr},
-        {"慢匹配", "string.find(string.rep('a', 3000), string.rep('.-', 12) .. 'b')", nullptr},
+        {"囤积内存", "local t = {} while true do t[#t + 1] = string.rep('x', 1000000) .. #t end", End::kBox,
+         "脚本用去的内存超过了上限（256 MB），已停止运行。"},
+        {"深递归", "local function f() return 1 + f() end f()", End::kBox, "stack overflow"},
+        {"捕获死循环", "while true do pcall(function() while true do end end) end", End::kStop, nullptr},
+        {"慢匹配", "string.find(string.rep('a', 3000), string.rep('.-', 12) .. 'b')", End::kStop, nullptr},
         {"处理器死循环", "while true do xpcall(function() while true do end end, function() while true do end end) end",
-         nullptr},
+         End::kStop, nullptr},
+        // A message of a million characters: the box shows its start, the pane the whole text.
+        {"长错误", "error(string.rep('错', 1e6))", End::kBox, "长错误.lua:1: 错错错"},
+        // 200 MB of output: the program takes 4 MB, stops the script and says so.
+        {"大量输出", "local line = string.rep('輸', 500) for i = 1, 200000 do 输出(line) end", End::kPane,
+         "（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）"},
+        {"长提示", "输入(string.rep('长', 9e6)) 输出('问过')", End::kPrompt, "长长长长"},
+        // A failed script whose finalizer never ends, and the next run, which must not wait for it.
+        {"终结器", "setmetatable({}, {__gc = function() while true do end end}) error('坏了')", End::kBox, "坏了"},
+        {"下一个", "输出('下一个')", End::kPane, "下一个"},
     };
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const Case& c : cases) scripts.emplace_back(c.name, c.source);
@@ -222,21 +244,46 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
         const Case& c = cases[i];
         prompts.clear();
         Tick({static_cast<int>(i)});
-        if (!c.message) QTimer::singleShot(300, &f, [&] { f.BtoProCan->click(); });
+        if (c.end == End::kStop) QTimer::singleShot(300, &f, [&] { f.BtoProCan->click(); });
         {
             HangGuard guard(std::chrono::seconds(10));
             f.ToolButton1->click();
         }
         EXPECT_FALSE(f.ScriptRunning()) << c.name;
-        if (!c.message) {
-            EXPECT_TRUE(prompts.calls.empty()) << c.name << ": " << prompts.LastText();
-            EXPECT_EQ(Pane(), "解释程序被手工中断了！") << c.name;
-            continue;
+        // Whatever the script sends, the program holds at most the cap of it.
+        EXPECT_LE(f.scriptMachine->GetOutput().size(), kScriptOutputCap) << c.name;
+        EXPECT_LE(static_cast<size_t>(f.RedtParser->document()->characterCount()), kScriptOutputCap) << c.name;
+        switch (c.end) {
+            case End::kStop:
+                EXPECT_TRUE(prompts.calls.empty()) << c.name << ": " << prompts.LastText();
+                EXPECT_EQ(Pane(), "解释程序被手工中断了！") << c.name;
+                break;
+            case End::kPane: {
+                EXPECT_TRUE(prompts.calls.empty()) << c.name << ": " << prompts.LastText();
+                const std::string pane = Pane();
+                EXPECT_EQ(pane.rfind(Header(std::string(c.name) + ".lua"), 0), 0u) << c.name;
+                EXPECT_NE(pane.find(c.text), std::string::npos) << c.name;
+                break;
+            }
+            case End::kPrompt: {
+                ASSERT_EQ(prompts.calls.size(), 1u) << c.name;
+                EXPECT_EQ(prompts.calls[0].kind, RecordingPrompts::Kind::Input);
+                const std::string& prompt = prompts.calls[0].text;
+                EXPECT_EQ(prompt.rfind(c.text, 0), 0u) << c.name;
+                EXPECT_LE(prompt.size(), kScriptPromptChars * 3 + 3) << c.name;
+                EXPECT_NE(Pane().find("问过"), std::string::npos) << c.name;
+                break;
+            }
+            case End::kBox: {
+                ASSERT_EQ(prompts.calls.size(), 1u) << c.name;
+                const std::string text = prompts.calls[0].text;
+                EXPECT_EQ(text.rfind(Header(std::string(c.name) + ".lua") + "\r\n错误信息：", 0), 0u) << text;
+                EXPECT_NE(text.find(c.text), std::string::npos) << text;
+                // The box holds a few hundred characters, whatever the message.
+                EXPECT_LE(text.size(), 1600u) << c.name;
+                break;
+            }
         }
-        ASSERT_EQ(prompts.calls.size(), 1u) << c.name;
-        const std::string text = prompts.calls[0].text;
-        EXPECT_EQ(text.rfind(Header(std::string(c.name) + ".lua") + "\r\n错误信息：", 0), 0u) << text;
-        EXPECT_NE(text.find(c.message), std::string::npos) << text;
     }
     // The program is still up and runs the next script as before.
     WriteScripts({{"好", "输出('好')"}});
@@ -246,6 +293,84 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
     Tick({0});
     f.ToolButton1->click();
     EXPECT_EQ(Pane(), Header("好.lua") + "\n好\n\n");
+}
+
+TEST_F(MainScriptsTest, ALongErrorGoesWholeToThePaneAndItsStartToTheBox) {
+    WriteScripts({{"长错误", "error(string.rep('错', 1e6))"}, {"短错误", "error('短')"}, {"好", "输出('好')"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    const std::string box = prompts.calls[0].text;
+    EXPECT_EQ(box.rfind(Header("长错误.lua") + "\r\n错误信息：", 0), 0u) << box;
+    EXPECT_NE(box.find("…\r\n（错误信息太长，全文放在了解释程序的窗格里。）"), std::string::npos) << box;
+    const std::string pane = Pane();
+    EXPECT_EQ(pane.rfind(Header("长错误.lua") + "\n错误信息：", 0), 0u);
+    EXPECT_EQ(pane.size(), pane.find("错错") + 1000000u * 3) << pane.substr(0, 200);
+    EXPECT_EQ(f.RedtParserSink().Document().lines.front().runs.front().format.color, clRed);
+    // A short message leaves the pane as it was.
+    prompts.clear();
+    Tick({2});
+    f.ToolButton1->click();
+    const std::string good = Pane();
+    Tick({1});
+    f.ToolButton1->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text.find("窗格"), std::string::npos);
+    EXPECT_EQ(Pane(), good);
+}
+
+TEST_F(MainScriptsTest, OutputPastTheCapIsCutAndTheRunStopsThere) {
+    // The first script fills most of the cap, the second passes it, the third does not run.
+    WriteScripts({{"前", "local line = string.rep('前', 500) for i = 1, 3000 do 输出(line) end"},
+                  {"过", "local line = string.rep('过', 500) while true do 输出(line) end"},
+                  {"后", "输出('后')"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0, 1, 2});
+    {
+        HangGuard guard(std::chrono::seconds(10));
+        f.ToolButton1->click();
+    }
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    const std::string pane = Pane();
+    EXPECT_NE(pane.find(Header("前.lua")), std::string::npos);
+    EXPECT_NE(pane.find(Header("过.lua")), std::string::npos);
+    EXPECT_EQ(pane.find(Header("后.lua")), std::string::npos);
+    const std::string cutLine = "\n（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）";
+    ASSERT_GE(pane.size(), cutLine.size());
+    EXPECT_EQ(pane.substr(pane.size() - cutLine.size()), cutLine);
+    // Taken in: the cap, counted in GBK bytes (two a character here).
+    EXPECT_LE(f.RedtParser->document()->characterCount() * 2, static_cast<int>(kScriptOutputCap) + 200);
+    EXPECT_GE(f.RedtParser->document()->characterCount() * 2, static_cast<int>(kScriptOutputCap) - 2000);
+    // The runner that was stopped at the cap is the one the next run uses, or a fresh one: either runs.
+    Tick({2});
+    f.ToolButton1->click();
+    EXPECT_EQ(Pane(), Header("后.lua") + "\n后\n\n");
+}
+
+TEST_F(MainScriptsTest, MathRandomIsSeededOncePerRunnerFromTheScriptsGenerator) {
+    WriteScripts({{"随机", "输出(math.random(1000000) .. ' ' .. math.random(1000000))"}, {"坏", "error('坏')"}});
+    TFrmMain& f = start();
+    CastChart();
+    std::vector<std::string> draws;
+    for (int round = 0; round < 3; ++round) {
+        // Twice in one runner, then a failure: the next round has a fresh runner.
+        for (int run = 0; run < 2; ++run) {
+            Tick({0});
+            f.ToolButton1->click();
+            draws.push_back(Pane());
+        }
+        Tick({1});
+        f.ToolButton1->click();
+        ASSERT_EQ(prompts.calls.size(), static_cast<size_t>(round + 1));
+    }
+    EXPECT_EQ(f.scriptMachine->RunnerStarts(), 3);
+    // The C library's unseeded sequence begins 840188 394383.
+    EXPECT_EQ(draws[0].find("840188"), std::string::npos) << draws[0];
+    std::sort(draws.begin(), draws.end());
+    EXPECT_EQ(std::unique(draws.begin(), draws.end()), draws.end());
 }
 
 TEST_F(MainScriptsTest, ADamagedScriptListStartsAtOnceWithANotice) {

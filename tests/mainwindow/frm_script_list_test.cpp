@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "frm_main_fixture.h"
@@ -139,6 +140,34 @@ TEST_F(ScriptListTest, DeletedSlotsAreReusedAndAStrayDcountAppends) {
     EXPECT_EQ(Rows().back(), "新四#4");
     EXPECT_EQ(Head("dcount"), 0);
     EXPECT_EQ(Head("count"), 4);
+}
+
+TEST_F(ScriptListTest, AListWithoutItsHeadIsShownWithANoticeAndANewScriptTakesAFreeSlot) {
+    std::ofstream(Folder() + "script.ini", std::ios::binary)
+        << Utf8ToGbk("[t1]\r\nname=四柱与节气\r\nindex=1\r\ndel=0\r\n[t2]\r\nname=农历生日\r\nindex=2\r\ndel=0\r\n");
+    TFrmMain& f = start();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"四柱与节气#1", "农历生日#2"}));
+    ASSERT_FALSE(prompts.calls.empty());
+    EXPECT_EQ(prompts.calls[0].caption, "脚本列表");
+    EXPECT_NE(prompts.calls[0].text.find("[head]"), std::string::npos) << prompts.calls[0].text;
+    prompts.clear();
+
+    prompts.inputs.push_back(std::string("新的"));
+    WithEditor([&] { f.N16Click(); }, [](TFrmScriptEdit&) {});
+    EXPECT_EQ(Rows().back(), "新的#3");
+    EXPECT_EQ(Head("count"), 3);
+    IniFile ini(Folder() + "script.ini");
+    EXPECT_EQ(ini.ReadString("t1", "name", ""), "四柱与节气");
+    EXPECT_EQ(ini.ReadString("t2", "name", ""), "农历生日");
+
+    // The ticked scripts of the mended list run as before.
+    TypeBirth("1990", 5, 15, 10, 30);
+    f.PanInput->BtnPai->click();
+    prompts.clear();
+    f.ListScript->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    f.ToolButton1->click();
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_NE(f.RedtParser->toPlainText().toStdString().find("农历生日.lua"), std::string::npos);
 }
 
 TEST_F(ScriptListTest, RenameImportAndDesktopEditor) {

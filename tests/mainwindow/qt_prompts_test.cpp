@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace qorvel {
@@ -119,6 +120,45 @@ TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
     value = "原样";
     EXPECT_FALSE(prompts.Input("输入", "输入县、市、区名：", value));
     EXPECT_EQ(value, "原样");
+}
+
+// A text of millions of characters, from a script or a file, reaches the box
+// bounded: the box lays out a few hundred characters and fits the screen.
+TEST(QtPrompts, HugeTextsAreBoundedAndTheBoxesFitTheScreen) {
+    QtPrompts prompts;
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    struct Seen {
+        qsizetype chars = 0;
+        QSize size;
+    };
+    const auto fits = [&](const Seen& seen, const char* what) {
+        EXPECT_GT(seen.chars, 0) << what;
+        EXPECT_LE(seen.chars, 2000) << what;
+        EXPECT_LE(seen.size.width(), screen.width()) << what;
+        EXPECT_LE(seen.size.height(), screen.height()) << what;
+    };
+    std::string huge;
+    for (int i = 0; i < 1000000; ++i) huge += "错";
+    const std::string latin(1000000, 'x');
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "一行\n";
+    for (const std::string* text : std::initializer_list<const std::string*>{&huge, &latin, &lines}) {
+        Seen seen;
+        WhenShown<QMessageBox>([&seen](QMessageBox* box) {
+            seen = {box->text().size(), box->size()};
+            box->accept();
+        });
+        prompts.Notice(*text);
+        fits(seen, ("notice " + text->substr(0, 6)).c_str());
+
+        WhenShown<QInputDialog>([&seen](QInputDialog* d) {
+            seen = {d->labelText().size(), d->size()};
+            d->reject();
+        });
+        std::string value;
+        EXPECT_FALSE(prompts.Input("Qorvel周易软件", *text, value));
+        fits(seen, ("input " + text->substr(0, 6)).c_str());
+    }
 }
 
 }  // namespace qorvel

@@ -66,7 +66,8 @@ TEST(ScriptManage, AnAbsurdCountIsDamageAndTheWalksStayWithinTheFile) {
     const Case cases[]{
         {"count=2147483647\r\ndcount=0", true, {1, 3}, 4},
         {"count=-5\r\ndcount=0", true, {1, 3}, 4},
-        {"count=2\r\ndcount=0", false, {1}, 3},
+        // A slot above count (t3 here) is damage too: it is listed and never written over.
+        {"count=2\r\ndcount=0", true, {1, 3}, 4},
         {"count=5\r\ndcount=0", false, {1, 3}, 6},
         {"count=2147483647\r\ndcount=2147483647", true, {1, 3}, 4},
         {"count=3\r\ndcount=2147483647", false, {1, 3}, 4},
@@ -91,6 +92,33 @@ TEST(ScriptManage, AnAbsurdCountIsDamageAndTheWalksStayWithinTheFile) {
         EXPECT_GE(again.Slots().size(), c.slots.size()) << c.head;
         EXPECT_NE(DamagedScriptListNotice(7).find("（7）"), std::string::npos);
     }
+}
+
+TEST(ScriptManage, AFileWithoutItsHeadListsItsSlotsAndAddsAfterThem) {
+    TempDir dir;
+    std::ofstream(dir.path() + "script.ini", std::ios::binary)
+        << Utf8ToGbk("[t1]\r\nname=一\r\nindex=1\r\n[t2]\r\nname=二\r\nindex=2\r\ndel=1\r\n[t4]\r\nname=四\r\n");
+    MScriptManage manage;
+    manage.Open(dir.path());
+    EXPECT_TRUE(manage.HeadMissing());
+    EXPECT_NE(manage.DamageNotice().find("[head]"), std::string::npos) << manage.DamageNotice();
+    EXPECT_EQ(manage.Slots(), (std::vector<int>{1, 2, 4}));
+    ScriptItem item;
+    item.name = "新";
+    EXPECT_EQ(manage.AddScript(item), 5);
+    ASSERT_TRUE(manage.ReadScriptItem(4, item));
+    EXPECT_EQ(item.name, "四");
+    // The head is written with the new slot: the file is sound again.
+    EXPECT_FALSE(manage.HeadMissing());
+    EXPECT_EQ(manage.DamageNotice(), "");
+    EXPECT_EQ(manage.GetCount(), 5);
+
+    // An empty or missing file is a list without scripts, not damage.
+    TempDir empty;
+    MScriptManage none;
+    none.Open(empty.path());
+    EXPECT_EQ(none.DamageNotice(), "");
+    EXPECT_EQ(none.AddScript(item), 1);
 }
 
 }  // namespace

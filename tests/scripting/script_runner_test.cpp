@@ -44,12 +44,16 @@ TEST_F(ScriptRunnerTest, RunsOnTheChartKeepsGlobalsAndAsksForInput) {
     ASSERT_EQ(host.prompts.size(), 2u);
     EXPECT_EQ(host.prompts[0], "Qorvel周易软件|名字             ");
 
-    // A failure: the header and the message; after ResetState the globals are gone.
+    // A failure: the header and the message; ResetState ends the runner at
+    // once (its state is never closed in place), and the next run starts a
+    // fresh one without the globals.
     EXPECT_EQ(RunInRunner("输出('半截') 没有()", &ok).rfind("错误信息：", 0), 0u);
     EXPECT_FALSE(ok);
-    runner.ResetState();
-    EXPECT_EQ(RunInRunner("输出(tostring(kept))"), "nil\r\n");
     EXPECT_EQ(runner.RunnerStarts(), 1);
+    runner.ResetState();
+    EXPECT_EQ(runner.RunnerId(), -1);
+    EXPECT_EQ(RunInRunner("输出(tostring(kept))"), "nil\r\n");
+    EXPECT_EQ(runner.RunnerStarts(), 2);
 }
 
 TEST_F(ScriptRunnerTest, LongOutputArrivesWholeAndRandomNumbersGoOn) {

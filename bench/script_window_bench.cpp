@@ -1,0 +1,228 @@
+// What a hostile script costs the main window: a long error message, a large
+// output and a long input prompt, each run through the real run command of a
+// shown main window with the program's own message and input boxes. Each run
+// reports the main program's peak memory above what it held before the run
+// (the runner is a process of its own and is not counted), the memory it
+// still holds afterwards, the time from the click until the window answers
+// again (the box shown and answered, the pane filled) and the longest time the
+// event loop did not turn. Runs offscreen; one iteration each.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "drawing/drawing_hooks.h"
+#include "drawing/font_setup.h"
+#include "mainwindow/app_services.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/input_panel.h"
+#include "mainwindow/qt_prompts.h"
+#include "platform/clock.h"
+#include "platform/encoding.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "scripting/script_runner.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A status field of /proc/self/status in kB (VmRSS, VmHWM).
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    return -1;
+}
+
+// Sets the peak resident size back to the current one.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The program's boxes; the question asked when the window closes is answered Yes.
+class BenchPrompts final : public qorvel::QtPrompts {
+public:
+    bool Ask(const std::string&, const std::string&, Icon, bool) override { return true; }
+};
+
+// A shown main window on a fresh copy of the data template, with the
+// program's own boxes and a chart cast; one script named 脚本 in the list.
+struct ScriptWindow {
+    ScriptWindow() {
+        home = std::filesystem::temp_directory_path() / "qorvel-bench-scripts";
+        std::filesystem::remove_all(home);
+        std::filesystem::copy(std::string(QORVEL_RESOURCES) + "/program", home,
+                              std::filesystem::copy_options::recursive);
+        ::setenv("QORVEL_HOME", (home.string() + "/").c_str(), 1);
+        qorvel::ResetProgramFolder();
+        qorvel::IniFile((home / "dat/tips.ini").string()).WriteBool("set", "hide", true);
+        std::ofstream(home / "script/script.ini", std::ios::binary)
+            << qorvel::Utf8ToGbk("[head]\r\ncount=1\r\ndcount=0\r\n[t1]\r\nname=脚本\r\nindex=1\r\ndel=0\r\n");
+        qorvel::SetScriptRunnerPath(QORVEL_SCRIPT_RUNNER);
+        services = std::make_unique<qorvel::MainServices>();
+        form = std::make_unique<qorvel::TFrmMain>(prompts, &clock);
+        prompts.setParent(form.get());
+        form->resize(1366, 708);
+        form->show();
+        QApplication::processEvents();
+        form->PanInput->EdtYear->setText("1984");
+        form->PanInput->CboM->setCurrentIndex(7);
+        form->PanInput->CboD->setCurrentIndex(20);
+        form->PanInput->CboH->setCurrentIndex(6);
+        form->PanInput->RdoGong->setChecked(true);
+        form->PanInput->BtnPai->click();
+        form->ListScript->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    }
+    ~ScriptWindow() {
+        form->close();
+        form.reset();
+        services.reset();
+        std::filesystem::remove_all(home);
+    }
+    void WriteScript(const std::string& utf8Source) {
+        std::ofstream(home / "script/脚本.lua", std::ios::binary) << qorvel::Utf8ToGbk(utf8Source);
+    }
+
+    std::filesystem::path home;
+    BenchPrompts prompts;
+    qorvel::FixedClock clock{qorvel::ClockTime{2024, 3, 9, 14, 25, 0}};
+    std::unique_ptr<qorvel::MainServices> services;
+    std::unique_ptr<qorvel::TFrmMain> form;
+};
+
+// Ends the program when one run takes longer than QORVEL_BENCH_LIMIT seconds
+// (default 600): the window has then frozen past any useful measure.
+class FreezeLimit {
+public:
+    FreezeLimit()
+        : thread_([this] {
+              const char* env = std::getenv("QORVEL_BENCH_LIMIT");
+              const auto limit = std::chrono::seconds(env ? std::atoi(env) : 600);
+              std::unique_lock lock(mutex_);
+              if (!cv_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "the window did not answer within %lld s (peak %ld MB, now %ld MB)\n",
+                               static_cast<long long>(limit.count()), StatusKb("VmHWM") / 1024,
+                               StatusKb("VmRSS") / 1024);
+                  std::_Exit(3);
+              }
+          }) {}
+    ~FreezeLimit() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Clicks 开始解释 once and measures the run; a box the run shows is answered
+// (rejected) as soon as the event loop turns with it on the screen.
+void MeasureRun(benchmark::State& state, ScriptWindow& w) {
+    const long rssBefore = StatusKb("VmRSS");
+    ResetPeak();
+    SteadyClock::time_point last = SteadyClock::now();
+    SteadyClock::duration longestFreeze{};
+    double boxSeconds = 0;
+    int boxWidth = 0, boxHeight = 0;
+    const SteadyClock::time_point begin = SteadyClock::now();
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const SteadyClock::time_point now = SteadyClock::now();
+        longestFreeze = std::max(longestFreeze, now - last);
+        last = now;
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            boxSeconds = std::chrono::duration<double>(now - begin).count();
+            boxWidth = box->width();
+            boxHeight = box->height();
+            box->reject();
+        }
+    });
+    probe.start();
+    {
+        FreezeLimit limit;
+        w.form->ToolButton1->click();
+        QApplication::processEvents();
+    }
+    const SteadyClock::time_point end = SteadyClock::now();
+    longestFreeze = std::max(longestFreeze, end - last);
+    probe.stop();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    state.counters["answer_s"] = std::chrono::duration<double>(end - begin).count();
+    state.counters["freeze_s"] = std::chrono::duration<double>(longestFreeze).count();
+    state.counters["peak_MB"] = (StatusKb("VmHWM") - rssBefore) / 1024.0;
+    state.counters["held_MB"] = (StatusKb("VmRSS") - rssBefore) / 1024.0;
+    state.counters["pane_MB"] = w.form->RedtParser->document()->characterCount() * 2.0 / (1 << 20);
+    if (boxSeconds > 0) {
+        state.counters["box_s"] = boxSeconds;
+        state.counters["box_w"] = boxWidth;
+        state.counters["box_h"] = boxHeight;
+    }
+}
+
+// error(string.rep("错", n)): the box with the failure text.
+void BM_LongErrorMessage(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("error(string.rep('错', " + std::to_string(state.range(0)) + "))");
+    for (auto _ : state) MeasureRun(state, w);
+}
+BENCHMARK(BM_LongErrorMessage)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// n lines of 500 characters (about n MB of GBK text) into the script pane.
+void BM_LargeOutput(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("local line = string.rep('輸', 500) for i = 1, " + std::to_string(state.range(0) * 1000) +
+                  " do 输出(line) end");
+    for (auto _ : state) MeasureRun(state, w);
+}
+BENCHMARK(BM_LargeOutput)->Arg(20)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// 输入(string.rep("长", n)): the input box with its prompt.
+void BM_LongInputPrompt(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("输入(string.rep('长', " + std::to_string(state.range(0)) + "))");
+    for (auto _ : state) MeasureRun(state, w);
+}
+BENCHMARK(BM_LongInputPrompt)->Arg(1000000)->Arg(9000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qorvel::InstallFontSubstitutions();
+    qorvel::InstallDrawingHooks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,4 +1,9 @@
 // The main window's scripts: the page "解释程序", the script list and the run command.
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,19 +56,86 @@ constexpr int kColumnSlot = 1;
 // The failure box shows the header line, where the error came from and the
 // start of Lua's message, within a few rows.
 constexpr BoxTextLimits kFailureBox{400, 16, 60, 60};
+// Enough of the failure text (GBK) for the box.
+constexpr size_t kFailureBoxBytes = 4096;
 constexpr const char* kFailureInPane = "（错误信息太长，全文放在了解释程序的窗格里。）";
 constexpr const char* kOutputCutLine = "（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）";
 static_assert(kScriptOutputCap == size_t{4} << 20, "the cut line names the cap");
 
-// The pane's text (UTF-8) in the run's format, header lines in red.
-void FillScriptPane(QtRichText& sink, const QTextEdit& pane, const std::string& utf8) {
+// A GBK text as UTF-8, converted a part at a time with `between` after each part.
+std::string GbkToUtf8InSteps(std::string_view gbk, const std::function<void()>& between) {
+    constexpr size_t kStepBytes = size_t{1} << 18;
+    std::string utf8;
+    utf8.reserve(gbk.size() * 3 / 2);
+    while (!gbk.empty()) {
+        const size_t n = std::max<size_t>(1, GbkPrefixLength(gbk, kStepBytes));
+        utf8 += GbkToUtf8(gbk.substr(0, n));
+        gbk.remove_prefix(n);
+        if (!gbk.empty()) between();
+    }
+    return utf8;
+}
+
+// An edit lays out a whole paragraph at once, however long: a line of output
+// longer than this (UTF-8 bytes) goes into the pane as several paragraphs,
+// which the edit then lays out as they come into view.
+constexpr size_t kPaneLineBytes = size_t{16} << 10;
+
+// The start of a UTF-8 character at or before position i.
+size_t CharStart(std::string_view s, size_t i) {
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+void SplitLongLines(RichDocument& doc) {
+    std::vector<RichLine> lines;
+    lines.reserve(doc.lines.size());
+    for (RichLine& line : doc.lines) {
+        size_t bytes = 0;
+        for (const TextRun& run : line.runs) bytes += run.text.size();
+        if (bytes <= kPaneLineBytes) {
+            lines.push_back(std::move(line));
+            continue;
+        }
+        RichLine part;
+        part.firstIndent = line.firstIndent;
+        size_t room = kPaneLineBytes;
+        for (TextRun& run : line.runs) {
+            std::string_view text = run.text;
+            while (!text.empty()) {
+                size_t n = text.size() <= room ? text.size() : CharStart(text, room);
+                if (n == 0 && part.runs.empty()) n = std::min(text.size(), size_t{4});
+                if (n > 0) {
+                    part.runs.push_back({std::string(text.substr(0, n)), run.format});
+                    text.remove_prefix(n);
+                    room -= std::min(room, n);
+                }
+                if (!text.empty() || room == 0) {
+                    lines.push_back(std::move(part));
+                    part = RichLine{};
+                    part.firstIndent = line.firstIndent;
+                    room = kPaneLineBytes;
+                }
+            }
+        }
+        if (!part.runs.empty()) lines.push_back(std::move(part));
+    }
+    doc.lines = std::move(lines);
+}
+
+// The pane's text (GBK) in the run's format, header lines in red. A long
+// text goes in by parts while the window goes on answering.
+void FillScriptPane(QtRichText& sink, const QTextEdit& pane, std::string_view gbk) {
+    const std::function<void()> between = [] { QApplication::processEvents(); };
     CharFormat base = sink.DefaultFormat();
     base.size = pane.font().pointSizeF() - 2;
     base.color = clBlack;
     base.bold = base.italic = base.underline = false;
+    RichDocument document = ScriptOutputDocument(GbkToUtf8InSteps(gbk, between), base);
+    SplitLongLines(document);
     sink.Clear();
     sink.SetDefaultFormat(base);
-    sink.SetDocument(ScriptOutputDocument(utf8, base));
+    sink.SetDocumentInSteps(document, between);
     sink.SetSelStart(0);
     sink.SetSelLength(0);
 }
@@ -221,8 +293,28 @@ void TFrmMain::RunCheckedScripts() {
         }
         collected += scriptMachine->GetOutput() + "\r\n\r\n";
     }
-    // 6. The run is over; a close asked for during it comes back now.
+    // 6. The run is over. The pane is filled while the run still counts as
+    // running: the window answers meanwhile, and a close waits for it.
     PanProcess->hide();
+    std::string failureBox;
+    if (failed) {
+        // 7. A failed script: its header and Lua's message in the box; the
+        // pane keeps its text, unless the message is too long for the box:
+        // the box then shows its start and the pane the whole failure text.
+        const std::string failure = scriptMachine->GetOutput();
+        scriptMachine->ResetState();
+        bool longFailure = false;
+        failureBox = BoxText(GbkToUtf8(failure.substr(0, GbkPrefixLength(failure, kFailureBoxBytes))), kFailureBox,
+                             &longFailure);
+        if (longFailure) {
+            FillScriptPane(*redtParserSink_, *RedtParser, failure);
+            failureBox += std::string("\r\n") + kFailureInPane;
+        }
+    } else {
+        // 8. The pane: the output with red headers, or the stop notice.
+        FillScriptPane(*redtParserSink_, *RedtParser, scriptStop ? Utf8ToGbk("解释程序被手工中断了！") : collected);
+    }
+    // A close asked for during the run comes back now.
     scriptRunning_ = false;
     ToolButton1->setEnabled(true);
     ListScript->setEnabled(true);
@@ -230,24 +322,7 @@ void TFrmMain::RunCheckedScripts() {
         closeAfterScripts_ = false;
         QTimer::singleShot(0, this, [this] { close(); });
     }
-    // 7. A failed script: its header and Lua's message; the pane keeps its
-    // text, unless the message is too long for the box: the box then shows
-    // its start and the pane the whole failure text.
-    if (failed) {
-        const std::string failure = GbkToUtf8(scriptMachine->GetOutput());
-        scriptMachine->ResetState();
-        bool longFailure = false;
-        std::string shown = BoxText(failure, kFailureBox, &longFailure);
-        if (longFailure) {
-            FillScriptPane(*redtParserSink_, *RedtParser, failure);
-            shown += std::string("\r\n") + kFailureInPane;
-        }
-        prompts_.Notice(shown);
-        return;
-    }
-    // 8. The pane: the output with red headers, or the stop notice.
-    FillScriptPane(*redtParserSink_, *RedtParser,
-                   scriptStop ? std::string("解释程序被手工中断了！") : GbkToUtf8(collected));
+    if (failed) prompts_.Notice(failureBox);
 }
 
 }  // namespace qorvel

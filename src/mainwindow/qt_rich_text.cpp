@@ -29,7 +29,10 @@ QTextBlockFormat IndentFormat(int pixels) {
 
 // Writes the document's lines at the cursor of an empty document: the first
 // line in the first block, each line's runs with their own formats.
-void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
+void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc, const std::function<void()>* between) {
+    // Characters written between two calls of `between`.
+    constexpr size_t kStepChars = size_t{1} << 17;
+    size_t sinceStep = 0;
     // A reading has few formats and long runs of each: each is made once.
     CharFormat lastFormat;
     QTextCharFormat lastQt;
@@ -58,6 +61,12 @@ void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc) {
     };
     bool first = true;
     for (const RichLine& line : doc.lines) {
+        if (between && sinceStep >= kStepChars) {
+            flush();
+            (*between)();
+            sinceStep = 0;
+        }
+        for (const TextRun& run : line.runs) sinceStep += run.text.size() + 1;
         const bool single = line.runs.size() == 1;
         if (single && joinedFormat != nullptr && line.firstIndent == joinedIndent &&
             line.runs.front().format == *joinedFormat) {
@@ -153,7 +162,8 @@ void QtRichText::EndCompose() {
 // then takes it: an edit given a whole new document lays out what it shows
 // at once and the rest in steps while idle, where lines written into the
 // document it shows would be laid out to the last before the next paint.
-void QtRichText::ShowDocument(const RichDocument& doc, int selStart, int selLength) {
+void QtRichText::ShowDocument(const RichDocument& doc, int selStart, int selLength,
+                              const std::function<void()>* between) {
     const QTextDocument* old = edit_->document();
     auto* fresh = new QTextDocument(edit_);
     fresh->setDefaultFont(old->defaultFont());
@@ -167,7 +177,7 @@ void QtRichText::ShowDocument(const RichDocument& doc, int selStart, int selLeng
     // The lines as the edit's own operations would have left them: the first
     // line in the document's first block, every line in one run per format.
     QTextCursor c(fresh);
-    InsertLines(c, doc);
+    InsertLines(c, doc, between);
     fresh->clearUndoRedoStacks();
     fresh->setModified(!doc.lines.empty());
     // The edit deletes only the document it made itself (as it lets go of
@@ -333,6 +343,13 @@ void QtRichText::SetDocument(const RichDocument& document) {
     default_ = document.defaultFormat;
     sel_ = default_;
     ShowDocument(document, 0, 0);
+}
+
+void QtRichText::SetDocumentInSteps(const RichDocument& document, const std::function<void()>& between) {
+    if (compose_ || !edit_) return SetDocument(document);
+    default_ = document.defaultFormat;
+    sel_ = default_;
+    ShowDocument(document, 0, 0, &between);
 }
 
 }  // namespace qorvel

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -67,6 +68,11 @@ public:
 
     RichDocument Document() const override;
     void SetDocument(const RichDocument& document) override;
+    // SetDocument for a long text: the lines go into the new document a few
+    // thousand at a time, and `between` runs after each batch (to let the
+    // window answer); the edit shows the new document once it is whole.
+    // Nothing may touch the pane from `between`.
+    void SetDocumentInSteps(const RichDocument& document, const std::function<void()>& between);
 
     // The Qt form of a character format, and back. An empty font name leaves
     // the pane's own family.
@@ -74,10 +80,12 @@ public:
     static CharFormat FromQt(const QTextCharFormat& format, double paneSize);
 
 private:
-    static void InsertLines(QTextCursor& c, const RichDocument& doc);
+    // `between`, when given, runs after every batch of lines.
+    static void InsertLines(QTextCursor& c, const RichDocument& doc, const std::function<void()>* between = nullptr);
     // Puts the lines into the edit as a new document of the same settings,
     // with the given selection.
-    void ShowDocument(const RichDocument& doc, int selStart, int selLength);
+    void ShowDocument(const RichDocument& doc, int selStart, int selLength,
+                      const std::function<void()>* between = nullptr);
     bool isEmpty() const;
     int textLength() const;
 

@@ -307,7 +307,12 @@ TEST_F(MainScriptsTest, ALongErrorGoesWholeToThePaneAndItsStartToTheBox) {
     EXPECT_NE(box.find("…\r\n（错误信息太长，全文放在了解释程序的窗格里。）"), std::string::npos) << box;
     const std::string pane = Pane();
     EXPECT_EQ(pane.rfind(Header("长错误.lua") + "\n错误信息：", 0), 0u);
-    EXPECT_EQ(pane.size(), pane.find("错错") + 1000000u * 3) << pane.substr(0, 200);
+    // The whole message (and the 错 of "错误信息" and of the file name, twice), in
+    // paragraphs the pane can lay out a few at a time.
+    size_t count = 0;
+    for (size_t at = pane.find("错"); at != std::string::npos; at = pane.find("错", at + 3)) ++count;
+    EXPECT_EQ(count, 1000000u + 3);
+    EXPECT_GT(f.RedtParser->document()->blockCount(), 100);
     EXPECT_EQ(f.RedtParserSink().Document().lines.front().runs.front().format.color, clRed);
     // A short message leaves the pane as it was.
     prompts.clear();

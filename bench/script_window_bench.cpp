@@ -24,8 +24,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -94,6 +97,9 @@ struct ScriptWindow {
         form->PanInput->RdoGong->setChecked(true);
         form->PanInput->BtnPai->click();
         form->ListScript->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        // The user looks at the page of the scripts while they run.
+        form->PageControl->setCurrentWidget(form->TabScript);
+        QApplication::processEvents();
     }
     ~ScriptWindow() {
         form->close();
@@ -144,9 +150,21 @@ private:
     std::thread thread_;
 };
 
+// With QORVEL_BENCH_SHOTS set to a folder, a picture of the screen (under a
+// real display) at the moment the box is up and once the run is over.
+void Shoot(const std::string& name) {
+    const char* folder = std::getenv("QORVEL_BENCH_SHOTS");
+    if (!folder) return;
+    // Time for the display to draw what the window shows.
+    const SteadyClock::time_point until = SteadyClock::now() + std::chrono::milliseconds(700);
+    while (SteadyClock::now() < until) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
 // Clicks 开始解释 once and measures the run; a box the run shows is answered
 // (rejected) as soon as the event loop turns with it on the screen.
-void MeasureRun(benchmark::State& state, ScriptWindow& w) {
+void MeasureRun(benchmark::State& state, ScriptWindow& w, const std::string& name) {
     const long rssBefore = StatusKb("VmRSS");
     ResetPeak();
     SteadyClock::time_point last = SteadyClock::now();
@@ -164,6 +182,7 @@ void MeasureRun(benchmark::State& state, ScriptWindow& w) {
             boxSeconds = std::chrono::duration<double>(now - begin).count();
             boxWidth = box->width();
             boxHeight = box->height();
+            Shoot(name + "-box");
             box->reject();
         }
     });
@@ -176,6 +195,7 @@ void MeasureRun(benchmark::State& state, ScriptWindow& w) {
     const SteadyClock::time_point end = SteadyClock::now();
     longestFreeze = std::max(longestFreeze, end - last);
     probe.stop();
+    Shoot(name + "-window");
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     state.counters["answer_s"] = std::chrono::duration<double>(end - begin).count();
     state.counters["freeze_s"] = std::chrono::duration<double>(longestFreeze).count();
@@ -193,7 +213,7 @@ void MeasureRun(benchmark::State& state, ScriptWindow& w) {
 void BM_LongErrorMessage(benchmark::State& state) {
     ScriptWindow w;
     w.WriteScript("error(string.rep('错', " + std::to_string(state.range(0)) + "))");
-    for (auto _ : state) MeasureRun(state, w);
+    for (auto _ : state) MeasureRun(state, w, "long-error-" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_LongErrorMessage)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -202,7 +222,7 @@ void BM_LargeOutput(benchmark::State& state) {
     ScriptWindow w;
     w.WriteScript("local line = string.rep('輸', 500) for i = 1, " + std::to_string(state.range(0) * 1000) +
                   " do 输出(line) end");
-    for (auto _ : state) MeasureRun(state, w);
+    for (auto _ : state) MeasureRun(state, w, "large-output-" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_LargeOutput)->Arg(20)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -210,7 +230,7 @@ BENCHMARK(BM_LargeOutput)->Arg(20)->Arg(200)->UseManualTime()->Iterations(1)->Un
 void BM_LongInputPrompt(benchmark::State& state) {
     ScriptWindow w;
     w.WriteScript("输入(string.rep('长', " + std::to_string(state.range(0)) + "))");
-    for (auto _ : state) MeasureRun(state, w);
+    for (auto _ : state) MeasureRun(state, w, "long-prompt-" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_LongInputPrompt)->Arg(1000000)->Arg(9000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

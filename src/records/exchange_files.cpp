@@ -50,6 +50,26 @@ bool PathTaken(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+void RemoveDatabaseFile(const std::string& path) {
+    std::error_code ec;
+    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
+}
+
+void RemoveEveryDatabaseFile(const std::string& dbPath) {
+    std::error_code ec;
+    const fs::path db(dbPath);
+    const std::string folder = db.parent_path().string();
+    RemoveDatabaseFile(dbPath);
+    RemoveDatabaseFile(dbPath + ".bak");
+    RemoveDatabaseFile(dbPath + ".restoring");
+    RemoveDatabaseFile((db.parent_path() / (db.stem().string() + "_back.db")).string());
+    const std::string damaged = db.filename().string() + ".damaged";
+    std::vector<fs::path> copies;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(damaged, 0) == 0) copies.push_back(it->path());
+    for (const fs::path& copy : copies) fs::remove(copy, ec);
+}
+
 bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error) {
     std::error_code ec;
     if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {

@@ -150,8 +150,9 @@ public:
     // stays as it was until the new is complete, and a kill at any instant is
     // finished or rolled back by the next OpenDatabase.
     bool RestoreDatabase(const std::string& folder);
-    // Deletes the database file and every comment file; the object is closed.
-    // A kill part-way is finished by the next start.
+    // Deletes the database file, every copy of it kept beside it (see
+    // exchange::RemoveEveryDatabaseFile) and every comment file; the object
+    // is closed. A kill part-way is finished by the next start.
     bool DeleteDatabaseFiles();
     // The cases of the ticked categories (every case with `all`) into a new
     // database file: the number exported, 0 on failure or when none was.

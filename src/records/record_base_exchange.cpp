@@ -47,11 +47,6 @@ bool HasJournal(const std::string& dbPath) {
     return exchange::PathTaken(dbPath + "-journal") || exchange::PathTaken(dbPath + "-wal");
 }
 
-void RemoveDatabaseFile(const std::string& path) {
-    std::error_code ec;
-    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
-}
-
 std::string FolderOf(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
@@ -143,7 +138,7 @@ bool MRecordBase::DeleteDatabaseFiles() {
         lastError = kDeleteFailed + dbPath;
         return false;
     }
-    RemoveDatabaseFile(dbPath);
+    exchange::RemoveEveryDatabaseFile(dbPath);
     exchange::SyncPath(FolderOf(dbPath), true);
     const std::string folder = RemarkFolder();
     int index = 0;
@@ -170,7 +165,7 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
         lastError = kJournalFailed;
         return 0;
     }
-    RemoveDatabaseFile(part);
+    exchange::RemoveDatabaseFile(part);
     int count = 0;
     {
         MRecordBase target;
@@ -178,7 +173,7 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
             if (target.InBatch()) target.CloseDb(false);
             if (InBatch()) CloseDb(false);
             target.CloseConnection();
-            RemoveDatabaseFile(part);
+            exchange::RemoveDatabaseFile(part);
             EndJournal();
             lastError = message;
             return 0;
@@ -301,7 +296,7 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
     const std::string backPath = folder + gDbName + "_back.db";
     const std::string bakPath = dbPath + ".bak";
     // A file left by an earlier compaction would add its cases to these.
-    RemoveDatabaseFile(backPath);
+    exchange::RemoveDatabaseFile(backPath);
     if (exchange::PathTaken(backPath)) {
         lastError = kStaleUnremoved + backPath;
         return 0;
@@ -318,7 +313,7 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
             if (target.InBatch()) target.CloseDb(false);
             if (InBatch()) CloseDb(false);
             target.CloseConnection();
-            RemoveDatabaseFile(backPath);
+            exchange::RemoveDatabaseFile(backPath);
             EndJournal();
             lastError = why;
             return 0;
@@ -353,7 +348,7 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
     std::error_code ec;
     auto abandon = [&](const char* why) {
         fs::remove(bakPath, ec);
-        RemoveDatabaseFile(backPath);
+        exchange::RemoveDatabaseFile(backPath);
         reopen();
         EndJournal();
         lastError = why;

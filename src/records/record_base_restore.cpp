@@ -10,8 +10,9 @@
 // In the swap the old database stays as "Vorn.db.bak" (a hard link) and the
 // new one takes its name by one rename; every comment file of the old data
 // waits in the side folder "Vorn_f.replaced" until everything is in place, so
-// that the folder then holds the backup's comment files only. The last step,
-// writing the comment files that the backup lacks, is journaled as "remarks".
+// that the folder then holds the backup's comment files only. The last steps,
+// removing the old data kept aside (the link among it) and writing the
+// comment files that the backup lacks, are journaled as "remarks".
 #include <filesystem>
 #include <sstream>
 #include <unordered_set>
@@ -191,13 +192,16 @@ bool MRecordBase::UndoRestore(const RestorePlan& plan, std::string* error) {
     return ok;
 }
 
-// Removes what the restore kept aside.
+// Removes what the restore kept aside, the old database (the link) too: the
+// replaced cases and comments stay nowhere.
 void MRecordBase::RemoveRestoreSides(const RestorePlan& plan) {
     std::error_code ec;
     fs::remove_all(plan.newRemarks, ec);
     fs::remove(plan.newDb, ec);
     fs::remove_all(plan.replaced, ec);
+    fs::remove(plan.bak, ec);
     exchange::SyncPath(exeDir, true);
+    exchange::SyncPath(fs::path(dbPath).parent_path().string(), true);
 }
 
 // Removes what the restore kept aside, and the journal last.

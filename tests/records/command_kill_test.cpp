@@ -160,7 +160,8 @@ protected:
                 // written is SQLite's own: not hot (the database was not
                 // touched yet), and removed by the next write.
                 if (entry.path() == dbPath() + "-journal") continue;
-                for (const char* bad : {".part", "-journal", "-wal", ".restore", ".restoring", ".replaced", "_back.db"})
+                for (const char* bad :
+                     {".part", "-journal", "-wal", ".restore", ".restoring", ".replaced", "_back.db", ".bak"})
                     EXPECT_EQ(name.find(bad), std::string::npos) << entry.path();
             }
         }

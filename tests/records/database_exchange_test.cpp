@@ -42,8 +42,8 @@ TEST_F(ExchangeTest, BackupWithoutCommentFilesRestores) {
     std::string text;
     ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath(rec.remarkFile), text));
     EXPECT_EQ(text, rec.remarkText);
-    // The old file stays beside it; nothing of the restore is left over.
-    EXPECT_TRUE(fs::exists(dbPath() + ".bak"));
+    // Nothing of the restore is left over, the old database least of all.
+    EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
     for (const std::string& entry : Tree()) {
         EXPECT_EQ(entry.find("restor"), std::string::npos) << entry;
         EXPECT_EQ(entry.find("replaced"), std::string::npos) << entry;
@@ -435,13 +435,29 @@ TEST_F(ExchangeTest, FailedCompactionRenameLeavesTheOldDatabase) {
     EXPECT_TRUE(base.ReadCase(3, rec));
 }
 
-TEST_F(ExchangeTest, DeleteDatabaseFilesRemovesTheFileAndTheCommentFilesOnly) {
+// After a restore, deleting everything leaves no case anywhere: not in the
+// old database a restore or a compaction kept, not in a compaction file, a
+// backup of a damaged file or SQLite's files.
+TEST_F(ExchangeTest, DeleteDatabaseFilesRemovesEveryDatabaseFileAndTheCommentFilesOnly) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    Store(base, 3, "旧");
+    TempDir backup;
+    ASSERT_TRUE(base.BackupDatabase(backup.path())) << base.lastError;
     Store(base, 2, "例");
+    ASSERT_TRUE(base.RestoreDatabase(backup.path())) << base.lastError;
+    EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
+    for (const char* name : {"Vorn.db.bak", "Vorn_back.db", "Vorn_back.db-journal", "Vorn.db-journal", "Vorn.db-wal",
+                             "Vorn.db-shm", "Vorn.db.damaged", "Vorn.db.damaged1"})
+        fs::copy_file(dbPath(), home.path() + "dat/" + name);
     Write(RemarkDir() + "note.txt", "x");
-    EXPECT_TRUE(base.DeleteDatabaseFiles());
+    Write(home.path() + "dat/bzinit.ini", "[a]\r\n");
+    EXPECT_TRUE(base.DeleteDatabaseFiles()) << base.lastError;
     EXPECT_FALSE(fs::exists(dbPath()));
+    for (const auto& entry : fs::directory_iterator(home.path() + "dat")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "bzinit.ini" || name == "Vorn.db.lock") << name;
+    }
     EXPECT_EQ(Files(RemarkDir()).size(), 1u);
 }
 

@@ -258,10 +258,10 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
 
     bool ready;
     if (fs::exists(path, ec)) {
+        // Another program saving at this moment holds the file for a moment
+        // only: the check waits for it as long as a save would.
         if (!OpenConnection(sqlite_db::OpenMode::kReadWrite)) return -1;
-        conn_.SetBusyTimeout(sqlite_db::kOpenWaitMs);
         const bool checked = CheckFile();
-        conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
         if (!checked && !damaged_) return -1;
         if (!damaged_) {
             if (!TableExists("case_data")) CreateCaseTable();
@@ -271,9 +271,17 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     } else {
         if (!OpenConnection(sqlite_db::OpenMode::kCreate)) return -1;
         // Both tables and the extra row come into being together or not at all.
-        ready = conn_.exec("begin") && CreateCaseTableOn() && CreateExtraTableOn();
-        if (ready) ready = conn_.exec("commit");
-        if (!ready) conn_.exec("rollback");
+        if (!conn_.exec("begin")) {
+            Fail(kOpenFailed);
+            ready = false;
+        } else {
+            ready = CreateCaseTableOn() && CreateExtraTableOn();
+            if (ready && !conn_.exec("commit")) {
+                Fail(kOpenFailed);
+                ready = false;
+            }
+            if (!ready) conn_.exec("rollback");
+        }
     }
     if (damaged_) {
         const std::string message = lastError;

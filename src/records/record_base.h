@@ -44,9 +44,9 @@ public:
     // makes the comment folder. An existing file is checked first. 0 ready;
     // -1 failed; 1 ready and an old case file was converted (convertOld set;
     // the success message is in lastError).
-    // A file that another program holds, or that is no database, leaves the
-    // object closed after one short wait: every later operation fails at once
-    // with the same message. A damaged file stays open for reading with writes
+    // A file that another program holds (longer than a save waits for it), or
+    // that is no database, leaves the object closed: every later operation
+    // fails at once with the same message. A damaged file stays open for reading with writes
     // refused (WritesRefused) until BackUpDamagedFile has copied it; -1.
     int OpenDatabase(const std::string& path, bool convertOld);
     // For a worker thread: an existing database opened for reading only, on a

@@ -30,6 +30,8 @@ constexpr const char* kRestored = "成功还原，请重新打开软件！";
 constexpr const char* kExportCaption = "请选择存放位置：";
 constexpr const char* kExportFileTaken = "当前时间的数据库文件已经存在，请稍后再导出！";
 constexpr const char* kExportFailed = "没有可以导出的案例，或者无法创建导出数据库，导出失败，请重启软件再次试试！";
+constexpr const char* kExportFailedBecause = "导出db文件失败：";
+constexpr const char* kCompactFailedBecause = "整理数据失败，案例数据保持原样：";
 constexpr const char* kImportMissing = "不存在这个数据库文件，无法导入！";
 constexpr const char* kTooFewCases = "案例数据过少，无需整理！";
 constexpr const char* kCompactQuestion =
@@ -158,7 +160,10 @@ void TFrmMain::db2Click() {
     PageControl->setCurrentIndex(0);
     const int count = gRecordBase->ExportDatabase(path, chosen, all, redtSink_.get());
     if (count <= 0) {
-        prompts_.Message(kExportFailed, "导出db文件", Prompts::Icon::Error);
+        // No case to export, or the reason the export failed (a full disk).
+        const std::string& why = gRecordBase->lastError;
+        prompts_.Message(why.empty() ? std::string(kExportFailed) : kExportFailedBecause + why, "导出db文件",
+                         Prompts::Icon::Error);
         return;
     }
     char text[64];
@@ -199,10 +204,11 @@ void TFrmMain::N61Click() {
     }
     if (!prompts_.Ask(kCompactQuestion, "整理数据", Prompts::Icon::Warning, true)) return;
     const int count = gRecordBase->CompactDatabase(remarkSink_.get());
-    if (count > 0 || gRecordBase->lastError.empty())
+    // A failure always has its reason; an empty one is a store without cases.
+    if (gRecordBase->lastError.empty())
         prompts_.Notice(" " + std::to_string(count) + " 个案例已经整理出来！");
     else
-        prompts_.Message(gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
+        prompts_.Message(kCompactFailedBecause + gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
     desktop_.programEnd->EndProgram();
 }
 

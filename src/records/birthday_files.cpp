@@ -147,7 +147,7 @@ std::string BirthdayFileCategory(const std::string& category) {
 
 int ExportCategoryTextFiles(MRecordBase& base, const std::string& folder, const std::vector<std::string>& categories,
                             bool all, std::string* error) {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string why) {
         if (error) *error = why;
         return -1;
     };
@@ -241,13 +241,17 @@ bool StripUtf8Bom(const std::string& path, std::string* error) {
 
 namespace {
 
+// The result of a file whose case the database refused.
+constexpr int kDatabaseFailed = -2;
+
 // Adds the cases of one file to the open batch: the number stored, -1 with
-// the reason when the file cannot be read. remarkNames holds the comment-file
+// the reason when the file cannot be read, kDatabaseFailed with the reason
+// when a case cannot be stored. remarkNames holds the comment-file
 // names given in this batch; the numbers of the lines skipped go to
 // *unreadLines.
 int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
                    std::unordered_set<std::string>& remarkNames, std::string* error, std::vector<int>* unreadLines) {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string why) {
         if (error) *error = why;
         return -1;
     };
@@ -283,7 +287,12 @@ int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector
         }
         base.MakeRemarkFileName(rec, rec.remarkFile);
         if (!remarkNames.insert(rec.remarkFile).second) rec.remarkFile.clear();
-        if (base.InsertCaseInOpenDb(rec) > 0) ++count;
+        // A case the database refuses (a full disk) ends the whole import.
+        if (base.InsertCaseInOpenDb(rec) <= 0) {
+            if (error) *error = base.lastError;
+            return kDatabaseFailed;
+        }
+        ++count;
     }
     return count;
 }
@@ -303,6 +312,13 @@ int ImportFiles(MRecordBase& base, const std::vector<std::string>& paths, const 
         std::string why;
         const int count =
             AddCasesOfFile(base, path, places, remarkNames, &why, unreadLines ? &(*unreadLines)[i] : nullptr);
+        if (count == kDatabaseFailed) {
+            // Nothing of the command is stored; the reason is the database's.
+            base.CloseAddingBatch(false);
+            if (error) *error = why;
+            if (failed) *failed = true;
+            return -1;
+        }
         if (count > 0) total += count;
         if (count < 0 && failed) *failed = true;
         if (!why.empty() && error && error->empty()) *error = why;

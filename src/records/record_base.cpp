@@ -40,6 +40,7 @@ constexpr const char* kDamaged =
 constexpr const char* kWritesRefused = "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。";
 constexpr const char* kReadOnly = "案例库以只读方式打开，不能保存或修改案例。";
 constexpr const char* kBackupFailed = "无法备份案例数据库文件：";
+constexpr const char* kBatchLost = "案例数据库操作失败，本次的改动没有保存。";
 
 constexpr const char* kBaseType = "birthData";
 constexpr int kPlatformId = 0;
@@ -152,13 +153,19 @@ void MRecordBase::Fail(const char* message) {
     const int code = conn_.errorCode();
     NoteFailure(code);
     lastError = WithDatabaseReason(message, code, conn_.errorText());
+    if (inBatch_ && batchFailure_.empty()) batchFailure_ = lastError;
 }
 
 void MRecordBase::FailQuery() {
     const int code = conn_.errorCode();
     NoteFailure(code);
     lastError = DatabaseFailureText(code, conn_.errorText());
+    if (inBatch_ && batchFailure_.empty()) batchFailure_ = lastError;
 }
+
+bool MRecordBase::BatchLost() const { return inBatch_ && conn_ && sqlite3_get_autocommit(conn_.get()) != 0; }
+
+void MRecordBase::FailLostBatch() { lastError = batchFailure_.empty() ? kBatchLost : batchFailure_; }
 
 bool MRecordBase::Usable() {
     // A file deleted or replaced under the open connection is not written
@@ -180,6 +187,13 @@ bool MRecordBase::Writable() {
 }
 
 bool MRecordBase::BatchReady() {
+    // A failure such as a full disk makes SQLite roll the whole batch back;
+    // nothing more goes into it (a write would be committed on its own), and
+    // its end reports that first failure.
+    if (BatchLost()) {
+        FailLostBatch();
+        return false;
+    }
     if (inBatch_) return true;
     lastError = unavailable_.empty() ? kOpenFailed : unavailable_;
     return false;
@@ -414,6 +428,7 @@ int MRecordBase::OpenDb() {
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     }
     inBatch_ = true;
+    batchFailure_.clear();
     Statement st(conn_.get(), "select primaryId from case_extra");
     if (st && st.step() == SQLITE_ROW) {
         auto n = cv::ParseInteger(st.text(0));
@@ -424,6 +439,13 @@ int MRecordBase::OpenDb() {
 
 bool MRecordBase::CloseDb(bool commit) {
     if (!inBatch_) return false;
+    if (BatchLost()) {
+        // Rolled back already by SQLite: there is nothing to commit, and
+        // dropping it needs nothing more.
+        inBatch_ = false;
+        if (commit) FailLostBatch();
+        return !commit;
+    }
     inBatch_ = false;
     bool ok = commit ? conn_.exec("commit") : conn_.exec("rollback");
     if (!ok) {

@@ -200,6 +200,10 @@ private:
     // lastError = SQLite's failure in Chinese.
     void FailQuery();
     void NoteFailure(int code);
+    // SQLite rolled the open batch back itself (a full disk, an I/O error).
+    bool BatchLost() const;
+    // lastError = the failure that lost the batch.
+    void FailLostBatch();
     int InsertOn(TRecordData& rec);
     bool UpdateOn(int id, const TRecordData& rec);
     bool DeleteOn(int id);
@@ -254,6 +258,7 @@ private:
     sqlite_db::Connection conn_;          // the one connection of the object
     std::unique_ptr<CaseStatements> st_;  // its prepared statements
     bool inBatch_ = false;
+    std::string batchFailure_;    // the first failure in the open batch
     bool readOnly_ = false;       // opened for reading only
     bool damaged_ = false;        // the file failed its check
     bool writesRefused_ = false;  // damaged and not backed up yet

@@ -35,6 +35,7 @@ constexpr const char* kImportUnopened = "无法打开导入的数据库文件！
 constexpr const char* kImportOtherKind = "不是相同的数据库类型，无法导入！";
 constexpr const char* kImportOwnFile = "不能导入软件自身的数据库文件！";
 constexpr const char* kRenameFailed = "无法更改文件名！";
+constexpr const char* kCompactFailed = "无法写入整理用的新数据库文件！";
 constexpr const char* kStaleUnremoved = "无法删除上次整理留下的文件：";
 constexpr const char* kCloseFailed = "无法关闭案例数据库，操作没有进行！";
 constexpr const char* kDeleteFailed = "无法删除案例数据文件：";
@@ -83,7 +84,7 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
         return false;
     }
     std::error_code ec;
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](std::string message) {
         fs::remove_all(part, ec);
         EndJournal();
         lastError = message;
@@ -169,7 +170,7 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
     int count = 0;
     {
         MRecordBase target;
-        auto fail = [&](const std::string& message) {
+        auto fail = [&](std::string message) {
             if (target.InBatch()) target.CloseDb(false);
             if (InBatch()) CloseDb(false);
             target.CloseConnection();
@@ -244,7 +245,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         return 0;
     }
     RemarkFileBatch files(RemarkFolder());
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string why) {
         source.CloseDb(false);
         CloseDb(false);
         files.Discard();
@@ -309,13 +310,13 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
     int count = 0;
     {
         MRecordBase target;
-        auto fail = [&](const std::string& why) {
+        auto fail = [&](std::string why) {
             if (target.InBatch()) target.CloseDb(false);
             if (InBatch()) CloseDb(false);
             target.CloseConnection();
             exchange::RemoveDatabaseFile(backPath);
             EndJournal();
-            lastError = why;
+            lastError = why.empty() ? kCompactFailed : why;
             return 0;
         };
         if (target.OpenDatabase(backPath, false) != 0) return fail(target.lastError);

@@ -296,7 +296,7 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
         lastError = kMarkerFailed;
         return false;
     }
-    auto abandon = [&](const std::string& message) {
+    auto abandon = [&](std::string message) {
         EndRestore(plan);
         lastError = message;
         return false;

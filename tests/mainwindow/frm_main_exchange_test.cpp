@@ -15,6 +15,7 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_export_class.h"
 #include "platform/random.h"
+#include "records/exchange_files.h"
 #include "records/record_base.h"
 #include "stored_cases.h"
 
@@ -230,6 +231,27 @@ TEST_F(ExchangeCommandsTest, CompactionRefusesBelowFiveHundredIdsAndEndsTheProgr
     EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "整理进度：100％");
     EXPECT_EQ(Ends(), 1);
     EXPECT_EQ(gRecordBase->GetMaxId(), 499);
+}
+
+// A compaction or an export that fails says so with its reason; a failed
+// compaction never reads as " 0 个案例已经整理出来！".
+TEST_F(ExchangeCommandsTest, FailedCompactionAndExportSayWhy) {
+    std::vector<Person> people(500, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    TFrmMain& f = start();
+    exchange::SetFaultHook([](std::string_view step, int) { return step == "export-rename"; });
+    TempDir out;
+    prompts.folders = {out.path()};
+    EXPECT_TRUE(WithExportDialog(PressExport, [&] { f.db2->trigger(); }));
+    EXPECT_EQ(prompts.LastText().rfind("导出db文件失败：无法完成导出文件：", 0), 0u) << prompts.LastText();
+
+    exchange::SetFaultHook([](std::string_view step, int) { return step == "rename-compact"; });
+    prompts.answers = {true};
+    f.N61->trigger();
+    exchange::SetFaultHook({});
+    EXPECT_EQ(prompts.LastText(), "整理数据失败，案例数据保持原样：无法更改文件名！");
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(gRecordBase->GetMaxId(), 500);
 }
 
 TEST_F(ExchangeCommandsTest, EveryCommandRefusesWhileTheTreeLoads) {

@@ -49,6 +49,13 @@ std::string Stamp(const ClockTime& t) {
     return text;
 }
 
+// The rows of a file that a restore or an import left out, as a sentence
+// after its message; empty when none was.
+std::string LeftOutText(int rows, const char* done) {
+    if (rows <= 0) return {};
+    return "另有 " + std::to_string(rows) + " 条案例记录的出生时间不存在或编号无效，没有" + done + "。";
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
@@ -123,7 +130,7 @@ void TFrmMain::N19Click() {
         prompts_.Message(gRecordBase->lastError, "还原案例数据", Prompts::Icon::Error);
         return;
     }
-    prompts_.Notice(kRestored);
+    prompts_.Notice(kRestored + LeftOutText(gRecordBase->LeftOutRows(), "还原"));
     desktop_.programEnd->EndProgram();
 }
 
@@ -185,12 +192,14 @@ void TFrmMain::db1Click() {
     }
     PageControl->setCurrentIndex(0);
     const int count = gRecordBase->ImportDatabase(path, redtSink_.get());
+    const std::string leftOut = LeftOutText(gRecordBase->LeftOutRows(), "导入");
     if (count <= 0) {
-        const std::string why = gRecordBase->lastError.empty() ? "没有可以导入的案例！" : gRecordBase->lastError;
+        const std::string why =
+            gRecordBase->lastError.empty() ? "没有可以导入的案例！" + leftOut : gRecordBase->lastError;
         prompts_.Message(why, "添加db文件", Prompts::Icon::Error);
         return;
     }
-    std::string text = "共导入 " + std::to_string(count) + " 个案例！请重启软件！";
+    std::string text = "共导入 " + std::to_string(count) + " 个案例！" + leftOut + "请重启软件！";
     if (!gRecordBase->lastError.empty()) text += "\n" + gRecordBase->lastError;
     prompts_.Notice(text);
     desktop_.programEnd->EndProgram();

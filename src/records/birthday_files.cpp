@@ -9,6 +9,7 @@
 #include "calendar/my_idate_ex.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
+#include "records/birth_moment.h"
 #include "records/case_name.h"
 #include "records/categories.h"
 #include "records/record_base.h"
@@ -36,8 +37,6 @@ constexpr int kCategoryMaxBytes = 20;
 constexpr float kUnknownLongitude = 120.0f;
 constexpr float kUnknownLatitude = 30.0f;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr int kFirstYear = -4713;
-constexpr int kLastYear = 9999;
 
 // The calendar of the lunar conversions, made once.
 MYiDateEx& Calendar() {
@@ -72,14 +71,6 @@ int16_t FieldNumber(std::string_view text, int16_t fallback) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return fallback;
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) return fallback;
     return static_cast<int16_t>(value);
-}
-
-// The moment a line gives exists: a real day of the solar calendar in the
-// years the program converts, an hour of 0 to 23 and a minute of 0 to 59.
-bool MomentExists(const TShortDate& date) {
-    if (date.Year < kFirstYear || date.Year > kLastYear) return false;
-    if (date.Hour < 0 || date.Hour > 23 || date.Minute < 0 || date.Minute > 59) return false;
-    return Calendar().IsValidDate(date);
 }
 
 void SetUnknownPlace(TMlInfo& info) {
@@ -212,7 +203,7 @@ bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceLis
     info.Date.Day = FieldNumber(day, 15);
     info.Date.Hour = FieldNumber(hour, 12);
     info.Date.Minute = FieldNumber(minute, 30);
-    if (!MomentExists(info.Date)) return false;
+    if (!SolarMomentExists(info.Date)) return false;
     SetUnknownPlace(info);
     if (blank != std::string_view::npos) {
         SanitizeCaseName(place, kPlaceMaxChars);

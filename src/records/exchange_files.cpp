@@ -161,13 +161,38 @@ DatabaseCheck CheckCaseDatabaseFile(const std::string& path, std::string* detail
         if (detail) *detail = "case_data or case_extra missing";
         return DatabaseCheck::kOtherKind;
     }
-    sqlite_db::Statement st(conn.get(), "select baseType from case_extra;");
-    if (!st) return unreadable(conn.errorText());
-    const int rc = st.step();
-    if (rc == SQLITE_ROW && !st.isNull(0) && st.text(0) == kBaseType) return DatabaseCheck::kOk;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
-    if (detail) *detail = "baseType differs";
-    return DatabaseCheck::kOtherKind;
+    {
+        sqlite_db::Statement st(conn.get(), "select baseType from case_extra;");
+        if (!st) return unreadable(conn.errorText());
+        const int rc = st.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
+        if (rc != SQLITE_ROW || st.isNull(0) || st.text(0) != kBaseType) {
+            if (detail) *detail = "baseType differs";
+            return DatabaseCheck::kOtherKind;
+        }
+    }
+    // The id must be the table's primary key, and name one row each.
+    bool keyed = false;
+    {
+        sqlite_db::Statement st(conn.get(),
+                                "select pk from pragma_table_info('case_data') where name = 'id' collate nocase;");
+        if (!st) return unreadable(conn.errorText());
+        const int rc = st.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
+        keyed = rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
+    }
+    if (keyed) {
+        sqlite_db::Statement st(conn.get(),
+                                "select exists(select 1 from case_data where id is null) or "
+                                "exists(select 1 from case_data group by id having count(*) > 1);");
+        if (!st || st.step() != SQLITE_ROW) return unreadable(conn.errorText());
+        keyed = sqlite3_column_int(st.get(), 0) == 0;
+    }
+    if (!keyed) {
+        if (detail) *detail = "case_data ids not a key";
+        return DatabaseCheck::kBadIds;
+    }
+    return DatabaseCheck::kOk;
 }
 
 void ProgressLines::Step(int done) {

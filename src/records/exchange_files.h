@@ -53,8 +53,10 @@ void RemoveDatabaseFile(const std::string& path);
 void RemoveEveryDatabaseFile(const std::string& dbPath);
 
 // A database file made elsewhere, opened for reading only (it is never
-// changed): kOk when it reads whole and is a case database of this program.
-enum class DatabaseCheck { kOk, kUnreadable, kOtherKind };
+// changed): kOk when it reads whole and is a case database of this program;
+// kBadIds when its case table has no primary key "id" or holds an id twice
+// (or none), so that its cases cannot be told apart.
+enum class DatabaseCheck { kOk, kUnreadable, kOtherKind, kBadIds };
 DatabaseCheck CheckCaseDatabaseFile(const std::string& path, std::string* detail);
 
 // The progress lines "<label><percent>％": the percentage is done * 100 / total

@@ -181,6 +181,10 @@ public:
 
     const std::string& DbPath() const { return dbPath; }
 
+    // The rows of the file that the last restore or import left out: an id no
+    // walk reaches, or a birth moment that cannot exist.
+    int LeftOutRows() const { return leftOut_; }
+
     std::string lastError;  // text of the last failure
 
 private:
@@ -245,7 +249,9 @@ private:
     bool UndoRestore(const RestorePlan& plan, std::string* error);
     void RemoveRestoreSides(const RestorePlan& plan);
     // Holds every row of a restored file to the limits of typed cases
-    // (FitCaseFromOutside); false when the rows cannot be written.
+    // (FitCaseFromOutside) and leaves out (deletes) the rows whose id no walk
+    // reaches or whose birth moment cannot exist, counting them in leftOut_;
+    // false when the rows cannot be written.
     bool FitRestoredRows();
     void EndRestore(const RestorePlan& plan);
     // Finishes (or rolls back) a restore that a kill interrupted, by the
@@ -265,6 +271,7 @@ private:
     std::string unavailable_;     // why the object is closed (a failed open)
     std::string recoveryNotice_;  // what the last open finished of a killed command
     int addingAfterId_ = -1;      // the highest id before an adding batch, -1 when none is open
+    int leftOut_ = 0;             // rows the last restore or import left out
 };
 
 }  // namespace qorvel

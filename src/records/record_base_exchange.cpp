@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "platform/rich_text_sink.h"
+#include "records/birth_moment.h"
 #include "records/case_name.h"
 #include "records/case_values.h"
 #include "records/categories.h"
@@ -33,6 +34,7 @@ constexpr const char* kRemarkCopyFailed = "无法复制评语文件：";
 constexpr const char* kSaveMarkFailed = "无法写入备份标记文件！";
 constexpr const char* kImportUnopened = "无法打开导入的数据库文件！";
 constexpr const char* kImportOtherKind = "不是相同的数据库类型，无法导入！";
+constexpr const char* kImportBadIds = "要导入的db文件的案例表没有主键，或者有重复的案例编号，无法导入！";
 constexpr const char* kImportOwnFile = "不能导入软件自身的数据库文件！";
 constexpr const char* kRenameFailed = "无法更改文件名！";
 constexpr const char* kCompactFailed = "无法写入整理用的新数据库文件！";
@@ -213,6 +215,7 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
 
 int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress) {
     lastError.clear();
+    leftOut_ = 0;
     std::error_code ec;
     const fs::path own = fs::weakly_canonical(dbPath, ec);
     const fs::path other = fs::weakly_canonical(path, ec);
@@ -225,6 +228,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         case exchange::DatabaseCheck::kOk: break;
         case exchange::DatabaseCheck::kUnreadable: lastError = kImportUnopened; return 0;
         case exchange::DatabaseCheck::kOtherKind: lastError = kImportOtherKind; return 0;
+        case exchange::DatabaseCheck::kBadIds: lastError = kImportBadIds; return 0;
     }
     MRecordBase source;
     if (source.OpenDatabaseForReading(path) != 0) {
@@ -258,15 +262,36 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
     ReserveStoredRemarkNames(names);
 
     CategoryCollector categories(list);
-    const int maxId = source.GetMaxId();
-    exchange::ProgressLines lines(progress, "导入进度：", maxId);
+    // Every row comes in whatever its id (it takes a new one); a row whose id
+    // is no whole number a case can take is left out.
+    std::vector<int> ids;
+    int rows = 0;
+    {
+        sqlite_db::Statement st(source.conn_.get(),
+                                "select id, typeof(id) = 'integer' and id between -2147483648 and "
+                                "2147483647 from case_data order by id;");
+        while (st && st.step() == SQLITE_ROW) {
+            ++rows;
+            if (sqlite3_column_int(st.get(), 1)) ids.push_back(sqlite3_column_int(st.get(), 0));
+        }
+    }
+    leftOut_ = rows - static_cast<int>(ids.size());
+    exchange::ProgressLines lines(progress, "导入进度：", std::max(source.GetMaxId(), rows));
     int count = 0;
-    for (int id = 1; id <= maxId; ++id) {
+    for (const int id : ids) {
         TRecordData rec;
-        if (!source.ReadCaseInOpenDb(id, rec)) continue;
+        if (!source.ReadCaseInOpenDb(id, rec)) {
+            ++leftOut_;
+            continue;
+        }
         // A name and a category become parts of file names and of the blank-
-        // separated category list; a row made elsewhere may hold anything.
+        // separated category list; a row made elsewhere may hold anything. A
+        // birth moment that cannot exist is no case.
         case_values::FitCaseFromOutside(rec);
+        if (!BirthMomentExists(rec.info)) {
+            ++leftOut_;
+            continue;
+        }
         const std::string candidate = IsPlainRemarkFileName(rec.remarkFile) ? rec.remarkFile : RemarkBaseName(rec.info);
         rec.remarkFile = names.Next(candidate);
         if (InsertCaseInOpenDb(rec) == -1) return fail(lastError);

@@ -94,8 +94,20 @@ void TFrmMain::BuildExchangeMenus() {
     connect(db2, &QAction::triggered, this, [this] { db2Click(); });
 }
 
+bool TFrmMain::RefuseWhileOtherCopyRuns(const char* caption) {
+    if (!gRecordBase || gRecordBase->MayRunWholeStoreCommand()) return false;
+    prompts_.Message(gRecordBase->lastError, caption, Prompts::Icon::Warning);
+    return true;
+}
+
+bool TFrmMain::StartWholeStoreCommand(const char* caption) {
+    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns(caption)) return false;
+    AskToSaveChangedRemark();
+    return true;
+}
+
 void TFrmMain::mnuF_exportClick() {
-    if (RefuseWhileTreeBusy()) return;
+    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns("备份案例数据")) return;
     std::string folder = prompts_.ChooseFolder(kBackupCaption, "");
     if (folder.empty()) return;
     folder = WithSlash(folder);
@@ -113,7 +125,7 @@ void TFrmMain::mnuF_exportClick() {
 }
 
 void TFrmMain::N19Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("还原案例数据")) return;
     if (!prompts_.Ask(kRestoreQuestion, "注意了", Prompts::Icon::Warning, true)) return;
     std::string folder = prompts_.ChooseFolder(kRestoreCaption, "");
     if (folder.empty()) return;
@@ -151,7 +163,7 @@ bool TFrmMain::ChooseExportCategories(const std::string& caption, std::vector<st
 }
 
 void TFrmMain::db2Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns("导出db文件")) return;
     std::vector<std::string> chosen;
     bool all = false;
     if (!ChooseExportCategories("导出db文件", chosen, all)) return;
@@ -180,7 +192,7 @@ void TFrmMain::db2Click() {
 }
 
 void TFrmMain::db1Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("添加db文件")) return;
     Prompts::FileRequest request;
     request.caption = "添加db文件";
     request.filter = "all.db (*.db)";
@@ -206,7 +218,7 @@ void TFrmMain::db1Click() {
 }
 
 void TFrmMain::N61Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("整理数据")) return;
     if (gRecordBase->GetMaxId() < kCompactMinIds) {
         prompts_.Message(kTooFewCases, "整理数据", Prompts::Icon::Information);
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/case_search_criteria.h"
+#include "records/folder_lock.h"
 #include "records/record_data.h"
 #include "records/remark_file_name.h"
 #include "records/sqlite_connection.h"
@@ -44,6 +45,12 @@ public:
     // makes the comment folder. An existing file is checked first. 0 ready;
     // -1 failed; 1 ready and an old case file was converted (convertOld set;
     // the success message is in lastError).
+    // The object joins the folder lock of the database (FolderLock, the file
+    // "<path>.lock") for as long as it is open: a journal of an interrupted
+    // command and an old case file are carried out only when no other copy of
+    // the program holds the lock (else they are left alone, and nothing is
+    // said of them); while another copy runs a command on the case data as a
+    // whole, the open waits for it.
     // A file that another program holds (longer than a save waits for it), or
     // that is no database, leaves the object closed: every later operation
     // fails at once with the same message. A damaged file stays open for reading with writes
@@ -175,6 +182,18 @@ public:
     int OpenAddingBatch();
     bool CloseAddingBatch(bool commit);
 
+    // A command on the case data as a whole (backup, restore, export, both
+    // imports, compaction, deleting everything, deleting duplicates) holds the
+    // folder lock exclusively from its start to its end, so that no other
+    // running copy of the program reads a half-done state or carries out its
+    // journal. While another copy runs, Begin is refused (false, lastError)
+    // before anything changes. End gives the lock back as shared.
+    bool BeginWholeStoreCommand();
+    void EndWholeStoreCommand();
+    // Whether such a command may start now: the lock is tried and given back
+    // (false with the refusal in lastError).
+    bool MayRunWholeStoreCommand();
+
     // What the last OpenDatabase finished or rolled back of a command that a
     // kill had interrupted, as one line for the user; empty when nothing.
     const std::string& RecoveryNotice() const { return recoveryNotice_; }
@@ -191,6 +210,12 @@ private:
     struct CaseStatements;
     struct ConversionRecord;
 
+    // OpenDatabase; a scratch file (the new file of an export or of a
+    // compaction) is opened without the folder lock and without a journal.
+    int OpenStore(const std::string& path, bool convertOld, bool scratch);
+    // Joins the folder lock: true when this object holds it alone (exclusive,
+    // no other copy runs); false when another copy holds it (shared now).
+    bool JoinFolderLock();
     bool OpenConnection(sqlite_db::OpenMode mode);
     void CloseConnection();
     bool CheckFile();
@@ -272,6 +297,25 @@ private:
     std::string recoveryNotice_;  // what the last open finished of a killed command
     int addingAfterId_ = -1;      // the highest id before an adding batch, -1 when none is open
     int leftOut_ = 0;             // rows the last restore or import left out
+    FolderLock lock_;             // the folder lock, while open on the user's database
+};
+
+// Holds the folder lock exclusively for one command on the case data as a
+// whole, from its construction to its end (MRecordBase::BeginWholeStoreCommand).
+class WholeStoreCommand {
+public:
+    explicit WholeStoreCommand(MRecordBase& base) : base_(base), held_(base.BeginWholeStoreCommand()) {}
+    ~WholeStoreCommand() {
+        if (held_) base_.EndWholeStoreCommand();
+    }
+    WholeStoreCommand(const WholeStoreCommand&) = delete;
+    WholeStoreCommand& operator=(const WholeStoreCommand&) = delete;
+    // False: another copy of the program runs, and the command is refused.
+    bool Held() const { return held_; }
+
+private:
+    MRecordBase& base_;
+    bool held_;
 };
 
 }  // namespace qorvel

@@ -74,7 +74,8 @@ private:
 // ---- backup ----
 
 bool MRecordBase::BackupDatabase(const std::string& folder) {
-    if (!NoJournalLeft()) return false;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !NoJournalLeft()) return false;
     std::string whole = folder;
     while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
     // Everything goes into "<folder>.part" first, which takes the folder's
@@ -126,7 +127,8 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
 // ---- deleting everything ----
 
 bool MRecordBase::DeleteDatabaseFiles() {
-    if (!NoJournalLeft()) return false;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !NoJournalLeft()) return false;
     std::string why;
     // From the journal on, the next start finishes the deletion.
     if (!WriteJournal("delete\n", &why)) {
@@ -160,7 +162,8 @@ bool MRecordBase::DeleteDatabaseFiles() {
 int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::string>& categories, bool all,
                                 RichTextSink* progress) {
     lastError.clear();
-    if (!NoJournalLeft()) return 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !NoJournalLeft()) return 0;
     // The new file is written as "<path>.part" and takes its name when whole.
     const std::string part = path + ".part";
     std::string why;
@@ -181,7 +184,7 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
             lastError = message;
             return 0;
         };
-        if (target.OpenDatabase(part, false) != 0) return fail(target.lastError);
+        if (target.OpenStore(part, false, true) != 0) return fail(target.lastError);
         if (OpenDb() != SQLITE_OK) return fail(lastError);
         if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
         const int maxId = GetMaxId();
@@ -216,6 +219,8 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
 int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress) {
     lastError.clear();
     leftOut_ = 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held()) return 0;
     std::error_code ec;
     const fs::path own = fs::weakly_canonical(dbPath, ec);
     const fs::path other = fs::weakly_canonical(path, ec);
@@ -317,7 +322,8 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
 
 int MRecordBase::CompactDatabase(RichTextSink* progress) {
     lastError.clear();
-    if (!Writable() || !NoJournalLeft()) return 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !Writable() || !NoJournalLeft()) return 0;
     const std::string folder = FolderOf(dbPath) + "/";
     const std::string backPath = folder + gDbName + "_back.db";
     const std::string bakPath = dbPath + ".bak";
@@ -344,7 +350,7 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
             lastError = why.empty() ? kCompactFailed : why;
             return 0;
         };
-        if (target.OpenDatabase(backPath, false) != 0) return fail(target.lastError);
+        if (target.OpenStore(backPath, false, true) != 0) return fail(target.lastError);
         if (OpenDb() != SQLITE_OK) return fail(lastError);
         if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
         const int maxId = GetMaxId();
@@ -400,14 +406,20 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
 
 int MRecordBase::OpenAddingBatch() {
     if (inBatch_) return SQLITE_MISUSE;
-    if (!NoJournalLeft() || !Writable()) return SQLITE_ERROR;
+    // The folder lock is held from here to CloseAddingBatch.
+    if (!BeginWholeStoreCommand()) return SQLITE_BUSY;
+    auto refuse = [&](int rc) {
+        EndWholeStoreCommand();
+        return rc;
+    };
+    if (!NoJournalLeft() || !Writable()) return refuse(SQLITE_ERROR);
     const int rc = OpenDb();
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK) return refuse(rc);
     std::string why;
     if (!WriteJournal("remarks\n" + std::to_string(GetMaxId()) + "\nbirthday\n", &why)) {
         CloseDb(false);
         lastError = kJournalFailed;
-        return SQLITE_IOERR;
+        return refuse(SQLITE_IOERR);
     }
     addingAfterId_ = GetMaxId();
     return SQLITE_OK;
@@ -417,6 +429,10 @@ bool MRecordBase::CloseAddingBatch(bool commit) {
     if (addingAfterId_ < 0) return false;
     const int afterId = addingAfterId_;
     addingAfterId_ = -1;
+    struct End {
+        MRecordBase& base;
+        ~End() { base.EndWholeStoreCommand(); }
+    } end{*this};
     if (!commit || !CloseDb(true)) {
         if (inBatch_) CloseDb(false);
         const std::string why = lastError;

@@ -301,6 +301,9 @@ bool MRecordBase::FitRestoredRows() {
 }
 
 bool MRecordBase::RestoreDatabase(const std::string& folder) {
+    leftOut_ = 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held()) return false;
     const std::string sourceDb = folder + gDbName + ".db";
     const std::string sourceRemarks = folder + gDbName + "_f/";
     std::error_code ec;

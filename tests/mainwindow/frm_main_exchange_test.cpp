@@ -254,6 +254,31 @@ TEST_F(ExchangeCommandsTest, FailedCompactionAndExportSayWhy) {
     EXPECT_EQ(gRecordBase->GetMaxId(), 500);
 }
 
+// A second window of the program on the same folder: every command on the
+// case data as a whole is refused at once, before any question or dialog.
+TEST_F(ExchangeCommandsTest, EveryWholeStoreCommandIsRefusedWhileAnotherWindowRuns) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    MRecordBase other;  // the other window's case store
+    ASSERT_EQ(other.OpenDatabase(DbPath(), false), 0);
+    prompts.clear();
+    prompts.folders = {"/tmp"};
+    prompts.answers = {true};
+    const std::vector<QAction*> commands = {f.mnuF_export, f.N19, f.db2, f.db1, f.N61, f.N26, f.N22, f.N25, f.N60};
+    for (QAction* item : commands) item->trigger();
+    ASSERT_EQ(prompts.calls.size(), commands.size());
+    for (const auto& call : prompts.calls)
+        EXPECT_EQ(call.text, "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！");
+    EXPECT_EQ(prompts.folders.size(), 1u);
+    EXPECT_TRUE(prompts.fileRequests.empty());
+    EXPECT_EQ(Ends(), 0);
+    // Saving stays allowed in both windows.
+    TRecordData rec;
+    rec.info.Name = "乙";
+    EXPECT_EQ(other.InsertCase(rec), 2) << other.lastError;
+    EXPECT_EQ(gRecordBase->InsertCase(rec), 3) << gRecordBase->lastError;
+}
+
 TEST_F(ExchangeCommandsTest, EveryCommandRefusesWhileTheTreeLoads) {
     std::vector<Person> people(3000, Person{"甲", {1990, 1, 1, 0, 0}});
     StoreCases(DbPath(), people);

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <thread>
 
 #include "exchange_fixture.h"
@@ -87,6 +89,43 @@ int PartFiles(const std::string& folder) {
     int n = 0;
     for (const auto& entry : fs::directory_iterator(folder)) n += entry.path().filename().string().ends_with(".part");
     return n;
+}
+
+// Runs fn in a child process; its text comes back through a pipe.
+class Child {
+public:
+    explicit Child(const std::function<std::string()>& fn) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string text = fn();
+            if (write(fds[1], text.data(), text.size()) < 0) _exit(5);
+            _exit(0);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+    }
+    // The child's text once it has ended.
+    std::string Join() {
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        close(fd_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        return text;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
+int EnvOr(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
 
 }  // namespace
@@ -257,6 +296,106 @@ TEST_F(TwoCopiesTest, WholeStoreCommandsAreRefusedWhileAnotherCopyRuns) {
     b.OpenDatabaseForReading(dbPath());  // the other copy is closed (its reader holds nothing)
     EXPECT_TRUE(a.MayRunWholeStoreCommand());
     EXPECT_TRUE(a.ImportDatabase(source_, nullptr) == 300) << a.lastError;
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// Copy A runs a command; copy B starts at a random moment during it (a second
+// process). Whatever the moment, A's command ends as A reports it, and B says
+// nothing false. QORVEL_RACE_ROUNDS sets the rounds per command (a few by
+// default; more for a run by hand).
+TEST_F(TwoCopiesTest, RacedStartsNeverUndoTheOtherCopysCommand) {
+    const int rounds = EnvOr("QORVEL_RACE_ROUNDS", 3);
+    std::mt19937 random(EnvOr("QORVEL_RACE_SEED", 81));
+    TempDir backup;
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(backup.path() + "b/")) << base.lastError;
+        Store(base, 200, "后");  // the live data has 300 cases, the backup 100
+    }
+    TempDir saved;
+    fs::copy(home.path(), saved.path() + "home", fs::copy_options::recursive);
+    auto reset = [&] {
+        for (const auto& entry : fs::directory_iterator(home.path())) fs::remove_all(entry.path());
+        fs::copy(saved.path() + "home", home.path(), fs::copy_options::recursive);
+    };
+    struct Command {
+        const char* name;
+        std::function<std::string(MRecordBase&, const std::string& out)> run;  // "ok" or the failure
+        std::function<void(const std::string& out)> check;                     // after a lone start
+    };
+    const std::vector<Command> commands = {
+        {"import",
+         [&](MRecordBase& a, const std::string&) {
+             return a.ImportDatabase(source_, nullptr) == 300 && a.lastError.empty() ? "ok" : a.lastError;
+         },
+         [&](const std::string&) { EXPECT_EQ(value("select count(*) from case_data"), "600"); }},
+        {"backup", [&](MRecordBase& a, const std::string& out) { return a.BackupDatabase(out) ? "ok" : a.lastError; },
+         [&](const std::string& out) {
+             EXPECT_EQ(ColumnIn(out + "Vorn.db", "select count(*) from case_data"), std::vector<std::string>{"300"});
+             EXPECT_EQ(exchange::RtfFilesIn(out + "Vorn_f").size(), 300u);
+             EXPECT_TRUE(fs::exists(out + "Vorn_f/save.txt"));
+         }},
+        {"restore",
+         [&](MRecordBase& a, const std::string&) {
+             return a.RestoreDatabase(backup.path() + "b/") ? "ok" : a.lastError;
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(value("select count(*) from case_data"), "100");
+             EXPECT_EQ(exchange::RtfFilesIn(RemarkDir()).size(), 100u);
+         }},
+    };
+    for (const Command& c : commands) {
+        // One undisturbed run gives the length of the command.
+        reset();
+        auto begin = std::chrono::steady_clock::now();
+        {
+            MRecordBase a;
+            ASSERT_EQ(a.OpenDatabase(dbPath(), false), 0);
+            ASSERT_EQ(c.run(a, backup.path() + "whole/"), "ok");
+        }
+        const long length =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+        int waited = 0;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            reset();
+            const std::string out = backup.path() + "out" + std::to_string(round) + "/";
+            Child a([&] {
+                MRecordBase base;
+                if (base.OpenDatabase(dbPath(), false) != 0) return std::string("open failed");
+                return c.run(base, out);
+            });
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<long>(0, length)(random)));
+            Child b([&] {
+                const auto start = std::chrono::steady_clock::now();
+                MRecordBase base;
+                const int opened = base.OpenDatabase(dbPath(), false);
+                const long ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                        .count();
+                return std::to_string(opened) + "|" + std::to_string(ms) + "|" + base.RecoveryNotice();
+            });
+            EXPECT_EQ(a.Join(), "ok");
+            const std::string seen = b.Join();
+            EXPECT_EQ(seen.substr(0, 2), "0|") << seen;
+            EXPECT_EQ(seen.substr(seen.rfind('|') + 1), "") << "the second copy reported " << seen;
+            waited += std::atoi(seen.c_str() + 2) >= 50;
+            MRecordBase after;  // alone
+            ASSERT_EQ(after.OpenDatabase(dbPath(), false), 0) << after.lastError;
+            EXPECT_EQ(after.RecoveryNotice(), "");
+            EXPECT_EQ(CasesWithoutFile(), 0);
+            EXPECT_FALSE(fs::exists(Journal()));
+            c.check(out);
+            if (HasFailure()) break;
+        }
+        std::printf("%s: %d rounds, %d second starts waited for the command (%ld us a run)\n", c.name, rounds, waited,
+                    length);
+    }
 }
 
 }  // namespace qorvel

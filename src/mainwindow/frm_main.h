@@ -102,11 +102,11 @@ public:
     int32_t savedWindowState = 0;       // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;            // date of the flow controls
     int16_t flowMonth = 6;
-    std::string surnameOrder;                            // the surnames that rank names in the case tree
-    int32_t shownCaseCount = 0;                          // case nodes in the tree
-    std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
+    std::string surnameOrder;                              // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;                            // case nodes in the tree
+    std::atomic<bool> loaderStop{false};                   // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MScriptRunner> scriptMachine;  // the script machine (its runner process)
-    uint8_t scriptStop = 0;                              // the user asked to stop the script run
+    uint8_t scriptStop = 0;                                // the user asked to stop the script run
 
     // The outside-tool exchange, refreshed by every cast (destroyed before scriptMachine).
     std::unique_ptr<qorvel::MExternalVorn> externalExchange;
@@ -297,6 +297,13 @@ public:
     bool TreeBusy() const { return treeBusy_; }
     // Shows the busy refusal when the tree is busy; true then.
     bool RefuseWhileTreeBusy();
+    // A command on the case data as a whole: refused (with its message,
+    // true) while another copy of the program runs on the same folder.
+    bool RefuseWhileOtherCopyRuns(const char* caption);
+    // The start of a command that ends the program when it has changed the
+    // case data: the refusals above, then the question of a changed remark,
+    // which the end would drop. True when the command may go on.
+    bool StartWholeStoreCommand(const char* caption);
     void TreeStyleMenuClick(QAction* item);
     void N46Click();        // 刷新显示
     void pop_s_allClick();  // 显示全部案例

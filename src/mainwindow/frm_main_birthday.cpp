@@ -102,7 +102,7 @@ std::vector<std::string> TextFilesIn(const std::string& folder) {
 }  // namespace
 
 void TFrmMain::N22Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand(kImportCaption)) return;
     Prompts::FileRequest request;
     request.caption = "添加生日文件（单个）";
     request.filter = "all.txt (*.txt)";
@@ -115,7 +115,7 @@ void TFrmMain::N22Click() {
 }
 
 void TFrmMain::N25Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand(kImportCaption)) return;
     std::string folder = prompts_.ChooseFolder(kImportFolderCaption, "");
     if (folder.empty()) return;
     std::error_code ec;

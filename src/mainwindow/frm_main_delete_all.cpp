@@ -36,7 +36,7 @@ void TFrmMain::BuildDeleteAllMenu() {
 }
 
 void TFrmMain::N26Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand(kDeleteAllCaption)) return;
     if (!prompts_.Ask(kDeleteAllQuestion, kDeleteAllCaption, Prompts::Icon::Warning, true)) return;
     Random& random = deleteCodeRandom ? *deleteCodeRandom : ProgramRandom();
     std::string code;

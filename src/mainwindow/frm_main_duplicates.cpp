@@ -19,7 +19,7 @@ void TFrmMain::BuildDuplicateMenu() {
 }
 
 void TFrmMain::N60Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("查找重复")) return;
     bool changed = false;
     {
         TFrmRepeatRecord dialog(prompts_, *gRecordBase, this);

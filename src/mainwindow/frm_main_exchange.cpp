@@ -30,6 +30,8 @@ constexpr const char* kRestored = "成功还原，请重新打开软件！";
 constexpr const char* kExportCaption = "请选择存放位置：";
 constexpr const char* kExportFileTaken = "当前时间的数据库文件已经存在，请稍后再导出！";
 constexpr const char* kExportFailed = "没有可以导出的案例，或者无法创建导出数据库，导出失败，请重启软件再次试试！";
+constexpr const char* kExportFailedBecause = "导出db文件失败：";
+constexpr const char* kCompactFailedBecause = "整理数据失败，案例数据保持原样：";
 constexpr const char* kImportMissing = "不存在这个数据库文件，无法导入！";
 constexpr const char* kTooFewCases = "案例数据过少，无需整理！";
 constexpr const char* kCompactQuestion =
@@ -45,6 +47,13 @@ std::string Stamp(const ClockTime& t) {
     char text[96];
     std::snprintf(text, sizeof text, "%d年%d月%d日%d时%d分%d秒", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
     return text;
+}
+
+// The rows of a file that a restore or an import left out, as a sentence
+// after its message; empty when none was.
+std::string LeftOutText(int rows, const char* done) {
+    if (rows <= 0) return {};
+    return "另有 " + std::to_string(rows) + " 条案例记录的出生时间不存在或编号无效，没有" + done + "。";
 }
 
 bool Exists(const std::string& path) {
@@ -85,8 +94,20 @@ void TFrmMain::BuildExchangeMenus() {
     connect(db2, &QAction::triggered, this, [this] { db2Click(); });
 }
 
+bool TFrmMain::RefuseWhileOtherCopyRuns(const char* caption) {
+    if (!gRecordBase || gRecordBase->MayRunWholeStoreCommand()) return false;
+    prompts_.Message(gRecordBase->lastError, caption, Prompts::Icon::Warning);
+    return true;
+}
+
+bool TFrmMain::StartWholeStoreCommand(const char* caption) {
+    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns(caption)) return false;
+    AskToSaveChangedRemark();
+    return true;
+}
+
 void TFrmMain::mnuF_exportClick() {
-    if (RefuseWhileTreeBusy()) return;
+    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns("备份案例数据")) return;
     std::string folder = prompts_.ChooseFolder(kBackupCaption, "");
     if (folder.empty()) return;
     folder = WithSlash(folder);
@@ -104,7 +125,7 @@ void TFrmMain::mnuF_exportClick() {
 }
 
 void TFrmMain::N19Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("还原案例数据")) return;
     if (!prompts_.Ask(kRestoreQuestion, "注意了", Prompts::Icon::Warning, true)) return;
     std::string folder = prompts_.ChooseFolder(kRestoreCaption, "");
     if (folder.empty()) return;
@@ -121,7 +142,7 @@ void TFrmMain::N19Click() {
         prompts_.Message(gRecordBase->lastError, "还原案例数据", Prompts::Icon::Error);
         return;
     }
-    prompts_.Notice(kRestored);
+    prompts_.Notice(kRestored + LeftOutText(gRecordBase->LeftOutRows(), "还原"));
     desktop_.programEnd->EndProgram();
 }
 
@@ -142,7 +163,7 @@ bool TFrmMain::ChooseExportCategories(const std::string& caption, std::vector<st
 }
 
 void TFrmMain::db2Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns("导出db文件")) return;
     std::vector<std::string> chosen;
     bool all = false;
     if (!ChooseExportCategories("导出db文件", chosen, all)) return;
@@ -158,7 +179,10 @@ void TFrmMain::db2Click() {
     PageControl->setCurrentIndex(0);
     const int count = gRecordBase->ExportDatabase(path, chosen, all, redtSink_.get());
     if (count <= 0) {
-        prompts_.Message(kExportFailed, "导出db文件", Prompts::Icon::Error);
+        // No case to export, or the reason the export failed (a full disk).
+        const std::string& why = gRecordBase->lastError;
+        prompts_.Message(why.empty() ? std::string(kExportFailed) : kExportFailedBecause + why, "导出db文件",
+                         Prompts::Icon::Error);
         return;
     }
     char text[64];
@@ -168,7 +192,7 @@ void TFrmMain::db2Click() {
 }
 
 void TFrmMain::db1Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("添加db文件")) return;
     Prompts::FileRequest request;
     request.caption = "添加db文件";
     request.filter = "all.db (*.db)";
@@ -180,29 +204,32 @@ void TFrmMain::db1Click() {
     }
     PageControl->setCurrentIndex(0);
     const int count = gRecordBase->ImportDatabase(path, redtSink_.get());
+    const std::string leftOut = LeftOutText(gRecordBase->LeftOutRows(), "导入");
     if (count <= 0) {
-        const std::string why = gRecordBase->lastError.empty() ? "没有可以导入的案例！" : gRecordBase->lastError;
+        const std::string why =
+            gRecordBase->lastError.empty() ? "没有可以导入的案例！" + leftOut : gRecordBase->lastError;
         prompts_.Message(why, "添加db文件", Prompts::Icon::Error);
         return;
     }
-    std::string text = "共导入 " + std::to_string(count) + " 个案例！请重启软件！";
+    std::string text = "共导入 " + std::to_string(count) + " 个案例！" + leftOut + "请重启软件！";
     if (!gRecordBase->lastError.empty()) text += "\n" + gRecordBase->lastError;
     prompts_.Notice(text);
     desktop_.programEnd->EndProgram();
 }
 
 void TFrmMain::N61Click() {
-    if (RefuseWhileTreeBusy()) return;
+    if (!StartWholeStoreCommand("整理数据")) return;
     if (gRecordBase->GetMaxId() < kCompactMinIds) {
         prompts_.Message(kTooFewCases, "整理数据", Prompts::Icon::Information);
         return;
     }
     if (!prompts_.Ask(kCompactQuestion, "整理数据", Prompts::Icon::Warning, true)) return;
     const int count = gRecordBase->CompactDatabase(remarkSink_.get());
-    if (count > 0 || gRecordBase->lastError.empty())
+    // A failure always has its reason; an empty one is a store without cases.
+    if (gRecordBase->lastError.empty())
         prompts_.Notice(" " + std::to_string(count) + " 个案例已经整理出来！");
     else
-        prompts_.Message(gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
+        prompts_.Message(kCompactFailedBecause + gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
     desktop_.programEnd->EndProgram();
 }
 

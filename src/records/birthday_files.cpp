@@ -9,6 +9,7 @@
 #include "calendar/my_idate_ex.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
+#include "records/birth_moment.h"
 #include "records/case_name.h"
 #include "records/categories.h"
 #include "records/record_base.h"
@@ -36,8 +37,6 @@ constexpr int kCategoryMaxBytes = 20;
 constexpr float kUnknownLongitude = 120.0f;
 constexpr float kUnknownLatitude = 30.0f;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr int kFirstYear = -4713;
-constexpr int kLastYear = 9999;
 
 // The calendar of the lunar conversions, made once.
 MYiDateEx& Calendar() {
@@ -72,14 +71,6 @@ int16_t FieldNumber(std::string_view text, int16_t fallback) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return fallback;
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) return fallback;
     return static_cast<int16_t>(value);
-}
-
-// The moment a line gives exists: a real day of the solar calendar in the
-// years the program converts, an hour of 0 to 23 and a minute of 0 to 59.
-bool MomentExists(const TShortDate& date) {
-    if (date.Year < kFirstYear || date.Year > kLastYear) return false;
-    if (date.Hour < 0 || date.Hour > 23 || date.Minute < 0 || date.Minute > 59) return false;
-    return Calendar().IsValidDate(date);
 }
 
 void SetUnknownPlace(TMlInfo& info) {
@@ -147,7 +138,7 @@ std::string BirthdayFileCategory(const std::string& category) {
 
 int ExportCategoryTextFiles(MRecordBase& base, const std::string& folder, const std::vector<std::string>& categories,
                             bool all, std::string* error) {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string why) {
         if (error) *error = why;
         return -1;
     };
@@ -212,7 +203,7 @@ bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceLis
     info.Date.Day = FieldNumber(day, 15);
     info.Date.Hour = FieldNumber(hour, 12);
     info.Date.Minute = FieldNumber(minute, 30);
-    if (!MomentExists(info.Date)) return false;
+    if (!SolarMomentExists(info.Date)) return false;
     SetUnknownPlace(info);
     if (blank != std::string_view::npos) {
         SanitizeCaseName(place, kPlaceMaxChars);
@@ -241,13 +232,17 @@ bool StripUtf8Bom(const std::string& path, std::string* error) {
 
 namespace {
 
+// The result of a file whose case the database refused.
+constexpr int kDatabaseFailed = -2;
+
 // Adds the cases of one file to the open batch: the number stored, -1 with
-// the reason when the file cannot be read. remarkNames holds the comment-file
+// the reason when the file cannot be read, kDatabaseFailed with the reason
+// when a case cannot be stored. remarkNames holds the comment-file
 // names given in this batch; the numbers of the lines skipped go to
 // *unreadLines.
 int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector<BirthdayPlaceList>& places,
                    std::unordered_set<std::string>& remarkNames, std::string* error, std::vector<int>* unreadLines) {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string why) {
         if (error) *error = why;
         return -1;
     };
@@ -283,7 +278,12 @@ int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector
         }
         base.MakeRemarkFileName(rec, rec.remarkFile);
         if (!remarkNames.insert(rec.remarkFile).second) rec.remarkFile.clear();
-        if (base.InsertCaseInOpenDb(rec) > 0) ++count;
+        // A case the database refuses (a full disk) ends the whole import.
+        if (base.InsertCaseInOpenDb(rec) <= 0) {
+            if (error) *error = base.lastError;
+            return kDatabaseFailed;
+        }
+        ++count;
     }
     return count;
 }
@@ -303,6 +303,13 @@ int ImportFiles(MRecordBase& base, const std::vector<std::string>& paths, const 
         std::string why;
         const int count =
             AddCasesOfFile(base, path, places, remarkNames, &why, unreadLines ? &(*unreadLines)[i] : nullptr);
+        if (count == kDatabaseFailed) {
+            // Nothing of the command is stored; the reason is the database's.
+            base.CloseAddingBatch(false);
+            if (error) *error = why;
+            if (failed) *failed = true;
+            return -1;
+        }
         if (count > 0) total += count;
         if (count < 0 && failed) *failed = true;
         if (!why.empty() && error && error->empty()) *error = why;

@@ -93,6 +93,12 @@ std::string DuplicateLineText(const TRepeatData& row) {
 }
 
 int DeleteCases(MRecordBase& base, const std::vector<int>& ids, std::string* error) {
+    // A change of the case data as a whole: not while another copy runs.
+    WholeStoreCommand command(base);
+    if (!command.Held()) {
+        if (error) *error = base.lastError;
+        return -1;
+    }
     if (base.OpenDb() != SQLITE_OK) {
         if (error) *error = base.lastError;
         return -1;

@@ -50,6 +50,26 @@ bool PathTaken(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+void RemoveDatabaseFile(const std::string& path) {
+    std::error_code ec;
+    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
+}
+
+void RemoveEveryDatabaseFile(const std::string& dbPath) {
+    std::error_code ec;
+    const fs::path db(dbPath);
+    const std::string folder = db.parent_path().string();
+    RemoveDatabaseFile(dbPath);
+    RemoveDatabaseFile(dbPath + ".bak");
+    RemoveDatabaseFile(dbPath + ".restoring");
+    RemoveDatabaseFile((db.parent_path() / (db.stem().string() + "_back.db")).string());
+    const std::string damaged = db.filename().string() + ".damaged";
+    std::vector<fs::path> copies;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(damaged, 0) == 0) copies.push_back(it->path());
+    for (const fs::path& copy : copies) fs::remove(copy, ec);
+}
+
 bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error) {
     std::error_code ec;
     if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
@@ -141,13 +161,38 @@ DatabaseCheck CheckCaseDatabaseFile(const std::string& path, std::string* detail
         if (detail) *detail = "case_data or case_extra missing";
         return DatabaseCheck::kOtherKind;
     }
-    sqlite_db::Statement st(conn.get(), "select baseType from case_extra;");
-    if (!st) return unreadable(conn.errorText());
-    const int rc = st.step();
-    if (rc == SQLITE_ROW && !st.isNull(0) && st.text(0) == kBaseType) return DatabaseCheck::kOk;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
-    if (detail) *detail = "baseType differs";
-    return DatabaseCheck::kOtherKind;
+    {
+        sqlite_db::Statement st(conn.get(), "select baseType from case_extra;");
+        if (!st) return unreadable(conn.errorText());
+        const int rc = st.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
+        if (rc != SQLITE_ROW || st.isNull(0) || st.text(0) != kBaseType) {
+            if (detail) *detail = "baseType differs";
+            return DatabaseCheck::kOtherKind;
+        }
+    }
+    // The id must be the table's primary key, and name one row each.
+    bool keyed = false;
+    {
+        sqlite_db::Statement st(conn.get(),
+                                "select pk from pragma_table_info('case_data') where name = 'id' collate nocase;");
+        if (!st) return unreadable(conn.errorText());
+        const int rc = st.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return unreadable(conn.errorText());
+        keyed = rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
+    }
+    if (keyed) {
+        sqlite_db::Statement st(conn.get(),
+                                "select exists(select 1 from case_data where id is null) or "
+                                "exists(select 1 from case_data group by id having count(*) > 1);");
+        if (!st || st.step() != SQLITE_ROW) return unreadable(conn.errorText());
+        keyed = sqlite3_column_int(st.get(), 0) == 0;
+    }
+    if (!keyed) {
+        if (detail) *detail = "case_data ids not a key";
+        return DatabaseCheck::kBadIds;
+    }
+    return DatabaseCheck::kOk;
 }
 
 void ProgressLines::Step(int done) {

@@ -41,9 +41,22 @@ std::vector<std::string> RtfFilesIn(const std::string& folder);
 // True when the file or folder exists (a dangling link counts).
 bool PathTaken(const std::string& path);
 
+// Removes a database file with the files SQLite keeps beside it ("-journal",
+// "-wal", "-shm").
+void RemoveDatabaseFile(const std::string& path);
+
+// Removes the case database and every copy of it the program keeps beside it:
+// SQLite's files, the old database a restore or a compaction keeps as
+// "<name>.bak", the copy a restore brings in, the compaction file
+// "<stem>_back.db" and the backups of a damaged file ("<name>.damaged…").
+// The lock file and the journal of the commands stay.
+void RemoveEveryDatabaseFile(const std::string& dbPath);
+
 // A database file made elsewhere, opened for reading only (it is never
-// changed): kOk when it reads whole and is a case database of this program.
-enum class DatabaseCheck { kOk, kUnreadable, kOtherKind };
+// changed): kOk when it reads whole and is a case database of this program;
+// kBadIds when its case table has no primary key "id" or holds an id twice
+// (or none), so that its cases cannot be told apart.
+enum class DatabaseCheck { kOk, kUnreadable, kOtherKind, kBadIds };
 DatabaseCheck CheckCaseDatabaseFile(const std::string& path, std::string* detail);
 
 // The progress lines "<label><percent>％": the percentage is done * 100 / total

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/program_folder.h"
 #include "records/case_name.h"
@@ -40,6 +42,10 @@ constexpr const char* kDamaged =
 constexpr const char* kWritesRefused = "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。";
 constexpr const char* kReadOnly = "案例库以只读方式打开，不能保存或修改案例。";
 constexpr const char* kBackupFailed = "无法备份案例数据库文件：";
+constexpr const char* kOtherCopyRunning = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
+// How long a start waits for another copy's command on the case data as a whole.
+constexpr int kStartWaitMs = 30000;
+constexpr const char* kBatchLost = "案例数据库操作失败，本次的改动没有保存。";
 
 constexpr const char* kBaseType = "birthData";
 constexpr int kPlatformId = 0;
@@ -152,13 +158,19 @@ void MRecordBase::Fail(const char* message) {
     const int code = conn_.errorCode();
     NoteFailure(code);
     lastError = WithDatabaseReason(message, code, conn_.errorText());
+    if (inBatch_ && batchFailure_.empty()) batchFailure_ = lastError;
 }
 
 void MRecordBase::FailQuery() {
     const int code = conn_.errorCode();
     NoteFailure(code);
     lastError = DatabaseFailureText(code, conn_.errorText());
+    if (inBatch_ && batchFailure_.empty()) batchFailure_ = lastError;
 }
+
+bool MRecordBase::BatchLost() const { return inBatch_ && conn_ && sqlite3_get_autocommit(conn_.get()) != 0; }
+
+void MRecordBase::FailLostBatch() { lastError = batchFailure_.empty() ? kBatchLost : batchFailure_; }
 
 bool MRecordBase::Usable() {
     // A file deleted or replaced under the open connection is not written
@@ -180,6 +192,13 @@ bool MRecordBase::Writable() {
 }
 
 bool MRecordBase::BatchReady() {
+    // A failure such as a full disk makes SQLite roll the whole batch back;
+    // nothing more goes into it (a write would be committed on its own), and
+    // its end reports that first failure.
+    if (BatchLost()) {
+        FailLostBatch();
+        return false;
+    }
     if (inBatch_) return true;
     lastError = unavailable_.empty() ? kOpenFailed : unavailable_;
     return false;
@@ -240,28 +259,71 @@ bool MRecordBase::BackUpDamagedFile(std::string* backupPath, std::string* error)
 
 // ---- opening and tables ----
 
-int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
+int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) { return OpenStore(path, convertOld, false); }
+
+bool MRecordBase::JoinFolderLock() {
+    // Without a lock file (a folder that cannot be written) nothing tells the
+    // copies apart; the object acts alone, as it always could there.
+    if (!lock_.Open(dbPath + ".lock")) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+    for (;;) {
+        if (lock_.TryExclusive()) return true;
+        if (lock_.TryShared()) return false;
+        // Another copy runs a command on the case data as a whole: its end is
+        // waited for, so that this copy opens what the command leaves.
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool MRecordBase::BeginWholeStoreCommand() {
+    if (!lock_.IsOpen() || lock_.TryExclusive()) return true;
+    lastError = kOtherCopyRunning;
+    return false;
+}
+
+void MRecordBase::EndWholeStoreCommand() {
+    if (lock_.Held() == FolderLock::State::kExclusive) lock_.BackToShared();
+}
+
+bool MRecordBase::MayRunWholeStoreCommand() {
+    if (!BeginWholeStoreCommand()) return false;
+    EndWholeStoreCommand();
+    return true;
+}
+
+int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratch) {
     CloseConnection();
     dbPath = path;
     exeDir = qorvel::ProgramFolder();
     readOnly_ = damaged_ = writesRefused_ = false;
     std::error_code ec;
     fs::create_directories(RemarkFolder(), ec);
-    // A whole-database command that a kill interrupted is finished or rolled
-    // back first.
     recoveryNotice_.clear();
+    // Alone, the object carries out what another copy left: a whole-database
+    // command a kill interrupted (finished or rolled back first) and an old
+    // case file. While another copy runs, its journal may be its command at
+    // work, and is left alone.
+    lock_.Close();
+    const bool alone = !scratch && JoinFolderLock();
+    struct Shared {
+        FolderLock& lock;
+        ~Shared() {
+            if (lock.Held() == FolderLock::State::kExclusive) lock.BackToShared();
+        }
+    } shared{lock_};
     Repair repair;
-    if (!FinishInterruptedCommand(repair)) {
+    if (alone && !FinishInterruptedCommand(repair)) {
         unavailable_ = lastError;
         return -1;
     }
 
     bool ready;
     if (fs::exists(path, ec)) {
+        // Another program saving at this moment holds the file for a moment
+        // only: the check waits for it as long as a save would.
         if (!OpenConnection(sqlite_db::OpenMode::kReadWrite)) return -1;
-        conn_.SetBusyTimeout(sqlite_db::kOpenWaitMs);
         const bool checked = CheckFile();
-        conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
         if (!checked && !damaged_) return -1;
         if (!damaged_) {
             if (!TableExists("case_data")) CreateCaseTable();
@@ -271,9 +333,17 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     } else {
         if (!OpenConnection(sqlite_db::OpenMode::kCreate)) return -1;
         // Both tables and the extra row come into being together or not at all.
-        ready = conn_.exec("begin") && CreateCaseTableOn() && CreateExtraTableOn();
-        if (ready) ready = conn_.exec("commit");
-        if (!ready) conn_.exec("rollback");
+        if (!conn_.exec("begin")) {
+            Fail(kOpenFailed);
+            ready = false;
+        } else {
+            ready = CreateCaseTableOn() && CreateExtraTableOn();
+            if (ready && !conn_.exec("commit")) {
+                Fail(kOpenFailed);
+                ready = false;
+            }
+            if (!ready) conn_.exec("rollback");
+        }
     }
     if (damaged_) {
         const std::string message = lastError;
@@ -291,11 +361,12 @@ int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) {
     }
     if (!ready) return -1;
     if (repair.pending) FinishRepair(repair);
-    return convertOld ? ConvertOldDatabase() : 0;
+    return convertOld && alone ? ConvertOldDatabase() : 0;
 }
 
 int MRecordBase::OpenDatabaseForReading(const std::string& path) {
     CloseConnection();
+    lock_.Close();
     dbPath = path;
     exeDir = qorvel::ProgramFolder();
     readOnly_ = true;
@@ -406,6 +477,7 @@ int MRecordBase::OpenDb() {
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     }
     inBatch_ = true;
+    batchFailure_.clear();
     Statement st(conn_.get(), "select primaryId from case_extra");
     if (st && st.step() == SQLITE_ROW) {
         auto n = cv::ParseInteger(st.text(0));
@@ -416,6 +488,13 @@ int MRecordBase::OpenDb() {
 
 bool MRecordBase::CloseDb(bool commit) {
     if (!inBatch_) return false;
+    if (BatchLost()) {
+        // Rolled back already by SQLite: there is nothing to commit, and
+        // dropping it needs nothing more.
+        inBatch_ = false;
+        if (commit) FailLostBatch();
+        return !commit;
+    }
     inBatch_ = false;
     bool ok = commit ? conn_.exec("commit") : conn_.exec("rollback");
     if (!ok) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/case_search_criteria.h"
+#include "records/folder_lock.h"
 #include "records/record_data.h"
 #include "records/remark_file_name.h"
 #include "records/sqlite_connection.h"
@@ -44,9 +45,15 @@ public:
     // makes the comment folder. An existing file is checked first. 0 ready;
     // -1 failed; 1 ready and an old case file was converted (convertOld set;
     // the success message is in lastError).
-    // A file that another program holds, or that is no database, leaves the
-    // object closed after one short wait: every later operation fails at once
-    // with the same message. A damaged file stays open for reading with writes
+    // The object joins the folder lock of the database (FolderLock, the file
+    // "<path>.lock") for as long as it is open: a journal of an interrupted
+    // command and an old case file are carried out only when no other copy of
+    // the program holds the lock (else they are left alone, and nothing is
+    // said of them); while another copy runs a command on the case data as a
+    // whole, the open waits for it.
+    // A file that another program holds (longer than a save waits for it), or
+    // that is no database, leaves the object closed: every later operation
+    // fails at once with the same message. A damaged file stays open for reading with writes
     // refused (WritesRefused) until BackUpDamagedFile has copied it; -1.
     int OpenDatabase(const std::string& path, bool convertOld);
     // For a worker thread: an existing database opened for reading only, on a
@@ -150,8 +157,9 @@ public:
     // stays as it was until the new is complete, and a kill at any instant is
     // finished or rolled back by the next OpenDatabase.
     bool RestoreDatabase(const std::string& folder);
-    // Deletes the database file and every comment file; the object is closed.
-    // A kill part-way is finished by the next start.
+    // Deletes the database file, every copy of it kept beside it (see
+    // exchange::RemoveEveryDatabaseFile) and every comment file; the object
+    // is closed. A kill part-way is finished by the next start.
     bool DeleteDatabaseFiles();
     // The cases of the ticked categories (every case with `all`) into a new
     // database file: the number exported, 0 on failure or when none was.
@@ -174,11 +182,27 @@ public:
     int OpenAddingBatch();
     bool CloseAddingBatch(bool commit);
 
+    // A command on the case data as a whole (backup, restore, export, both
+    // imports, compaction, deleting everything, deleting duplicates) holds the
+    // folder lock exclusively from its start to its end, so that no other
+    // running copy of the program reads a half-done state or carries out its
+    // journal. While another copy runs, Begin is refused (false, lastError)
+    // before anything changes. End gives the lock back as shared.
+    bool BeginWholeStoreCommand();
+    void EndWholeStoreCommand();
+    // Whether such a command may start now: the lock is tried and given back
+    // (false with the refusal in lastError).
+    bool MayRunWholeStoreCommand();
+
     // What the last OpenDatabase finished or rolled back of a command that a
     // kill had interrupted, as one line for the user; empty when nothing.
     const std::string& RecoveryNotice() const { return recoveryNotice_; }
 
     const std::string& DbPath() const { return dbPath; }
+
+    // The rows of the file that the last restore or import left out: an id no
+    // walk reaches, or a birth moment that cannot exist.
+    int LeftOutRows() const { return leftOut_; }
 
     std::string lastError;  // text of the last failure
 
@@ -186,6 +210,12 @@ private:
     struct CaseStatements;
     struct ConversionRecord;
 
+    // OpenDatabase; a scratch file (the new file of an export or of a
+    // compaction) is opened without the folder lock and without a journal.
+    int OpenStore(const std::string& path, bool convertOld, bool scratch);
+    // Joins the folder lock: true when this object holds it alone (exclusive,
+    // no other copy runs); false when another copy holds it (shared now).
+    bool JoinFolderLock();
     bool OpenConnection(sqlite_db::OpenMode mode);
     void CloseConnection();
     bool CheckFile();
@@ -199,6 +229,10 @@ private:
     // lastError = SQLite's failure in Chinese.
     void FailQuery();
     void NoteFailure(int code);
+    // SQLite rolled the open batch back itself (a full disk, an I/O error).
+    bool BatchLost() const;
+    // lastError = the failure that lost the batch.
+    void FailLostBatch();
     int InsertOn(TRecordData& rec);
     bool UpdateOn(int id, const TRecordData& rec);
     bool DeleteOn(int id);
@@ -240,7 +274,9 @@ private:
     bool UndoRestore(const RestorePlan& plan, std::string* error);
     void RemoveRestoreSides(const RestorePlan& plan);
     // Holds every row of a restored file to the limits of typed cases
-    // (FitCaseFromOutside); false when the rows cannot be written.
+    // (FitCaseFromOutside) and leaves out (deletes) the rows whose id no walk
+    // reaches or whose birth moment cannot exist, counting them in leftOut_;
+    // false when the rows cannot be written.
     bool FitRestoredRows();
     void EndRestore(const RestorePlan& plan);
     // Finishes (or rolls back) a restore that a kill interrupted, by the
@@ -253,12 +289,33 @@ private:
     sqlite_db::Connection conn_;          // the one connection of the object
     std::unique_ptr<CaseStatements> st_;  // its prepared statements
     bool inBatch_ = false;
+    std::string batchFailure_;    // the first failure in the open batch
     bool readOnly_ = false;       // opened for reading only
     bool damaged_ = false;        // the file failed its check
     bool writesRefused_ = false;  // damaged and not backed up yet
     std::string unavailable_;     // why the object is closed (a failed open)
     std::string recoveryNotice_;  // what the last open finished of a killed command
     int addingAfterId_ = -1;      // the highest id before an adding batch, -1 when none is open
+    int leftOut_ = 0;             // rows the last restore or import left out
+    FolderLock lock_;             // the folder lock, while open on the user's database
+};
+
+// Holds the folder lock exclusively for one command on the case data as a
+// whole, from its construction to its end (MRecordBase::BeginWholeStoreCommand).
+class WholeStoreCommand {
+public:
+    explicit WholeStoreCommand(MRecordBase& base) : base_(base), held_(base.BeginWholeStoreCommand()) {}
+    ~WholeStoreCommand() {
+        if (held_) base_.EndWholeStoreCommand();
+    }
+    WholeStoreCommand(const WholeStoreCommand&) = delete;
+    WholeStoreCommand& operator=(const WholeStoreCommand&) = delete;
+    // False: another copy of the program runs, and the command is refused.
+    bool Held() const { return held_; }
+
+private:
+    MRecordBase& base_;
+    bool held_;
 };
 
 }  // namespace qorvel

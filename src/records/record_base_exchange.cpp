@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "platform/rich_text_sink.h"
+#include "records/birth_moment.h"
 #include "records/case_name.h"
 #include "records/case_values.h"
 #include "records/categories.h"
@@ -33,8 +34,10 @@ constexpr const char* kRemarkCopyFailed = "无法复制评语文件：";
 constexpr const char* kSaveMarkFailed = "无法写入备份标记文件！";
 constexpr const char* kImportUnopened = "无法打开导入的数据库文件！";
 constexpr const char* kImportOtherKind = "不是相同的数据库类型，无法导入！";
+constexpr const char* kImportBadIds = "要导入的db文件的案例表没有主键，或者有重复的案例编号，无法导入！";
 constexpr const char* kImportOwnFile = "不能导入软件自身的数据库文件！";
 constexpr const char* kRenameFailed = "无法更改文件名！";
+constexpr const char* kCompactFailed = "无法写入整理用的新数据库文件！";
 constexpr const char* kStaleUnremoved = "无法删除上次整理留下的文件：";
 constexpr const char* kCloseFailed = "无法关闭案例数据库，操作没有进行！";
 constexpr const char* kDeleteFailed = "无法删除案例数据文件：";
@@ -45,11 +48,6 @@ constexpr const char* kExportRenameFailed = "无法完成导出文件：";
 // The file SQLite keeps beside a database while a write is not finished.
 bool HasJournal(const std::string& dbPath) {
     return exchange::PathTaken(dbPath + "-journal") || exchange::PathTaken(dbPath + "-wal");
-}
-
-void RemoveDatabaseFile(const std::string& path) {
-    std::error_code ec;
-    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -76,7 +74,8 @@ private:
 // ---- backup ----
 
 bool MRecordBase::BackupDatabase(const std::string& folder) {
-    if (!NoJournalLeft()) return false;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !NoJournalLeft()) return false;
     std::string whole = folder;
     while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
     // Everything goes into "<folder>.part" first, which takes the folder's
@@ -88,7 +87,7 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
         return false;
     }
     std::error_code ec;
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](std::string message) {
         fs::remove_all(part, ec);
         EndJournal();
         lastError = message;
@@ -128,7 +127,8 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
 // ---- deleting everything ----
 
 bool MRecordBase::DeleteDatabaseFiles() {
-    if (!NoJournalLeft()) return false;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !NoJournalLeft()) return false;
     std::string why;
     // From the journal on, the next start finishes the deletion.
     if (!WriteJournal("delete\n", &why)) {
@@ -143,7 +143,7 @@ bool MRecordBase::DeleteDatabaseFiles() {
         lastError = kDeleteFailed + dbPath;
         return false;
     }
-    RemoveDatabaseFile(dbPath);
+    exchange::RemoveEveryDatabaseFile(dbPath);
     exchange::SyncPath(FolderOf(dbPath), true);
     const std::string folder = RemarkFolder();
     int index = 0;
@@ -162,7 +162,8 @@ bool MRecordBase::DeleteDatabaseFiles() {
 int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::string>& categories, bool all,
                                 RichTextSink* progress) {
     lastError.clear();
-    if (!NoJournalLeft()) return 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !NoJournalLeft()) return 0;
     // The new file is written as "<path>.part" and takes its name when whole.
     const std::string part = path + ".part";
     std::string why;
@@ -170,20 +171,20 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
         lastError = kJournalFailed;
         return 0;
     }
-    RemoveDatabaseFile(part);
+    exchange::RemoveDatabaseFile(part);
     int count = 0;
     {
         MRecordBase target;
-        auto fail = [&](const std::string& message) {
+        auto fail = [&](std::string message) {
             if (target.InBatch()) target.CloseDb(false);
             if (InBatch()) CloseDb(false);
             target.CloseConnection();
-            RemoveDatabaseFile(part);
+            exchange::RemoveDatabaseFile(part);
             EndJournal();
             lastError = message;
             return 0;
         };
-        if (target.OpenDatabase(part, false) != 0) return fail(target.lastError);
+        if (target.OpenStore(part, false, true) != 0) return fail(target.lastError);
         if (OpenDb() != SQLITE_OK) return fail(lastError);
         if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
         const int maxId = GetMaxId();
@@ -217,6 +218,9 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
 
 int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress) {
     lastError.clear();
+    leftOut_ = 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held()) return 0;
     std::error_code ec;
     const fs::path own = fs::weakly_canonical(dbPath, ec);
     const fs::path other = fs::weakly_canonical(path, ec);
@@ -229,6 +233,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         case exchange::DatabaseCheck::kOk: break;
         case exchange::DatabaseCheck::kUnreadable: lastError = kImportUnopened; return 0;
         case exchange::DatabaseCheck::kOtherKind: lastError = kImportOtherKind; return 0;
+        case exchange::DatabaseCheck::kBadIds: lastError = kImportBadIds; return 0;
     }
     MRecordBase source;
     if (source.OpenDatabaseForReading(path) != 0) {
@@ -249,7 +254,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         return 0;
     }
     RemarkFileBatch files(RemarkFolder());
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string why) {
         source.CloseDb(false);
         CloseDb(false);
         files.Discard();
@@ -262,15 +267,36 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
     ReserveStoredRemarkNames(names);
 
     CategoryCollector categories(list);
-    const int maxId = source.GetMaxId();
-    exchange::ProgressLines lines(progress, "导入进度：", maxId);
+    // Every row comes in whatever its id (it takes a new one); a row whose id
+    // is no whole number a case can take is left out.
+    std::vector<int> ids;
+    int rows = 0;
+    {
+        sqlite_db::Statement st(source.conn_.get(),
+                                "select id, typeof(id) = 'integer' and id between -2147483648 and "
+                                "2147483647 from case_data order by id;");
+        while (st && st.step() == SQLITE_ROW) {
+            ++rows;
+            if (sqlite3_column_int(st.get(), 1)) ids.push_back(sqlite3_column_int(st.get(), 0));
+        }
+    }
+    leftOut_ = rows - static_cast<int>(ids.size());
+    exchange::ProgressLines lines(progress, "导入进度：", std::max(source.GetMaxId(), rows));
     int count = 0;
-    for (int id = 1; id <= maxId; ++id) {
+    for (const int id : ids) {
         TRecordData rec;
-        if (!source.ReadCaseInOpenDb(id, rec)) continue;
+        if (!source.ReadCaseInOpenDb(id, rec)) {
+            ++leftOut_;
+            continue;
+        }
         // A name and a category become parts of file names and of the blank-
-        // separated category list; a row made elsewhere may hold anything.
+        // separated category list; a row made elsewhere may hold anything. A
+        // birth moment that cannot exist is no case.
         case_values::FitCaseFromOutside(rec);
+        if (!BirthMomentExists(rec.info)) {
+            ++leftOut_;
+            continue;
+        }
         const std::string candidate = IsPlainRemarkFileName(rec.remarkFile) ? rec.remarkFile : RemarkBaseName(rec.info);
         rec.remarkFile = names.Next(candidate);
         if (InsertCaseInOpenDb(rec) == -1) return fail(lastError);
@@ -296,12 +322,13 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
 
 int MRecordBase::CompactDatabase(RichTextSink* progress) {
     lastError.clear();
-    if (!Writable() || !NoJournalLeft()) return 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held() || !Writable() || !NoJournalLeft()) return 0;
     const std::string folder = FolderOf(dbPath) + "/";
     const std::string backPath = folder + gDbName + "_back.db";
     const std::string bakPath = dbPath + ".bak";
     // A file left by an earlier compaction would add its cases to these.
-    RemoveDatabaseFile(backPath);
+    exchange::RemoveDatabaseFile(backPath);
     if (exchange::PathTaken(backPath)) {
         lastError = kStaleUnremoved + backPath;
         return 0;
@@ -314,16 +341,16 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
     int count = 0;
     {
         MRecordBase target;
-        auto fail = [&](const std::string& why) {
+        auto fail = [&](std::string why) {
             if (target.InBatch()) target.CloseDb(false);
             if (InBatch()) CloseDb(false);
             target.CloseConnection();
-            RemoveDatabaseFile(backPath);
+            exchange::RemoveDatabaseFile(backPath);
             EndJournal();
-            lastError = why;
+            lastError = why.empty() ? kCompactFailed : why;
             return 0;
         };
-        if (target.OpenDatabase(backPath, false) != 0) return fail(target.lastError);
+        if (target.OpenStore(backPath, false, true) != 0) return fail(target.lastError);
         if (OpenDb() != SQLITE_OK) return fail(lastError);
         if (target.OpenDb() != SQLITE_OK) return fail(target.lastError);
         const int maxId = GetMaxId();
@@ -353,7 +380,7 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
     std::error_code ec;
     auto abandon = [&](const char* why) {
         fs::remove(bakPath, ec);
-        RemoveDatabaseFile(backPath);
+        exchange::RemoveDatabaseFile(backPath);
         reopen();
         EndJournal();
         lastError = why;
@@ -379,14 +406,20 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
 
 int MRecordBase::OpenAddingBatch() {
     if (inBatch_) return SQLITE_MISUSE;
-    if (!NoJournalLeft() || !Writable()) return SQLITE_ERROR;
+    // The folder lock is held from here to CloseAddingBatch.
+    if (!BeginWholeStoreCommand()) return SQLITE_BUSY;
+    auto refuse = [&](int rc) {
+        EndWholeStoreCommand();
+        return rc;
+    };
+    if (!NoJournalLeft() || !Writable()) return refuse(SQLITE_ERROR);
     const int rc = OpenDb();
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK) return refuse(rc);
     std::string why;
     if (!WriteJournal("remarks\n" + std::to_string(GetMaxId()) + "\nbirthday\n", &why)) {
         CloseDb(false);
         lastError = kJournalFailed;
-        return SQLITE_IOERR;
+        return refuse(SQLITE_IOERR);
     }
     addingAfterId_ = GetMaxId();
     return SQLITE_OK;
@@ -396,6 +429,10 @@ bool MRecordBase::CloseAddingBatch(bool commit) {
     if (addingAfterId_ < 0) return false;
     const int afterId = addingAfterId_;
     addingAfterId_ = -1;
+    struct End {
+        MRecordBase& base;
+        ~End() { base.EndWholeStoreCommand(); }
+    } end{*this};
     if (!commit || !CloseDb(true)) {
         if (inBatch_) CloseDb(false);
         const std::string why = lastError;

@@ -36,11 +36,6 @@ bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-void RemoveDatabaseFiles(const std::string& path) {
-    std::error_code ec;
-    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
-}
-
 std::string CommandName(const std::string& what) {
     if (what == "birthday") return "添加生日文件";
     if (what == "restore") return "还原案例数据";
@@ -106,6 +101,8 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
         fs::remove_all(exeDir + gDbName + "_f.restoring", ec);
         fs::remove_all(exeDir + gDbName + "_f.replaced", ec);
         fs::remove(dbPath + ".restoring", ec);
+        // The old database a restore kept as a link until its end.
+        if (line(2) == "restore") fs::remove(dbPath + ".bak", ec);
         int afterId = 0;
         try {
             afterId = std::max(0, std::stoi(line(1)));
@@ -116,7 +113,7 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
         return true;
     }
     if (command == "delete") {
-        RemoveDatabaseFiles(dbPath);
+        exchange::RemoveEveryDatabaseFile(dbPath);
         const std::string folder = RemarkFolder();
         for (const std::string& name : exchange::RtfFilesIn(folder)) fs::remove(folder + name, ec);
         RemovePartFiles();
@@ -128,7 +125,7 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
     if (command == "export") {
         const std::string file = line(1);
         if (EndsWith(file, kPartTail) && exchange::PathTaken(file)) {
-            RemoveDatabaseFiles(file);
+            exchange::RemoveDatabaseFile(file);
             recoveryNotice_ = "上次导出db文件时程序中途退出，已删除没有完成的导出文件：" + file;
         }
         EndJournal();
@@ -137,7 +134,7 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
     if (command == "compact") {
         const std::string back = fs::path(dbPath).parent_path().string() + "/" + gDbName + "_back.db";
         const bool finished = line(1) == "swap" && !exchange::PathTaken(back);
-        RemoveDatabaseFiles(back);
+        exchange::RemoveDatabaseFile(back);
         fs::remove(dbPath + ".bak", ec);
         exchange::SyncPath(fs::path(dbPath).parent_path().string(), true);
         EndJournal();

@@ -10,13 +10,16 @@
 // In the swap the old database stays as "Vorn.db.bak" (a hard link) and the
 // new one takes its name by one rename; every comment file of the old data
 // waits in the side folder "Vorn_f.replaced" until everything is in place, so
-// that the folder then holds the backup's comment files only. The last step,
-// writing the comment files that the backup lacks, is journaled as "remarks".
+// that the folder then holds the backup's comment files only. The last steps,
+// removing the old data kept aside (the link among it) and writing the
+// comment files that the backup lacks, are journaled as "remarks".
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <unordered_set>
 
 #include "platform/ini_file.h"
+#include "records/birth_moment.h"
 #include "records/case_values.h"
 #include "records/exchange_files.h"
 #include "records/record_base.h"
@@ -24,6 +27,7 @@
 namespace qorvel {
 
 namespace fs = std::filesystem;
+using sqlite_db::Statement;
 
 namespace {
 
@@ -32,6 +36,7 @@ constexpr const char* kNoSourceRemarks = "没有源评语文件夹！";
 constexpr const char* kUnfinishedBackup = "这是一个没有完成的备份文件夹（备份时被中断），不能用来还原！";
 constexpr const char* kSourceUnreadable = "要还原的db文件已损坏或无法读取，无法还原！";
 constexpr const char* kSourceOtherKind = "要还原的db文件不是案例数据库，无法还原！";
+constexpr const char* kSourceBadIds = "要还原的db文件的案例表没有主键，或者有重复的案例编号，无法还原！";
 constexpr const char* kDbCopyFailed = "无法复制db文件！";
 constexpr const char* kRemarkCopyFailed = "无法复制评语文件：";
 constexpr const char* kMarkerFailed = "无法写入还原记录文件，还原没有进行！";
@@ -191,13 +196,16 @@ bool MRecordBase::UndoRestore(const RestorePlan& plan, std::string* error) {
     return ok;
 }
 
-// Removes what the restore kept aside.
+// Removes what the restore kept aside, the old database (the link) too: the
+// replaced cases and comments stay nowhere.
 void MRecordBase::RemoveRestoreSides(const RestorePlan& plan) {
     std::error_code ec;
     fs::remove_all(plan.newRemarks, ec);
     fs::remove(plan.newDb, ec);
     fs::remove_all(plan.replaced, ec);
+    fs::remove(plan.bak, ec);
     exchange::SyncPath(exeDir, true);
+    exchange::SyncPath(fs::path(dbPath).parent_path().string(), true);
 }
 
 // Removes what the restore kept aside, and the journal last.
@@ -243,20 +251,59 @@ bool MRecordBase::FinishInterruptedRestore(const std::string& phaseName, bool* r
 }
 
 bool MRecordBase::FitRestoredRows() {
+    leftOut_ = 0;
     if (!Writable() || OpenDb() != SQLITE_OK) return false;
-    const int maxId = GetMaxId();
-    for (int id = 1; id <= maxId; ++id) {
-        TRecordData rec;
-        if (!ReadCaseInOpenDb(id, rec) || !case_values::FitCaseFromOutside(rec)) continue;
-        if (!UpdateCaseInOpenDb(id, rec)) {
-            CloseDb(false);
-            return false;
+    auto fail = [&] {
+        CloseDb(false);
+        return false;
+    };
+    // A row no walk of the ids reaches (an id that is no whole number from 1
+    // to the highest a case may take) is left out.
+    {
+        Statement drop(conn_.get(),
+                       "delete from case_data where typeof(id) <> 'integer' or id < 1 or id >= 2147483647;");
+        if (!drop || !drop.run()) {
+            FailQuery();
+            return fail();
         }
+        leftOut_ += sqlite3_changes(conn_.get());
+    }
+    std::vector<int> ids;
+    {
+        Statement st(conn_.get(), "select id from case_data order by id;");
+        while (st && st.step() == SQLITE_ROW) ids.push_back(sqlite3_column_int(st.get(), 0));
+    }
+    // Every other row is held to the limits of a typed case, and a row whose
+    // birth moment cannot exist is left out; an id above the highest issued
+    // raises it, so that every case is walked, listed and given its comment file.
+    int highest = primaryId;
+    for (const int id : ids) {
+        TRecordData rec;
+        if (!ReadCaseInOpenDb(id, rec)) continue;
+        const bool fitted = case_values::FitCaseFromOutside(rec);
+        if (!BirthMomentExists(rec.info)) {
+            if (!DeleteCaseInOpenDb(id)) return fail();
+            ++leftOut_;
+            continue;
+        }
+        highest = std::max(highest, id);
+        if (fitted && !UpdateCaseInOpenDb(id, rec)) return fail();
+    }
+    if (highest > primaryId) {
+        Statement raise(conn_.get(), "update case_extra set primaryId=?;");
+        if (!raise || !raise.BindInt(1, highest) || !raise.run()) {
+            FailQuery();
+            return fail();
+        }
+        primaryId = highest;
     }
     return CloseDb(true);
 }
 
 bool MRecordBase::RestoreDatabase(const std::string& folder) {
+    leftOut_ = 0;
+    WholeStoreCommand command(*this);
+    if (!command.Held()) return false;
     const std::string sourceDb = folder + gDbName + ".db";
     const std::string sourceRemarks = folder + gDbName + "_f/";
     std::error_code ec;
@@ -283,6 +330,7 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
         case exchange::DatabaseCheck::kOk: break;
         case exchange::DatabaseCheck::kUnreadable: lastError = kSourceUnreadable; return false;
         case exchange::DatabaseCheck::kOtherKind: lastError = kSourceOtherKind; return false;
+        case exchange::DatabaseCheck::kBadIds: lastError = kSourceBadIds; return false;
     }
 
     // 2. The marker first, so that a kill from here on is rolled back.
@@ -292,7 +340,7 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
         lastError = kMarkerFailed;
         return false;
     }
-    auto abandon = [&](const std::string& message) {
+    auto abandon = [&](std::string message) {
         EndRestore(plan);
         lastError = message;
         return false;

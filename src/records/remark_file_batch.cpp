@@ -7,14 +7,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "records/exchange_files.h"
 #include "records/remark_rtf.h"
 
 namespace qorvel {
 
 namespace {
 
+constexpr const char* kDiskFull = "磁盘空间已满。";
+
+// The failure with the system's text after it; a full disk is named in
+// Chinese first.
 std::string SystemError(const std::string& what, const std::string& path) {
-    return what + path + "：" + std::strerror(errno);
+    const int error = errno;
+    if (error == ENOSPC || error == EDQUOT) return what + path + "。" + kDiskFull + "（" + std::strerror(error) + "）";
+    return what + path + "：" + std::strerror(error);
 }
 
 // Writes the bytes as a new file, without syncing it.
@@ -41,6 +48,12 @@ void RemarkFileBatch::Discard() {
 bool RemarkFileBatch::Add(const std::string& path, std::string_view text, std::string* error) {
     if (!paths_.insert(path).second) return true;
     const std::string temporary = path + ".part";
+    if (exchange::Fails("remark-write", static_cast<int>(files_.size()))) {
+        errno = ENOSPC;
+        if (error) *error = SystemError("无法写入评语文件：", temporary);
+        paths_.erase(path);
+        return false;
+    }
     if (!WriteUnsynced(temporary, RemarkFileBytes(text))) {
         if (error) *error = SystemError("无法写入评语文件：", temporary);
         std::remove(temporary.c_str());

@@ -12,8 +12,8 @@ namespace sqlite_db {
 
 // How long a statement waits for another connection's lock before giving up.
 inline constexpr int kBusyTimeoutMs = 3000;
-// The shorter wait of the first look at the file when the program starts, so
-// that a database held by another program is reported at once.
+// The shorter wait of the check of a database file made elsewhere (a file to
+// import or to restore from), which no program of ours writes.
 inline constexpr int kOpenWaitMs = 1000;
 
 // How a connection opens its file.

@@ -15,6 +15,7 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_export_class.h"
 #include "platform/random.h"
+#include "records/exchange_files.h"
 #include "records/record_base.h"
 #include "stored_cases.h"
 
@@ -230,6 +231,52 @@ TEST_F(ExchangeCommandsTest, CompactionRefusesBelowFiveHundredIdsAndEndsTheProgr
     EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "整理进度：100％");
     EXPECT_EQ(Ends(), 1);
     EXPECT_EQ(gRecordBase->GetMaxId(), 499);
+}
+
+// A compaction or an export that fails says so with its reason; a failed
+// compaction never reads as " 0 个案例已经整理出来！".
+TEST_F(ExchangeCommandsTest, FailedCompactionAndExportSayWhy) {
+    std::vector<Person> people(500, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    TFrmMain& f = start();
+    exchange::SetFaultHook([](std::string_view step, int) { return step == "export-rename"; });
+    TempDir out;
+    prompts.folders = {out.path()};
+    EXPECT_TRUE(WithExportDialog(PressExport, [&] { f.db2->trigger(); }));
+    EXPECT_EQ(prompts.LastText().rfind("导出db文件失败：无法完成导出文件：", 0), 0u) << prompts.LastText();
+
+    exchange::SetFaultHook([](std::string_view step, int) { return step == "rename-compact"; });
+    prompts.answers = {true};
+    f.N61->trigger();
+    exchange::SetFaultHook({});
+    EXPECT_EQ(prompts.LastText(), "整理数据失败，案例数据保持原样：无法更改文件名！");
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(gRecordBase->GetMaxId(), 500);
+}
+
+// A second window of the program on the same folder: every command on the
+// case data as a whole is refused at once, before any question or dialog.
+TEST_F(ExchangeCommandsTest, EveryWholeStoreCommandIsRefusedWhileAnotherWindowRuns) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}});
+    TFrmMain& f = start();
+    MRecordBase other;  // the other window's case store
+    ASSERT_EQ(other.OpenDatabase(DbPath(), false), 0);
+    prompts.clear();
+    prompts.folders = {"/tmp"};
+    prompts.answers = {true};
+    const std::vector<QAction*> commands = {f.mnuF_export, f.N19, f.db2, f.db1, f.N61, f.N26, f.N22, f.N25, f.N60};
+    for (QAction* item : commands) item->trigger();
+    ASSERT_EQ(prompts.calls.size(), commands.size());
+    for (const auto& call : prompts.calls)
+        EXPECT_EQ(call.text, "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！");
+    EXPECT_EQ(prompts.folders.size(), 1u);
+    EXPECT_TRUE(prompts.fileRequests.empty());
+    EXPECT_EQ(Ends(), 0);
+    // Saving stays allowed in both windows.
+    TRecordData rec;
+    rec.info.Name = "乙";
+    EXPECT_EQ(other.InsertCase(rec), 2) << other.lastError;
+    EXPECT_EQ(gRecordBase->InsertCase(rec), 3) << gRecordBase->lastError;
 }
 
 TEST_F(ExchangeCommandsTest, EveryCommandRefusesWhileTheTreeLoads) {

@@ -1,7 +1,8 @@
 // The commands that replace or rewrite the case data as a whole end the
 // program with the running desktop's own end: the event loop stops after the
 // command's message, with no closing question and no save of the case that
-// was open (its id may name another case by then).
+// was open after the command (its id may name another case by then). A
+// changed remark is offered for saving before the command starts.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,7 +49,7 @@ const std::vector<EndCase>& EndCases() {
              fs::create_directories(folder + "Vorn_f");
              StoreCases(folder + "Vorn.db", {{"王五", {1970, 1, 1, 0, 0}}});
              WriteFile(folder + "Vorn_f/王五_197001010000.rtf", "{\\rtf1 }");
-             p.answers = {true};
+             p.answers = {true, true, true};
              p.folders = {folder};
              f.N19->trigger();
          },
@@ -57,13 +58,14 @@ const std::vector<EndCase>& EndCases() {
          {{"李四", {1985, 11, 2, 23, 15}}},
          [](TFrmMain& f, RecordingPrompts& p, const std::string& home) {
              StoreCases(home + "in.db", {{"外甲", {1980, 1, 1, 1, 1}}});
+             p.answers = {true, true};
              p.files = {home + "in.db"};
              f.db1->trigger();
          },
          "共导入 1 个案例！请重启软件！"},
         {"Compaction", Many(500),
          [](TFrmMain& f, RecordingPrompts& p, const std::string&) {
-             p.answers = {true};
+             p.answers = {true, true, true};
              f.N61->trigger();
          },
          " 500 个案例已经整理出来！"},
@@ -71,6 +73,7 @@ const std::vector<EndCase>& EndCases() {
          {{"李四", {1985, 11, 2, 23, 15}}},
          [](TFrmMain& f, RecordingPrompts& p, const std::string& home) {
              WriteFile(home + "同学.txt", "张三 男 1990-5-6-7:8\r\n");
+             p.answers = {true, true};
              p.files = {home + "同学.txt"};
              f.N22->trigger();
          },
@@ -80,7 +83,7 @@ const std::vector<EndCase>& EndCases() {
          [](TFrmMain& f, RecordingPrompts& p, const std::string&) {
              static FixedRandom random({3277, 6554, 9831, 13108});  // digits 1, 2, 3, 4
              f.deleteCodeRandom = &random;
-             p.answers = {true};
+             p.answers = {true, true, true};
              p.inputs = {std::string("1234")};
              f.N26->trigger();
          },
@@ -88,7 +91,7 @@ const std::vector<EndCase>& EndCases() {
         {"DuplicateDelete",
          {{"李四", {1985, 11, 2, 23, 15}}, {"李四", {1985, 11, 2, 23, 15}}},
          [](TFrmMain& f, RecordingPrompts& p, const std::string&) {
-             p.answers = {true};
+             p.answers = {true, true, true};
              QTimer::singleShot(0, [] {
                  auto* window = dynamic_cast<TFrmRepeatRecord*>(QApplication::activeModalWidget());
                  if (!window) return;
@@ -107,7 +110,7 @@ const std::vector<EndCase>& EndCases() {
 
 class ProgramEndTest : public MainWindowTest, public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(ProgramEndTest, CommandEndsTheProgramWithoutAQuestion) {
+TEST_P(ProgramEndTest, CommandAsksForTheRemarkFirstAndEndsTheProgramWithoutAQuestion) {
     const EndCase& c = EndCases()[GetParam()];
     StoreCases(home.path() + "dat/Vorn.db", c.stored);
     form = std::make_unique<TFrmMain>(prompts, &clock);
@@ -138,9 +141,13 @@ TEST_P(ProgramEndTest, CommandEndsTheProgramWithoutAQuestion) {
 
     EXPECT_EQ(result, 0) << "the event loop did not end";
     EXPECT_EQ(prompts.LastText(), c.message);
-    for (const auto& call : prompts.calls) {
-        EXPECT_NE(call.text, "确定要关闭软件吗？");
-        EXPECT_NE(call.text, "当前命例评语已改变，要保存吗？");
+    // The remark question first, and the save it starts; never after.
+    ASSERT_GE(prompts.calls.size(), 2u);
+    EXPECT_EQ(prompts.calls[0].text, "当前命例评语已改变，要保存吗？");
+    EXPECT_EQ(prompts.calls[1].text.rfind("要修改“", 0), 0u) << prompts.calls[1].text;
+    for (size_t i = 0; i < prompts.calls.size(); ++i) {
+        EXPECT_NE(prompts.calls[i].text, "确定要关闭软件吗？");
+        if (i > 0) EXPECT_NE(prompts.calls[i].text, "当前命例评语已改变，要保存吗？");
     }
     // Nothing is left to act on the changed data.
     EXPECT_FALSE(gCaseStored);

@@ -2,8 +2,10 @@
 // random point (and at a few named steps): the next start leaves the database
 // and the comment files consistent — every case has its comment file, a
 // command's cases are all in or none — and no temporary file behind.
-// QORVEL_KILL_LOOP_KILLS sets the number of random kills per command (a few
-// by default; 40 for a run by hand), QORVEL_KILL_SEED the seed.
+// After every other random kill the start that follows is killed as well,
+// while it carries out what the first kill left. QORVEL_KILL_LOOP_KILLS sets
+// the number of random kills per command (a few by default; 40 for a run by
+// hand), QORVEL_KILL_SEED the seed.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +82,22 @@ bool RunAndKill(const std::string& dbPath, const KillPoint& point, const std::fu
     return WIFSIGNALED(status);
 }
 
+// Runs the next start (the recovery of what a killed command left) in a
+// child and kills it after the delay; true when the kill stopped it.
+bool KillRecovery(const std::string& dbPath, std::chrono::microseconds delay) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        MRecordBase base;
+        base.OpenDatabase(dbPath, false);
+        _exit(0);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
 }  // namespace
 
 class CommandKillTest : public ExchangeTest {
@@ -129,6 +147,8 @@ protected:
     }
     // Runs and kills the command; a random delay that came after the end
     // narrows the later ones (the machine got faster than the measured run).
+    // After every other random kill the next start, which carries out what
+    // the kill left, is killed too, within its first 30 ms.
     bool Kill(const KillPoint& point, const std::function<void(MRecordBase&)>& command) {
         const bool killed = RunAndKill(dbPath(), point, command);
         if (point.step.empty()) {
@@ -136,6 +156,10 @@ protected:
                 ++randomKills_;
             else
                 longest_ -= longest_ / 4;
+        }
+        if (point.step.empty() && std::bernoulli_distribution(0.5)(random_)) {
+            const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(0, 30000)(random_));
+            recoveryKills_ += KillRecovery(dbPath(), delay);
         }
         return killed;
     }
@@ -160,7 +184,8 @@ protected:
                 // written is SQLite's own: not hot (the database was not
                 // touched yet), and removed by the next write.
                 if (entry.path() == dbPath() + "-journal") continue;
-                for (const char* bad : {".part", "-journal", "-wal", ".restore", ".restoring", ".replaced", "_back.db"})
+                for (const char* bad :
+                     {".part", "-journal", "-wal", ".restore", ".restoring", ".replaced", "_back.db", ".bak"})
                     EXPECT_EQ(name.find(bad), std::string::npos) << entry.path();
             }
         }
@@ -168,7 +193,8 @@ protected:
     }
 
     void Report(const char* command, int killed, int oldSeen, int newSeen) {
-        std::printf("%s: seed %u, %d kills: %d rolled back, %d finished\n", command, seed_, killed, oldSeen, newSeen);
+        std::printf("%s: seed %u, %d kills: %d rolled back, %d finished; %d starts killed while recovering\n", command,
+                    seed_, killed, oldSeen, newSeen, recoveryKills_);
         RecordProperty(std::string(command) + "_kills", killed);
     }
 
@@ -177,6 +203,7 @@ protected:
     int kills_ = 2;
     long longest_ = 0;
     int randomKills_ = 0;
+    int recoveryKills_ = 0;
     std::mt19937 random_;
 };
 
@@ -346,6 +373,41 @@ TEST_F(CommandKillTest, KilledCompaction) {
         if (HasFailure()) break;
     }
     Report("compaction", killed, oldSeen, newSeen);
+}
+
+TEST_F(CommandKillTest, KilledRestore) {
+    // The backup: 150 cases "新" with their comment files; the live data: 400
+    // cases "旧", 20 of them named as cases of the backup.
+    const std::string backup = saved_.path() + "backup/";
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        Store(base, 150, "新");
+        ASSERT_TRUE(base.BackupDatabase(backup)) << base.lastError;
+        ASSERT_TRUE(base.DeleteDatabaseFiles());
+    }
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        Store(base, 380, "旧");
+        Store(base, 20, "新");
+    }
+    SaveState();
+    auto command = [&](MRecordBase& base) { base.RestoreDatabase(backup); };
+    int killed = 0, oldSeen = 0, newSeen = 0;
+    for (KillPoint point : Points({{"link-bak"}, {"rename-db"}, {"move-remark", 75}}, command)) {
+        if (!More(point)) break;
+        SCOPED_TRACE(point.Text() + ", seed " + std::to_string(seed_));
+        LoadState();
+        killed += Kill(point, command);
+        const int n = NextStart();
+        const size_t files = exchange::RtfFilesIn(RemarkDir()).size();
+        // The old data whole, or the backup's whole with no old file left.
+        ASSERT_TRUE((n == 400 && files == 400) || (n == 150 && files == 150)) << n << " " << files;
+        (n == 400 ? oldSeen : newSeen)++;
+        if (HasFailure()) break;
+    }
+    Report("restore", killed, oldSeen, newSeen);
 }
 
 TEST_F(CommandKillTest, KilledBackup) {

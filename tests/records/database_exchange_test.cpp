@@ -42,8 +42,8 @@ TEST_F(ExchangeTest, BackupWithoutCommentFilesRestores) {
     std::string text;
     ASSERT_TRUE(ReadRemarkText(base.RemarkFilePath(rec.remarkFile), text));
     EXPECT_EQ(text, rec.remarkText);
-    // The old file stays beside it; nothing of the restore is left over.
-    EXPECT_TRUE(fs::exists(dbPath() + ".bak"));
+    // Nothing of the restore is left over, the old database least of all.
+    EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
     for (const std::string& entry : Tree()) {
         EXPECT_EQ(entry.find("restor"), std::string::npos) << entry;
         EXPECT_EQ(entry.find("replaced"), std::string::npos) << entry;
@@ -339,6 +339,123 @@ TEST_F(ExchangeTest, ImportedAndRestoredRowsGetTheInputPanelsLimits) {
     }
 }
 
+// Rows made elsewhere, whatever their ids: a row above the highest id issued
+// and one below 1 are fitted (an import gives them new ids; a restore keeps
+// the first, raising the highest id, and leaves the second out); a row whose
+// birth moment cannot exist is left out, and the count says how many.
+TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
+    struct Row {
+        const char* what;
+        const char* values;  // id, name, dateY, dateNum, addrInd, addrNum
+    };
+    const std::vector<Row> hostile = {
+        {"id above the highest", "500, '高/号', 1990, '4 5 8 30', '99 3', '1909 95 8'"},
+        {"negative id", "-5, '负', 1990, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"year 30000", "20, '年', 30000, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"month 13", "21, '月', 1990, '13 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"day 40", "22, '日', 1990, '4 40 8 30', '1 2', '116.4 39.9 8'"},
+        {"hour 99", "23, '时', 1990, '4 5 99 30', '1 2', '116.4 39.9 8'"},
+        {"minute 99", "24, '分', 1990, '4 5 8 99', '1 2', '116.4 39.9 8'"},
+    };
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "import");
+        fs::remove_all(RemarkDir());
+        fs::remove(dbPath());
+        TempDir other;
+        const std::string path = other.path() + "Vorn.db";
+        {
+            MRecordBase source;
+            ASSERT_EQ(source.OpenDatabase(path, false), 0);
+            Store(source, 14, "源");
+        }
+        fs::create_directories(other.path() + "Vorn_f");
+        std::string statements;
+        for (const Row& row : hostile) {
+            statements +=
+                "insert into case_data (id, name, dateY, dateNum, addrInd, addrNum, sex, className, "
+                "dateStyle, addrName, remarkFile, tag1, tag2, remarkText) select " +
+                std::string(row.values) +
+                ", sex, className, dateStyle, addrName, remarkFile || id || 'x', tag1, tag2, remarkText "
+                "from case_data where id = 1;";
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        if (restore) {
+            ASSERT_TRUE(base.RestoreDatabase(other.path())) << base.lastError;
+            EXPECT_EQ(base.LeftOutRows(), 6);
+            EXPECT_EQ(value("select count(*) from case_data"), "15");
+            EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 500");
+            EXPECT_EQ(base.GetMaxId(), 500);
+            EXPECT_EQ(value("select name || ' ' || addrInd || ' ' || addrNum from case_data where id = 500"),
+                      "高号 34 0 120.000000 30.000000 8");
+        } else {
+            EXPECT_EQ(base.ImportDatabase(path, nullptr), 16) << base.lastError;
+            EXPECT_EQ(base.LeftOutRows(), 5);
+            EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 16");
+            EXPECT_EQ(value("select count(*) from case_data where name in ('高号', '负')"), "2");
+        }
+        // No case of an impossible moment; every case has its comment file.
+        EXPECT_EQ(value("select count(*) from case_data where name in ('年', '月', '日', '时', '分')"), "0");
+        int withFile = 0;
+        for (const std::string& name : column("select remarkFile from case_data"))
+            withFile += fs::exists(RemarkDir() + name + ".rtf");
+        EXPECT_EQ(std::to_string(withFile), value("select count(*) from case_data"));
+        TRecordData next = SampleCase();
+        EXPECT_EQ(base.InsertCase(next), restore ? 501 : 17);
+    }
+}
+
+// A case table whose ids are no key (no primary key, an id twice) cannot say
+// which row is which case: restore and import refuse it before anything changes.
+TEST_F(ExchangeTest, TableWithoutKeyOrWithDuplicateIdsIsRefused) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const std::vector<Case> cases = {
+        {"no primary key",
+         "create table t as select * from case_data; drop table case_data; alter table t rename to case_data;"},
+        {"duplicate ids",
+         "create table t as select * from case_data; drop table case_data; alter table t rename to case_data;"
+         "insert into case_data select * from case_data where id = 2;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir other;
+        const std::string path = other.path() + "Vorn.db";
+        {
+            MRecordBase source;
+            ASSERT_EQ(source.OpenDatabase(path, false), 0);
+            Store(source, 3, "源");
+        }
+        fs::create_directories(other.path() + "Vorn_f");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+
+        fs::remove_all(RemarkDir());
+        fs::remove(dbPath());
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        Store(base, 2, "本");
+        const std::string before = Bytes(dbPath());
+        const auto remarks = Files(RemarkDir());
+        EXPECT_EQ(base.ImportDatabase(path, nullptr), 0);
+        EXPECT_EQ(base.lastError, "要导入的db文件的案例表没有主键，或者有重复的案例编号，无法导入！");
+        EXPECT_FALSE(base.RestoreDatabase(other.path()));
+        EXPECT_EQ(base.lastError, "要还原的db文件的案例表没有主键，或者有重复的案例编号，无法还原！");
+        EXPECT_TRUE(Bytes(dbPath()) == before);
+        EXPECT_TRUE(Files(RemarkDir()) == remarks);
+        EXPECT_FALSE(fs::exists(dbPath() + ".restore"));
+    }
+}
+
 TEST_F(ExchangeTest, ImportedRowsAreCleanedAndWriteNothingOutsideTheCommentFolder) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
@@ -435,13 +552,29 @@ TEST_F(ExchangeTest, FailedCompactionRenameLeavesTheOldDatabase) {
     EXPECT_TRUE(base.ReadCase(3, rec));
 }
 
-TEST_F(ExchangeTest, DeleteDatabaseFilesRemovesTheFileAndTheCommentFilesOnly) {
+// After a restore, deleting everything leaves no case anywhere: not in the
+// old database a restore or a compaction kept, not in a compaction file, a
+// backup of a damaged file or SQLite's files.
+TEST_F(ExchangeTest, DeleteDatabaseFilesRemovesEveryDatabaseFileAndTheCommentFilesOnly) {
     MRecordBase base;
     ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    Store(base, 3, "旧");
+    TempDir backup;
+    ASSERT_TRUE(base.BackupDatabase(backup.path())) << base.lastError;
     Store(base, 2, "例");
+    ASSERT_TRUE(base.RestoreDatabase(backup.path())) << base.lastError;
+    EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
+    for (const char* name : {"Vorn.db.bak", "Vorn_back.db", "Vorn_back.db-journal", "Vorn.db-journal", "Vorn.db-wal",
+                             "Vorn.db-shm", "Vorn.db.damaged", "Vorn.db.damaged1"})
+        fs::copy_file(dbPath(), home.path() + "dat/" + name);
     Write(RemarkDir() + "note.txt", "x");
-    EXPECT_TRUE(base.DeleteDatabaseFiles());
+    Write(home.path() + "dat/bzinit.ini", "[a]\r\n");
+    EXPECT_TRUE(base.DeleteDatabaseFiles()) << base.lastError;
     EXPECT_FALSE(fs::exists(dbPath()));
+    for (const auto& entry : fs::directory_iterator(home.path() + "dat")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "bzinit.ini" || name == "Vorn.db.lock") << name;
+    }
     EXPECT_EQ(Files(RemarkDir()).size(), 1u);
 }
 

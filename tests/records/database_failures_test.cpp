@@ -1,8 +1,10 @@
 // A database that another program holds, a damaged one, one that is no
 // database, and the Chinese names of SQLite's failures.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/ini_file.h"
 #include "records/database_errors.h"
@@ -47,7 +49,7 @@ const char* kLockedOpen =
 
 }  // namespace
 
-TEST_F(RecordsTest, LockedDatabaseIsReportedAtOnceAndTheRestWorksWithoutIt) {
+TEST_F(RecordsTest, LockedDatabaseIsReportedAfterOneWaitAndTheRestWorksWithoutIt) {
     {
         MRecordBase create;
         ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
@@ -60,9 +62,9 @@ TEST_F(RecordsTest, LockedDatabaseIsReportedAtOnceAndTheRestWorksWithoutIt) {
         MRecordBase base;
         auto start = Clock::now();
         EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
-        // A functional bound only (one short wait, not one per statement); the
-        // time itself is measured by the records benchmark.
-        EXPECT_LT(SecondsSince(start), 2.0);
+        // A functional bound only (the one wait of a save, not one per
+        // statement); the time itself is measured by the records benchmark.
+        EXPECT_LT(SecondsSince(start), 6.0);
         EXPECT_EQ(base.lastError, kLockedOpen);
         EXPECT_FALSE(base.IsOpen());
 
@@ -93,6 +95,37 @@ TEST_F(RecordsTest, LockedDatabaseIsReportedAtOnceAndTheRestWorksWithoutIt) {
     }
     TRecordData rec = SampleCase();
     EXPECT_EQ(base.InsertCase(rec), 2) << base.lastError;  // and works again once it is free
+}
+
+// Another program saving without pause: every open waits for a gap, as a
+// save does, and the store it opens can save.
+TEST_F(RecordsTest, OpenWaitsForAnotherProgramThatSaves) {
+    {
+        MRecordBase create;
+        ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> saved{0};
+    std::thread saver([&] {
+        // The other program saves one case after another without pause.
+        MRecordBase other;
+        if (other.OpenDatabase(dbPath(), false) != 0) return;
+        while (!stop) {
+            TRecordData rec = SampleCase("他");
+            if (other.InsertCase(rec) > 0) ++saved;
+        }
+    });
+    while (saved < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        MRecordBase base;
+        EXPECT_EQ(base.OpenDatabase(dbPath(), false), 0) << base.lastError;
+        TRecordData rec = SampleCase();
+        EXPECT_GT(base.InsertCase(rec), 0) << base.lastError;
+    }
+    stop = true;
+    saver.join();
+    EXPECT_GT(saved.load(), 10);
 }
 
 TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {

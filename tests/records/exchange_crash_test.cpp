@@ -148,6 +148,7 @@ TEST_F(ExchangeCrashTest, KilledRestoreLeavesOldOrNewDataAndNoLostCommentFile) {
         }
         EXPECT_FALSE(fs::exists(dbPath() + ".restore"));
         EXPECT_FALSE(fs::exists(dbPath() + ".restoring"));
+        EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
         EXPECT_FALSE(fs::exists(home.path() + "Vorn_f.restoring"));
         EXPECT_FALSE(fs::exists(home.path() + "Vorn_f.replaced"));
     }

@@ -167,17 +167,20 @@ TEST_F(OldCaseFileTest, FailedStoreKeepsTheOldFileAndStoresNothing) {
     }
     sql("create trigger no_second before insert on case_data when new.id = 2 "
         "begin select raise(abort, 'disk full'); end;");
-    MRecordBase base;
-    EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
-    EXPECT_NE(base.lastError.find("旧版数据库转换失败"), std::string::npos);
-    EXPECT_TRUE(fs::exists(OldPath()));
-    EXPECT_FALSE(fs::exists(OldPath() + ".bak"));
-    EXPECT_EQ(value("select count(*) from case_data"), "0");
-    EXPECT_EQ(value("select primaryId from case_extra"), "0");
-    EXPECT_EQ(base.GetMaxId(), 0);
-    EXPECT_EQ(categories(base), DefaultCategories());
+    {
+        MRecordBase base;
+        EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
+        EXPECT_NE(base.lastError.find("旧版数据库转换失败"), std::string::npos);
+        EXPECT_TRUE(fs::exists(OldPath()));
+        EXPECT_FALSE(fs::exists(OldPath() + ".bak"));
+        EXPECT_EQ(value("select count(*) from case_data"), "0");
+        EXPECT_EQ(value("select primaryId from case_extra"), "0");
+        EXPECT_EQ(base.GetMaxId(), 0);
+        EXPECT_EQ(categories(base), DefaultCategories());
+    }
 
-    // Once the fault is gone the next start converts everything once.
+    // Once the fault is gone the next start (the first is closed: a running
+    // copy would keep the conversion from a second) converts everything once.
     sql("drop trigger no_second;");
     MRecordBase next;
     EXPECT_EQ(next.OpenDatabase(dbPath(), true), 1);

@@ -1,0 +1,401 @@
+// Two copies of the program on one folder: a start while the other copy runs
+// a command on the case data as a whole leaves that command's journal alone
+// (it is the command at work, not a crash's leftover), and such a command is
+// refused while another copy runs. A second copy is a child process, a second
+// MRecordBase or a bare holder of the folder lock: the lock belongs to the
+// open file, so each counts as a copy of its own.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "exchange_fixture.h"
+#include "records/birthday_files.h"
+#include "records/duplicate_cases.h"
+#include "records/folder_lock.h"
+
+namespace qorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRefused = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
+
+// A child that runs a command and stops at a named step until the parent
+// lets it go on (Continue) or kills it (Kill).
+class StoppedCommand {
+public:
+    StoppedCommand(const std::string& dbPath, const std::string& step,
+                   const std::function<void(MRecordBase&)>& command) {
+        int up[2], down[2];
+        if (pipe(up) != 0 || pipe(down) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(up[0]);
+            close(down[1]);
+            exchange::SetFaultHook([&](std::string_view at, int index) {
+                if (at == step && index == 0) {
+                    char c = 's';
+                    if (write(up[1], &c, 1) != 1) _exit(5);
+                    if (read(down[0], &c, 1) != 1) _exit(6);
+                }
+                return false;
+            });
+            MRecordBase base;
+            if (base.OpenDatabase(dbPath, false) != 0) _exit(2);
+            command(base);
+            _exit(0);
+        }
+        close(up[1]);
+        close(down[0]);
+        up_ = up[0];
+        down_ = down[1];
+        char c = 0;
+        stopped_ = read(up_, &c, 1) == 1;
+    }
+    ~StoppedCommand() { Kill(); }
+    bool Stopped() const { return stopped_; }
+    void Continue() {
+        char c = 'c';
+        if (down_ >= 0 && write(down_, &c, 1) == 1) Wait();
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        Wait();
+    }
+
+private:
+    void Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        close(up_);
+        close(down_);
+        up_ = down_ = -1;
+    }
+    pid_t pid_ = -1;
+    int up_ = -1, down_ = -1;
+    bool stopped_ = false;
+};
+
+int PartFiles(const std::string& folder) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) n += entry.path().filename().string().ends_with(".part");
+    return n;
+}
+
+// Runs fn in a child process; its text comes back through a pipe.
+class Child {
+public:
+    explicit Child(const std::function<std::string()>& fn) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string text = fn();
+            if (write(fds[1], text.data(), text.size()) < 0) _exit(5);
+            _exit(0);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+    }
+    // The child's text once it has ended.
+    std::string Join() {
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        close(fd_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        return text;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
+int EnvOr(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+}
+
+}  // namespace
+
+class TwoCopiesTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        source_ = other_.path() + "in.db";
+        MRecordBase source;
+        ASSERT_EQ(source.OpenDatabase(source_, false), 0);
+        ASSERT_EQ(source.OpenDb(), SQLITE_OK);
+        for (int i = 0; i < 300; ++i) {
+            TRecordData rec = SampleCase("入" + std::to_string(i));
+            rec.remarkFile = "入" + std::to_string(i);
+            rec.remarkText = "导入的评语" + std::to_string(i);
+            ASSERT_NE(source.InsertCaseInOpenDb(rec), -1);
+        }
+        ASSERT_TRUE(source.CloseDb());
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        Store(base, 100, "旧");
+    }
+    std::string Journal() const { return dbPath() + ".restore"; }
+    int CasesWithoutFile() {
+        int missing = 0;
+        for (const std::string& name : column("select remarkFile from case_data"))
+            missing += !fs::exists(RemarkDir() + name + ".rtf");
+        return missing;
+    }
+
+    TempDir other_;
+    std::string source_;
+};
+
+// Copy A imports; copy B starts while A is between its commit and its comment
+// files. B waits for A's command instead of taking A's journal for a crash's;
+// when A goes on, every imported case has its comment file. When A is killed
+// there instead, B (alone now) finishes A's command.
+TEST_F(TwoCopiesTest, AStartWaitsForTheOtherCopysCommandAndLeavesItsJournalAlone) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "copy A killed" : "copy A goes on");
+        StoppedCommand a(dbPath(), "import-commit", [&](MRecordBase& base) { base.ImportDatabase(source_, nullptr); });
+        ASSERT_TRUE(a.Stopped());
+        ASSERT_TRUE(fs::exists(Journal()));
+        const int parts = PartFiles(RemarkDir());
+        ASSERT_EQ(parts, 300);
+
+        std::atomic<bool> opened{false};
+        MRecordBase b;
+        int result = -2;
+        std::thread start([&] {
+            result = b.OpenDatabase(dbPath(), false);
+            opened = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_FALSE(opened.load());  // B waits for A's command
+        EXPECT_TRUE(fs::exists(Journal()));
+        EXPECT_EQ(PartFiles(RemarkDir()), parts);
+        if (killed)
+            a.Kill();
+        else
+            a.Continue();
+        start.join();
+        EXPECT_EQ(result, 0) << b.lastError;
+        if (killed)
+            EXPECT_EQ(b.RecoveryNotice(), "上次添加db文件时程序中途退出：导入的案例已经保存，已补写 300 个评语文件。");
+        else
+            EXPECT_EQ(b.RecoveryNotice(), "");
+        EXPECT_EQ(value("select count(*) from case_data"), "400");
+        EXPECT_EQ(CasesWithoutFile(), 0);
+        EXPECT_EQ(PartFiles(RemarkDir()), 0);
+        EXPECT_FALSE(fs::exists(Journal()));
+        // Back to the 100 cases of the start for the next round.
+        sql("delete from case_data where id > 100; update case_extra set primaryId = 100;");
+    }
+}
+
+// A journal left by a killed command is carried out only by a start with no
+// other copy running: while one runs (here a bare holder of the lock) the
+// start says nothing of it and leaves it; the next start alone finishes it.
+TEST_F(TwoCopiesTest, ALeftJournalWaitsUntilNoOtherCopyRuns) {
+    {
+        StoppedCommand a(dbPath(), "import-commit", [&](MRecordBase& base) { base.ImportDatabase(source_, nullptr); });
+        ASSERT_TRUE(a.Stopped());
+    }  // killed
+    ASSERT_TRUE(fs::exists(Journal()));
+    {
+        FolderLock running;
+        ASSERT_TRUE(running.Open(dbPath() + ".lock"));
+        ASSERT_TRUE(running.TryShared());
+        MRecordBase c;
+        EXPECT_EQ(c.OpenDatabase(dbPath(), false), 0) << c.lastError;
+        EXPECT_EQ(c.RecoveryNotice(), "");
+        EXPECT_TRUE(fs::exists(Journal()));
+        EXPECT_EQ(PartFiles(RemarkDir()), 300);
+        // Its own commands wait for the journal's end too.
+        EXPECT_FALSE(c.BackupDatabase(other_.path() + "b/"));
+        EXPECT_EQ(c.lastError, kRefused);
+    }
+    MRecordBase d;
+    EXPECT_EQ(d.OpenDatabase(dbPath(), false), 0) << d.lastError;
+    EXPECT_EQ(d.RecoveryNotice(), "上次添加db文件时程序中途退出：导入的案例已经保存，已补写 300 个评语文件。");
+    EXPECT_EQ(CasesWithoutFile(), 0);
+    EXPECT_FALSE(fs::exists(Journal()));
+}
+
+// Every command on the case data as a whole is refused while another copy
+// runs, before it changes anything; two copies that only save and read stay
+// allowed, and once the other copy is closed the commands run.
+TEST_F(TwoCopiesTest, WholeStoreCommandsAreRefusedWhileAnotherCopyRuns) {
+    TempDir backup, out;
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(backup.path())) << base.lastError;
+    }
+    std::ofstream(out.path() + "同学.txt", std::ios::binary) << "王五 男 1990-5-6-7:8\r\n";
+    struct Command {
+        const char* name;
+        std::function<bool(MRecordBase&)> run;  // true when it went through
+    };
+    const std::vector<Command> commands = {
+        {"backup", [&](MRecordBase& a) { return a.BackupDatabase(out.path() + "备份/"); }},
+        {"restore", [&](MRecordBase& a) { return a.RestoreDatabase(backup.path()); }},
+        {"export", [&](MRecordBase& a) { return a.ExportDatabase(out.path() + "出.db", {}, true, nullptr) > 0; }},
+        {"import", [&](MRecordBase& a) { return a.ImportDatabase(source_, nullptr) > 0; }},
+        {"compaction", [&](MRecordBase& a) { return a.CompactDatabase(nullptr) > 0; }},
+        {"birthday import",
+         [&](MRecordBase& a) {
+             std::string why;
+             const int n = ImportCategoryTextFile(a, out.path() + "同学.txt", {}, &why);
+             a.lastError = why;
+             return n > 0;
+         }},
+        {"duplicate delete",
+         [&](MRecordBase& a) {
+             std::string why;
+             const int n = DeleteCases(a, {1, 2}, &why);
+             a.lastError = why;
+             return n > 0;
+         }},
+        {"delete all", [&](MRecordBase& a) { return a.DeleteDatabaseFiles(); }},
+    };
+    MRecordBase a, b;
+    ASSERT_EQ(a.OpenDatabase(dbPath(), false), 0);
+    ASSERT_EQ(b.OpenDatabase(dbPath(), false), 0);
+    // Saving and reading in both copies.
+    TRecordData rec = SampleCase("甲");
+    EXPECT_EQ(a.InsertCase(rec), 101) << a.lastError;
+    rec = SampleCase("乙");
+    EXPECT_EQ(b.InsertCase(rec), 102) << b.lastError;
+    ASSERT_TRUE(a.ReadCase(102, rec));
+    ASSERT_TRUE(WriteRemarkFile(a.RemarkFilePath(rec.remarkFile), "乙"));
+    const std::string before = Bytes(dbPath());
+    const auto remarks = Files(RemarkDir());
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(a.MayRunWholeStoreCommand());
+        EXPECT_FALSE(c.run(a));
+        EXPECT_EQ(a.lastError, kRefused);
+        EXPECT_TRUE(Bytes(dbPath()) == before);
+        EXPECT_TRUE(Files(RemarkDir()) == remarks);
+        EXPECT_FALSE(fs::exists(Journal()));
+    }
+    EXPECT_FALSE(fs::exists(out.path() + "备份"));
+    EXPECT_FALSE(fs::exists(out.path() + "出.db"));
+    b.OpenDatabaseForReading(dbPath());  // the other copy is closed (its reader holds nothing)
+    EXPECT_TRUE(a.MayRunWholeStoreCommand());
+    EXPECT_TRUE(a.ImportDatabase(source_, nullptr) == 300) << a.lastError;
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// Copy A runs a command; copy B starts at a random moment during it (a second
+// process). Whatever the moment, A's command ends as A reports it, and B says
+// nothing false. QORVEL_RACE_ROUNDS sets the rounds per command (a few by
+// default; more for a run by hand).
+TEST_F(TwoCopiesTest, RacedStartsNeverUndoTheOtherCopysCommand) {
+    const int rounds = EnvOr("QORVEL_RACE_ROUNDS", 3);
+    std::mt19937 random(EnvOr("QORVEL_RACE_SEED", 81));
+    TempDir backup;
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(backup.path() + "b/")) << base.lastError;
+        Store(base, 200, "后");  // the live data has 300 cases, the backup 100
+    }
+    TempDir saved;
+    fs::copy(home.path(), saved.path() + "home", fs::copy_options::recursive);
+    auto reset = [&] {
+        for (const auto& entry : fs::directory_iterator(home.path())) fs::remove_all(entry.path());
+        fs::copy(saved.path() + "home", home.path(), fs::copy_options::recursive);
+    };
+    struct Command {
+        const char* name;
+        std::function<std::string(MRecordBase&, const std::string& out)> run;  // "ok" or the failure
+        std::function<void(const std::string& out)> check;                     // after a lone start
+    };
+    const std::vector<Command> commands = {
+        {"import",
+         [&](MRecordBase& a, const std::string&) {
+             return a.ImportDatabase(source_, nullptr) == 300 && a.lastError.empty() ? "ok" : a.lastError;
+         },
+         [&](const std::string&) { EXPECT_EQ(value("select count(*) from case_data"), "600"); }},
+        {"backup", [&](MRecordBase& a, const std::string& out) { return a.BackupDatabase(out) ? "ok" : a.lastError; },
+         [&](const std::string& out) {
+             EXPECT_EQ(ColumnIn(out + "Vorn.db", "select count(*) from case_data"), std::vector<std::string>{"300"});
+             EXPECT_EQ(exchange::RtfFilesIn(out + "Vorn_f").size(), 300u);
+             EXPECT_TRUE(fs::exists(out + "Vorn_f/save.txt"));
+         }},
+        {"restore",
+         [&](MRecordBase& a, const std::string&) {
+             return a.RestoreDatabase(backup.path() + "b/") ? "ok" : a.lastError;
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(value("select count(*) from case_data"), "100");
+             EXPECT_EQ(exchange::RtfFilesIn(RemarkDir()).size(), 100u);
+         }},
+    };
+    for (const Command& c : commands) {
+        // One undisturbed run gives the length of the command.
+        reset();
+        auto begin = std::chrono::steady_clock::now();
+        {
+            MRecordBase a;
+            ASSERT_EQ(a.OpenDatabase(dbPath(), false), 0);
+            ASSERT_EQ(c.run(a, backup.path() + "whole/"), "ok");
+        }
+        const long length =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+        int waited = 0;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            reset();
+            const std::string out = backup.path() + "out" + std::to_string(round) + "/";
+            Child a([&] {
+                MRecordBase base;
+                if (base.OpenDatabase(dbPath(), false) != 0) return std::string("open failed");
+                return c.run(base, out);
+            });
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<long>(0, length)(random)));
+            Child b([&] {
+                const auto start = std::chrono::steady_clock::now();
+                MRecordBase base;
+                const int opened = base.OpenDatabase(dbPath(), false);
+                const long ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                        .count();
+                return std::to_string(opened) + "|" + std::to_string(ms) + "|" + base.RecoveryNotice();
+            });
+            EXPECT_EQ(a.Join(), "ok");
+            const std::string seen = b.Join();
+            EXPECT_EQ(seen.substr(0, 2), "0|") << seen;
+            EXPECT_EQ(seen.substr(seen.rfind('|') + 1), "") << "the second copy reported " << seen;
+            waited += std::atoi(seen.c_str() + 2) >= 50;
+            MRecordBase after;  // alone
+            ASSERT_EQ(after.OpenDatabase(dbPath(), false), 0) << after.lastError;
+            EXPECT_EQ(after.RecoveryNotice(), "");
+            EXPECT_EQ(CasesWithoutFile(), 0);
+            EXPECT_FALSE(fs::exists(Journal()));
+            c.check(out);
+            if (HasFailure()) break;
+        }
+        std::printf("%s: %d rounds, %d second starts waited for the command (%ld us a run)\n", c.name, rounds, waited,
+                    length);
+    }
+}
+
+}  // namespace qorvel

@@ -102,11 +102,11 @@ public:
     int32_t savedWindowState = 0;       // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;            // date of the flow controls
     int16_t flowMonth = 6;
-    std::string surnameOrder;                            // the surnames that rank names in the case tree
-    int32_t shownCaseCount = 0;                          // case nodes in the tree
-    std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
+    std::string surnameOrder;                              // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;                            // case nodes in the tree
+    std::atomic<bool> loaderStop{false};                   // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MScriptRunner> scriptMachine;  // the script machine (its runner process)
-    uint8_t scriptStop = 0;                              // the user asked to stop the script run
+    uint8_t scriptStop = 0;                                // the user asked to stop the script run
 
     // The outside-tool exchange, refreshed by every cast (destroyed before scriptMachine).
     std::unique_ptr<qorvel::MExternalVorn> externalExchange;
@@ -625,8 +625,13 @@ public:
     // The picture slot (0 diagrams, 1 palaces, 2 board, 3 flow chart) of the
     // page in view, -1 for a page without a picture.
     int VisiblePictureSlot() const;
-    // Draws the picture of a slot when the last cast left it undrawn.
+    // Draws the picture of a slot when the last cast left it undrawn; without
+    // a chart the slot shows a note instead of any picture.
     void EnsurePictureDrawn(int slot);
+    // Every picture page drops the picture of the chart cast before: run
+    // wherever chartCast is cleared, so no page keeps another chart.
+    void ForgetPictures();
+    void ShowNoChartNote(int slot);
     void DrawVisiblePicture();
     // The picture of a slot for copying, saving or printing, drawn first.
     const qorvel::ImageCanvas* PictureForUse(int slot);

@@ -102,11 +102,11 @@ public:
     int32_t savedWindowState = 0;       // [window] state, applied at the end of the first show
     int16_t flowYear = 2006;            // date of the flow controls
     int16_t flowMonth = 6;
-    std::string surnameOrder;                              // the surnames that rank names in the case tree
-    int32_t shownCaseCount = 0;                            // case nodes in the tree
-    std::atomic<bool> loaderStop{false};                   // asks the case-loading worker to stop
+    std::string surnameOrder;                            // the surnames that rank names in the case tree
+    int32_t shownCaseCount = 0;                          // case nodes in the tree
+    std::atomic<bool> loaderStop{false};                 // asks the case-loading worker to stop
     std::unique_ptr<qorvel::MScriptRunner> scriptMachine;  // the script machine (its runner process)
-    uint8_t scriptStop = 0;                                // the user asked to stop the script run
+    uint8_t scriptStop = 0;                              // the user asked to stop the script run
 
     // The outside-tool exchange, refreshed by every cast (destroyed before scriptMachine).
     std::unique_ptr<qorvel::MExternalVorn> externalExchange;

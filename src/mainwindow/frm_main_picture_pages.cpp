@@ -353,7 +353,13 @@ void TFrmMain::ShowNoChartNote(int slot) {
     label->adjustSize();
     QWidget* panel = label->parentWidget();
     panel->resize(label->size());
-    panel->parentWidget()->setMinimumSize(label->size());
+    // The area the last picture widened shrinks back to the box, so the note
+    // stands in its middle without scroll bars.
+    QWidget* area = panel->parentWidget();
+    area->setMinimumSize(label->size());
+    QScrollArea* boxes[] = {ScrVorn, Scr12Gong, ScrMingPan, ScrLiuShi};
+    if (QScrollArea* box = boxes[slot]; box && box->widget() == area)
+        area->resize(box->viewport()->size().expandedTo(label->size()));
     CenterPicturePanels();
 }
 

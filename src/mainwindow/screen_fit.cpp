@@ -142,7 +142,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show || !watched->isWidgetType() || busy_) return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow()) return false;
+        // The main window keeps the place and size its settings restore.
+        if (!window->isWindow() || qobject_cast<QMainWindow*>(window)) return false;
         const Qt::WindowType type = window->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return false;
         // The window handles its show first; it is fitted before it appears.

@@ -142,6 +142,9 @@ QComboBox* ListCombo(const QString& name) {
     auto* c = new QComboBox;
     c->setObjectName(name);
     c->setEditable(false);
+    // As wide as its longest item at any font: a layout short of room makes
+    // the window scroll rather than cut the items.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 
@@ -467,6 +470,12 @@ void TFrmSearchExtend::FormShow() {
     ShowConditions(request_);
     FillList();
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    // The count boxes keep their whole items at the font they now have.
+    auto keepWhole = [](QComboBox* c) {
+        if (c) c->setMinimumWidth(c->sizeHint().width());
+    };
+    for (QComboBox* c : CboTian) keepWhole(c);
+    for (QComboBox* c : CboDi) keepWhole(c);
     FitListColumns();
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }

@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +58,11 @@ bool CutCaption(const QWidget* w) {
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->wordWrap() || !label->pixmap().isNull() || label->text().trimmed().isEmpty()) return false;
         if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return false;
+    } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+        // The count boxes of 搜索八字 show their whole items ("不用甲").
+        const bool count = combo->window()->objectName() == "FrmSearchExtend" &&
+                           (combo->objectName().startsWith("CboTian") || combo->objectName().startsWith("CboDi"));
+        return count ? combo->width() + 1 < combo->sizeHint().width() : false;
     } else if (!qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w)) {
         return false;
     }

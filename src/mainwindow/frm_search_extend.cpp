@@ -412,7 +412,8 @@ void TFrmSearchExtend::BuildControls() {
     scroll->setWidget(rightPanel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A large font step can make the conditions wider than the room: they scroll.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setMinimumWidth(rightPanel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     main->addWidget(scroll, 0);
 }

@@ -1,6 +1,7 @@
 // The program entry: the application object, the global services, the main
 // window and the event loop.
 #include <exception>
+#include <string>
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +14,8 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_prompts.h"
+#include "platform/program_folder.h"
+#include "platform/program_folder_check.h"
 
 int main(int argc, char** argv) {
     using namespace qorvel;
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
         qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    // A program folder that cannot hold the data opens no window that cannot work.
+    if (std::string problem; !qorvel::CheckProgramFolder(qorvel::ProgramFolder(), &problem)) {
+        ShowException(problem.c_str());
+        return 1;
+    }
     try {
         MainServices services;  // freed after the window, in reverse order
         qorvel::QtPrompts prompts;

@@ -13,7 +13,11 @@ void InstallFontSubstitutions() {
     static bool done = false;
     if (done) return;
     done = true;
-    const QStringList cjk{QString::fromUtf8(kSerifCjkFamily), QString::fromUtf8(kSansCjkFamily)};
+    // The monospaced family first: texts laid out in columns of blanks (the
+    // chart tables, the hexagram) keep their columns on screen, in the print
+    // preview, on paper and in a printed PDF.
+    const QStringList cjk{QString::fromUtf8(MonospaceCjkFamily()), QString::fromUtf8(kSerifCjkFamily),
+                          QString::fromUtf8(kSansCjkFamily)};
     for (const char* name : {"宋体", "新宋体", "SimSun", "NSimSun"})
         QFont::insertSubstitutions(QString::fromUtf8(name), cjk);
 }

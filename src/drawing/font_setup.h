@@ -9,10 +9,12 @@ namespace qorvel {
 inline constexpr const char* kSerifCjkFamily = "Noto Serif CJK SC";
 inline constexpr const char* kSansCjkFamily = "Noto Sans CJK SC";
 
-// Settings and pictures keep the face "宋体"; this maps it (and "新宋体",
-// "SimSun", "NSimSun") to the installed CJK faces, "Noto Serif CJK SC" first,
-// then "Noto Sans CJK SC". The program entry calls it right after the
-// application object exists; calling it again does nothing more.
+// Settings, windows, reports and pictures keep the face "宋体"; this maps it
+// (and "新宋体", "SimSun", "NSimSun") once for the whole program to the
+// installed CJK faces: the monospaced family (Chinese exactly twice as wide as
+// ASCII) first, then "Noto Serif CJK SC", then "Noto Sans CJK SC". The program
+// entry calls it right after the application object exists; calling it again
+// does nothing more.
 void InstallFontSubstitutions();
 
 // The family that shows Chinese exactly twice as wide as ASCII (chart header).

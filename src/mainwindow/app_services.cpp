@@ -1,5 +1,6 @@
 #include "mainwindow/app_services.h"
 
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
 #include "scripting/script_manage.h"
@@ -40,9 +41,11 @@ MainServices::MainServices() {
     gRecordBase = new MRecordBase();
     gScriptManage = new MScriptManage();
     gUiFont = new MUiFont();
+    screenFit_ = std::make_unique<ScreenFitGuard>();
 }
 
 MainServices::~MainServices() {
+    screenFit_.reset();
     delete gUiFont;
     gUiFont = nullptr;
     delete gScriptManage;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace qorvel {
@@ -32,12 +33,16 @@ void OpenCaseDatabase(Prompts& prompts);
 
 // Makes the case database and the font scaling at the start of the run and
 // frees them at its end.
+class ScreenFitGuard;
 class MainServices {
 public:
     MainServices();
     ~MainServices();
     MainServices(const MainServices&) = delete;
     MainServices& operator=(const MainServices&) = delete;
+
+private:
+    std::unique_ptr<ScreenFitGuard> screenFit_;  // every window fits the screen when shown
 };
 
 }  // namespace qorvel

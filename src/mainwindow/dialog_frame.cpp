@@ -47,4 +47,14 @@ void FrameDialog(QWidget* dialog) {
     if (!qobject_cast<QMessageBox*>(dialog)) layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void KeepAboveOnTopWindows(QWidget* dialog) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == dialog || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        return;
+    }
+}
+
 }  // namespace qorvel

@@ -17,4 +17,10 @@ int CaptionWidth(const QWidget* window, const QString& caption);
 // layout are set.
 void FrameDialog(QWidget* dialog);
 
+// A box or dialog about to open while a window that stays on top (周易小知识,
+// the perpetual calendar, …) is shown stays on top too, so the window manager
+// puts it above that window rather than behind it. Call it right before the
+// dialog is shown.
+void KeepAboveOnTopWindows(QWidget* dialog);
+
 }  // namespace qorvel

@@ -632,8 +632,13 @@ public:
     // The picture slot (0 diagrams, 1 palaces, 2 board, 3 flow chart) of the
     // page in view, -1 for a page without a picture.
     int VisiblePictureSlot() const;
-    // Draws the picture of a slot when the last cast left it undrawn.
+    // Draws the picture of a slot when the last cast left it undrawn; without
+    // a chart the slot shows a note instead of any picture.
     void EnsurePictureDrawn(int slot);
+    // Every picture page drops the picture of the chart cast before: run
+    // wherever chartCast is cleared, so no page keeps another chart.
+    void ForgetPictures();
+    void ShowNoChartNote(int slot);
     void DrawVisiblePicture();
     // The picture of a slot for copying, saving or printing, drawn first.
     const qorvel::ImageCanvas* PictureForUse(int slot);

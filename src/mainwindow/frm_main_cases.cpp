@@ -141,6 +141,7 @@ void TFrmMain::ClearCurrentCase() {
     RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
     RedtPingYu->document()->setModified(false);
     chartCast = 0;
+    ForgetPictures();
     PanInput->BtnPai->setEnabled(true);
     ShowSaveButtonState(false);
     currentCase.addrExtra.fill(-1);
@@ -337,6 +338,7 @@ void TFrmMain::pop_ming_paiClick() {
     // 6. Into the panel; the chart on screen is no longer this case's.
     ShowCaseInInputPanel(read.info);
     chartCast = 0;
+    ForgetPictures();
     // 7-8. The panel holds another case from here on: when it cannot be cast,
     // it is no longer the stored case shown before.
     auto stopUnstored = [this] {
@@ -422,6 +424,7 @@ void TFrmMain::pop_ming_deleteClick() {
         // What stays on screen is a case without a row.
         redtSink_->Clear();
         chartCast = 0;
+        ForgetPictures();
         gCaseStored = 0;
         currentCase.id = 0;
         currentCase.remarkFile.clear();

@@ -31,6 +31,7 @@ void TFrmMain::BtnPaiClick() {
     if (!gVornEx) return;
     // 1. Nothing counts as cast until the cast succeeds.
     chartCast = 0;
+    ForgetPictures();
     // 2. The name.
     std::string name = PanInput->TypedName();
     if (SanitizeCaseName(name, kNameMaxChars)) {

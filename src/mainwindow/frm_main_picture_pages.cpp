@@ -325,9 +325,15 @@ int TFrmMain::VisiblePictureSlot() const {
 }
 
 void TFrmMain::EnsurePictureDrawn(int slot) {
-    if (slot < 0 || slot > 3 || !pictureStale_[static_cast<size_t>(slot)]) return;
+    if (slot < 0 || slot > 3) return;
+    if (!chartCast || !gVornEx) {
+        // The engine may hold a half-cast chart or one the window no longer names.
+        pictureStale_[static_cast<size_t>(slot)] = false;
+        ShowNoChartNote(slot);
+        return;
+    }
+    if (!pictureStale_[static_cast<size_t>(slot)]) return;
     pictureStale_[static_cast<size_t>(slot)] = false;
-    if (!chartCast || !gVornEx) return;
     switch (slot) {
         case 0: ShowPicture(LblVorn, ImgVorn); break;
         case 1: ShowPalacePicture(); break;
@@ -337,6 +343,30 @@ void TFrmMain::EnsurePictureDrawn(int slot) {
 }
 
 void TFrmMain::DrawVisiblePicture() { EnsurePictureDrawn(VisiblePictureSlot()); }
+
+void TFrmMain::ShowNoChartNote(int slot) {
+    QLabel* labels[] = {LblVorn, LblGong12, LblVornPan, LblLiuShi};
+    if (slot < 0 || slot > 3 || !labels[slot]) return;
+    QLabel* label = labels[slot];
+    if (label->pixmap().isNull() && !label->text().isEmpty()) return;
+    label->setText(QString::fromUtf8(kNoEightChart));
+    label->adjustSize();
+    QWidget* panel = label->parentWidget();
+    panel->resize(label->size());
+    // The area the last picture widened shrinks back to the box, so the note
+    // stands in its middle without scroll bars.
+    QWidget* area = panel->parentWidget();
+    area->setMinimumSize(label->size());
+    QScrollArea* boxes[] = {ScrVorn, Scr12Gong, ScrMingPan, ScrLiuShi};
+    if (QScrollArea* box = boxes[slot]; box && box->widget() == area)
+        area->resize(box->viewport()->size().expandedTo(label->size()));
+    CenterPicturePanels();
+}
+
+void TFrmMain::ForgetPictures() {
+    pictureStale_ = {false, false, false, false};
+    for (int slot = 0; slot < 4; ++slot) ShowNoChartNote(slot);
+}
 
 void TFrmMain::ShowPicturesAfterCast() {
     // Only the picture of the page in view is drawn now; the others when
@@ -686,6 +716,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 const ImageCanvas* TFrmMain::PictureForUse(int slot) {
+    if (!chartCast || !gVornEx) {
+        prompts_.Message(kNoChart, "排盘", Prompts::Icon::Information);
+        return nullptr;
+    }
     EnsurePictureDrawn(slot);
     ImageCanvas* pictures[] = {&ImgVorn, &ImgGong12, &ImgVornPan, &ImgLiuShi};
     if (slot < 0 || slot > 3) return nullptr;

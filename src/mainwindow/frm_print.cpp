@@ -1,6 +1,7 @@
 #include "mainwindow/frm_print.h"
 
 #include <cstdio>
+#include <memory>
 
 #include <QAction>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -32,6 +34,27 @@ constexpr const char* kPrintErrorCaption = "打印错误";
 constexpr int kZoomStep = 10;
 constexpr int kZoomMax = 200;
 constexpr int kZoomMin = 10;
+
+// A printer for one job, set up as the window's printer is set. A job that
+// fails can leave its printer active, refusing every later change (another
+// printer, printing to a file); the window's printer runs no job, so the next
+// print starts from a printer that no failed job holds.
+std::unique_ptr<QPrinter> JobPrinter(const QPrinter& settings) {
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job->setOutputFormat(settings.outputFormat());
+    if (settings.outputFormat() == QPrinter::NativeFormat && !settings.printerName().isEmpty())
+        job->setPrinterName(settings.printerName());
+    if (!settings.outputFileName().isEmpty()) job->setOutputFileName(settings.outputFileName());
+    job->setPageLayout(settings.pageLayout());
+    job->setCopyCount(settings.copyCount());
+    job->setCollateCopies(settings.collateCopies());
+    job->setDuplex(settings.duplex());
+    job->setColorMode(settings.colorMode());
+    job->setDocName(settings.docName());
+    job->setPrintRange(settings.printRange());
+    job->setPageRanges(settings.pageRanges());
+    return job;
+}
 
 }  // namespace
 
@@ -176,7 +199,12 @@ void TFrmPrint::ToolButton7Click() {
 }
 
 void TFrmPrint::ToolBtoPrtClick() {
-    if (!rep_ || !rep_->Print(printer_)) prompts_.Message(kPrintError, kPrintErrorCaption, Prompts::Icon::Error);
+    bool printed = false;
+    if (rep_) {
+        std::unique_ptr<QPrinter> job = JobPrinter(printer_);
+        printed = rep_->Print(*job);
+    }
+    if (!printed) prompts_.Message(kPrintError, kPrintErrorCaption, Prompts::Icon::Error);
 }
 
 }  // namespace qorvel

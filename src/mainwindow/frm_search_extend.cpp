@@ -142,6 +142,9 @@ QComboBox* ListCombo(const QString& name) {
     auto* c = new QComboBox;
     c->setObjectName(name);
     c->setEditable(false);
+    // As wide as its longest item at any font: a layout short of room makes
+    // the window scroll rather than cut the items.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 
@@ -409,7 +412,8 @@ void TFrmSearchExtend::BuildControls() {
     scroll->setWidget(rightPanel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A large font step can make the conditions wider than the room: they scroll.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setMinimumWidth(rightPanel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     main->addWidget(scroll, 0);
 }
@@ -467,6 +471,12 @@ void TFrmSearchExtend::FormShow() {
     ShowConditions(request_);
     FillList();
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    // The count boxes keep their whole items at the font they now have.
+    auto keepWhole = [](QComboBox* c) {
+        if (c) c->setMinimumWidth(c->sizeHint().width());
+    };
+    for (QComboBox* c : CboTian) keepWhole(c);
+    for (QComboBox* c : CboDi) keepWhole(c);
     FitListColumns();
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }

@@ -61,6 +61,7 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, 
     for (const auto& c : kCaptions)
         if (QAbstractButton* b = box.button(c.button)) b->setText(QString::fromUtf8(c.text));
     FrameDialog(&box);
+    KeepAboveOnTopWindows(&box);
     return box.exec();
 }
 
@@ -88,6 +89,7 @@ bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std
     dlg.setOkButtonText(QString::fromUtf8("确定"));
     dlg.setCancelButtonText(QString::fromUtf8("取消"));
     FrameDialog(&dlg);
+    KeepAboveOnTopWindows(&dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     value = dlg.textValue().toStdString();
     return true;
@@ -99,6 +101,13 @@ namespace {
 void SelectFilter(QFileDialog& dlg, const Prompts::FileRequest& r) {
     const QStringList filters = dlg.nameFilters();
     if (r.filterIndex > 0 && r.filterIndex < filters.size()) dlg.selectNameFilter(filters[r.filterIndex]);
+}
+
+QColor AskColor(const QColor& initial, QWidget* owner) {
+    QColorDialog dlg(initial, owner);
+    dlg.setWindowTitle(QString::fromUtf8("颜色"));
+    KeepAboveOnTopWindows(&dlg);
+    return dlg.exec() == QDialog::Accepted ? dlg.selectedColor() : QColor();
 }
 
 void ReportFilter(const QFileDialog& dlg, const Prompts::FileRequest& r) {
@@ -115,6 +124,7 @@ std::string QtPrompts::OpenFile(const FileRequest& r) {
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
     SelectFilter(dlg, r);
+    KeepAboveOnTopWindows(&dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     ReportFilter(dlg, r);
     return dlg.selectedFiles().first().toStdString();
@@ -125,6 +135,7 @@ std::vector<std::string> QtPrompts::OpenFiles(const FileRequest& r) {
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFiles);
     SelectFilter(dlg, r);
+    KeepAboveOnTopWindows(&dlg);
     if (dlg.exec() != QDialog::Accepted) return {};
     ReportFilter(dlg, r);
     std::vector<std::string> paths;
@@ -139,6 +150,7 @@ std::string QtPrompts::SaveFile(const FileRequest& r) {
     if (!r.defaultSuffix.empty()) dlg.setDefaultSuffix(q(r.defaultSuffix));
     if (!r.fileName.empty()) dlg.selectFile(q(r.fileName));
     SelectFilter(dlg, r);
+    KeepAboveOnTopWindows(&dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     ReportFilter(dlg, r);
     return dlg.selectedFiles().first().toStdString();
@@ -160,11 +172,11 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
                              dlg.setCurrentFont(kept);
                          }
                      });
+    KeepAboveOnTopWindows(&dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     const QFont chosen = dlg.selectedFont();
     if (choice.withColor) {
-        const QColor color =
-            QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), Owner(), QString::fromUtf8("颜色"));
+        const QColor color = AskColor(QColor::fromRgb(static_cast<QRgb>(choice.rgb)), Owner());
         if (!color.isValid()) return false;
         choice.rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
     }
@@ -176,15 +188,19 @@ bool QtPrompts::ChooseFont(FontChoice& choice) {
 }
 
 bool QtPrompts::ChooseColor(int& rgb) {
-    const QColor color =
-        QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(rgb)), Owner(), QString::fromUtf8("颜色"));
+    const QColor color = AskColor(QColor::fromRgb(static_cast<QRgb>(rgb)), Owner());
     if (!color.isValid()) return false;
     rgb = static_cast<int>(color.rgb() & 0xFFFFFF);
     return true;
 }
 
 std::string QtPrompts::ChooseFolder(const std::string& caption, const std::string& folder) {
-    return QFileDialog::getExistingDirectory(Owner(), q(caption), q(folder)).toStdString();
+    QFileDialog dlg(Owner(), q(caption), q(folder));
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    KeepAboveOnTopWindows(&dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first().toStdString();
 }
 
 // While a window's prompts run, the program's Qt prompts know who asks.

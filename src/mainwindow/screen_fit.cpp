@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace qorvel {
@@ -55,6 +59,110 @@ void FitToScreen(QWidget* window) {
     }
     window->resize(size);
 }
+
+namespace {
+
+// The room the controls of a window without a layout take: the extent of its
+// children placed by position.
+QSize PlacedExtent(const QWidget* window) {
+    const QRect r = window->childrenRect();
+    return QSize(std::max(0, r.right() + 1), std::max(0, r.bottom() + 1)).expandedTo(window->minimumSize());
+}
+
+// Moves the window's contents (its layout and the controls placed without
+// one) into a scroll area that fills the window.
+void ScrollContents(QWidget* window, const QSize& whole) {
+    auto* contents = new QWidget;
+    contents->setObjectName(window->objectName() + QStringLiteral("Contents"));
+    QLayout* layout = window->layout();
+    QList<QWidget*> placed;
+    for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow()) placed.append(child);
+    if (layout) contents->setLayout(layout);  // takes the laid-out controls along
+    for (QWidget* child : placed) {
+        if (child->parentWidget() == contents) continue;
+        const bool shown = !child->isHidden();
+        const QPoint at = child->pos();
+        child->setParent(contents);
+        child->move(at);
+        if (shown) child->show();
+    }
+    if (!layout) contents->setMinimumSize(whole);
+    auto* area = new ContentScrollArea(contents, window);
+    area->setObjectName(window->objectName() + QStringLiteral("Scroll"));
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(area);
+    window->setProperty("qorvelScrolled", true);
+}
+
+// Moves a window whose frame reaches past the available area back onto it.
+void KeepOnScreen(QWidget* window) {
+    const QRect area = AvailableArea(window);
+    const QSize outer = window->size() + FrameExtra(window);
+    const QPoint at = window->pos();
+    const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height()));
+    if (x != at.x() || y != at.y()) window->move(x, y);
+}
+
+}  // namespace
+
+void FitWindowToScreen(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    const QSize room = ScreenRoom(window);
+    QLayout* layout = window->layout();
+    const bool mainWindow = qobject_cast<QMainWindow*>(window) != nullptr;
+    const bool scrolled = window->property("qorvelScrolled").toBool();
+    // The least room the controls need, and the room they ask for.
+    QSize least, wanted;
+    if (layout) {
+        layout->activate();
+        least = layout->totalMinimumSize();
+        wanted = (layout->sizeConstraint() == QLayout::SetFixedSize ? layout->totalSizeHint() : window->size())
+                     .expandedTo(least);
+    } else {
+        least = PlacedExtent(window);
+        wanted = window->size().expandedTo(least);
+    }
+    if (mainWindow || scrolled || (least.width() <= room.width() && least.height() <= room.height())) {
+        FitToScreen(window);
+    } else {
+        ScrollContents(window, wanted);
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        window->setMinimumSize(QSize(8 * bar, 8 * bar).boundedTo(room));
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize((wanted + QSize(bar + 2, bar + 2)).boundedTo(room));
+    }
+    KeepOnScreen(window);
+}
+
+class ScreenFitGuard::Filter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || busy_) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        // The main window keeps the place and size its settings restore.
+        if (!window->isWindow() || qobject_cast<QMainWindow*>(window)) return false;
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return false;
+        // The window handles its show first; it is fitted before it appears.
+        busy_ = true;
+        static_cast<QObject*>(window)->event(event);  // QObject::event is public
+        busy_ = false;
+        FitWindowToScreen(window);
+        return true;
+    }
+
+private:
+    bool busy_ = false;
+};
+
+ScreenFitGuard::ScreenFitGuard() : filter_(new Filter) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(filter_);
+}
+
+ScreenFitGuard::~ScreenFitGuard() { delete filter_; }
 
 void CentreOnScreen(QWidget* window) {
     const QRect area = AvailableArea(window);

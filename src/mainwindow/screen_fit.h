@@ -17,6 +17,30 @@ QSize ScreenRoom(const QWidget* window);
 // sized.
 void FitToScreen(QWidget* window);
 
+// Fits a top-level window to the screen once its fonts are set (the font
+// scaler calls it for every window it scales, and at step 0): a window whose
+// layout can shrink to the room is cut to it as FitToScreen does; one that
+// cannot (its controls need more room at a large font step) gets its contents
+// in a scroll area, so every control stays whole and within reach. The window
+// is then moved so that its frame lies on the screen. The main window is only
+// cut to the room.
+void FitWindowToScreen(QWidget* window);
+
+// While it lives, every top-level window (not menus or tips) is fitted by
+// FitWindowToScreen each time it is shown: after its own show handler (which
+// sets its fonts, sizes and places it) and before it appears.
+class ScreenFitGuard {
+public:
+    ScreenFitGuard();
+    ~ScreenFitGuard();
+    ScreenFitGuard(const ScreenFitGuard&) = delete;
+    ScreenFitGuard& operator=(const ScreenFitGuard&) = delete;
+
+private:
+    class Filter;
+    Filter* filter_;
+};
+
 // Centres a top-level window, frame included, on the available area of its
 // screen.
 void CentreOnScreen(QWidget* window);

@@ -1,11 +1,16 @@
 #include "mainwindow/ui_font.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
 #include <QScreen>
 #include <QToolTip>
 #include <QWidget>
@@ -115,8 +120,28 @@ void MUiFont::ScaleControl(QWidget* c, double w, double h, int size) {
     }
     if (!skip_.contains(c->objectName()) || c->objectName().isEmpty()) {
         ScaleBounds(c, w, h);
-        SetFontSize(c, size);
+        if (c->testAttribute(Qt::WA_SetFont) && c->font().pixelSize() > 0) {
+            // A text set in pixels (the tips) grows as the glyph grows.
+            QFont f = c->font();
+            f.setPixelSize(std::max(1, int(f.pixelSize() * h + 0.5)));
+            c->setFont(f);
+        } else {
+            SetFontSize(c, size);
+        }
+        FitCaptionWidth(c);
     }
+}
+
+void MUiFont::FitCaptionWidth(QWidget* c) {
+    // A caption placed by position takes the room its font needs; one placed
+    // by a layout gets it from the layout.
+    auto* label = qobject_cast<QLabel*>(c);
+    const bool caption = (label && !label->wordWrap() && label->pixmap().isNull()) || qobject_cast<QCheckBox*>(c) ||
+                         qobject_cast<QRadioButton*>(c);
+    if (!caption || c->isWindow() || PlacedByLayout(c)) return;
+    const QSize need = c->sizeHint();
+    if (c->width() < need.width() || c->height() < need.height())
+        c->resize(std::max(c->width(), need.width()), std::max(c->height(), need.height()));
 }
 
 void MUiFont::ScaleBounds(QWidget* c, double w, double h) {

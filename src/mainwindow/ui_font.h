@@ -39,6 +39,7 @@ private:
     int GlyphWidth(int size);
     void ScaleControl(QWidget* c, double w, double h, int size);
     void ScaleBounds(QWidget* c, double w, double h);
+    static void FitCaptionWidth(QWidget* c);
     static int FontSizeOf(const QWidget* c);
     static void SetFontSize(QWidget* c, int size);
 

@@ -64,8 +64,9 @@ TEST(TextMetrics, GuoAtFourteenPointsOnBothBackends) {
 }
 
 TEST(TextMetrics, SongTiFacesBecomeTheCjkFaces) {
-    // Qt keeps the names in lower case.
-    const QStringList cjk{QStringLiteral("noto serif cjk sc"), QStringLiteral("noto sans cjk sc")};
+    // Qt keeps the names in lower case; the monospaced family comes first.
+    const QStringList cjk{QStringLiteral("noto sans mono cjk sc"), QStringLiteral("noto serif cjk sc"),
+                          QStringLiteral("noto sans cjk sc")};
     for (const char* face : {"宋体", "新宋体", "SimSun", "NSimSun"}) {
         QStringList substitutes = QFont::substitutes(QString::fromUtf8(face));
         for (QString& name : substitutes) name = name.toLower();

@@ -60,8 +60,10 @@ TEST_F(CastPicturesTest, OnlyThePageInViewIsDrawnAndTheOthersWhenTheyOpen) {
     f.PanInput->BtnPai->click();
     ASSERT_TRUE(f.chartCast);
     EXPECT_NE(f.LblVornPan->pixmap().toImage(), board);
-    EXPECT_EQ(f.LblGong12->pixmap().cacheKey(), palace);
+    // The palace page is not drawn yet, and keeps nothing of the chart before.
+    EXPECT_TRUE(f.LblGong12->pixmap().isNull());
     f.PageControl->setCurrentIndex(2);
+    EXPECT_TRUE(Drawn(f.LblGong12));
     EXPECT_NE(f.LblGong12->pixmap().cacheKey(), palace);
 }
 

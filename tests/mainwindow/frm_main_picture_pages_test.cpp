@@ -21,9 +21,16 @@
 #include <QTabWidget>
 #include <QTextCursor>
 
+#include <QCheckBox>
+#include <QTimer>
+#include <QTreeView>
+
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/app_services.h"
+#include "mainwindow/frm_fan_tui.h"
+#include "mainwindow/frm_wnl.h"
+#include "stored_cases.h"
 
 namespace qorvel {
 
@@ -481,6 +488,104 @@ TEST_F(PicturePagesTest, PrintPictures) {
     f.findChild<QAction*>("PopMenuGongPrint")->trigger();
     EXPECT_EQ(prompts.LastText(), "请检查打印机能否正常工作！");
     EXPECT_EQ(prompts.calls.back().caption, "打印错误");
+}
+
+// Every path that leaves the window without a cast chart leaves no picture
+// page showing a chart: not the one cast before, not one an earlier cast left
+// undrawn. Each path runs after a chart was drawn on every page and a second
+// chart was cast with no picture page open.
+TEST_F(PicturePagesTest, NoPicturePageShowsAChartTheWindowDoesNotName) {
+    StoreCases(home.path() + "dat/Vorn.db",
+               {{"闰月", {2024, 1, 1, 10, 0}, "家人", true, true, true}, {"远人", {10000, 1, 1, 0, 0}}});
+    TFrmMain& f = start();
+    auto viewStored = [&](int id) {
+        const QModelIndex node = f.FindCaseNode(id);
+        ASSERT_TRUE(node.isValid()) << id;
+        f.Tree->setCurrentIndex(node);
+        f.pop_ming_paiClick();
+    };
+    struct Path {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Path paths[] = {
+        {"impossible lunar date",
+         [&] {
+             TypeBirth("2024", 1, 1, 10, 0);
+             f.PanInput->RdoNong->setChecked(true);
+             f.PanInput->ChkRun->setChecked(true);
+             f.PanInput->BtnPai->click();
+             EXPECT_EQ(prompts.LastText(), "不存在这个农历日期，无法转换到公历！");
+         }},
+        {"year refused",
+         [&] {
+             TypeBirth("0", 1, 1, 10, 0);
+             f.PanInput->BtnPai->click();
+         }},
+        {"新建",
+         [&] {
+             prompts.answers.push_back(true);
+             f.BtoNewClick();
+             f.PageControl->setCurrentIndex(0);
+         }},
+        {"stored case that cannot be cast", [&] { viewStored(1); }},
+        {"stored case stopped before its cast", [&] { viewStored(2); }},
+        {"calendar",
+         [&] {
+             f.CastFromCalendar(CalendarMoment{"0", 0, 0, 10, 0});
+         }},
+        {"reverse search",
+         [&] {
+             TFrmFanTui window(prompts, desktop.clipboard, &f);
+             QTimer::singleShot(0, [&] {
+                 window.foundDate = TShortDate{10000, 1, 1, 10, 0};
+                 window.accept();
+             });
+             f.RunReverseSearch(window);
+         }},
+    };
+    QLabel* labels[] = {f.LblVorn, f.LblGong12, f.LblVornPan, f.LblLiuShi};
+    const int pages[] = {1, 2, 4, 5};
+    for (size_t n = 0; n < std::size(paths); ++n) {
+        const Path& p = paths[n];
+        SCOPED_TRACE(p.what);
+        f.PanInput->RdoNong->setChecked(false);
+        f.PanInput->ChkRun->setChecked(false);
+        Cast("1900", 1, 31, 23, 30);
+        for (int page : pages) f.PageControl->setCurrentIndex(page);
+        for (QLabel* label : labels) ASSERT_TRUE(HasDrawing(label->pixmap().toImage()));
+        // The second chart is cast from the text page and left undrawn; every
+        // other path then runs with the board of the second chart in view.
+        f.PageControl->setCurrentIndex(0);
+        Cast("1949", 10, 1, 10, 0);
+        if (n % 2 == 1) f.PageControl->setCurrentIndex(4);
+        prompts.clear();
+        p.run();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.chartCast);
+        if (n % 2 == 1 && f.PageControl->currentIndex() == 4) EXPECT_TRUE(f.LblVornPan->pixmap().isNull());
+        for (int i = 0; i < 4; ++i) {
+            f.PageControl->setCurrentIndex(pages[i]);
+            EXPECT_TRUE(labels[i]->pixmap().isNull()) << i;
+            EXPECT_EQ(labels[i]->text().toStdString(), "请先排一个正确的八字盘！") << i;
+        }
+        // Copy, save and print of a picture are refused too.
+        prompts.clear();
+        desktop.clipboard.image = QImage();
+        f.findChild<QAction*>("PopVornPanCopy")->trigger();
+        EXPECT_TRUE(desktop.clipboard.image.isNull());
+        EXPECT_EQ(prompts.LastText(), "请先排一个正确的盘");
+        // The next cast draws its own pictures again.
+        f.PageControl->setCurrentIndex(0);
+        f.PanInput->RdoNong->setChecked(false);
+        f.PanInput->ChkRun->setChecked(false);
+        Cast("1949", 10, 1, 10, 0);
+        for (int i = 0; i < 4; ++i) {
+            f.PageControl->setCurrentIndex(pages[i]);
+            EXPECT_TRUE(HasDrawing(labels[i]->pixmap().toImage())) << i;
+        }
+        f.PageControl->setCurrentIndex(0);
+    }
 }
 
 // Screenshots of the four picture pages after a cast, the lists filled, and of the board's menu.

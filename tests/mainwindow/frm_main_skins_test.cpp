@@ -25,15 +25,20 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtGlobal>
 
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_html.h"
 #include "mainwindow/frm_set.h"
+#include "mainwindow/remark_edit.h"
 #include "platform/ini_file.h"
 
 namespace qorvel {
@@ -259,6 +264,118 @@ TEST_F(SkinMenuTest, ColoursAndCaptionsStayReadableInEverySkin) {
         document.close();
     }
     Item("系统默认")->trigger();
+}
+
+namespace {
+
+// The colour a run of the pane is drawn in: the layout's format over the
+// document's, as the pane paints it.
+QColor DrawnColour(const QTextEdit& pane, int position) {
+    const QTextBlock block = pane.document()->findBlock(position);
+    const int inBlock = position - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (inBlock >= range.start && inBlock < range.start + range.length &&
+            range.format.hasProperty(QTextFormat::ForegroundBrush))
+            return range.format.foreground().color();
+    QTextCursor at(block);
+    at.setPosition(position + 1);
+    return at.charFormat().foreground().color();
+}
+
+QColor StoredColour(const QTextEdit& pane, int position) {
+    QTextCursor at(pane.document());
+    at.setPosition(position + 1);
+    return at.charFormat().foreground().color();
+}
+
+// Pixels of the image that stand out from `background` by a contrast of 3.
+int ReadablePixels(const QImage& image, const QColor& background) {
+    auto luminance = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double lb = luminance(background);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double l = luminance(image.pixelColor(x, y));
+            if ((std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05) >= 3.0) ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(RemarkEditColours, ColoursUnreadableOnTheBackgroundAreShownInTheTextColour) {
+    const QColor dark(21, 24, 28), light(0xe4, 0xe8, 0xed), white(Qt::white), black(Qt::black);
+    EXPECT_EQ(RemarkEdit::ShownColour(black, dark, light), light);
+    EXPECT_EQ(RemarkEdit::ShownColour(QColor(0, 0, 128), dark, light), light);
+    EXPECT_EQ(RemarkEdit::ShownColour(QColor(255, 0, 0), dark, light), QColor(255, 0, 0));
+    EXPECT_EQ(RemarkEdit::ShownColour(black, white, black), black);
+    EXPECT_EQ(RemarkEdit::ShownColour(white, white, black), black);
+    // A text colour no better than the stored one changes nothing.
+    EXPECT_EQ(RemarkEdit::ShownColour(black, dark, QColor(10, 10, 10)), black);
+}
+
+// Under 墨夜 the remark's stored black and text typed in it after the switch
+// are drawn readable; the pane's document (what the comment file is written
+// from) keeps black; back under the plain look black is drawn black again.
+// The script list's check boxes stand out from the dark field.
+TEST_F(SkinMenuTest, RemarkAndScriptChecksAreReadableUnderTheDarkSkin) {
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    QTextEdit& pane = *f.RedtPingYu;
+    pane.clear();
+    QTextCharFormat black;
+    black.setForeground(QColor(0, 0, 0));
+    QTextCursor(pane.document()).insertText(QStringLiteral("此命食神生财，"), black);
+    pane.document()->setModified(false);
+    const int stored = 2;
+    Item("墨夜")->trigger();
+    QApplication::processEvents();
+    const QColor base = pane.palette().color(QPalette::Base);
+    ASSERT_LT(base.lightness(), 60);
+    // Typed after the switch, in the format at the caret.
+    QTextCursor end(pane.document());
+    end.movePosition(QTextCursor::End);
+    pane.setTextCursor(end);
+    QTest::keyClicks(&pane, QStringLiteral("new"));
+    QApplication::processEvents();
+    const int typed = pane.document()->characterCount() - 2;
+    for (int at : {stored, typed}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(StoredColour(pane, at), QColor(0, 0, 0));
+        const QColor drawn = DrawnColour(pane, at);
+        EXPECT_EQ(drawn, pane.palette().color(QPalette::Text));
+        EXPECT_GT(drawn.lightness(), 150);
+    }
+    EXPECT_GT(ReadablePixels(pane.viewport()->grab().toImage(), base), 50);
+    EXPECT_TRUE(pane.document()->isModified());  // by the typing only
+    EXPECT_TRUE(pane.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/remark_dark_skin.png")));
+
+    // The script list's boxes, empty and ticked, on a plain and a selected row.
+    QTreeWidget* list = f.ListScript;
+    list->clear();
+    for (int i = 0; i < 2; ++i) {
+        auto* row = new QTreeWidgetItem(list, QStringList{QStringLiteral("脚本%1").arg(i)});
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, i == 0 ? Qt::Unchecked : Qt::Checked);
+    }
+    list->resize(300, 120);
+    list->show();
+    QApplication::processEvents();
+    const QImage rows = list->viewport()->grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = list->visualItemRect(list->topLevelItem(i));
+        const QImage box = rows.copy(QRect(r.left(), r.top(), r.height() + 4, r.height()));
+        EXPECT_GT(ReadablePixels(box, QColor(21, 24, 28)), 20) << i;
+    }
+
+    Item("系统默认")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(DrawnColour(pane, stored), QColor(0, 0, 0));
+    EXPECT_EQ(StoredColour(pane, stored), QColor(0, 0, 0));
 }
 
 TEST_F(SkinMenuTest, ScreenshotsInEverySkin) {

@@ -1,6 +1,7 @@
 // Printing the main window's panes: the print window (page label, page and
 // zoom buttons, the page-range dialog, printing a range with copies), the
 // report made once per window, and the script pane printed straight away.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -112,7 +113,7 @@ TEST_F(PrintTest, OnePageReportButtonsAndZoomLimits) {
 
 TEST_F(PrintTest, PageRangeDialogChecksTheRangeAndPrintsItWithItsCopies) {
     TFrmMain& f = start();
-    f.Redt->setPlainText(NumberedLines(130));
+    f.Redt->setPlainText(NumberedLines(90));
     desktop.printDialogs.pdfPath = Pdf();
     using Answer = RecordingPrintDialogs::Answer;
     struct Case {
@@ -152,7 +153,7 @@ TEST_F(PrintTest, PageRangeDialogChecksTheRangeAndPrintsItWithItsCopies) {
             ASSERT_EQ(pages.size(), 2u);
             const std::string all = Squeezed(pages[0] + pages[1]);
             EXPECT_EQ(all.find("行001"), std::string::npos);
-            EXPECT_NE(Squeezed(pages[1]).find("行130"), std::string::npos);
+            EXPECT_NE(Squeezed(pages[1]).find("行090"), std::string::npos);
         }
         // The preview still shows every page.
         EXPECT_EQ(w.Preview->pageCount(), 3);
@@ -190,6 +191,152 @@ TEST_F(PrintTest, ReportCentresTheBlockAndKeepsTheColumns) {
     }
     EXPECT_NEAR(centre, 595.28 / 2, 2.0);
     EXPECT_GT(start, 150.0);  // a narrow block, far from the left margin
+}
+
+// The words of a printed PDF by rows: each row's words with their left edge,
+// in points, from top to bottom.
+struct PdfWord {
+    std::string text;
+    double left;
+};
+using PdfRows = std::vector<std::vector<PdfWord>>;
+
+PdfRows WordRows(const std::string& pdf, int page) {
+    const std::string boxes = RunCommand("pdftotext -enc UTF-8 -bbox -f " + std::to_string(page) + " -l " +
+                                         std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    std::map<int, std::vector<PdfWord>> byTop;
+    const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+        byTop[int(std::lround(std::stod((*it)[2])))].push_back({(*it)[3], std::stod((*it)[1])});
+    PdfRows rows;
+    for (auto& [top, words] : byTop) {
+        std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+        rows.push_back(std::move(words));
+    }
+    return rows;
+}
+
+bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+// The first row whose first word starts with `first`, -1 when none.
+int RowOf(const PdfRows& rows, const char* first, int from = 0) {
+    for (int i = from; i < int(rows.size()); ++i)
+        if (!rows[i].empty() && StartsWith(rows[i][0].text, first)) return i;
+    return -1;
+}
+
+// The left edges of a row's words from word `skip` on.
+std::vector<double> Lefts(const std::vector<PdfWord>& row, size_t skip = 0) {
+    std::vector<double> out;
+    for (size_t i = skip; i < row.size(); ++i) out.push_back(row[i].left);
+    return out;
+}
+
+// Every left edge of `heads` stands over one of `columns`.
+void ExpectOverColumns(const std::vector<double>& heads, const std::vector<double>& columns, const char* what) {
+    ASSERT_FALSE(heads.empty()) << what;
+    for (double h : heads) {
+        double nearest = 1e9;
+        for (double c : columns) nearest = std::min(nearest, std::abs(h - c));
+        EXPECT_LT(nearest, 0.6) << what << ": a head at " << h << " stands over no column";
+    }
+}
+
+// A chart printed through the print window keeps the columns it shows: the
+// heads of the four-pillar table, of the luck table (and its years), of the
+// flow-year table, of the small-luck table before the first luck and of the
+// hexagram stand over their columns, as in the pane and the saved PDF.
+TEST_F(PrintTest, PrintedChartKeepsTheColumnsOfItsTables) {
+    TFrmMain& f = start();
+    TypeBirth("1984", 2, 4, 23, 30);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast);
+    desktop.printDialogs.pdfPath = Pdf();
+    int pages = 0;
+    WithWindow(f.Redt, [&](TFrmPrint& w) {
+        pages = w.PageCount();
+        desktop.printDialogs.answers.push_back(RecordingPrintDialogs::Answer{1, pages, false, 1});
+        w.ToolButton7Click();
+    });
+    ASSERT_TRUE(std::filesystem::exists(Pdf()));
+    PdfRows rows;
+    for (int page = 1; page <= pages; ++page) {
+        const PdfRows more = WordRows(Pdf(), page);
+        rows.insert(rows.end(), more.begin(), more.end());
+    }
+    // The four pillars: the ten-god heads over the pillars (after 乾造).
+    const int pillars = RowOf(rows, "乾造");
+    ASSERT_GT(pillars, 0);
+    ExpectOverColumns(Lefts(rows[pillars - 1]), Lefts(rows[pillars], 1), "four pillars");
+    // The lucks: the ten-god heads over the luck pillars, the years under them.
+    const int lucks = RowOf(rows, "大运", pillars + 1);
+    ASSERT_GT(lucks, 0);
+    ExpectOverColumns(Lefts(rows[lucks - 1]), Lefts(rows[lucks], 1), "lucks");
+    const int years = RowOf(rows, "年份", lucks);
+    ASSERT_GT(years, 0);
+    ExpectOverColumns(Lefts(rows[years], 1), Lefts(rows[lucks], 1), "luck years");
+    // The flow years: every row's pillars under the first row's.
+    const int flow = RowOf(rows, "始于", years);
+    ASSERT_GT(flow, 0);
+    for (int r = flow + 1; r < flow + 10; ++r) ExpectOverColumns(Lefts(rows[r], 1), Lefts(rows[flow], 1), "flow years");
+    const int flowEnd = RowOf(rows, "止于", flow);
+    ASSERT_EQ(flowEnd, flow + 10);
+    ExpectOverColumns(Lefts(rows[flowEnd], 1), Lefts(rows[flow], 1), "flow years end");
+    // The small lucks before the first luck: their flow years, ages and years.
+    const int before = RowOf(rows, "小运", flowEnd);
+    ASSERT_GT(before, 0);
+    for (int r = before + 1; r <= before + 3; ++r)
+        ExpectOverColumns(Lefts(rows[r], 1), Lefts(rows[before], 1), "small lucks");
+    // The hexagram: the lines of both hexagrams (a yin line is two words)
+    // start in two columns, whatever stands before them.
+    std::vector<double> firstLines, secondLines;
+    for (const char* spirit : {"朱雀", "青龙", "玄武", "白虎", "腾蛇", "勾陈"}) {
+        const int r = RowOf(rows, spirit, before);
+        ASSERT_GT(r, 0) << spirit;
+        std::vector<double> starts;
+        bool inLine = false;
+        for (const PdfWord& word : rows[r]) {
+            const bool line = StartsWith(word.text, "━");
+            if (line && !inLine) starts.push_back(word.left);
+            inLine = line;
+        }
+        ASSERT_EQ(starts.size(), 2u) << spirit;
+        firstLines.push_back(starts[0]);
+        secondLines.push_back(starts[1]);
+    }
+    for (const std::vector<double>* column : {&firstLines, &secondLines})
+        for (double left : *column) EXPECT_NEAR(left, column->front(), 0.6) << "hexagram";
+}
+
+// A print that fails holds no printer: 打印设置 then prints to a file in the
+// same window, and so does 打印 after it.
+TEST_F(PrintTest, PrintToFileWorksAfterAFailedPrint) {
+    TFrmMain& f = start();
+    f.Redt->setPlainText(NumberedLines(30));
+    WithWindow(f.Redt, [&](TFrmPrint& w) {
+        // A printer that cannot start a job (as with no printer installed):
+        // the failed job leaves its printer active.
+        w.ReportPrinter().setOutputFormat(QPrinter::PdfFormat);
+        w.ReportPrinter().setOutputFileName(QString());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            prompts.clear();
+            w.findChild<QAction*>("ToolBtoPrt")->trigger();
+            EXPECT_EQ(prompts.LastText(), "打印错误，请检查打印设备！");
+            EXPECT_EQ(prompts.calls.back().caption, "打印错误");
+            EXPECT_NE(w.ReportPrinter().printerState(), QPrinter::Active);
+        }
+        prompts.clear();
+        desktop.printDialogs.pdfPath = Pdf();
+        desktop.printDialogs.answers.push_back(RecordingPrintDialogs::Answer{1, 1, false, 1});
+        w.findChild<QAction*>("ToolButton7")->trigger();
+        EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+        ASSERT_EQ(PdfPages(Pdf()).size(), 1u);
+        std::filesystem::remove(Pdf());
+        w.findChild<QAction*>("ToolBtoPrt")->trigger();
+        EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+        EXPECT_TRUE(std::filesystem::exists(Pdf()));
+    });
 }
 
 TEST_F(PrintTest, ScriptPanePrintsEveryPageAfterTheQuestionOrReportsTheDevice) {

@@ -239,9 +239,9 @@ TEST_F(FortuneWindowTest, ScreenshotShowsBothPicturesUnclipped) {
     TFrmYunShi& w = Open("1984", 8, 21, 2024, 5);
     QApplication::processEvents();
     // Every control lies inside the window, the boxes beside each other above the daily picture.
-    const QRect inside = w.rect();
+    // (On a screen narrower than the window its contents scroll: inside them.)
     for (QWidget* c : std::vector<QWidget*>{w.ScrollBox1, w.Label1, w.CboMonth, w.CboYear, w.ImgLiuRi})
-        EXPECT_TRUE(inside.contains(c->geometry())) << c->objectName().toStdString();
+        EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry())) << c->objectName().toStdString();
     EXPECT_LE(w.CboYear->geometry().bottom(), w.ImgLiuRi->geometry().top());
     EXPECT_LE(w.CboMonth->geometry().right(), w.CboYear->geometry().left());
     EXPECT_GE(w.ScrollBox1->viewport()->height(), 400);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -228,6 +229,45 @@ TEST(QtPrompts, BoxesAndFileDialogsBelongToTheWindowThatAsks) {
     });
     own.Notice("已保存！");
     EXPECT_EQ(owner, &main);
+}
+
+// A box the main window asks for while a window that stays on top (the tips)
+// is shown stays on top as well, so it opens above that window; so do the
+// file, font, colour and folder dialogs. Without such a window it does not.
+TEST(QtPrompts, BoxesComeAboveAWindowThatStaysOnTop) {
+    QWidget main;
+    main.show();
+    QtPrompts prompts(&main);
+    QWidget tips(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    auto onTop = [](QWidget* w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); };
+    for (bool tipsShown : {true, false}) {
+        SCOPED_TRACE(tipsShown);
+        tips.setVisible(tipsShown);
+        QApplication::processEvents();
+        bool boxOnTop = !tipsShown;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            boxOnTop = onTop(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompts.Message("案例数据库正被其他程序占用。", "保存", Prompts::Icon::Error);
+        EXPECT_EQ(boxOnTop, tipsShown);
+        bool dialogOnTop = !tipsShown;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            dialogOnTop = onTop(dialog);
+            dialog->reject();
+        });
+        EXPECT_EQ(prompts.ChooseFolder("选择文件夹", "/tmp"), "");
+        EXPECT_EQ(dialogOnTop, tipsShown);
+        bool colourOnTop = !tipsShown;
+        WhenShown<QColorDialog>([&](QColorDialog* dialog) {
+            colourOnTop = onTop(dialog);
+            dialog->reject();
+        });
+        int rgb = 0x123456;
+        EXPECT_FALSE(prompts.ChooseColor(rgb));
+        EXPECT_EQ(rgb, 0x123456);
+        EXPECT_EQ(colourOnTop, tipsShown);
+    }
 }
 
 }  // namespace qorvel

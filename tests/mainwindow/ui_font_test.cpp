@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -101,9 +102,17 @@ TEST(MUiFont, RecommendedStepFollowsTheScreenWidth) {
     EXPECT_LE(scaler.RecommendedFontStep(9, 1366), scaler.RecommendedFontStep(9, 1600));
 }
 
-TEST(FontSetup, SongTiMapsToTheInstalledCjkSerif) {
-    QFont f(QStringLiteral("宋体"));
-    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Noto Serif CJK SC"));
+// "宋体" and its other names become the monospaced CJK family everywhere,
+// so a report or window asking for it by name keeps space-padded columns.
+TEST(FontSetup, SongTiMapsToTheMonospacedCjkFamily) {
+    for (const char* name : {"宋体", "新宋体", "SimSun", "NSimSun"}) {
+        QFont f(QString::fromUtf8(name));
+        f.setPixelSize(16);
+        EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Noto Sans Mono CJK SC")) << name;
+        const QFontMetricsF m(f);
+        EXPECT_DOUBLE_EQ(m.horizontalAdvance(QStringLiteral("  ")), m.horizontalAdvance(QStringLiteral("甲"))) << name;
+        EXPECT_DOUBLE_EQ(m.horizontalAdvance(QStringLiteral("1")), m.horizontalAdvance(QStringLiteral(" "))) << name;
+    }
 }
 
 }  // namespace qorvel

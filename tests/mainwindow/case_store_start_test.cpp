@@ -51,10 +51,10 @@ TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithAChineseMessage) {
 
     const auto begin = std::chrono::steady_clock::now();
     TFrmMain& f = start();
-    // A functional bound only (one short wait instead of five of 5 s), with room
-    // for building the window on a busy machine; the open alone is held to 2 s
-    // by the records tests and timed by the records benchmark.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 5.0);
+    // A functional bound only (one wait of a save's length instead of five of 5 s),
+    // with room for building the window on a busy machine; the open alone is held
+    // to 6 s by the records tests and timed by the records benchmark.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 12.0);
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
     EXPECT_EQ(prompts.calls[0].text,

@@ -19,7 +19,8 @@ resources/strings:
 - place: a ten god placed in a pillar (正官透时, 时干伤官, 正官在时): the hour
   stem's in the day-hour lines, the one its rule reads there in a rule bank.
 
-With --readings FILE it reads whole readings instead (see check_readings).
+With --readings FILE it reads whole readings instead: every strength a
+sentence states outright must lie on the side of the reading's verdict.
 
 Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and
@@ -40,6 +41,7 @@ _args.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.pa
 _args.add_argument("--list", action="store_true", help="print every claim with its verdict")
 _args.add_argument("--texts", help="folder holding texts/ and strings/ to read instead of resources/")
 _args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
+_args.add_argument("--readings", help="a file of whole readings to check against their strength verdicts")
 ARGS = _args.parse_args()
 ROOT = os.path.abspath(ARGS.root)
 LIST = ARGS.list
@@ -788,5 +790,48 @@ def main():
     return 1 if faults else 0
 
 
+def check_readings(path):
+    """Whole readings, each opened by a line "#reading <birth> class=<n>" (n the strength class 0..6 of
+    its verdict): every strength a sentence states outright must lie on the verdict's side. Fixed
+    wordings are counted apart. Prints the sentences that contradict a verdict, how often, and the totals."""
+    fixed_sentences = [f.rstrip("。") for f in FIXED]
+    readings = stated = against = fixed_against = neutral = 0
+    by_sentence = defaultdict(Counter)
+    examples = {}
+    label, side = None, None
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        m = re.match(r"#reading (.*) class=(\d)$", line)
+        if m:
+            readings += 1
+            label, cls = m.group(1), int(m.group(2))
+            side = DEGREE_SIDE[cls]
+            continue
+        for word, clause, conditional in strength_claims(Text("reading", line, "READING", None)):
+            if conditional:
+                continue
+            stated += 1
+            claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
+            if side is None:
+                neutral += 1
+                continue
+            if claimed == side:
+                continue
+            sentence = line.lstrip(" 　●★☆")
+            if any(f in sentence for f in fixed_sentences):
+                fixed_against += 1
+                by_sentence["fixed"][sentence] += 1
+            else:
+                against += 1
+                by_sentence["ours"][sentence] += 1
+            examples.setdefault(sentence, label)
+    for kind in ("ours", "fixed"):
+        for sentence, n in by_sentence[kind].most_common():
+            print(f"{'FAULT' if kind == 'ours' else 'fixed'} {n:5}x  {sentence[:70]}  (e.g. {examples[sentence]})")
+    print(f"readings: {readings}, outright strength claims: {stated}, beside 平和: {neutral}, "
+          f"against the verdict: {against}, fixed wordings against the verdict: {fixed_against}")
+    return 1 if against else 0
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_readings(ARGS.readings) if ARGS.readings else main())

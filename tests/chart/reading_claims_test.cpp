@@ -4,7 +4,8 @@
 // beside 日元太旺, a family sentence saying 身强 beside 以从弱看).
 //
 // QORVEL_READING_CASTS and QORVEL_READING_SEED widen the sweep by hand
-// (20,000 casts take a few minutes); the readings stay in the build folder.
+// (20,000 casts take a few minutes, best in batches of 1,000); the readings
+// stay in the build folder, or in QORVEL_READING_FILE.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,7 +34,8 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
     const int casts = FromEnvironment("QORVEL_READING_CASTS", 400);
     std::mt19937 random(static_cast<unsigned>(FromEnvironment("QORVEL_READING_SEED", 84)));
     std::uniform_int_distribution<int> year(1900, 2049), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59);
-    const std::string path = std::string(QORVEL_BUILD_DIR) + "/reading_claims.txt";
+    const char* file = std::getenv("QORVEL_READING_FILE");
+    const std::string path = file && *file ? file : std::string(QORVEL_BUILD_DIR) + "/reading_claims.txt";
     {
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < casts; ++i) {

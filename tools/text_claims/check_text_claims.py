@@ -255,7 +255,8 @@ SEX_IN_CODE = re.compile(r"IsMale|Male\(|Female\(|male|female|Sex")
 
 OPS = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b, ">": lambda a, b: a > b, ">=": lambda a, b: a >= b,
        "==": lambda a, b: a == b, "!=": lambda a, b: a != b}
-# The strength class (Degree) by number: 从旺 太弱 偏弱 平和 偏旺 太旺 从弱, read as strong or weak.
+# The strength class (Degree) by number: 从旺 太弱 偏弱 平和 偏旺 太旺 从弱, read as strong or weak;
+# 平和 is neither, and a claim of either side beside it is denied.
 DEGREE_SIDE = {0: "strong", 1: "weak", 2: "weak", 3: None, 4: "strong", 5: "strong", 6: "weak"}
 # What a fresh cast can give as (StrengthLevel, StrengthClass): levels 1..5 are classes 1..5, level 0
 # is 太弱 or 从弱 below the extreme, level 6 太旺 or 从旺 above it.
@@ -414,8 +415,8 @@ def strength_range(entry, test):
 
 
 def range_sides(states):
-    """The sides (strong, weak) of the classes a range admits; 平和 is neither."""
-    return {DEGREE_SIDE[c] for _, c in states} - {None}
+    """The sides of the classes a range admits: strong, weak, and 平和 for the balanced class."""
+    return {DEGREE_SIDE[c] or "平和" for _, c in states}
 
 
 def sex_side(test):
@@ -793,7 +794,8 @@ def main():
 def check_readings(path):
     """Whole readings, each opened by a line "#reading <birth> class=<n>" (n the strength class 0..6 of
     its verdict): every strength a sentence states outright must lie on the verdict's side. Fixed
-    wordings are counted apart. Prints the sentences that contradict a verdict, how often, and the totals."""
+    wordings are counted apart. 平和 denies both sides. Prints the sentences that contradict a verdict,
+    how often, and the totals."""
     fixed_sentences = [f.rstrip("。") for f in FIXED]
     readings = stated = against = fixed_against = neutral = 0
     by_sentence = defaultdict(Counter)
@@ -812,11 +814,10 @@ def check_readings(path):
                 continue
             stated += 1
             claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
-            if side is None:
-                neutral += 1
-                continue
             if claimed == side:
                 continue
+            if side is None:
+                neutral += 1
             sentence = line.lstrip(" 　●★☆")
             if any(f in sentence for f in fixed_sentences):
                 fixed_against += 1
@@ -828,8 +829,8 @@ def check_readings(path):
     for kind in ("ours", "fixed"):
         for sentence, n in by_sentence[kind].most_common():
             print(f"{'FAULT' if kind == 'ours' else 'fixed'} {n:5}x  {sentence[:70]}  (e.g. {examples[sentence]})")
-    print(f"readings: {readings}, outright strength claims: {stated}, beside 平和: {neutral}, "
-          f"against the verdict: {against}, fixed wordings against the verdict: {fixed_against}")
+    print(f"readings: {readings}, outright strength claims: {stated}, against the verdict: {against} "
+          f"(beside 平和: {neutral}), fixed wordings against the verdict: {fixed_against}")
     return 1 if against else 0
 
 

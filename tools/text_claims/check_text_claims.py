@@ -829,8 +829,8 @@ def check_readings(path):
     for kind in ("ours", "fixed"):
         for sentence, n in by_sentence[kind].most_common():
             print(f"{'FAULT' if kind == 'ours' else 'fixed'} {n:5}x  {sentence[:70]}  (e.g. {examples[sentence]})")
-    print(f"readings: {readings}, outright strength claims: {stated}, against the verdict: {against} "
-          f"(beside 平和: {neutral}), fixed wordings against the verdict: {fixed_against}")
+    print(f"readings: {readings}, outright strength claims: {stated}, against the verdict: {against}, "
+          f"fixed wordings against the verdict: {fixed_against} (of both, beside 平和: {neutral})")
     return 1 if against else 0
 
 

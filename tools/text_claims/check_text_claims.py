@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
 """Lists the claims of our judgement texts that the chart can deny and checks them.
 
-Three kinds of claim are read from every text of resources/texts and
+Four kinds of claim are read from every text of resources/texts and
 resources/strings:
 
-- strength: 身旺, 身强, 身弱, 日主弱 ... A text read for every chart of a key
-  (a day pillar, an hour, a year stem ...) must word a strength claim as a
-  condition ("身旺则…，身弱则…"); a text read only when its rule holds may state
-  it outright when the rule's test reads the day master's strength.
-- sex: 妻, 丈夫, 娶, 嫁, 贤惠 ... A text shown to both sexes may not speak of a
-  wife or a husband unless the sentence names the sex it speaks of (男命, 女命)
-  or its rule's test reads the sex.
+- strength: 身旺, 身稍弱, 身极旺, 身财两停, 日主偏弱, 日元极弱, 日干太旺, 能任财 ...
+  A text read for every chart of a key (a day pillar, an hour, a year stem
+  ...) must word a strength claim as a condition ("身旺则…，身弱则…"); a text
+  read only when its rule holds may state it outright when every strength
+  its rule's condition admits lies on the side it states.
+- sex: 妻, 丈夫, 娶, 嫁, 贤惠, 老婆, 老公, 妾, 公婆 ... A text shown to both sexes
+  may not speak of a wife or a husband unless the sentence names the sex it
+  speaks of (男命, 女命) or its rule's test reads the sex.
 - names: 天乙贵人, 禄, 羊刃, growth phases and ten gods named for a stem or a
-  branch, and nayin names, checked against the engine's tables in
-  src/chartdata; the twelve stars of the birth hours and of the life palace
-  must name each branch alike.
+  branch (午为庚之正官), and nayin names, checked against the engine's tables
+  in src/chartdata; the twelve stars of the birth hours and of the life
+  palace must name each branch alike.
+- place: a ten god placed in a pillar (正官透时, 时干伤官, 正官在时): the hour
+  stem's in the day-hour lines, the one its rule reads there in a rule bank.
+
+With --readings FILE it reads whole readings instead: every strength a
+sentence states outright must lie on the side of the reading's verdict.
 
 Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and
@@ -35,6 +41,7 @@ _args.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.pa
 _args.add_argument("--list", action="store_true", help="print every claim with its verdict")
 _args.add_argument("--texts", help="folder holding texts/ and strings/ to read instead of resources/")
 _args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
+_args.add_argument("--readings", help="a file of whole readings to check against their strength verdicts")
 ARGS = _args.parse_args()
 ROOT = os.path.abspath(ARGS.root)
 LIST = ARGS.list
@@ -212,8 +219,7 @@ def balanced(src, open_at):
 
 
 def rule_test(bank, key):
-    """The source text of the rule that reads section `key` of `bank`, with the bodies of the
-    helpers it calls, or None when no rule of that number is found."""
+    """The rule that reads section `key` of `bank`, or None when no rule of that number is found."""
     if bank not in RULE_SOURCES or key is None:
         return None
     if bank not in _sources:
@@ -227,34 +233,190 @@ def rule_test(bank, key):
         m = m or re.search(r'(?:[({]\s*|\.number\s*=\s*)"' + re.escape(number) + r'[a-z]?"\s*,', src)
     if not m:
         return None
-    test = balanced(src, m.start() if src[m.start()] in "({" else src.rfind("{", 0, m.start()))
+    entry = balanced(src, m.start() if src[m.start()] in "({" else src.rfind("{", 0, m.start()))
+    test = entry
     # One level of helpers: the bodies of the functions the test calls.
-    for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
+    for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", entry)):
         d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
         if d:
             test += balanced(src, d.end() - 1)
-    return test
+    return Rule(entry, test)
+
+
+class Rule:
+    """A rule's entry in its list and its test: the entry with the bodies of the helpers it calls."""
+
+    def __init__(self, entry, test):
+        self.entry, self.test = entry, test
 
 
 STRENGTH_IN_CODE = re.compile(r"Grade\(\)|Degree\(\)|\bS?L\(f\)|StrengthLevel|StrengthClass")
 SEX_IN_CODE = re.compile(r"IsMale|Male\(|Female\(|male|female|Sex")
 
 OPS = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b, ">": lambda a, b: a > b, ">=": lambda a, b: a >= b,
-       "==": lambda a, b: a == b}
-# The strength class (Degree) by number: 从旺 太弱 偏弱 平和 偏旺 太旺 从弱, read as strong or weak.
+       "==": lambda a, b: a == b, "!=": lambda a, b: a != b}
+# The strength class (Degree) by number: 从旺 太弱 偏弱 平和 偏旺 太旺 从弱, read as strong or weak;
+# 平和 is neither, and a claim of either side beside it is denied.
 DEGREE_SIDE = {0: "strong", 1: "weak", 2: "weak", 3: None, 4: "strong", 5: "strong", 6: "weak"}
+# What a fresh cast can give as (StrengthLevel, StrengthClass): levels 1..5 are classes 1..5, level 0
+# is 太弱 or 从弱 below the extreme, level 6 太旺 or 从旺 above it.
+STATES = [(0, 1), (0, 6), (1, 1), (2, 2), (3, 3), (4, 4), (5, 5), (6, 5), (6, 0)]
+LEVEL = r"(?:\w+\.)?Grade\(\)|\bS?L\(f\)|StrengthLevel"
+CLASS = r"(?:\w+\.)?Degree\(\)|StrengthClass"
+STRENGTH_ATOM = re.compile(rf"^\s*({LEVEL}|{CLASS})\s*(<=|>=|==|!=|<|>)\s*(\d)\s*$")
 
 
-def strength_side(test):
-    """'strong' or 'weak' when every strength comparison of a rule's test admits that side only."""
-    sides = set()
-    for m in re.finditer(r"(Grade\(\)|\bS?L\(f\)|Degree\(\))\s*(<=|>=|==|<|>)\s*(\d)", test):
-        allowed = [v for v in range(7) if OPS[m.group(2)](v, int(m.group(3)))]
-        if m.group(1) == "Degree()":
-            sides |= {DEGREE_SIDE[v] for v in allowed}
+def _lambda_expression(entry):
+    """The condition of a rule entry as one expression: the body of FAMILY_WHEN(...) or the
+    expression of the rule lambda's only return at its top level; None when it is written otherwise."""
+    m = re.search(r"\b(?:[A-Z_]+_)?WHEN\(|\bon\(", entry)
+    if m:
+        return balanced(entry, m.end() - 1)[1:-1]
+    m = re.search(r"\]\s*\([^)]*\)\s*(?:->\s*\w+\s*)?\{", entry)
+    if not m:
+        return None
+    body = balanced(entry, m.end() - 1)[1:-1]
+    depth, returns = 0, []
+    for i, ch in enumerate(body):
+        if ch in "({[":
+            depth += 1
+        elif ch in ")}]":
+            depth -= 1
+        elif depth == 0 and body.startswith("return", i) and (i == 0 or not body[i - 1].isalnum()):
+            returns.append(i)
+    if len(returns) != 1 or re.search(r"(?:^|[;{}\s])(?:if|for|while|switch)\s*\(", _top_level(body)):
+        return None
+    rest = body[returns[0] + len("return"):]
+    depth = 0
+    for i, ch in enumerate(rest):
+        if ch in "({[":
+            depth += 1
+        elif ch in ")}]":
+            depth -= 1
+        elif ch == ";" and depth == 0:
+            return rest[:i]
+    return None
+
+
+def _top_level(body):
+    """The text of a block with its nested brackets blanked."""
+    out, depth = [], 0
+    for ch in body:
+        if ch in "({[":
+            depth += 1
+            out.append(ch if depth == 1 else " ")
+        elif ch in ")}]":
+            depth -= 1
+            out.append(ch if depth == 0 else " ")
         else:
-            sides |= {"strong" if v > 3 else "weak" if v < 3 else None for v in allowed}
-    return sides.pop() if len(sides) == 1 else None
+            out.append(ch if depth == 0 else " ")
+    return "".join(out)
+
+
+def _kleene(expr, state):
+    """True, False or None (either) for a C++ condition of &&, ||, ! and brackets, where only the
+    strength comparisons are known for the (level, class) state and every other term may be either.
+    Raises ValueError on a form it does not read (a ternary, a strength read inside a call)."""
+    tokens, i = [], 0
+    while i < len(expr):
+        if expr[i].isspace():
+            i += 1
+        elif expr.startswith("&&", i) or expr.startswith("||", i):
+            tokens.append(expr[i:i + 2])
+            i += 2
+        elif expr[i] == "!" and not expr.startswith("!=", i):
+            tokens.append("!")
+            i += 1
+        elif expr[i] == "(" and not re.search(r"[\w\]>]\s*$", expr[:i]):
+            tokens.append("(")
+            i += 1
+        elif expr[i] == ")":
+            tokens.append(")")
+            i += 1
+        else:
+            j, depth = i, 0
+            while j < len(expr):
+                if depth == 0 and (expr.startswith("&&", j) or expr.startswith("||", j) or expr[j] == ")" or
+                                   (expr[j] == "!" and not expr.startswith("!=", j))):
+                    break
+                if expr[j] in "({[":
+                    depth += 1
+                elif expr[j] in ")}]":
+                    depth -= 1
+                j += 1
+            atom = expr[i:j]
+            if atom.strip():
+                tokens.append(("atom", atom))
+            i = j
+    level, cls = state
+
+    def atom_value(a):
+        m = STRENGTH_ATOM.match(a)
+        if m:
+            v = level if re.match(LEVEL, m.group(1)) else cls
+            return OPS[m.group(2)](v, int(m.group(3)))
+        if re.search(rf"{LEVEL}|{CLASS}|\?", a):
+            raise ValueError(a)
+        return None
+
+    pos = 0
+
+    def primary():
+        nonlocal pos
+        t = tokens[pos]
+        pos += 1
+        if t == "!":
+            v = primary()
+            return None if v is None else not v
+        if t == "(":
+            v = disjunction()
+            pos += 1  # ")"
+            return v
+        return atom_value(t[1])
+
+    def conjunction():
+        nonlocal pos
+        v = primary()
+        while pos < len(tokens) and tokens[pos] == "&&":
+            pos += 1
+            w = primary()
+            v = False if v is False or w is False else None if v is None or w is None else True
+        return v
+
+    def disjunction():
+        nonlocal pos
+        v = conjunction()
+        while pos < len(tokens) and tokens[pos] == "||":
+            pos += 1
+            w = conjunction()
+            v = True if v is True or w is True else None if v is None or w is None else False
+        return v
+
+    v = disjunction()
+    if pos != len(tokens):
+        raise ValueError(expr)
+    return v
+
+
+def strength_range(entry, test):
+    """The (level, class) states a rule's condition admits, read from its entry; when its condition
+    is not one expression, the states every strength comparison of the test admits at once."""
+    expr = _lambda_expression(entry)
+    if expr is not None and re.search(rf"{LEVEL}|{CLASS}", expr):
+        try:
+            return [s for s in STATES if _kleene(expr, s) is not False]
+        except (ValueError, IndexError):
+            pass
+    admitted = list(STATES)
+    for m in re.finditer(rf"({LEVEL}|{CLASS})\s*(<=|>=|==|!=|<|>)\s*(\d)", test):
+        by_level = re.match(LEVEL, m.group(1))
+        admitted = [s for s in admitted if OPS[m.group(2)](s[0] if by_level else s[1], int(m.group(3)))]
+    return admitted
+
+
+def range_sides(states):
+    """The sides of the classes a range admits: strong, weak, and 平和 for the balanced class."""
+    return {DEGREE_SIDE[c] or "平和" for _, c in states}
 
 
 def sex_side(test):
@@ -266,16 +428,31 @@ def sex_side(test):
     return "female" if female and not male else "male" if male and not female else None
 
 
-MALE_WORDS = re.compile(r"妻|娶|贤惠|内助|媳")
-FEMALE_WORDS = re.compile(r"(?<![功工大农渔屠丈])夫(?!妻|何)|丈夫|嫁|贤妻良母")
+# A spouse of one sex, as our texts name one: a man's wife (妻, 老婆, 太太, 媳妇, 内助, 妾 and 偏房, his
+# wife's parents 岳父 岳母 丈人), a woman's husband (夫, 丈夫, 老公, 夫君, her husband's parents 公婆 婆婆).
+_MALE = r"妻|娶|贤惠|内助|媳|老婆|太太|妾|偏房|岳父|岳母|岳家|丈人|惧内|红颜|情妇|女友|女朋友|新郎|入赘"
+_FEMALE = r"(?<![功工大农渔屠丈])夫(?!妻|何)|丈夫|嫁|贤妻良母|老公|公婆|(?<!外)婆婆|(?<!外)婆家|男友|男朋友|新娘|填房"
+MALE_WORDS = re.compile(_MALE)
+FEMALE_WORDS = re.compile(_FEMALE)
 
 
 # ---- strength -------------------------------------------------------------------------
 
-STRONG = r"身财两?(?:旺|停)|身(?:旺|强)|日[主元](?:身)?(?:稍|偏|太|过|极)?(?:旺|强)(?!地|之|相)"
-WEAK = r"身(?:弱|衰|轻)|日[主元](?:身)?(?:稍|偏|太|过|气稍)?(?:弱|衰)(?!地|之)|日主柔弱|身力稍薄"
-CLAIM = re.compile(f"({STRONG})|({WEAK})")
-CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$")
+# The day master's strength in the words our texts use for it: 身旺, 身稍弱, 身极旺, 身财两停, 身杀俱旺,
+# 日主偏弱, 日元极弱, 日干太旺, 日主身强, and the measure of it 能任财 (strong enough to bear wealth).
+# Not read as a verdict: a growth phase (日主临衰, 日主帝旺), a root or the season (日主有根, 日元失令),
+# a negation (不太旺), and the body's health (身体, 身心).
+_DEGREE = r"(?:稍|略|偏|较|颇|太|过|过于|极|甚|很|十分|非常|最|更|又|亦|尚|且|自|气稍|之气|气)?"
+_PAIR = r"(?:财|官|杀|印)?(?:两|俱|皆|并)?"
+STRONG = (rf"身{_PAIR}(?:旺|强|停)(?!地|之地)|身{_DEGREE}(?:旺|强|健旺|强旺|旺盛)(?!地|之地)|"
+          rf"日[主元干](?:身)?{_DEGREE}(?:旺|强)(?!地|之|相|于)|力能胜财|能(?:任|胜)(?:财|官(?!职)|杀|之)")
+WEAK = (rf"身{_PAIR}(?:弱|衰)|身{_DEGREE}(?:弱|衰|轻|柔弱|单薄|薄弱|虚弱|无力)|"
+        rf"日[主元干](?:身)?{_DEGREE}(?:弱|衰|柔弱|困弱|虚弱)(?!地|之)|日主柔弱|身力稍薄")
+# 身 of 修身, 出身, 终身 … is not the day master.
+_NOT_SELF = r"(?<!不)(?<!不太)(?<!不很)(?<![修出终全立安本自伤护])"
+CLAIM = re.compile(f"{_NOT_SELF}({STRONG})|{_NOT_SELF}({WEAK})")
+CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
+                       r"或(?:太|过|偏|稍)?(?:旺|强|弱|衰)")
 # A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财).
 CONDITION_AFTER = "时遇逢喜忌怕"
 
@@ -293,13 +470,15 @@ def strength_claims(t):
             clause = sentence[start:min(ends) if ends else len(sentence)]
             before = sentence[max(0, c.start() - 3):c.start()]
             conditional = (both or CONDITION.search(clause) or sentence[c.end():c.end() + 1] in CONDITION_AFTER and
-                           c.end() < len(sentence) or re.search(r"需$|须$|\($|（$", before))
+                           c.end() < len(sentence) or re.search(r"需$|须$|要$|使$|\($|（$", before))
             found.append((c.group(0), clause, bool(conditional)))
     return found
 
 # ---- sex ------------------------------------------------------------------------------
 
-SEX_WORD = re.compile(r"(?<!夫)妻(?!子女)|(?<![功工大农渔屠丈])夫(?!妻|何)|(?<!大)丈夫|娶|嫁|贤惠|内助|媳")
+SEX_WORD = re.compile(r"(?<!夫)妻(?!子女)|(?<![功工大农渔屠丈])夫(?!妻|何)|(?<!大)丈夫|娶|嫁|贤惠|内助|媳|"
+                      r"老婆|太太|(?<!婢)妾|偏房|岳父|岳母|岳家|丈人|惧内|红颜|情妇|女友|女朋友|新郎|入赘|"
+                      r"老公|公婆|(?<!外)婆婆|(?<!外)婆家|男友|男朋友|新娘|填房")
 SEX_NAMED = re.compile(r"男|女|夫妻")
 
 
@@ -318,6 +497,9 @@ S = "[" + "".join(STEMS) + "]"
 B = "[" + "".join(BRANCHES) + "]"
 E = "[" + "".join(ELEMENTS) + "]"
 TG = "|".join(TEN_GODS)
+# The other names of three ten gods.
+ALIASES = {"枭神": "偏印", "偏官": "七杀", "印绶": "正印"}
+ALIAS = "|".join(ALIASES)
 PH = "|".join(sorted(PHASES, key=len, reverse=True))
 
 
@@ -347,9 +529,6 @@ def name_claims(t):
     """(claim, verdict or None when it agrees) for every star, ten god, phase and nayin named."""
     out = []
     text = t.text
-    for m in re.finditer(f"({B})为({S})之天乙贵人", text):
-        ok = m.group(1) in NOBLE[STEM_NO[m.group(2)]]
-        out.append((m.group(0), None if ok else f"天乙 of {m.group(2)} is {noble_names(STEM_NO[m.group(2)])}"))
     for m in re.finditer(f"({S})临({B})为({PH})", text):
         s, b = STEM_NO[m.group(1)], BRANCH_NO[m.group(2)]
         ok = PHASES[phase(s, b)] == m.group(3)
@@ -363,6 +542,23 @@ def name_claims(t):
             out.append((m.group(0) + "…" + lu.group(0), None if m.group(2) in LU[STEM_NO[lu.group(1)]] else "not the 禄"))
         if "逢羊刃" in line:
             out.append((m.group(0) + "…逢羊刃", None if m.group(2) in BLADE[s] else "not the 羊刃"))
+    # A stem or a branch named as a ten god, growth phase, 禄 or noble of a stem: 午为庚之七杀 (a branch by
+    # its main qi), 申为壬水长生, 寅为甲木禄, 未为戊土贵人.
+    for m in re.finditer(f"(?<![{''.join(STEMS)}])({S}|{B})({E})?(?:为|是|乃)({S}){E}?(?:之|的)?"
+                         f"({TG}|{ALIAS}|{PH}|禄|(?:天乙)?贵人)", text):
+        x, ref, named = m.group(1), STEM_NO[m.group(3)], m.group(4)
+        named = ALIASES.get(named, named)
+        if named in TEN_GODS:
+            g = TEN_GODS[ten_god(ref, STEM_NO[x] if x in STEM_NO else MAIN_QI[BRANCH_NO[x]])]
+            out.append((m.group(0), None if g == named else f"engine: {g}"))
+        elif x in BRANCH_NO and named in PHASES:
+            ph = PHASES[phase(ref, BRANCH_NO[x])]
+            out.append((m.group(0), None if ph == named else f"engine: {ph}"))
+        elif x in BRANCH_NO and named == "禄":
+            out.append((m.group(0), None if x in LU[ref] else
+                        f"禄 of {m.group(3)} is {''.join(b for b in BRANCHES if b in LU[ref])}"))
+        elif x in BRANCH_NO and named.endswith("贵人"):
+            out.append((m.group(0), None if x in NOBLE[ref] else f"天乙 of {m.group(3)} is {noble_names(ref)}"))
     if "天乙" in text:
         # The table as a saying gives it: 甲戊见丑未, 庚辛逢寅午 ...
         for m in re.finditer(f"({S}+)[见逢]({B}+)", text):
@@ -410,6 +606,86 @@ def name_claims(t):
     return out
 
 
+# The ten gods and groups in the notation of the rule lists: constants, and numbers in the counts.
+_TG_CODE = {"kPeer": 0, "BiJian": 0, "kRob": 1, "JieCai": 1, "kEating": 2, "ShiShen": 2, "kHurting": 3,
+            "ShangGuan": 3, "kIndWealth": 4, "PianCai": 4, "kDirWealth": 5, "ZhengCai": 5, "kSeven": 6, "QiSha": 6,
+            "kOfficer": 7, "ZhengGuan": 7, "kOwl": 8, "PianYin": 8, "kSeal": 9, "ZhengYin": 9}
+_GROUP_CODE = {"gPeers": 0, "Peers": 0, "GPeers": 0, "kPeers": 0, "GBiJie": 0, "gOutput": 1, "Output": 1,
+               "GOutput": 1, "GShiShang": 1, "gWealth": 2, "Wealth": 2, "GWealth": 2, "GCai": 2, "gPower": 3,
+               "Officer": 3, "GOfficer": 3, "kPower": 3, "GGuanSha": 3, "gSeals": 4, "Seal": 4, "GSeal": 4,
+               "kResource": 4, "GYin": 4}
+# A ten god placed in a pillar: 正官在时, 时上七杀, 年干伤官, 月支正印, 伤官透时.
+_PLACED = re.compile(f"({TG}|{ALIAS})(?:在|临|居|(透)|(坐)于?|落)(年|月|日|时)|"
+                     f"(年|月|日|时)(?:(干)|(支)|柱|上)(?:见|逢|透出?|有|带|为|坐)?({TG}|{ALIAS})")
+_PILLAR = {"年": "Y", "月": "M", "日": "D", "时": "H"}
+# What a rule's test reads of one pillar: StemTG(H) == 7, Btg(f, M) == kOwl, StemIs(s.pillar, ZhengGuan),
+# Grp(f, Y) == gWealth ...
+_READ = re.compile(r"\b(StemTG|Tg|StemIs|StemGroup|Grp|StemIsGroup|BranchTG|Btg|BranchIs|BranchGroup|Bgrp|"
+                   r"BranchIsGroup)\((?:f,\s*)?([\w.]+)\s*(?:\)\s*==\s*|,\s*)(\w+)")
+
+
+def pillar_reads(test):
+    """(pillar, or None in a pass over the pillars; "stem" or "branch"; "god" or "group"; its number) for
+    every ten god or group a rule's test compares in one pillar."""
+    reads = []
+    for m in _READ.finditer(test):
+        fn, where, value = m.groups()
+        part = "stem" if fn.startswith(("Stem", "Tg", "Grp")) else "branch"
+        group = "Group" in fn or fn in ("Grp", "Bgrp")
+        if value.isdigit():
+            v = int(value)
+        elif group and value in _GROUP_CODE:
+            v = _GROUP_CODE[value]
+        elif not group and value in _TG_CODE:
+            v = _TG_CODE[value]
+        else:
+            continue
+        reads.append((where if where in ("Y", "M", "D", "H") else None, part, "group" if group else "god", v))
+    return reads
+
+
+def placed_ten_gods(t, rule):
+    """(claim, verdict or None when it agrees) for a ten god the text places in a pillar: in the day-hour
+    lines the hour stem's ten god, in a rule bank a ten god its rule reads."""
+    out = []
+    if t.bank == "SANMING":
+        o = re.match(f"({S})({B})?日(?:生于)?({B})时", t.text)
+        if not o:
+            return out
+        day = STEM_NO[o.group(1)]
+        k = (BRANCH_NO[o.group(3)] - 1) % 12               # 子 = 0
+        hour_stem = (((day - 1) % 10) % 5 * 2 + k) % 10 + 1  # 甲 = 1 .. 癸 = 10
+        hour_stem %= 10
+        for m in re.finditer(f"({TG}|{ALIAS})透时|时(?:干|上|透)({TG}|{ALIAS})", t.text):
+            named = ALIASES.get(m.group(1) or m.group(2), m.group(1) or m.group(2))
+            g = TEN_GODS[ten_god(day, hour_stem)]
+            # 时上 is the hour pillar: its stem, or its branch by the main qi.
+            b = TEN_GODS[ten_god(day, MAIN_QI[BRANCH_NO[o.group(3)]])] if m.group(0).startswith("时上") else g
+            out.append((f"{o.group(0)}: {m.group(0)} ({STEMS[hour_stem]}{o.group(3)})",
+                        None if named in (g, b) else f"engine: {g}"))
+        return out
+    if rule is None:
+        return out
+    reads = pillar_reads(rule.entry)
+    for m in _PLACED.finditer(t.text):
+        word = m.group(1) or m.group(8)
+        named = TEN_GODS.index(ALIASES.get(word, word))
+        where = _PILLAR[m.group(4) or m.group(5)]
+        part = "stem" if m.group(2) or m.group(6) else "branch" if m.group(3) or m.group(7) else None
+        here = [r for r in reads if r[0] in (None, where) and part in (None, r[1])]
+        if not here:
+            continue
+        if any(v == named if kind == "god" else v == named // 2 for _, _, kind, v in here):
+            out.append((m.group(0), None))
+        else:
+            read = "、".join(TEN_GODS[v] if kind == "god" else GROUP_NAMES[v] for _, _, kind, v in here)
+            out.append((m.group(0), f"its rule reads {read} there"))
+    return out
+
+
+GROUP_NAMES = ["比劫", "食伤", "财", "官杀", "印"]
+
+
 def star_lists(all_texts):
     """The stars of the birth hours (1260..1271) and of the life palace (8230..8241) by branch."""
     hours, palace = {}, {}
@@ -448,17 +724,18 @@ def main():
             for claim, fault in name_claims(t):
                 verdict("name", t, claim, "agrees with the engine" if fault is None else "FAULT: " + fault)
             continue
-        test = rule_test(t.bank, t.key)
+        rule = rule_test(t.bank, t.key)
+        test = rule.test if rule else None
         for word, clause, conditional in strength_claims(t):
             if conditional:
                 status = "conditional"
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
             elif test is not None and STRENGTH_IN_CODE.search(test):
-                side = strength_side(test)
+                sides = range_sides(strength_range(rule.entry, test))
                 claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
-                status = ("outright, its rule reads the strength" if side in (None, claimed) else
-                          f"FAULT: says {claimed}, its rule wants {side}")
+                status = ("outright, its rule reads the strength" if sides == {claimed} else
+                          f"FAULT: says {claimed}, its rule admits {' and '.join(sorted(sides)) or 'neither'}")
             elif t.bank in RULE_SOURCES:
                 status = "FAULT: outright, rule does not read it" if test is not None else \
                     "FAULT: outright, rule not found"
@@ -489,6 +766,9 @@ def main():
             verdict("sex", t, f"{m.group(0)} 〔{sentence[:40]}〕", status)
         for claim, fault in name_claims(t):
             verdict("name", t, claim, "agrees with the engine" if fault is None else "FAULT: " + fault)
+        for claim, fault in placed_ten_gods(t, None if t.text in FIXED else rule):
+            verdict("place", t, claim, ("agrees with the engine" if t.bank == "SANMING" else "its rule reads it")
+                    if fault is None else "FAULT: " + fault)
     hours, palace = star_lists(all_texts)
     for b in BRANCHES:
         if b not in hours and b not in palace:
@@ -505,11 +785,54 @@ def main():
     if faults:
         print("\n".join(faults))
     print("-- totals --")
-    for kind in ("strength", "sex", "name", "star"):
+    for kind in ("strength", "sex", "name", "place", "star"):
         print(f"{kind:8} " + ", ".join(f"{s}: {n}" for s, n in sorted(tally[kind].items())))
     print(f"faults: {len(faults)}")
     return 1 if faults else 0
 
 
+def check_readings(path):
+    """Whole readings, each opened by a line "#reading <birth> class=<n>" (n the strength class 0..6 of
+    its verdict): every strength a sentence states outright must lie on the verdict's side. Fixed
+    wordings are counted apart. 平和 denies both sides. Prints the sentences that contradict a verdict,
+    how often, and the totals."""
+    fixed_sentences = [f.rstrip("。") for f in FIXED]
+    readings = stated = against = fixed_against = neutral = 0
+    by_sentence = defaultdict(Counter)
+    examples = {}
+    label, side = None, None
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        m = re.match(r"#reading (.*) class=(\d)$", line)
+        if m:
+            readings += 1
+            label, cls = m.group(1), int(m.group(2))
+            side = DEGREE_SIDE[cls]
+            continue
+        for word, clause, conditional in strength_claims(Text("reading", line, "READING", None)):
+            if conditional:
+                continue
+            stated += 1
+            claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
+            if claimed == side:
+                continue
+            if side is None:
+                neutral += 1
+            sentence = line.lstrip(" 　●★☆")
+            if any(f in sentence for f in fixed_sentences):
+                fixed_against += 1
+                by_sentence["fixed"][sentence] += 1
+            else:
+                against += 1
+                by_sentence["ours"][sentence] += 1
+            examples.setdefault(sentence, label)
+    for kind in ("ours", "fixed"):
+        for sentence, n in by_sentence[kind].most_common():
+            print(f"{'FAULT' if kind == 'ours' else 'fixed'} {n:5}x  {sentence[:70]}  (e.g. {examples[sentence]})")
+    print(f"readings: {readings}, outright strength claims: {stated}, against the verdict: {against}, "
+          f"fixed wordings against the verdict: {fixed_against} (of both, beside 平和: {neutral})")
+    return 1 if against else 0
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_readings(ARGS.readings) if ARGS.readings else main())

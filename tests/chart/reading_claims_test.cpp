@@ -1,0 +1,65 @@
+// Whole readings of random births against the text-claims checker: no
+// sentence of a reading states outright a strength of the day master that
+// the verdict of its element balance denies (a day-hour line saying 身稍弱
+// beside 日元太旺, a family sentence saying 身强 beside 以从弱看).
+//
+// QORVEL_READING_CASTS and QORVEL_READING_SEED widen the sweep by hand
+// (20,000 casts take a few minutes, best in batches of 1,000); the readings
+// stay in the build folder, or in QORVEL_READING_FILE.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "cast_fixture.h"
+
+namespace qorvel {
+namespace {
+
+using ReadingClaims = CastFixture;
+
+int FromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
+#if !defined(QORVEL_PYTHON) || !defined(QORVEL_CLAIMS_CHECKER)
+    GTEST_SKIP() << "no Python interpreter for the claims checker";
+#else
+    Settings("endinfo=0\r\n");
+    const int casts = FromEnvironment("QORVEL_READING_CASTS", 400);
+    std::mt19937 random(static_cast<unsigned>(FromEnvironment("QORVEL_READING_SEED", 84)));
+    std::uniform_int_distribution<int> year(1900, 2049), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59);
+    const char* file = std::getenv("QORVEL_READING_FILE");
+    const std::string path = file && *file ? file : std::string(QORVEL_BUILD_DIR) + "/reading_claims.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < casts; ++i) {
+            const bool male = i % 2 == 0;
+            const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = minute(random);
+            ASSERT_TRUE(Cast(Birth(y, mo, d, h, mi, male)));
+            out << "#reading " << (male ? "male " : "female ") << y << '-' << mo << '-' << d << ' ' << h << ':' << mi
+                << " class=" << static_cast<int>(engine->Results.StrengthClass) << '\n';
+            for (int line = ReadingStartLine(); line >= 0 && line < pane.LineCount(); ++line)
+                out << pane.Line(line) << '\n';
+        }
+    }
+    const std::string command =
+        std::string("\"") + QORVEL_PYTHON + "\" \"" + QORVEL_CLAIMS_CHECKER + "\" --readings \"" + path + "\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) report += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find("readings: " + std::to_string(casts) + ","), std::string::npos) << report;
+#endif
+}
+
+}  // namespace
+}  // namespace qorvel

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QWidget>
+#include <QWindow>
 
 namespace qorvel {
 
@@ -16,6 +19,34 @@ namespace {
 
 // The window manager's icon, buttons and padding around a caption.
 constexpr int kCaptionDecorations = 130;
+
+bool OnTopWindowShown(const QWidget* besides) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == besides || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
+        return true;
+    }
+    return false;
+}
+
+// The show event comes before the window is mapped; the flag is set on the
+// native window, which the window manager reads when it maps it.
+class OnTopDialogGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || (dialog->windowFlags() & Qt::WindowStaysOnTopHint)) return false;
+        QWindow* window = dialog->windowHandle();
+        if (!window || (window->flags() & Qt::WindowStaysOnTopHint) || !OnTopWindowShown(dialog)) return false;
+        window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -48,13 +79,14 @@ void FrameDialog(QWidget* dialog) {
 }
 
 void KeepAboveOnTopWindows(QWidget* dialog) {
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == dialog || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
-        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        return;
-    }
+    if (OnTopWindowShown(dialog)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void KeepDialogsAboveOnTopWindows() {
+    static OnTopDialogGuard* guard = nullptr;
+    if (guard || !qApp) return;
+    guard = new OnTopDialogGuard(qApp);
+    qApp->installEventFilter(guard);
 }
 
 }  // namespace qorvel

@@ -23,4 +23,9 @@ void FrameDialog(QWidget* dialog);
 // dialog is shown.
 void KeepAboveOnTopWindows(QWidget* dialog);
 
+// Does the same for every dialog of the program as it opens (the program's own
+// windows built on QDialog as well as boxes): a dialog shown while a window that
+// stays on top is shown is raised to stay on top too. Installed once at start.
+void KeepDialogsAboveOnTopWindows();
+
 }  // namespace qorvel

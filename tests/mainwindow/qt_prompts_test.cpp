@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace qorvel {
 
@@ -267,6 +268,29 @@ TEST(QtPrompts, BoxesComeAboveAWindowThatStaysOnTop) {
         EXPECT_FALSE(prompts.ChooseColor(rgb));
         EXPECT_EQ(rgb, 0x123456);
         EXPECT_EQ(colourOnTop, tipsShown);
+    }
+}
+
+// The program's own dialogs (a window built on QDialog, opened by its handler
+// rather than through the prompts) come above such a window as well.
+TEST(QtPrompts, OwnDialogsComeAboveAWindowThatStaysOnTop) {
+    KeepDialogsAboveOnTopWindows();
+    QWidget main;
+    main.show();
+    QWidget tips(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    for (bool tipsShown : {true, false}) {
+        SCOPED_TRACE(tipsShown);
+        tips.setVisible(tipsShown);
+        QApplication::processEvents();
+        QDialog settings(&main);
+        settings.setWindowTitle(QString::fromUtf8("用神设置"));
+        bool shownOnTop = !tipsShown;
+        QTimer::singleShot(0, &settings, [&] {
+            shownOnTop = bool(settings.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+            settings.reject();
+        });
+        settings.exec();
+        EXPECT_EQ(shownOnTop, tipsShown);
     }
 }
 

@@ -11,6 +11,7 @@
 // each rule for that check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,7 @@
 #include "platform/encoding.h"
 #include "platform/num_util.h"
 #include "platform/program_folder.h"
+#include "texts/text_resource.h"
 #include "topics/career_sayings.h"
 #include "topics/career_wealth_section.h"
 #include "topics/female_marriage_rules.h"
@@ -124,10 +126,11 @@ struct ListSpec {
     const char* name;  // the table's file name and the test's message
     std::span<const Rule> (*rules)();
     Run run;
-    std::string channel;  // which trace of the run
-    std::string prefix;   // the run's prefix of the list's numbers ("m" for the male marriage list)
-    bool owner;           // the run's numbers that belong to no list of it go to this list's table
-    int sexes;            // 1 male, 2 female, 3 both
+    std::string channel;         // which trace of the run
+    std::string prefix;          // the run's prefix of the list's numbers ("m" for the male marriage list)
+    bool owner;                  // the run's numbers that belong to no list of it go to this list's table
+    int sexes;                   // 1 male, 2 female, 3 both
+    const char* bank = nullptr;  // the bank of its run, where one run holds lists of several banks
 };
 
 const std::vector<ListSpec>& Lists() {
@@ -142,15 +145,15 @@ const std::vector<ListSpec>& Lists() {
         {"luck-pillar", nullptr, Run::LuckPillars, "", "", true, 3},
         {"quick-pillar", topics::QuickPillarRules, Run::Quick, "", "", true, 3},
         {"quick-strength", topics::QuickStrengthRules, Run::Quick, "", "", false, 3},
-        {"marriage", topics::MarriageRules, Run::Marriage, "", "", true, 3},
-        {"male-marriage", topics::MaleMarriageRuleList, Run::Marriage, "", "m", false, 1},
+        {"marriage", topics::MarriageRules, Run::Marriage, "", "", true, 3, "HUNYIN"},
+        {"male-marriage", topics::MaleMarriageRuleList, Run::Marriage, "", "m", false, 1, "HUNYIN_NAN"},
         {"female-marriage", topics::FemaleMarriageRuleList, Run::FemaleMarriage, "", "", true, 2},
         {"luck-year", topics::LuckYearRules, Run::LuckYears, "", "", true, 3},
-        {"career-wealth", topics::CareerWealthRules, Run::CareerWealth, "blocks", "", true, 3},
-        {"career-sayings-1", topics::CareerSayingsFirst, Run::CareerWealth, "first", "", true, 3},
-        {"career-sayings-2", topics::CareerSayingsSecond, Run::CareerWealth, "second", "", true, 3},
-        {"career-sayings-3", topics::CareerSayingsThird, Run::CareerWealth, "third", "", true, 3},
-        {"occupation", topics::OccupationRules, Run::CareerWealth, "occupations", "", true, 3},
+        {"career-wealth", topics::CareerWealthRules, Run::CareerWealth, "blocks", "", true, 3, "CAREER"},
+        {"career-sayings-1", topics::CareerSayingsFirst, Run::CareerWealth, "first", "", true, 3, "CAREER_SAYINGS_1"},
+        {"career-sayings-2", topics::CareerSayingsSecond, Run::CareerWealth, "second", "", true, 3, "CAREER_SAYINGS_2"},
+        {"career-sayings-3", topics::CareerSayingsThird, Run::CareerWealth, "third", "", true, 3, "CAREER_SAYINGS_3"},
+        {"occupation", topics::OccupationRules, Run::CareerWealth, "occupations", "", true, 3, "OCCUPATION"},
         {"office-fame", topics::OfficeFameRules, Run::OfficeFame, "", "", true, 3},
     };
     return lists;
@@ -181,8 +184,9 @@ std::vector<std::string> NumbersOfName(const std::string& name) {
 }
 
 // What a rule did over the sweep: the charts it fired on, the times it fired,
-// and a digest of (chart, unit, times) over every unit it fired in, where a
-// unit is the chart itself, an age of it or a luck pillar of it.
+// and a digest of (chart, unit, times, choices) over every unit it fired in,
+// where a unit is the chart itself, an age of it or a luck pillar of it, and
+// choices stands for the sentences a choice picked there.
 struct Firing {
     int charts = 0;
     int times = 0;
@@ -196,7 +200,7 @@ struct Firing {
             digest *= 1099511628211ull;
         }
     }
-    void Add(int chart, int unit, int count) {
+    void Add(int chart, int unit, int count, uint64_t choices) {
         times += count;
         if (chart != lastChart) {
             ++charts;
@@ -206,6 +210,7 @@ struct Firing {
         Mix(static_cast<uint64_t>(chart));
         Mix(static_cast<uint64_t>(unit));
         Mix(static_cast<uint64_t>(count));
+        if (choices != 0) Mix(choices);
     }
     std::string Row(const std::string& number) const {
         char hex[17];
@@ -219,16 +224,19 @@ struct Firing {
 struct ListFiring {
     std::vector<std::string> order;  // the list's numbers, then others the run traced, as met
     std::set<std::string> members;
+    std::set<std::string> choosers;  // the numbers of its choices
     std::map<std::string, Firing> rules;
 
     explicit ListFiring(const std::vector<std::string>& numbers)
         : order(numbers), members(numbers.begin(), numbers.end()) {
         for (const std::string& n : numbers) rules[n];
     }
-    void AddUnit(int chart, int unit, const std::map<std::string, int>& counts) {
+    void AddUnit(int chart, int unit, const std::map<std::string, int>& counts,
+                 const std::map<std::string, uint64_t>& choices) {
         for (const auto& [number, count] : counts) {
             if (!rules.count(number)) order.push_back(number);
-            rules[number].Add(chart, unit, count);
+            const auto chosen = choosers.count(number) ? choices.find(number) : choices.end();
+            rules[number].Add(chart, unit, count, chosen == choices.end() ? 0 : chosen->second);
         }
     }
 };
@@ -242,7 +250,10 @@ public:
             if (wanted.count(list.name)) {
                 wanted_.push_back(&list);
                 runs_.insert(list.run);
-                firing_.emplace(list.name, ListFiring(NumbersOf(list)));
+                ListFiring& firing = firing_.emplace(list.name, ListFiring(NumbersOf(list))).first->second;
+                if (list.rules != nullptr)
+                    for (const Rule& rule : list.rules())
+                        if (rule.choose) firing.choosers.emplace(rule.number);
             }
         // The rest of every run's own lists, so that a number is owned by the right one.
         for (const ListSpec& list : Lists())
@@ -297,6 +308,7 @@ private:
         MExplainFilter explain;
         std::string text;
         SectionOutput out{text, explain};
+        judgement::ChoiceLog choices;
         Traces traces;
         std::vector<std::string>& trace = traces[""];
         switch (run) {
@@ -326,7 +338,7 @@ private:
                 for (int i = 0; i < 10; ++i) {
                     const int t = FloorMod(r.Pillars[PillarPos::Month] + dir * (i + 1), 60);
                     judgement::LuckPillarRules(c, explain, t, c.Facts.StartAgeYears + 10 * i, &trace);
-                    Give(chart, i, male, run, traces);
+                    Give(chart, i, male, run, traces, choices);
                 }
                 return;
             }
@@ -334,20 +346,27 @@ private:
                 for (int age = 16; age <= 100; ++age) {
                     explain.Clear();
                     topics::LuckYearJudgements(c, age, explain, text, &trace);
-                    Give(chart, age, male, run, traces);
+                    Give(chart, age, male, run, traces, choices);
                 }
                 return;
         }
-        Give(chart, 0, male, run, traces);
+        Give(chart, 0, male, run, traces, choices);
     }
 
-    // Splits the traces of one unit among the wanted lists of the run.
-    void Give(int chart, int unit, bool male, Run run, const Traces& traces) {
+    // Splits the traces of one unit among the wanted lists of the run, with
+    // the choices the unit made; the log starts empty for the next unit.
+    void Give(int chart, int unit, bool male, Run run, const Traces& traces, judgement::ChoiceLog& log) {
+        const std::vector<judgement::ChoiceLog::Entry> made = log.Entries();
+        log.Clear();
         const std::set<std::string>& ofRun = members_[run];
         for (const ListSpec* list : wanted_) {
             if (list->run != run || (list->sexes & (male ? 1 : 2)) == 0) continue;
             const auto found = traces.find(list->channel);
             if (found == traces.end()) continue;
+            std::map<std::string, uint64_t> choices;
+            for (const judgement::ChoiceLog::Entry& e : made)
+                if (list->bank == nullptr || e.bank == &TextResource::Named(list->bank))
+                    choices[e.number] = choices[e.number] * 31 + static_cast<uint64_t>(e.choice);
             std::map<std::string, int> counts;
             const ListFiring& firing = firing_.at(list->name);
             for (const std::string& entry : found->second) {
@@ -357,7 +376,7 @@ private:
                 else if (list->owner && !ofRun.count(entry))
                     ++counts[entry];  // traced by the run, in no list of it
             }
-            firing_.at(list->name).AddUnit(chart, unit, counts);
+            firing_.at(list->name).AddUnit(chart, unit, counts, choices);
         }
     }
 
@@ -507,6 +526,26 @@ TEST(FiringTablesCover, EveryListHasItsTest) {
             for (int i = 0; i < unit->GetTestSuite(s)->total_test_count(); ++i)
                 tests.insert(unit->GetTestSuite(s)->GetTestInfo(i)->name());
     for (const ListSpec& list : Lists()) EXPECT_TRUE(tests.count(TestNameOf(list.name))) << list.name;
+}
+
+// The choice log tells the lists of one run apart by bank only: two lists
+// on one run that share a bank (or name none) share no choice number.
+TEST(FiringTablesCover, AChoiceIsTheChoiceOfOneList) {
+    const auto choosers = [](const ListSpec& list) {
+        std::set<std::string> numbers;
+        if (list.rules != nullptr)
+            for (const Rule& rule : list.rules())
+                if (rule.choose) numbers.emplace(rule.number);
+        return numbers;
+    };
+    for (const ListSpec& list : Lists())
+        for (const ListSpec& other : Lists()) {
+            if (&other == &list || other.run != list.run) continue;
+            if (list.bank != nullptr && other.bank != nullptr && std::string(list.bank) != other.bank) continue;
+            for (const std::string& number : choosers(list))
+                EXPECT_EQ(choosers(other).count(number), 0u)
+                    << "choice " << number << " of " << list.name << " is also one of " << other.name;
+        }
 }
 
 }  // namespace

@@ -472,8 +472,8 @@ protected:
             if (w == want.end()) {
                 ADD_FAILURE() << name << " list, rule " << number << ": not in the table; now " << Said(rows[i]);
             } else if (w->second != rows[i]) {
-                ADD_FAILURE() << name << " list, rule " << number << ": its result moved: the table has "
-                              << Said(w->second) << ", now " << Said(rows[i]) << " (charts in " << detail << ")";
+                ADD_FAILURE() << name << " list, rule " << number << ": its result moved: by the table it "
+                              << Said(w->second) << "; now it " << Said(rows[i]) << " (charts in " << detail << ")";
             }
         }
         for (const std::string& number : wantOrder)

@@ -5,6 +5,8 @@
 namespace qorvel::judgement {
 namespace {
 
+thread_local ChoiceLog* currentChoiceLog = nullptr;
+
 std::string Key(std::string_view number) { return "[" + std::string(number) + "]"; }
 
 // Section rules of the banks: key lines may carry trailing blanks; text lines
@@ -30,6 +32,10 @@ const std::string& BankIndex::Text(std::string_view key) const {
     const auto it = texts_.find(key);
     return it == texts_.end() ? kNone : it->second;
 }
+
+ChoiceLog::ChoiceLog() : previous_(currentChoiceLog) { currentChoiceLog = this; }
+
+ChoiceLog::~ChoiceLog() { currentChoiceLog = previous_; }
 
 RuleRun::RuleRun(const ChartFacts& facts, MExplainFilter& explain, const TextResource& bank)
     : facts_(facts), explain_(explain), bank_(bank) {}
@@ -59,10 +65,12 @@ void RuleRun::Apply(const Rule& rule, const RuleSite& site) {
         const int k = rule.choose(facts_, site);
         if (k < 1 || k > rule.choices) return;
         const std::string key = ChoiceKey(rule.number, k);
+        const size_t before = trace_.size();
         if (index_ != nullptr)
             Add(rule.number, rule.cls, index_->Text(key));
         else
             Add(rule.number, rule.cls, BankText(key));
+        if (trace_.size() != before && currentChoiceLog != nullptr) currentChoiceLog->Note(rule.number, k, bank_);
         return;
     }
     if (!rule.sentence && index_ != nullptr) {

@@ -141,6 +141,35 @@ private:
     BlockState block_;
 };
 
+// While a ChoiceLog lives, every choice that adds a sentence on its thread
+// notes its number, the sentence chosen and its run's bank, in order: the trace holds the
+// numbers only, and a firing table that follows the lists needs the choices
+// too. Logs nest; the newest one hears.
+class ChoiceLog {
+public:
+    ChoiceLog();
+    ~ChoiceLog();
+    ChoiceLog(const ChoiceLog&) = delete;
+    ChoiceLog& operator=(const ChoiceLog&) = delete;
+
+    struct Entry {
+        std::string number;
+        int choice = 0;
+        const TextResource* bank = nullptr;  // the bank of the run that chose
+    };
+    const std::vector<Entry>& Entries() const { return entries_; }
+    void Clear() { entries_.clear(); }
+
+private:
+    friend class RuleRun;
+    void Note(std::string_view number, int choice, const TextResource& bank) {
+        entries_.push_back({std::string(number), choice, &bank});
+    }
+
+    std::vector<Entry> entries_;
+    ChoiceLog* previous_ = nullptr;
+};
+
 // Checks that a section's rules and its bank hold the same numbers: every
 // rule whose sentence comes from the bank has a non-empty section "[number]"
 // (a choice one per sentence, "[number.1]" ..), and every section of the bank

@@ -41,6 +41,8 @@ public:
     MSoftManage& Soft() { return soft_; }
     // True while a refresh or a download runs.
     bool IsBusy() const { return busy_; }
+    // The transfer of the last refresh or download; null before the first.
+    const SoftTransfer* LastTransfer() const { return transfer_; }
 
     void FormShow();
     void BtnViewClick();

@@ -1,5 +1,7 @@
 #include "mainwindow/soft_transfer.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -71,6 +73,7 @@ bool SoftTransfer::Start(const std::string& address, const std::string& targetPa
     body_.clear();
     hash_.reset();
     received_ = 0;
+    peakHeld_ = 0;
     cap_ = cap;
     sha256_ = sha256;
     if (!targetPath.empty()) {
@@ -134,6 +137,8 @@ void SoftTransfer::ReadChunk() {
     } else {
         body_.append(chunk);
     }
+    // The body kept so far, and the chunk in hand when it goes to the file.
+    peakHeld_ = std::max(peakHeld_, qint64(body_.size()) + (file_ ? qint64(chunk.size()) : 0));
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     emit progress(received_, length.isValid() ? length.toLongLong() : -1);
 }

@@ -49,6 +49,10 @@ public:
     void Abort();
     bool IsRunning() const { return running_; }
     const QByteArray& Body() const { return body_; }
+    // The most bytes of the body the transfer has held in memory at once: the
+    // body kept so far and, when it streams to a file, the chunk in hand. A
+    // streamed download holds no more than the reply's read buffer.
+    qint64 PeakHeld() const { return peakHeld_; }
 
 signals:
     void progress(qint64 received, qint64 total);
@@ -71,6 +75,7 @@ private:
     std::string sha256_;
     qint64 cap_ = 0;
     qint64 received_ = 0;
+    qint64 peakHeld_ = 0;
     bool running_ = false;
 };
 

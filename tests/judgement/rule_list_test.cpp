@@ -121,6 +121,36 @@ TEST_F(RuleListTest, AChoiceAddsTheChosenSentenceOrNone) {
               (std::vector<std::string>{"T: no section [4.2]", "T: section [4] has no rule"}));
 }
 
+// The trace holds a choice's number only; a choice log hears the sentence
+// chosen, and a nested log hears alone while it lives.
+TEST_F(RuleListTest, AChoiceLogHearsTheSentencesChosen) {
+    TextResource choiceBank{"[4.1]\n甲。\n[end]\n[4.2]\n乙。\n[end]\n"};
+    RuleRun choiceRun{facts, chart.Explain, choiceBank};
+    int pick = 0;
+    const std::vector<Rule> rules{
+        {"4", RuleClass::Neutral, {}, {}, true, [&pick](const ChartFacts&, const RuleSite&) { return pick; }, 2}};
+    judgement::ChoiceLog log;
+    for (int k : {2, 0, 1}) {
+        pick = k;
+        choiceRun.RunList(rules);
+    }
+    {
+        judgement::ChoiceLog inner;
+        choiceRun.RunList(rules);
+        ASSERT_EQ(inner.Entries().size(), 1u);
+        EXPECT_EQ(inner.Entries()[0].choice, 1);
+    }
+    pick = 2;
+    choiceRun.RunList(rules);
+    std::vector<int> heard;
+    for (const judgement::ChoiceLog::Entry& e : log.Entries()) {
+        EXPECT_EQ(e.number, "4");
+        heard.push_back(e.choice);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(choiceRun.Trace(), (std::vector<std::string>{"4", "4", "4", "4"}));
+}
+
 TEST_F(RuleListTest, AFirstMatchStopsAtTheFirstPillarThatMeetsIt) {
     std::vector<int> tested;
     const Rule rule{"1", RuleClass::Neutral, [&tested](const ChartFacts& f, const RuleSite& at) {

@@ -67,15 +67,6 @@ std::set<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-// Resident memory of this process in kB.
-long ResidentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
-
 class SoftWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -404,22 +395,26 @@ TEST_F(SoftWindowTest, ALargeDownloadIsStreamedWithProgress) {
     server.routes["/fifty"].generated = size;
     WriteLocal(Pc(), {{"五十", 1, "fifty.bin", server.Url("/fifty")}});
     int updates = 0;
-    long base = ResidentKb();
-    long peak = base;
+    qint64 held = -1;
     Open(0, [&](TFrmSoftManage& w) {
         QObject::connect(&w, &TFrmSoftManage::progressed, [&](qint64, qint64 total) {
             ++updates;
             EXPECT_EQ(total, size);
-            peak = std::max(peak, ResidentKb());
         });
-        base = ResidentKb();
         Download(w, {0});
         EXPECT_EQ(w.ProgBar->value(), w.ProgBar->maximum());
+        ASSERT_NE(w.LastTransfer(), nullptr);
+        held = w.LastTransfer()->PeakHeld();
+        EXPECT_TRUE(w.LastTransfer()->Body().isEmpty());
     });
     EXPECT_EQ(prompts.LastText(), "成功下载更新：1个软件！");
     EXPECT_EQ(std::filesystem::file_size(Pc() + "fifty.bin"), std::uintmax_t(size));
     EXPECT_GE(updates, 10);
-    EXPECT_LT(peak - base, 40 * 1024) << "the body should not be held in memory";
+    // What the download itself held at once, not the process's memory, which
+    // a sanitizer's quarantine inflates: one chunk of the 1 MB read buffer,
+    // never the body.
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, 2LL << 20) << "the body should not be held in memory";
 }
 
 TEST_F(SoftWindowTest, DoubleClickAsksBeforeStartingAndMakesOnlyThatProgramExecutable) {

@@ -161,6 +161,10 @@ TEST_F(MainScriptsTest, CancelStopsAnEndlessScriptAndACloseWaitsForTheRunToEnd) 
 }
 
 // Ends the test program when a run outlives its guard, so that a freeze fails the test instead of hanging it.
+// The guard is far above a run's length on a loaded machine or under the sanitizers: it catches a freeze, not
+// a slow run.
+constexpr std::chrono::seconds kRunGuard(30);
+
 class HangGuard {
 public:
     explicit HangGuard(std::chrono::seconds limit)
@@ -246,7 +250,7 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
         Tick({static_cast<int>(i)});
         if (c.end == End::kStop) QTimer::singleShot(300, &f, [&] { f.BtoProCan->click(); });
         {
-            HangGuard guard(std::chrono::seconds(10));
+            HangGuard guard(kRunGuard);
             f.ToolButton1->click();
         }
         EXPECT_FALSE(f.ScriptRunning()) << c.name;
@@ -335,7 +339,7 @@ TEST_F(MainScriptsTest, OutputPastTheCapIsCutAndTheRunStopsThere) {
     CastChart();
     Tick({0, 1, 2});
     {
-        HangGuard guard(std::chrono::seconds(10));
+        HangGuard guard(kRunGuard);
         f.ToolButton1->click();
     }
     EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
@@ -384,7 +388,7 @@ TEST_F(MainScriptsTest, ADamagedScriptListStartsAtOnceWithANotice) {
         std::ofstream(home.path() + "script/script.ini", std::ios::binary)
             << "[head]\r\ncount=2147483647\r\ndcount=2147483647\r\n[t1]\r\nname=" + Utf8ToGbk("一") + "\r\nindex=1\r\n";
     }
-    HangGuard guard(std::chrono::seconds(10));
+    HangGuard guard(kRunGuard);
     TFrmMain& f = start();
     ASSERT_EQ(f.ListScript->topLevelItemCount(), 1);
     EXPECT_EQ(f.ListScript->topLevelItem(0)->text(0).toStdString(), "一");

@@ -11,7 +11,6 @@
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
-#include "mainwindow/dialog_frame.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_prompts.h"
@@ -26,7 +25,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(kProgramTitle));
     qorvel::InstallFontSubstitutions();
     qorvel::InstallDrawingHooks();
-    qorvel::KeepDialogsAboveOnTopWindows();
     // Qt's own texts (context menus, standard buttons) in Chinese when the
     // translations are installed; English otherwise.
     QTranslator qtTexts;

@@ -1,5 +1,7 @@
 #include "mainwindow/app_services.h"
 
+#include "mainwindow/dialog_frame.h"
+
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
@@ -42,9 +44,12 @@ MainServices::MainServices() {
     gScriptManage = new MScriptManage();
     gUiFont = new MUiFont();
     screenFit_ = std::make_unique<ScreenFitGuard>();
+    // After the screen fit, whose filter takes the show event: later filters see it first.
+    dialogsOnTop_ = KeepDialogsAboveOnTopWindows();
 }
 
 MainServices::~MainServices() {
+    dialogsOnTop_.reset();
     screenFit_.reset();
     delete gUiFont;
     gUiFont = nullptr;

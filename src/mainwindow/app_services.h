@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+class QObject;
+
 namespace qorvel {
 
 class CVornEx;
@@ -43,6 +45,7 @@ public:
 
 private:
     std::unique_ptr<ScreenFitGuard> screenFit_;  // every window fits the screen when shown
+    std::unique_ptr<QObject> dialogsOnTop_;      // dialogs come above a window that stays on top
 };
 
 }  // namespace qorvel

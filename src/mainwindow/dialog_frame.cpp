@@ -82,11 +82,10 @@ void KeepAboveOnTopWindows(QWidget* dialog) {
     if (OnTopWindowShown(dialog)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-void KeepDialogsAboveOnTopWindows() {
-    static OnTopDialogGuard* guard = nullptr;
-    if (guard || !qApp) return;
-    guard = new OnTopDialogGuard(qApp);
-    qApp->installEventFilter(guard);
+std::unique_ptr<QObject> KeepDialogsAboveOnTopWindows() {
+    auto guard = std::make_unique<OnTopDialogGuard>();
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(guard.get());
+    return guard;
 }
 
 }  // namespace qorvel

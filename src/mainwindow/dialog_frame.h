@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace qorvel {
@@ -24,8 +27,9 @@ void FrameDialog(QWidget* dialog);
 void KeepAboveOnTopWindows(QWidget* dialog);
 
 // Does the same for every dialog of the program as it opens (the program's own
-// windows built on QDialog as well as boxes): a dialog shown while a window that
-// stays on top is shown is raised to stay on top too. Installed once at start.
-void KeepDialogsAboveOnTopWindows();
+// windows built on QDialog as well as boxes) while the returned filter lives. A
+// filter installed later on the application sees events first, so install this
+// one after any filter that takes the show event itself (the screen fit).
+std::unique_ptr<QObject> KeepDialogsAboveOnTopWindows();
 
 }  // namespace qorvel

@@ -2,6 +2,7 @@
 #include "mainwindow/qt_prompts.h"
 
 #include "mainwindow/dialog_frame.h"
+#include "mainwindow/screen_fit.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -274,7 +275,9 @@ TEST(QtPrompts, BoxesComeAboveAWindowThatStaysOnTop) {
 // The program's own dialogs (a window built on QDialog, opened by its handler
 // rather than through the prompts) come above such a window as well.
 TEST(QtPrompts, OwnDialogsComeAboveAWindowThatStaysOnTop) {
-    KeepDialogsAboveOnTopWindows();
+    // As the program has them: the screen fit, which takes the show event itself, and this after it.
+    ScreenFitGuard screenFit;
+    const std::unique_ptr<QObject> onTop = KeepDialogsAboveOnTopWindows();
     QWidget main;
     main.show();
     QWidget tips(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);

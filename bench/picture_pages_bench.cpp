@@ -18,6 +18,7 @@
 #include "chart/vorn_ex.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
+#include "main_window_bench_main.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/input_panel.h"
@@ -103,13 +104,4 @@ BENCHMARK(BM_FlowYearLists)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qorvel::InstallFontSubstitutions();
-    qorvel::InstallDrawingHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qorvel::RunWindowBenchmarks(argc, argv); }

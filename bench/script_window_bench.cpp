@@ -37,6 +37,7 @@
 
 #include "drawing/drawing_hooks.h"
 #include "drawing/font_setup.h"
+#include "main_window_bench_main.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/input_panel.h"
@@ -236,13 +237,4 @@ BENCHMARK(BM_LongInputPrompt)->Arg(1000000)->Arg(9000000)->UseManualTime()->Iter
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qorvel::InstallFontSubstitutions();
-    qorvel::InstallDrawingHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qorvel::RunWindowBenchmarks(argc, argv); }

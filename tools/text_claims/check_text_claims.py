@@ -167,30 +167,32 @@ def texts():
                     out.append(Text(f"{name}:{n}", line, "SOURCES", n))
     return out
 
-# Banks whose texts are read only when a rule of a list holds: their sources.
+# Banks whose texts are read only when a rule of a list holds: the sources of their rules, and the
+# functions whose bodies hold the bank's list where one source holds several lists (the three lists of
+# sayings share a file and their numbers).
 RULE_SOURCES = {
-    "ANCESTRY": "src/judgement/ancestry_*.cpp",
-    "CAREER": "src/topics/career_*.cpp",
-    "CAREER_PIECES": "src/topics/career_*.cpp",
-    "CAREER_SAYINGS_1": "src/topics/career_sayings.cpp",
-    "CAREER_SAYINGS_2": "src/topics/career_sayings.cpp",
-    "CAREER_SAYINGS_3": "src/topics/career_sayings.cpp",
-    "CHARACTER": "src/judgement/character_*.cpp",
-    "CHARACTER_PIECES": "src/judgement/character_*.cpp",
-    "CHILD_BARRIERS": "src/judgement/child_barriers*.cpp",
-    "DAYUN": "src/judgement/luck_*.cpp",
-    "FAMILY": "src/judgement/family_*.cpp",
-    "GEJU": "src/judgement/classical_patterns*.cpp",
-    "GONGMING": "src/topics/office_fame_*.cpp",
-    "HEALTH": "src/judgement/health_*.cpp",
-    "HUNYIN": "src/topics/marriage_section.cpp",
-    "HUNYIN_AGE": "src/topics/marriage_ages.cpp",
-    "HUNYIN_FEMALE": "src/topics/female_marriage_*.cpp",
-    "HUNYIN_NAN": "src/topics/male_marriage_*.cpp",
-    "JINKOU": "src/topics/quick_*.cpp",
-    "OCCUPATION": "src/topics/occupation_*.cpp",
-    "SUIYUN": "src/topics/luck_year_*.cpp",
-    "XINGJIA": "src/judgement/extra_rules*.cpp",
+    "ANCESTRY": ("src/judgement/ancestry_*.cpp",),
+    "CAREER": ("src/topics/career_wealth_section.cpp",),
+    "CAREER_PIECES": ("src/topics/career_wealth_section.cpp",),
+    "CAREER_SAYINGS_1": ("src/topics/career_sayings.cpp", "FirstList"),
+    "CAREER_SAYINGS_2": ("src/topics/career_sayings.cpp", "SecondList"),
+    "CAREER_SAYINGS_3": ("src/topics/career_sayings.cpp", "ThirdList"),
+    "CHARACTER": ("src/judgement/character_*.cpp",),
+    "CHARACTER_PIECES": ("src/judgement/character_*.cpp",),
+    "CHILD_BARRIERS": ("src/judgement/child_barriers*.cpp",),
+    "DAYUN": ("src/judgement/luck_*.cpp",),
+    "FAMILY": ("src/judgement/family_*.cpp",),
+    "GEJU": ("src/judgement/classical_patterns*.cpp",),
+    "GONGMING": ("src/topics/office_fame_*.cpp",),
+    "HEALTH": ("src/judgement/health_*.cpp",),
+    "HUNYIN": ("src/topics/marriage_section.cpp",),
+    "HUNYIN_AGE": ("src/topics/marriage_ages.cpp",),
+    "HUNYIN_FEMALE": ("src/topics/female_marriage_*.cpp",),
+    "HUNYIN_NAN": ("src/topics/male_marriage_*.cpp",),
+    "JINKOU": ("src/topics/quick_*.cpp", "PillarRules", "StrengthRules"),
+    "OCCUPATION": ("src/topics/occupation_*.cpp",),
+    "SUIYUN": ("src/topics/luck_year_*.cpp",),
+    "XINGJIA": ("src/judgement/extra_rules*.cpp",),
 }
 # Banks read for one sex only.
 SEX_BANKS = {"HUNYIN_NAN": "male", "HUNYIN_FEMALE": "female"}
@@ -205,49 +207,85 @@ if os.path.exists(_fixed_path):
     FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
 
 
-def balanced(src, open_at):
-    """The text from the bracket at open_at to its matching bracket."""
+def balanced(src, open_at, limit=4000):
+    """The text from the bracket at open_at to its matching bracket (at most limit characters)."""
     depth = 0
-    for i in range(open_at, min(len(src), open_at + 4000)):
+    for i in range(open_at, min(len(src), open_at + limit)):
         if src[i] in "({[":
             depth += 1
         elif src[i] in ")}]":
             depth -= 1
             if depth == 0:
                 return src[open_at:i + 1]
-    return src[open_at:open_at + 4000]
+    return src[open_at:open_at + limit]
+
+
+def _enclosing(src, at):
+    """The position of the bracket that opens the expression holding position at."""
+    depth = 0
+    for i in range(at - 1, -1, -1):
+        if src[i] in ")}]":
+            depth += 1
+        elif src[i] in "({[":
+            if depth == 0:
+                return i
+            depth -= 1
+    return at
+
+
+def _bank_rules(bank):
+    """The bank's list as (number, entry) pairs, in the order of its sources, and the text its
+    helpers are looked up in."""
+    pattern, *lists = RULE_SOURCES[bank]
+    files = sorted(glob.glob(os.path.join(ROOT, pattern)))
+    files += [f[:-4] + ".h" for f in files if os.path.exists(f[:-4] + ".h")]
+    files += [f for f in sorted(glob.glob(os.path.join(ROOT, pattern.replace("*.cpp", "*terms.h")))) if f not in files]
+    src = "\n".join(read(os.path.relpath(p, ROOT)) for p in files)
+    regions = [src]
+    if lists:
+        regions = []
+        for name in lists:
+            d = re.search(r"\b" + name + r"\(\)\s*\{", src)
+            regions.append(balanced(src, d.end() - 1, len(src)) if d else "")
+    entries = []
+    for region in regions:
+        # A number as a rule entry writes it: R("12", …), {"151b", …}, Choice("F0", …), .number = "3",
+        # or an argument of a helper that makes the entry, monthCase(0, "5.0.0", …).
+        for m in re.finditer(r'(?:[({,]\s*|\.number\s*=\s*)"([\w.]+)"\s*[,}]', region):
+            opening = m.start() if region[m.start()] in "({" else _enclosing(region, m.start())
+            entries.append((m.group(1), balanced(region, opening)))
+    return entries, src
 
 
 def rule_test(bank, key):
-    """The rule that reads section `key` of `bank`, or None when no rule of that number is found."""
+    """The rules of its own list that read section `key` of `bank` (the rule of that number, else of
+    the number before its last dot, whose choice the key names), or None when the list has none."""
     if bank not in RULE_SOURCES or key is None:
         return None
     if bank not in _sources:
-        files = sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank])))
-        files += [f[:-4] + ".h" for f in files if os.path.exists(f[:-4] + ".h")]
-        files += sorted(glob.glob(os.path.join(ROOT, RULE_SOURCES[bank].replace("*.cpp", "*terms.h"))))
-        _sources[bank] = "\n".join(read(os.path.relpath(p, ROOT)) for p in files)
-    src = _sources[bank]
-    m = None
-    for number in (str(key), str(key).split(".")[0]):
-        m = m or re.search(r'(?:[({]\s*|\.number\s*=\s*)"' + re.escape(number) + r'[a-z]?"\s*,', src)
-    if not m:
+        _sources[bank] = _bank_rules(bank)
+    entries, src = _sources[bank]
+    found = []
+    parts = str(key).split(".")
+    for number in (".".join(parts[:n]) for n in range(len(parts), 0, -1)):
+        found = found or [entry for n, entry in entries if n == number]
+    if not found:
         return None
-    entry = balanced(src, m.start() if src[m.start()] in "({" else src.rfind("{", 0, m.start()))
-    test = entry
+    test = "\n".join(found)
     # One level of helpers: the bodies of the functions the test calls.
-    for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", entry)):
+    for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
         d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
         if d:
             test += balanced(src, d.end() - 1)
-    return Rule(entry, test)
+    return Rule(found, test)
 
 
 class Rule:
-    """A rule's entry in its list and its test: the entry with the bodies of the helpers it calls."""
+    """A rule's entries in its list (one number may stand for several entries, each a case of the
+    same text) and its test: the entries with the bodies of the helpers they call."""
 
-    def __init__(self, entry, test):
-        self.entry, self.test = entry, test
+    def __init__(self, entries, test):
+        self.entries, self.entry, self.test = entries, "\n".join(entries), test
 
 
 STRENGTH_IN_CODE = re.compile(r"Grade\(\)|Degree\(\)|\bS?L\(f\)|StrengthLevel|StrengthClass")
@@ -412,6 +450,14 @@ def strength_range(entry, test):
         by_level = re.match(LEVEL, m.group(1))
         admitted = [s for s in admitted if OPS[m.group(2)](s[0] if by_level else s[1], int(m.group(3)))]
     return admitted
+
+
+def rule_states(rule):
+    """The states any of a rule's entries admits."""
+    admitted = set()
+    for entry in rule.entries:
+        admitted.update(strength_range(entry, rule.test))
+    return [s for s in STATES if s in admitted]
 
 
 def range_sides(states):
@@ -732,7 +778,7 @@ def main():
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
             elif test is not None and STRENGTH_IN_CODE.search(test):
-                sides = range_sides(strength_range(rule.entry, test))
+                sides = range_sides(rule_states(rule))
                 claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
                 status = ("outright, its rule reads the strength" if sides == {claimed} else
                           f"FAULT: says {claimed}, its rule admits {' and '.join(sorted(sides)) or 'neither'}")

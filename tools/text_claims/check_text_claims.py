@@ -484,40 +484,102 @@ FEMALE_WORDS = re.compile(_FEMALE)
 
 # ---- strength -------------------------------------------------------------------------
 
-# The day master's strength in the words our texts use for it: 身旺, 身稍弱, 身极旺, 身财两停, 身杀俱旺,
-# 日主偏弱, 日元极弱, 日干太旺, 日主身强, and the measure of it 能任财 (strong enough to bear wealth).
+# The day master's strength in the words our texts use for it, read by what it states: a subject (身,
+# 日主, 日元, 日干, 身主, 命主 with 之气, 之力 …), what may stand between (degrees 稍 略 太 极 …, a cause
+# ending in 而: 日元泄气而转弱), an optional negation (日主不弱 states "strong or 平和"), and a state
+# (旺 强 健旺 乘旺 有力 | 弱 衰 虚 轻 无力 无气 困弱 …); the measure of it (能任财, 不能任财, 难胜官杀);
+# a sentence of the follow pattern (弃命从财). 身财两停, 身杀俱旺 state a strong day master; 中和, 平和
+# and 不旺不弱 state the balanced one.
 # Not read as a verdict: a growth phase (日主临衰, 日主帝旺), a root or the season (日主有根, 日元失令),
-# a negation (不太旺), and the body's health (身体, 身心).
-_DEGREE = r"(?:稍|略|偏|较|颇|太|过|过于|极|甚|很|十分|非常|最|更|又|亦|尚|且|自|气稍|之气|气)?"
-_PAIR = r"(?:财|官|杀|印)?(?:两|俱|皆|并)?"
-STRONG = (rf"身{_PAIR}(?:旺|强|停)(?!地|之地)|身{_DEGREE}(?:旺|强|健旺|强旺|旺盛)(?!地|之地)|"
-          rf"日[主元干](?:身)?{_DEGREE}(?:旺|强)(?!地|之|相|于)|力能胜财|能(?:任|胜)(?:财|官(?!职)|杀|之)")
-WEAK = (rf"身{_PAIR}(?:弱|衰)|身{_DEGREE}(?:弱|衰|轻|柔弱|单薄|薄弱|虚弱|无力)|"
-        rf"日[主元干](?:身)?{_DEGREE}(?:弱|衰|柔弱|困弱|虚弱)(?!地|之)|日主柔弱|身力稍薄")
-# 身 of 修身, 出身, 终身 … is not the day master.
-_NOT_SELF = r"(?<!不)(?<!不太)(?<!不很)(?<![修出终全立安本自伤护])"
-CLAIM = re.compile(f"{_NOT_SELF}({STRONG})|{_NOT_SELF}({WEAK})")
+# a hedge (不太旺, 未必弱), both sides at once (身之强弱, 旺衰), and the body's health (身体, 身心).
+_ADV = (r"(?:稍微|稍|略微|略|偏于|偏|较为|较|比较|颇为|颇|太过|太|过于|过度|过|极其|极为|极|甚为|甚|很|"
+        r"十分|非常|异常|特别|相当|最|更加|更|又|亦|也|尚|且|自然|自|已经|已|本来|本|乃|实在|实|确实|确|"
+        r"仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|渐渐|渐|愈发|愈|益|乘|当|反而|反|却|而|必然|必|因而|故)")
+_NEG = r"(?:并不|并非|绝不|绝非|决不|毫不|不算|不至于|不致|不会|算不上|谈不上|称不上|不|非|未|无所)"
+# A negation that only softens: 不太旺 is neither side.
+_HEDGE = r"(?:不太|不甚|不很|不十分|不够|不过于|不算太|不致太|未必|不一定|不见得|或许|也许|可能|或|恐)"
+_QUAL = r"(?:之?(?:身|气势|元气|力量|气|力|势))?"
+_STRONG_STATE = (r"(?:强旺|健旺|旺盛|强健|强壮|强盛|强|乘旺|当旺|过旺|旺(?![衰弱])|有力|得力|有气|"
+                 r"坚实|雄厚|太过)(?![衰弱])")
+_WEAK_STATE = (r"(?:衰弱|虚弱|柔弱|困弱|孱弱|薄弱|单薄|软弱|羸弱|虚浮|弱|衰(?!旺)|虚|薄|柔|无力|乏力|少力|无气|"
+               r"失势|不足|不及|轻)")
+_PAIR = r"(?:财|官|杀|印|食|伤)?(?:两|俱|皆|并|同)?"
+# 身 of 修身, 出身, 终身 … is not the day master, nor 身 after a verb done to it (克身太过, 生身有力).
+_BODY = (r"(?<![修出终全立安本自伤护健强翻动起亲献单贴替纵随置脱上下半卖投容栖藏一切浑周满挺孤只侧分转化搜防保养"
+         r"攻克生扶帮助泄耗伐制])身")
+_SUBJECT = rf"(?:(?:日主|日元|日干|身主|命主|日身)(?:之?身)?{_QUAL}|{_BODY}{_QUAL})"
+# A cause between the subject and its state: 日元泄气而转弱, 日主见杀而弱 (no other subject in it).
+_CAUSE = r"(?:[^\W\d_a-zA-Z，。；：、！？（）()]{1,4}?(?:而|以致|致|遂))?"
+_STATE_AFTER = r"(?!地|之地|之乡|乡|运|之运|方|之时|相|于|之)"
+_STATEMENT = re.compile(
+    rf"(?P<subject>{_SUBJECT}){_CAUSE}{_ADV}{{0,3}}"
+    rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG}){_ADV}{{0,2}})?"
+    rf"(?:(?P<strong>{_STRONG_STATE})|(?P<weak>{_WEAK_STATE})){_STATE_AFTER}"
+    rf"|(?P<pair>{_BODY}{_PAIR}(?:(?P<pstrong>旺|强|停)|(?P<pweak>弱|衰))){_STATE_AFTER}"
+    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|任|胜|担)(?:财|官|杀|之|其))"
+    rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
+    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|任|胜|担)(?:财|官(?!职)|杀|之|其))"
+    rf"|(?P<follow>弃命(?:相从|而从|从(?![财杀煞儿势官]?格))|舍身而?从)"
+    rf"|(?P<balanced>(?:日主|日元|日干|身主|命主)(?:之?身)?{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
+    rf"不偏不倚)|强弱适中|旺衰适中|不旺不弱|不强不弱)")
+SIDES = {"strong": {"strong"}, "weak": {"weak"}, "not strong": {"weak", "平和"}, "not weak": {"strong", "平和"},
+         "balanced": {"平和"}}
 CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
                        r"或(?:太|过|偏|稍)?(?:旺|强|弱|衰)")
-# A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财).
-CONDITION_AFTER = "时遇逢喜忌怕"
+# A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财, 身弱亦得…).
+CONDITION_AFTER = "时遇逢喜忌怕亦也"
+# What may open a clause before the claim that heads it: 若身旺…, 男命身强…
+_CLAUSE_OPENING = re.compile(r"(?:[若如而但然且惟唯其凡故]|男命|女命)*")
+
+
+def _stated(m):
+    """What a statement states of the day master: strong, weak, not strong, not weak, balanced; None when
+    it only hedges."""
+    if m.group("balanced"):
+        return "balanced"
+    if m.group("follow") or m.group("wcap") or m.group("wcap2"):
+        return "weak"
+    if m.group("scap"):
+        return "strong"
+    if m.group("pair"):
+        return "strong" if m.group("pstrong") else "weak"
+    if m.group("hedge"):
+        return None
+    side = "strong" if m.group("strong") else "weak"
+    if m.group("neg"):
+        return "not " + side
+    return side
 
 
 def strength_claims(t):
+    """(words, clause, conditional, what it states) for every strength statement of a text, read clause by
+    clause. A claim is a condition when its clause says so (则, 者, 若, 喜 …), when it is followed at once by
+    what it conditions (身弱时, 身弱亦…), when its clause holds both sides (身强身弱皆…), or when it heads
+    its clause beside an opposite claim that heads another clause of the sentence in the same way, each
+    followed by what it brings (身强可掌威权，身弱宜忍耐). A claim that stands alone in its clause is stated
+    outright, whatever conditions other clauses hold (女命日主衰弱，…；身旺者尤须留意)."""
     found = []
     for sentence in re.split(r"[。！？\n]", t.text):
-        claims = list(CLAIM.finditer(sentence))
-        if not claims:
-            continue
-        both = any(c.group(1) for c in claims) and any(c.group(2) for c in claims)
-        for c in claims:
+        claims = []
+        for c in _STATEMENT.finditer(sentence):
+            stated = _stated(c)
+            if stated is None:
+                continue
             start = max(sentence.rfind(ch, 0, c.start()) for ch in "，；：、（(") + 1
             ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
-            clause = sentence[start:min(ends) if ends else len(sentence)]
+            end = min(ends) if ends else len(sentence)
+            heads = (_CLAUSE_OPENING.fullmatch(sentence[start:c.start()]) is not None and c.end() < end)
+            side = None if stated == "balanced" else "strong" if stated in ("strong", "not weak") else "weak"
+            claims.append((c, stated, start, end, heads, side))
+        for c, stated, start, end, heads, side in claims:
+            clause = sentence[start:end]
             before = sentence[max(0, c.start() - 3):c.start()]
-            conditional = (both or CONDITION.search(clause) or sentence[c.end():c.end() + 1] in CONDITION_AFTER and
-                           c.end() < len(sentence) or re.search(r"需$|须$|要$|使$|\($|（$", before))
-            found.append((c.group(0), clause, bool(conditional)))
+            both = any(o[5] not in (None, side) for o in claims if o[2] == start)
+            paired = heads and side and any(o[4] and o[5] not in (None, side) for o in claims if o[2] != start)
+            conditional = (both or paired or CONDITION.search(clause) or
+                           sentence[c.end():c.end() + 1] in CONDITION_AFTER and c.end() < len(sentence) or
+                           re.search(r"需$|须$|要$|使$|\($|（$", before))
+            found.append((c.group(0), clause, bool(conditional), stated))
     return found
 
 # ---- sex ------------------------------------------------------------------------------
@@ -772,15 +834,14 @@ def main():
             continue
         rule = rule_test(t.bank, t.key)
         test = rule.test if rule else None
-        for word, clause, conditional in strength_claims(t):
+        for word, clause, conditional, claimed in strength_claims(t):
             if conditional:
                 status = "conditional"
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
             elif test is not None and STRENGTH_IN_CODE.search(test):
                 sides = range_sides(rule_states(rule))
-                claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
-                status = ("outright, its rule reads the strength" if sides == {claimed} else
+                status = ("outright, its rule reads the strength" if sides and sides <= SIDES[claimed] else
                           f"FAULT: says {claimed}, its rule admits {' and '.join(sorted(sides)) or 'neither'}")
             elif t.bank in RULE_SOURCES:
                 status = "FAULT: outright, rule does not read it" if test is not None else \
@@ -855,12 +916,11 @@ def check_readings(path):
             label, cls = m.group(1), int(m.group(2))
             side = DEGREE_SIDE[cls]
             continue
-        for word, clause, conditional in strength_claims(Text("reading", line, "READING", None)):
+        for word, clause, conditional, claimed in strength_claims(Text("reading", line, "READING", None)):
             if conditional:
                 continue
             stated += 1
-            claimed = "strong" if CLAIM.fullmatch(word).group(1) else "weak"
-            if claimed == side:
+            if (side or "平和") in SIDES[claimed]:
                 continue
             if side is None:
                 neutral += 1

@@ -474,10 +474,16 @@ def sex_side(test):
     return "female" if female and not male else "male" if male and not female else None
 
 
-# A spouse of one sex, as our texts name one: a man's wife (妻, 老婆, 太太, 媳妇, 内助, 妾 and 偏房, his
-# wife's parents 岳父 岳母 丈人), a woman's husband (夫, 丈夫, 老公, 夫君, her husband's parents 公婆 婆婆).
-_MALE = r"妻|娶|贤惠|内助|媳|老婆|太太|妾|偏房|岳父|岳母|岳家|丈人|惧内|红颜|情妇|女友|女朋友|新郎|入赘"
-_FEMALE = r"(?<![功工大农渔屠丈])夫(?!妻|何)|丈夫|嫁|贤妻良母|老公|公婆|(?<!外)婆婆|(?<!外)婆家|男友|男朋友|新娘|填房"
+# A spouse of one sex, as our texts name one: a man's wife (妻, 老婆, 太太, 娘子, 夫人, 内人, 媳妇, 内助, 妾,
+# 偏房 and 续弦, his wife's kin 岳父 岳母 丈人 丈母 妻舅, his marrying 娶 入赘), a woman's husband (夫, 丈夫,
+# 老公, 夫君, 郎君, 相公, 官人, her husband's kin 公婆 婆婆 小叔 小姑 妯娌, her marrying 嫁 出阁 于归, her
+# widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none.
+_MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
+         r"正室|侧室|发妻|糟糠|岳父|岳母|岳家|丈人|丈母|妻舅|小舅子|连襟|惧内|红颜|情妇|女友|女朋友|新郎|入赘|赘婿|"
+         r"倒插门|鳏")
+_FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
+           r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?|大伯子|妯娌|男友|男朋友|新娘|"
+           r"填房|守寡|寡妇|孀")
 MALE_WORDS = re.compile(_MALE)
 FEMALE_WORDS = re.compile(_FEMALE)
 
@@ -584,10 +590,14 @@ def strength_claims(t):
 
 # ---- sex ------------------------------------------------------------------------------
 
-SEX_WORD = re.compile(r"(?<!夫)妻(?!子女)|(?<![功工大农渔屠丈])夫(?!妻|何)|(?<!大)丈夫|娶|嫁|贤惠|内助|媳|"
-                      r"老婆|太太|(?<!婢)妾|偏房|岳父|岳母|岳家|丈人|惧内|红颜|情妇|女友|女朋友|新郎|入赘|"
-                      r"老公|公婆|(?<!外)婆婆|(?<!外)婆家|男友|男朋友|新娘|填房")
-SEX_NAMED = re.compile(r"男|女|夫妻")
+SEX_WORD = re.compile(f"{_MALE}|{_FEMALE}")
+# Words that may speak of the woman or the man herself (女命…妾命, 红颜薄命): any sex named will do.
+SELF_WORDS = re.compile(r"妾|红颜|情妇|偏房|侧室|填房|继室|新娘|新郎|入赘|赘婿|倒插门|鳏|守寡|寡妇|孀")
+# A sentence names the sex it speaks to: 男命, 女命, 男子, 女性, 乾造, 坤造 … (not 子女, 儿女, 孙女, 之女);
+# 男女 names both.
+MALE_NAMED = re.compile(r"男女|男命|男子|男人|男性|男士|男方|男儿|乾造|乾命|(?<![子儿孙生])男(?![孩婴童丁])")
+FEMALE_NAMED = re.compile(r"男女|女命|女子|女人|女性|女士|女方|坤造|坤命|"
+                          r"(?<![子儿孙侄闺美少妇男之生长次幼])女(?![儿孩婴童色婿])")
 
 
 def sex_of_key(t):
@@ -850,22 +860,27 @@ def main():
                 status = "FAULT: outright in a text every chart of its key reads"
             verdict("strength", t, f"{word} 〔{clause}〕", status)
         for m in SEX_WORD.finditer(t.text):
-            sentence = re.split(r"[。！？\n]", t.text[:m.start()])[-1] + t.text[m.start():].split("。")[0]
+            head = re.split(r"[。！？\n]", t.text[:m.start()])[-1]
+            sentence = head + t.text[m.start():].split("。")[0]
+            claimed = "female" if FEMALE_WORDS.fullmatch(m.group(0)) else "male"
+            if "贤妻良母" in sentence:
+                claimed = "female"  # the woman herself
+            named = {"male"} if MALE_NAMED.search(sentence) else set()
+            named |= {"female"} if FEMALE_NAMED.search(sentence) else set()
             if sex_of_key(t):
                 status = f"keyed by sex ({sex_of_key(t)})"
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
             elif MALE_WORDS.search(sentence.replace("贤妻良母", "")) and FEMALE_WORDS.search(sentence):
                 status = "names both spouses"
-            elif re.search(r"[父母祖]", sentence[:sentence.find(m.group(0)) + 1]):
+            elif re.search(r"(?:父|母|祖)[^克刑伤损害妨；：]*$", head):
                 status = "a parent's spouse"
-            elif SEX_NAMED.search(sentence.replace("夫妻", "")) or re.search(r"男|女", sentence):
+            elif claimed in named or named and SELF_WORDS.fullmatch(m.group(0)):
                 status = "the sentence names the sex"
+            elif named:
+                status = f"FAULT: speaks to a {claimed} chart in a sentence of {' and '.join(sorted(named))} charts"
             elif test is not None and SEX_IN_CODE.search(test):
                 side = sex_side(test)
-                claimed = "male" if MALE_WORDS.fullmatch(m.group(0)) else "female"
-                if "贤妻良母" in sentence:
-                    claimed = "female"  # the woman herself
                 status = ("its rule reads the sex" if side in (None, claimed) else
                           f"FAULT: speaks to a {claimed} chart, its rule reads {side} charts")
             else:

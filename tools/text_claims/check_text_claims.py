@@ -77,6 +77,7 @@ NAYIN = names_of(CHART_TABLES, r"kNayinNames")
 PILLARS = names_of(CHART_TABLES, r"kPillarNames")
 MAIN_QI = ints_of(CHART_TABLES, r"kMainQiStem")
 STEM_ELEMENT = ints_of(CHART_TABLES, r"kStemElement")
+HIDDEN = [[int(d) for d in digits] for digits in names_of(CHART_TABLES, r"kHiddenStemDigits")]  # by branch
 BIRTH_BRANCH = ints_of(STEM_BRANCH, r"kBirthBranch")
 STEM_NO = {s: i for i, s in enumerate(STEMS)}
 BRANCH_NO = {b: i for i, b in enumerate(BRANCHES)}
@@ -97,6 +98,8 @@ def by_day_stem(table, row=0):
 NOBLE = by_day_stem("kTianYiBranches")
 LU = by_day_stem("kLuShenBranches")
 BLADE = by_day_stem("kYangRenBranches", 0)  # the default setting: the peak of every stem
+# Either setting: a yin stem's 羊刃 is its peak or the branch after its 禄.
+ANY_BLADE = {s: BLADE[s] | by_day_stem("kYangRenBranches", 1)[s] for s in BLADE}
 
 
 def noble_names(s):
@@ -643,6 +646,47 @@ def key_pillar(t):
     return None
 
 
+# The short names of the growth phases (庚金旺于酉, 壬水墓于辰) and the other names of 墓 and 羊刃.
+_PHASE_SHORT = {"旺": "帝旺", "库": "墓", "浴": "沐浴", "冠": "冠带"}
+_NAME = (f"(?P<name>{TG}|{ALIAS}|{PH}|(?:天乙)?贵人|羊刃|刃|禄(?!神)|(?<=[{''.join(STEMS)}{''.join(ELEMENTS)}])"
+         f"(?:旺|库|浴|冠)(?=于))")
+_X = f"(?P<x>{S}|{B})(?:{E})?"
+_REF = f"(?P<ref>{S})(?:{E})?(?:日主|日元|日干|日)?"
+_NAMING_FORMS = [
+    re.compile(f"(?<![{''.join(STEMS)}]){_X}(?:为|是|乃|即)其?{_REF}(?:之|的)?{_NAME}"),
+    re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:以|见|逢|遇|得|视|看|临|坐|居|处|至|到|落)"
+               f"{_X}(?:为|作|是|乃|即|则为|而为)?其?(?:之)?{_NAME}"),
+    re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:之|的){_NAME}(?:星)?(?:在|于|居|为|是|乃|即)"
+               f"{_X}(?![{''.join(BRANCHES)}月日时年])"),
+    re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:之|的)?(?={PH}|贵人|天乙|羊刃|刃|禄|旺|库|浴|冠)"
+               f"{_NAME}(?:星)?(?:在|于|居|为|是|乃|即)"
+               f"{_X}(?![{''.join(BRANCHES)}月日时年])"),
+]
+
+
+def stem_sees(ref, x, named):
+    """None when stem ref names stem or branch x as it should (a ten god, a growth phase, 禄, 羊刃, the
+    noble), the engine's name when it does not, "" when the name says nothing of x."""
+    named = ALIASES.get(named, named)
+    named = _PHASE_SHORT.get(named, named)
+    if named in TEN_GODS:
+        g = TEN_GODS[ten_god(ref, STEM_NO[x] if x in STEM_NO else MAIN_QI[BRANCH_NO[x]])]
+        return None if g == named else f"engine: {g}"
+    if x not in BRANCH_NO:
+        return ""
+    if named in PHASES:
+        ph = PHASES[phase(ref, BRANCH_NO[x])]
+        return None if ph == named else f"engine: {ph}"
+    if named == "禄":
+        return None if x in LU[ref] else f"禄 of {STEMS[ref]} is {''.join(b for b in BRANCHES if b in LU[ref])}"
+    if named in ("羊刃", "刃"):
+        return None if x in ANY_BLADE[ref] else \
+            f"羊刃 of {STEMS[ref]} is {''.join(b for b in BRANCHES if b in ANY_BLADE[ref])}"
+    if named.endswith("贵人"):
+        return None if x in NOBLE[ref] else f"天乙 of {STEMS[ref]} is {noble_names(ref)}"
+    return ""
+
+
 def name_claims(t):
     """(claim, verdict or None when it agrees) for every star, ten god, phase and nayin named."""
     out = []
@@ -660,23 +704,20 @@ def name_claims(t):
             out.append((m.group(0) + "…" + lu.group(0), None if m.group(2) in LU[STEM_NO[lu.group(1)]] else "not the 禄"))
         if "逢羊刃" in line:
             out.append((m.group(0) + "…逢羊刃", None if m.group(2) in BLADE[s] else "not the 羊刃"))
-    # A stem or a branch named as a ten god, growth phase, 禄 or noble of a stem: 午为庚之七杀 (a branch by
-    # its main qi), 申为壬水长生, 寅为甲木禄, 未为戊土贵人.
-    for m in re.finditer(f"(?<![{''.join(STEMS)}])({S}|{B})({E})?(?:为|是|乃)({S}){E}?(?:之|的)?"
-                         f"({TG}|{ALIAS}|{PH}|禄|(?:天乙)?贵人)", text):
-        x, ref, named = m.group(1), STEM_NO[m.group(3)], m.group(4)
-        named = ALIASES.get(named, named)
-        if named in TEN_GODS:
-            g = TEN_GODS[ten_god(ref, STEM_NO[x] if x in STEM_NO else MAIN_QI[BRANCH_NO[x]])]
-            out.append((m.group(0), None if g == named else f"engine: {g}"))
-        elif x in BRANCH_NO and named in PHASES:
-            ph = PHASES[phase(ref, BRANCH_NO[x])]
-            out.append((m.group(0), None if ph == named else f"engine: {ph}"))
-        elif x in BRANCH_NO and named == "禄":
-            out.append((m.group(0), None if x in LU[ref] else
-                        f"禄 of {m.group(3)} is {''.join(b for b in BRANCHES if b in LU[ref])}"))
-        elif x in BRANCH_NO and named.endswith("贵人"):
-            out.append((m.group(0), None if x in NOBLE[ref] else f"天乙 of {m.group(3)} is {noble_names(ref)}"))
+    # A stem or a branch named as a ten god, growth phase, 禄, 羊刃 or noble of a stem, in any of the
+    # forms our texts use: 午为庚之七杀 (a branch by its main qi), 申为壬水长生, 寅为甲日之禄 (the named one
+    # first); 甲木以子水为偏印, 甲日见庚为七杀, 乙木临午为长生之地, 丙火见子水正官 (the stem first, then the
+    # named one); 甲木之禄在寅, 乙木死于午, 庚金旺于酉, 丙之七杀为壬 (the stem, the name, then the named one).
+    seen = set()
+    for form in _NAMING_FORMS:
+        for m in form.finditer(text):
+            if m.span() in seen:
+                continue
+            seen.add(m.span())
+            x, ref, named = m.group("x"), STEM_NO[m.group("ref")], m.group("name")
+            fault = stem_sees(ref, x, named)
+            if fault != "":
+                out.append((m.group(0), fault))
     if "天乙" in text:
         # The table as a saying gives it: 甲戊见丑未, 庚辛逢寅午 ...
         for m in re.finditer(f"({S}+)[见逢]({B}+)", text):
@@ -689,15 +730,32 @@ def name_claims(t):
         if o:
             day, hour = STEM_NO[o.group(1)], o.group(3)
             where = {"日": o.group(2), "时": hour}
-            checks = [(r"日禄归时|时归(?:\S)?禄", "时", LU, "禄"), (r"日坐(?:临官)?禄|坐禄而时", "日", LU, "禄"),
-                      (r"时逢羊刃|时坐刃", "时", BLADE, "羊刃"), (r"日坐羊刃|坐刃而时", "日", BLADE, "羊刃")]
+            # 禄 and 羊刃 of the day stem at the hour or the day branch: 日禄归时, 时上建禄, 禄在时, 时逢羊刃, 日坐禄 …
+            verb = r"(?:支|上|柱|下)?(?:逢|坐|见|带|有|临|值|为|落|得|是|乃)?"
+            checks = [(rf"日禄归时|时归(?:\S)?禄|禄(?:在|归|居|临|落)于?时|{_P_HOUR}{verb}建?禄", "时", LU, "禄"),
+                      (r"日坐(?:临官)?禄|坐禄而时|日(?:支|下)(?:为|是|逢|坐|见)?建?禄|禄(?:在|居|临|落)于?日支",
+                       "日", LU, "禄"),
+                      (rf"时坐刃|{_P_HOUR}{verb}羊刃|羊?刃(?:在|居|临|落)于?时", "时", ANY_BLADE, "羊刃"),
+                      (r"日坐羊?刃|坐刃而时|日(?:支|下)(?:为|是|逢|坐|见)?羊刃|羊?刃(?:在|居|临|落)于?日支",
+                       "日", ANY_BLADE, "羊刃")]
             for pattern, place, table, star in checks:
-                for m in re.finditer(pattern, text):
+                for m in re.finditer(pattern, text[o.end():]):
                     b = where[place]
                     if b is None:
                         continue
                     out.append((f"{o.group(0)}: {m.group(0)}", None if b in table[day] else
                                 f"{star} of {o.group(1)} is {''.join(x for x in BRANCHES if x in table[day])}"))
+            # The day stem's growth phase at the day or the hour branch: 日坐长生, 日支临官, 时临帝旺, 长生在时.
+            phases = [(rf"日(?:坐|支|下|临|处|居)于?({PH})", "日"),
+                      (rf"{_P_HOUR}(?:支|上|柱|下)?(?:逢|坐|临|值|落|见|为|处|居)({PH})", "时"),
+                      (rf"({PH})(?:之?地)?(?:在|于|临|居)时", "时")]
+            for pattern, place in phases:
+                for m in re.finditer(pattern, text[o.end():]):
+                    b = where[place]
+                    if b is None:
+                        continue
+                    ph = PHASES[phase(day, BRANCH_NO[b])]
+                    out.append((f"{o.group(0)}: {m.group(0)}", None if ph == m.group(1) else f"engine: {ph}"))
     ref = reference_stem(t)
     if ref is not None:
         # A stem, optionally followed by its branch or element, then a ten god: the stem's ten god.
@@ -732,9 +790,39 @@ _GROUP_CODE = {"gPeers": 0, "Peers": 0, "GPeers": 0, "kPeers": 0, "GBiJie": 0, "
                "GOutput": 1, "GShiShang": 1, "gWealth": 2, "Wealth": 2, "GWealth": 2, "GCai": 2, "gPower": 3,
                "Officer": 3, "GOfficer": 3, "kPower": 3, "GGuanSha": 3, "gSeals": 4, "Seal": 4, "GSeal": 4,
                "kResource": 4, "GYin": 4}
-# A ten god placed in a pillar: 正官在时, 时上七杀, 年干伤官, 月支正印, 伤官透时.
-_PLACED = re.compile(f"({TG}|{ALIAS})(?:在|临|居|(透)|(坐)于?|落)(年|月|日|时)|"
-                     f"(年|月|日|时)(?:(干)|(支)|柱|上)(?:见|逢|透出?|有|带|为|坐)?({TG}|{ALIAS})")
+# A ten god placed in a pillar, in any of the forms our texts use: 正官在时, 七杀居时, 偏财透于月干, 伤官坐
+#日支 (the god first); 时上七杀, 时柱七杀, 年干伤官, 月支正印, 月透偏财, 时逢七杀, 日坐正财, 月令偏财 (the
+# pillar first). 年, 月, 日, 时 of 流年, 正月, 今日, 此时, 身弱时 … are no pillar. A pillar with neither a
+# part (干, 支, 柱, 上 …) nor a verb (月偏财) is not read.
+_P_YEAR = r"(?<![流当今某每前去明往少幼青中晚早老童成一两三周长逐历多岁行])年"
+_P_MONTH = r"(?<![岁正腊本每当数一两三个半满闰逐累年])月"
+_P_DAY = r"(?<![今明昨每某当终一白生节假时逐])日(?![主元干身])"
+_P_HOUR = r"(?<![之此彼同其何少幼当及有平一随届弱旺衰强运小按准守应暂临即顿])时"
+_P_ANY = f"(?:{_P_YEAR}|{_P_MONTH}|{_P_DAY}|{_P_HOUR})"
+_PLACED = re.compile(
+    f"(?P<god1>{TG}|{ALIAS})星?(?:(?P<v1透>透出?|现|出|露)|(?P<v1坐>坐)|藏|在|居|临|落|见)于?(?P<p1>{_P_ANY})"
+    f"(?:(?P<s1>干|头)|(?P<b1>支|下|令)|柱|上|元)?|"
+    f"(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令)|(?P<whole>柱|上|元|中))?之?"
+    f"(?P<verb>透出?|见|逢|有|带|为|(?P<v2坐>坐)|藏|值|落|临|现|出|露|是|乃|遇)?(?:一位|一点|一|两|二)?"
+    f"(?P<god2>{TG}|{ALIAS})")
+
+
+def placed(m):
+    """(ten god, pillar 年 月 日 时, "stem" or "branch" or None for either) of a _PLACED match, or None when
+    it names no place."""
+    g = m.group("god1") or m.group("god2")
+    if m.group("god1"):
+        pillar = m.group("p1")
+        part = "stem" if m.group("s1") or m.group("v1透") else "branch" if m.group("b1") or m.group("v1坐") else None
+    else:
+        pillar = m.group("p2")
+        if not (m.group("s2") or m.group("b2") or m.group("whole") or m.group("verb")):
+            return None
+        part = ("stem" if m.group("s2") or m.group("verb") and m.group("verb").startswith("透") else
+                "branch" if m.group("b2") or m.group("v2坐") else None)
+    return ALIASES.get(g, g), pillar, part
+
+
 _PILLAR = {"年": "Y", "月": "M", "日": "D", "时": "H"}
 # What a rule's test reads of one pillar: StemTG(H) == 7, Btg(f, M) == kOwl, StemIs(s.pillar, ZhengGuan),
 # Grp(f, Y) == gWealth ...
@@ -774,22 +862,33 @@ def placed_ten_gods(t, rule):
         k = (BRANCH_NO[o.group(3)] - 1) % 12               # 子 = 0
         hour_stem = (((day - 1) % 10) % 5 * 2 + k) % 10 + 1  # 甲 = 1 .. 癸 = 10
         hour_stem %= 10
-        for m in re.finditer(f"({TG}|{ALIAS})透时|时(?:干|上|透)({TG}|{ALIAS})", t.text):
-            named = ALIASES.get(m.group(1) or m.group(2), m.group(1) or m.group(2))
-            g = TEN_GODS[ten_god(day, hour_stem)]
-            # 时上 is the hour pillar: its stem, or its branch by the main qi.
-            b = TEN_GODS[ten_god(day, MAIN_QI[BRANCH_NO[o.group(3)]])] if m.group(0).startswith("时上") else g
+        # The hour pillar: its stem, or its branch by any of its hidden stems; the day pillar's branch
+        # when the line names it (the day stem is the day master itself).
+        stems = {"时": hour_stem}
+        branches = {"时": HIDDEN[BRANCH_NO[o.group(3)]]}
+        if o.group(2):
+            branches["日"] = HIDDEN[BRANCH_NO[o.group(2)]]
+        for m in _PLACED.finditer(t.text, o.end()):
+            p = placed(m)
+            if p is None or p[1] not in branches:
+                continue
+            named, pillar, part = p
+            can = ([stems[pillar]] if part != "branch" and pillar in stems else []) + \
+                  (branches[pillar] if part != "stem" else [])
+            if not can:
+                continue
+            gods = [TEN_GODS[ten_god(day, x)] for x in can]
             out.append((f"{o.group(0)}: {m.group(0)} ({STEMS[hour_stem]}{o.group(3)})",
-                        None if named in (g, b) else f"engine: {g}"))
+                        None if named in gods else f"engine: {'、'.join(gods)}"))
         return out
     if rule is None:
         return out
     reads = pillar_reads(rule.entry)
     for m in _PLACED.finditer(t.text):
-        word = m.group(1) or m.group(8)
-        named = TEN_GODS.index(ALIASES.get(word, word))
-        where = _PILLAR[m.group(4) or m.group(5)]
-        part = "stem" if m.group(2) or m.group(6) else "branch" if m.group(3) or m.group(7) else None
+        p = placed(m)
+        if p is None:
+            continue
+        named, where, part = TEN_GODS.index(p[0]), _PILLAR[p[1]], p[2]
         here = [r for r in reads if r[0] in (None, where) and part in (None, r[1])]
         if not here:
             continue

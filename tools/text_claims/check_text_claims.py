@@ -2,22 +2,24 @@
 """Lists the claims of our judgement texts that the chart can deny and checks them.
 
 Four kinds of claim are read from every text of resources/texts and
-resources/strings:
+resources/strings, clause by clause, by what each states:
 
-- strength: 身旺, 身稍弱, 身极旺, 身财两停, 日主偏弱, 日元极弱, 日干太旺, 能任财 ...
-  A text read for every chart of a key (a day pillar, an hour, a year stem
-  ...) must word a strength claim as a condition ("身旺则…，身弱则…"); a text
-  read only when its rule holds may state it outright when every strength
-  its rule's condition admits lies on the side it states.
-- sex: 妻, 丈夫, 娶, 嫁, 贤惠, 老婆, 老公, 妾, 公婆 ... A text shown to both sexes
-  may not speak of a wife or a husband unless the sentence names the sex it
-  speaks of (男命, 女命) or its rule's test reads the sex.
-- names: 天乙贵人, 禄, 羊刃, growth phases and ten gods named for a stem or a
-  branch (午为庚之正官), and nayin names, checked against the engine's tables
-  in src/chartdata; the twelve stars of the birth hours and of the life
-  palace must name each branch alike.
-- place: a ten god placed in a pillar (正官透时, 时干伤官, 正官在时): the hour
-  stem's in the day-hour lines, the one its rule reads there in a rule bank.
+- strength: a state of the day master (身旺, 日主不弱, 身主衰, 日元泄气而转弱,
+  日主中和, 能任财, 弃命从财 ...). A text read for every chart of a key (a day
+  pillar, an hour, a year stem ...) must word it as a condition ("身旺则…，身弱
+  则…"); a text read only when its rule holds may state it outright when every
+  strength its own list's rule admits lies in what it states.
+- sex: a spouse of one sex (妻, 丈夫, 娶, 嫁, 娘子, 郎君, 公婆 ...). A text shown to
+  both sexes may not speak of one unless the sentence names that sex (男命,
+  女命) or both spouses, speaks of a parent's, or its rule reads the sex.
+- names: 天乙贵人, 禄, 羊刃, growth phases and ten gods of a stem at a stem or a
+  branch in any form (午为庚之正官, 甲木以子水为正印, 乙木死于午, 甲禄在寅), and
+  nayin names, checked against the engine's tables in src/chartdata; the
+  twelve stars of the birth hours and of the life palace must name each
+  branch alike.
+- place: a ten god placed in a pillar (正官透时, 月透偏财, 七杀在时, 时柱七杀):
+  the hour's or the day branch's in the day-hour lines, the one its rule reads
+  there in a rule bank.
 
 With --readings FILE it reads whole readings instead: every strength a
 sentence states outright must lie on the side of the reading's verdict.
@@ -483,10 +485,10 @@ def sex_side(test):
 # widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none.
 _MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
          r"正室|侧室|发妻|糟糠|岳父|岳母|岳家|丈人|丈母|妻舅|小舅子|连襟|惧内|红颜|情妇|女友|女朋友|新郎|入赘|赘婿|"
-         r"倒插门|鳏")
+         r"倒插门|鳏|婆娘|舅子|小姨子|姨妹")
 _FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
            r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?|大伯子|妯娌|男友|男朋友|新娘|"
-           r"填房|守寡|寡妇|孀")
+           r"填房|守寡|寡妇|孀|招婿|招赘|良人")
 MALE_WORDS = re.compile(_MALE)
 FEMALE_WORDS = re.compile(_FEMALE)
 
@@ -502,15 +504,16 @@ FEMALE_WORDS = re.compile(_FEMALE)
 # Not read as a verdict: a growth phase (日主临衰, 日主帝旺), a root or the season (日主有根, 日元失令),
 # a hedge (不太旺, 未必弱), both sides at once (身之强弱, 旺衰), and the body's health (身体, 身心).
 _ADV = (r"(?:稍微|稍|略微|略|偏于|偏|较为|较|比较|颇为|颇|太过|太|过于|过度|过|极其|极为|极|甚为|甚|很|"
-        r"十分|非常|异常|特别|相当|最|更加|更|又|亦|也|尚|且|自然|自|已经|已|本来|本|乃|实在|实|确实|确|"
+        r"十分|非常|异常|特别|相当|最|更加|更|又|亦|也|尚|且|自然|自|已经|已|本来|本|乃|实在|实|确实|确|略显|稍显|显|"
         r"仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|渐渐|渐|愈发|愈|益|乘|当|反而|反|却|而|必然|必|因而|故)")
-_NEG = r"(?:并不|并非|绝不|绝非|决不|毫不|不算|不至于|不致|不会|算不上|谈不上|称不上|不|非|未|无所)"
+_NEG = (r"(?:并不|并非|绝不|绝非|决不|毫不|不算|不至于|不致|不会|算不上|谈不上|称不上|并未|未曾|从未|未见|不见|不显|"
+        r"不|非|未|无所)")
 # A negation that only softens: 不太旺 is neither side.
 _HEDGE = r"(?:不太|不甚|不很|不十分|不够|不过于|不算太|不致太|未必|不一定|不见得|或许|也许|可能|或|恐)"
-_QUAL = r"(?:之?(?:身|气势|元气|力量|气|力|势))?"
+_QUAL = r"(?:[之的]?(?:身|气势|元气|力量|气|力|势))?"
 _STRONG_STATE = (r"(?:强旺|健旺|旺盛|强健|强壮|强盛|强|乘旺|当旺|过旺|旺(?![衰弱])|有力|得力|有气|"
-                 r"坚实|雄厚|太过)(?![衰弱])")
-_WEAK_STATE = (r"(?:衰弱|虚弱|柔弱|困弱|孱弱|薄弱|单薄|软弱|羸弱|虚浮|弱|衰(?!旺)|虚|薄|柔|无力|乏力|少力|无气|"
+                 r"坚实|雄厚|太过|得势|得地)(?![衰弱])")
+_WEAK_STATE = (r"(?:衰弱|虚弱|柔弱|困弱|孱弱|薄弱|单薄|软弱|羸弱|虚浮|衰微|微弱|衰败|弱|衰(?!旺)|虚|薄|柔|无力|乏力|少力|无气|"
                r"失势|不足|不及|轻)")
 _PAIR = r"(?:财|官|杀|印|食|伤)?(?:两|俱|皆|并|同)?"
 # 身 of 修身, 出身, 终身 … is not the day master, nor 身 after a verb done to it (克身太过, 生身有力).
@@ -521,16 +524,17 @@ _SUBJECT = rf"(?:(?:日主|日元|日干|身主|命主|日身)(?:之?身)?{_QUAL
 _CAUSE = r"(?:[^\W\d_a-zA-Z，。；：、！？（）()]{1,4}?(?:而|以致|致|遂))?"
 _STATE_AFTER = r"(?!地|之地|之乡|乡|运|之运|方|之时|相|于|之)"
 _STATEMENT = re.compile(
-    rf"(?P<subject>{_SUBJECT}){_CAUSE}{_ADV}{{0,3}}"
+    rf"(?P<balanced>(?:日主|日元|日干|身主|命主)(?:之?身)?{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
+    rf"不偏不倚)|强弱适中|旺衰适中|不旺不弱|不强不弱)"
+    rf"|(?P<subject>{_SUBJECT}){_CAUSE}{_ADV}{{0,3}}"
     rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG}){_ADV}{{0,2}})?"
     rf"(?:(?P<strong>{_STRONG_STATE})|(?P<weak>{_WEAK_STATE})){_STATE_AFTER}"
     rf"|(?P<pair>{_BODY}{_PAIR}(?:(?P<pstrong>旺|强|停)|(?P<pweak>弱|衰))){_STATE_AFTER}"
-    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|任|胜|担)(?:财|官|杀|之|其))"
+    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当)"
+    rf"(?:财|官|杀|之|其))"
     rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
-    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|任|胜|担)(?:财|官(?!职)|杀|之|其))"
-    rf"|(?P<follow>弃命(?:相从|而从|从(?![财杀煞儿势官]?格))|舍身而?从)"
-    rf"|(?P<balanced>(?:日主|日元|日干|身主|命主)(?:之?身)?{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
-    rf"不偏不倚)|强弱适中|旺衰适中|不旺不弱|不强不弱)")
+    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|任|胜|担)(?:财|官(?!职)|杀|之|其))"
+    rf"|(?P<follow>弃命(?:相从|而从|从(?![财杀煞儿势官]?格))|舍身而?从)")
 SIDES = {"strong": {"strong"}, "weak": {"weak"}, "not strong": {"weak", "平和"}, "not weak": {"strong", "平和"},
          "balanced": {"平和"}}
 CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
@@ -603,6 +607,19 @@ FEMALE_NAMED = re.compile(r"男女|女命|女子|女人|女性|女士|女方|坤
                           r"(?<![子儿孙侄闺美少妇男之生长次幼])女(?![儿孩婴童色婿])")
 
 
+def parents_spouse(head):
+    """Whether the spouse word after head is a parent's: a parent (父, 母, 祖) named before it in its clause,
+    or in a clause that the following ones go on with (祖母或为双胞胎所生，或有再嫁之事), with nothing done
+    to the parent in between (克父克妻 is the native's wife)."""
+    m = re.search(r"(?:父|母|祖)(?!.*(?:父|母|祖))", head)
+    if not m:
+        return False
+    between = head[m.end():]
+    if re.search(r"[克刑伤损害妨；：]", between):
+        return False
+    return all(re.match(r"[或多必亦又且并再]", part) for part in re.split(r"[，、]", between)[1:])
+
+
 def sex_of_key(t):
     if t.bank in SEX_BANKS:
         return SEX_BANKS[t.bank]
@@ -619,7 +636,7 @@ B = "[" + "".join(BRANCHES) + "]"
 E = "[" + "".join(ELEMENTS) + "]"
 TG = "|".join(TEN_GODS)
 # The other names of three ten gods.
-ALIASES = {"枭神": "偏印", "偏官": "七杀", "印绶": "正印"}
+ALIASES = {"枭神": "偏印", "偏官": "七杀", "印绶": "正印", "杀": "七杀", "枭": "偏印"}
 ALIAS = "|".join(ALIASES)
 PH = "|".join(sorted(PHASES, key=len, reverse=True))
 
@@ -649,7 +666,7 @@ def key_pillar(t):
 # The short names of the growth phases (庚金旺于酉, 壬水墓于辰) and the other names of 墓 and 羊刃.
 _PHASE_SHORT = {"旺": "帝旺", "库": "墓", "浴": "沐浴", "冠": "冠带"}
 _NAME = (f"(?P<name>{TG}|{ALIAS}|{PH}|(?:天乙)?贵人|羊刃|刃|禄(?!神)|(?<=[{''.join(STEMS)}{''.join(ELEMENTS)}])"
-         f"(?:旺|库|浴|冠)(?=于))")
+         f"(?:旺|库|浴|冠)(?=于|在))")
 _X = f"(?P<x>{S}|{B})(?:{E})?"
 _REF = f"(?P<ref>{S})(?:{E})?(?:日主|日元|日干|日)?"
 _NAMING_FORMS = [
@@ -802,7 +819,7 @@ _P_ANY = f"(?:{_P_YEAR}|{_P_MONTH}|{_P_DAY}|{_P_HOUR})"
 _PLACED = re.compile(
     f"(?P<god1>{TG}|{ALIAS})星?(?:(?P<v1透>透出?|现|出|露)|(?P<v1坐>坐)|藏|在|居|临|落|见)于?(?P<p1>{_P_ANY})"
     f"(?:(?P<s1>干|头)|(?P<b1>支|下|令)|柱|上|元)?|"
-    f"(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令)|(?P<whole>柱|上|元|中))?之?"
+    f"(?:(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令)|(?P<whole>柱|上|元|中))?|(?P<below>[坐座]下))之?"
     f"(?P<verb>透出?|见|逢|有|带|为|(?P<v2坐>坐)|藏|值|落|临|现|出|露|是|乃|遇)?(?:一位|一点|一|两|二)?"
     f"(?P<god2>{TG}|{ALIAS})")
 
@@ -815,7 +832,9 @@ def placed(m):
         pillar = m.group("p1")
         part = "stem" if m.group("s1") or m.group("v1透") else "branch" if m.group("b1") or m.group("v1坐") else None
     else:
-        pillar = m.group("p2")
+        pillar = m.group("p2") or "日"
+        if m.group("below"):
+            return ALIASES.get(g, g), "日", "branch"
         if not (m.group("s2") or m.group("b2") or m.group("whole") or m.group("verb")):
             return None
         part = ("stem" if m.group("s2") or m.group("verb") and m.group("verb").startswith("透") else
@@ -878,7 +897,8 @@ def placed_ten_gods(t, rule):
             if not can:
                 continue
             gods = [TEN_GODS[ten_god(day, x)] for x in can]
-            out.append((f"{o.group(0)}: {m.group(0)} ({STEMS[hour_stem]}{o.group(3)})",
+            shown = f"{STEMS[hour_stem]}{o.group(3)}" if pillar == "时" else f"{o.group(1)}{o.group(2)}"
+            out.append((f"{o.group(0)}: {m.group(0)} ({shown})",
                         None if named in gods else f"engine: {'、'.join(gods)}"))
         return out
     if rule is None:
@@ -972,7 +992,7 @@ def main():
                 status = "fixed wording, kept as written"
             elif MALE_WORDS.search(sentence.replace("贤妻良母", "")) and FEMALE_WORDS.search(sentence):
                 status = "names both spouses"
-            elif re.search(r"(?:父|母|祖)[^克刑伤损害妨；：]*$", head):
+            elif parents_spouse(head):
                 status = "a parent's spouse"
             elif claimed in named or named and SELF_WORDS.fullmatch(m.group(0)):
                 status = "the sentence names the sex"

@@ -26,11 +26,12 @@ int FromEnvironment(const char* name, int fallback) {
     return value && *value ? std::atoi(value) : fallback;
 }
 
+// Half the births are read with the follow classes (从旺, 从弱) allowed, half
+// without: the verdict and the rules that read it differ between the two.
 TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
 #if !defined(QORVEL_PYTHON) || !defined(QORVEL_CLAIMS_CHECKER)
     GTEST_SKIP() << "no Python interpreter for the claims checker";
 #else
-    Settings("endinfo=0\r\n");
     const int casts = FromEnvironment("QORVEL_READING_CASTS", 400);
     std::mt19937 random(static_cast<unsigned>(FromEnvironment("QORVEL_READING_SEED", 84)));
     std::uniform_int_distribution<int> year(1900, 2049), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59);
@@ -38,14 +39,18 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
     const std::string path = file && *file ? file : std::string(QORVEL_BUILD_DIR) + "/reading_claims.txt";
     {
         std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < casts; ++i) {
-            const bool male = i % 2 == 0;
-            const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = minute(random);
-            ASSERT_TRUE(Cast(Birth(y, mo, d, h, mi, male)));
-            out << "#reading " << (male ? "male " : "female ") << y << '-' << mo << '-' << d << ' ' << h << ':' << mi
-                << " class=" << static_cast<int>(engine->Results.StrengthClass) << '\n';
-            for (int line = ReadingStartLine(); line >= 0 && line < pane.LineCount(); ++line)
-                out << pane.Line(line) << '\n';
+        for (const int congGe : {0, 1}) {
+            Settings("endinfo=0\r\ncongGe=" + std::to_string(congGe) + "\r\n");
+            for (int i = congGe; i < casts; i += 2) {
+                const bool male = i % 4 < 2;
+                const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = minute(random);
+                ASSERT_TRUE(Cast(Birth(y, mo, d, h, mi, male)));
+                out << "#reading " << (male ? "male " : "female ") << y << '-' << mo << '-' << d << ' ' << h << ':'
+                    << mi << (congGe ? " 从格" : "") << " class=" << static_cast<int>(engine->Results.StrengthClass)
+                    << '\n';
+                for (int line = ReadingStartLine(); line >= 0 && line < pane.LineCount(); ++line)
+                    out << pane.Line(line) << '\n';
+            }
         }
     }
     const std::string command =

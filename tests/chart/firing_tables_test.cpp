@@ -1,9 +1,11 @@
 // The firing tables of every rule list: a fixed sweep of seeded random births
-// of both sexes and the hand-worked births of the rule tests, each cast once
-// with the reading switched off, feeds every list; for each rule the table
-// keeps the charts it fires on, as a count and a digest of the chart numbers,
-// in tests/chart/data/firing/<list>.txt. A rule whose result moves on any of
-// those charts fails the list's test, which names the list and the rule.
+// of both sexes and the hand-worked births of the rule tests, each cast with
+// the reading switched off and the follow classes (从格) not allowed, feeds
+// every list; then the births whose day master follows (从旺 or 从弱) once the
+// follow classes are allowed, cast again so, feed them too. For each rule the
+// table keeps the charts it fires on, as a count and a digest of the chart
+// numbers, in tests/chart/data/firing/<list>.txt. A rule whose result moves on
+// any of those charts fails the list's test, which names the list and the rule.
 //
 // QORVEL_UPDATE_FIRING=1 rewrites the tables from the rules as they are. Read
 // the diff, and check every rule that moved by hand against its table before
@@ -58,7 +60,9 @@ namespace {
 using judgement::Rule;
 
 // The sweep: kRandomCharts seeded random births, even numbers male and odd
-// female, then the hand-worked births below, numbered on after them.
+// female, then the hand-worked births below, numbered on after them; then,
+// with 从格 allowed, the births whose day master follows, birth i numbered
+// births + i.
 constexpr int kRandomCharts = 4000;
 constexpr uint32_t kSeed = 84;
 
@@ -102,6 +106,10 @@ std::vector<Birth> SweepBirths() {
     births.insert(births.end(), std::begin(kHandWorked), std::end(kHandWorked));
     return births;
 }
+
+// The strength classes of a day master that follows (ChartResults::StrengthClass).
+constexpr uint8_t kClassFollowStrong = 0;  // 从旺
+constexpr uint8_t kClassFollowWeak = 6;    // 从弱
 
 // What one cast is run through; each run feeds one or more lists.
 enum class Run {
@@ -263,27 +271,33 @@ public:
     }
 
     const ListFiring& Of(const std::string& name) const { return firing_.at(name); }
-    int Charts() const { return charts_; }
+    int Births() const { return births_; }
+    int FollowCharts() const { return follow_; }
 
 private:
     void Cast() {
         TempDir home;
         std::filesystem::create_directories(home.path() + "dat");
-        {
-            // The reading off: the cast stops after the chart, its details and the luck table.
-            std::ofstream out(home.path() + "dat/pan.ini", std::ios::binary);
-            out << Utf8ToGbk("[set]\r\njp1=00000000\r\njp2=000000000\r\njp3=00000000000\r\nendinfo=0\r\n");
-        }
         ::setenv("QORVEL_HOME", home.path().c_str(), 1);
         ResetProgramFolder();
         const FixedClock clock{ClockTime{2026, 12, 12, 12, 0, 0}};
-        {
+        const std::vector<Birth> births = SweepBirths();
+        births_ = static_cast<int>(births.size());
+        // Only a day master at the extreme level (0 or 6) may follow once 从格 is allowed.
+        std::vector<int> extreme;
+        for (const bool congGe : {false, true}) {
+            {
+                // The reading off: the cast stops after the chart, its details and the luck table.
+                std::ofstream out(home.path() + "dat/pan.ini", std::ios::binary);
+                out << Utf8ToGbk("[set]\r\njp1=00000000\r\njp2=000000000\r\njp3=00000000000\r\nendinfo=0\r\ncongGe=" +
+                                 std::string(congGe ? "1" : "0") + "\r\n");
+            }
             CVornEx engine(nullptr, nullptr);
             engine.SetClock(clock);
-            const std::vector<Birth> births = SweepBirths();
-            charts_ = static_cast<int>(births.size());
-            for (int chart = 0; chart < charts_; ++chart) {
-                const Birth& b = births[static_cast<size_t>(chart)];
+            std::vector<int> all(births.size());
+            for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+            for (const int i : congGe ? extreme : all) {
+                const Birth& b = births[static_cast<size_t>(i)];
                 TMlInfo info;
                 info.Name = "张三";
                 info.Date = {static_cast<int16_t>(b.y), static_cast<int16_t>(b.m), static_cast<int16_t>(b.d),
@@ -293,7 +307,15 @@ private:
                 info.Latitude = 39.9f;
                 info.Place = "北京";
                 ASSERT_TRUE(engine.CastNewChart(info)) << b.y << "-" << b.m << "-" << b.d;
-                for (const Run run : runs_) Feed(engine, chart, b.male, run);
+                const ChartResults& r = engine.Results;
+                if (!congGe) {
+                    if (r.StrengthLevel == 0 || r.StrengthLevel == 6) extreme.push_back(i);
+                } else if (r.StrengthClass != kClassFollowStrong && r.StrengthClass != kClassFollowWeak) {
+                    continue;  // the same chart as without 从格
+                } else {
+                    ++follow_;
+                }
+                for (const Run run : runs_) Feed(engine, congGe ? births_ + i : i, b.male, run);
             }
         }
         ::unsetenv("QORVEL_HOME");
@@ -384,7 +406,8 @@ private:
     std::set<Run> runs_;
     std::map<Run, std::set<std::string>> members_;
     std::map<std::string, ListFiring> firing_;
-    int charts_ = 0;
+    int births_ = 0;
+    int follow_ = 0;  // the births cast again with 从格 allowed whose day master follows
 };
 
 std::string TestNameOf(const std::string& list) {
@@ -439,9 +462,14 @@ protected:
         for (size_t i = 0; i < listed && i < firing.order.size(); ++i)
             fire += firing.rules.at(firing.order[i]).charts > 0;
         const std::string head = "# " + name + ": the charts each rule fires on over " +
-                                 std::to_string(sweep_->Charts()) + " charts (" + std::to_string(kRandomCharts / 2) +
+                                 std::to_string(sweep_->Births()) + " births (" + std::to_string(kRandomCharts / 2) +
                                  " male and " + std::to_string(kRandomCharts / 2) +
-                                 " female seeded random births, then the hand-worked births).\n"
+                                 " female seeded random births, then the hand-worked births) cast without 从格,\n"
+                                 "# then the " +
+                                 std::to_string(sweep_->FollowCharts()) +
+                                 " of them whose day master follows cast with 从格 allowed (birth i as chart " +
+                                 std::to_string(sweep_->Births()) +
+                                 " + i).\n"
                                  "# " +
                                  std::to_string(listed) + " rules, " + std::to_string(fire) +
                                  " of them fire; rows after them: other numbers the section's run traces.\n"

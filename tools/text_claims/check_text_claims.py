@@ -485,10 +485,10 @@ def sex_side(test):
 # widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none.
 _MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
          r"正室|侧室|发妻|糟糠|岳父|岳母|岳家|丈人|丈母|妻舅|小舅子|连襟|惧内|红颜|情妇|女友|女朋友|新郎|入赘|赘婿|"
-         r"倒插门|鳏|婆娘|舅子|小姨子|姨妹")
+         r"倒插门|鳏|婆娘|舅子|小姨子|姨妹|原配|内子")
 _FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
            r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?|大伯子|妯娌|男友|男朋友|新娘|"
-           r"填房|守寡|寡妇|孀|招婿|招赘|良人")
+           r"填房|守寡|寡妇|孀|招婿|招赘|良人|翁姑")
 MALE_WORDS = re.compile(_MALE)
 FEMALE_WORDS = re.compile(_FEMALE)
 
@@ -507,9 +507,9 @@ _ADV = (r"(?:稍微|稍|略微|略|偏于|偏|较为|较|比较|颇为|颇|太�
         r"十分|非常|异常|特别|相当|最|更加|更|又|亦|也|尚|且|自然|自|已经|已|本来|本|乃|实在|实|确实|确|略显|稍显|显|"
         r"仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|渐渐|渐|愈发|愈|益|乘|当|反而|反|却|而|必然|必|因而|故)")
 _NEG = (r"(?:并不|并非|绝不|绝非|决不|毫不|不算|不至于|不致|不会|算不上|谈不上|称不上|并未|未曾|从未|未见|不见|不显|"
-        r"不|非|未|无所)")
+        r"不够|不|非|未|无所)")
 # A negation that only softens: 不太旺 is neither side.
-_HEDGE = r"(?:不太|不甚|不很|不十分|不够|不过于|不算太|不致太|未必|不一定|不见得|或许|也许|可能|或|恐)"
+_HEDGE = r"(?:不太|不甚|不很|不十分|不过于|不算太|不致太|未必|不一定|不见得|或许|也许|可能|或|恐)"
 _QUAL = r"(?:[之的]?(?:身|气势|元气|力量|气|力|势))?"
 _STRONG_STATE = (r"(?:强旺|健旺|旺盛|强健|强壮|强盛|强|乘旺|当旺|过旺|旺(?![衰弱])|有力|得力|有气|"
                  r"坚实|雄厚|太过|得势|得地)(?![衰弱])")
@@ -534,7 +534,8 @@ _STATEMENT = re.compile(
     rf"(?:财|官|杀|之|其))"
     rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
     rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|任|胜|担)(?:财|官(?!职)|杀|之|其))"
-    rf"|(?P<follow>弃命(?:相从|而从|从(?![财杀煞儿势官]?格))|舍身而?从)")
+    rf"|(?P<follow>弃命(?:相从|而从|从(?![财杀煞儿势官]?格))|舍身而?从)"
+    rf"|{_ADV}{{0,2}}(?:(?P<rstrong>{_STRONG_STATE})|(?P<rweak>{_WEAK_STATE}))[之的](?:日主|日元|日干|身主|命主)")
 SIDES = {"strong": {"strong"}, "weak": {"weak"}, "not strong": {"weak", "平和"}, "not weak": {"strong", "平和"},
          "balanced": {"平和"}}
 CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
@@ -552,8 +553,10 @@ def _stated(m):
         return "balanced"
     if m.group("follow") or m.group("wcap") or m.group("wcap2"):
         return "weak"
-    if m.group("scap"):
+    if m.group("scap") or m.group("rstrong"):
         return "strong"
+    if m.group("rweak"):
+        return "weak"
     if m.group("pair"):
         return "strong" if m.group("pstrong") else "weak"
     if m.group("hedge"):
@@ -666,7 +669,7 @@ def key_pillar(t):
 # The short names of the growth phases (庚金旺于酉, 壬水墓于辰) and the other names of 墓 and 羊刃.
 _PHASE_SHORT = {"旺": "帝旺", "库": "墓", "浴": "沐浴", "冠": "冠带"}
 _NAME = (f"(?P<name>{TG}|{ALIAS}|{PH}|(?:天乙)?贵人|羊刃|刃|禄(?!神)|(?<=[{''.join(STEMS)}{''.join(ELEMENTS)}])"
-         f"(?:旺|库|浴|冠)(?=于|在))")
+         f"(?:旺|库|浴|冠)(?=于|在)|(?:比劫|食伤|官杀|财星|官星|印星|财|才|官|印)(?=[，。；、：！？）)\\s]|$|而|也|者))")
 _X = f"(?P<x>{S}|{B})(?:{E})?"
 _REF = f"(?P<ref>{S})(?:{E})?(?:日主|日元|日干|日)?"
 _NAMING_FORMS = [
@@ -676,16 +679,23 @@ _NAMING_FORMS = [
     re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:之|的){_NAME}(?:星)?(?:在|于|居|为|是|乃|即)"
                f"{_X}(?![{''.join(BRANCHES)}月日时年])"),
     re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:之|的)?(?={PH}|贵人|天乙|羊刃|刃|禄|旺|库|浴|冠)"
-               f"{_NAME}(?:星)?(?:在|于|居|为|是|乃|即)"
+               f"{_NAME}(?:星)?(?:在|于|居|为|是|乃|即|到|归|临|落)"
                f"{_X}(?![{''.join(BRANCHES)}月日时年])"),
 ]
 
 
+# A group named short (甲以己为财, 丁以壬为官): 财 the two wealth gods, 官 正官 or 七杀 …
+_GROUP_SHORT = {"比劫": 0, "食伤": 1, "财": 2, "才": 2, "财星": 2, "官": 3, "官杀": 3, "官星": 3, "印": 4, "印星": 4}
+
+
 def stem_sees(ref, x, named):
-    """None when stem ref names stem or branch x as it should (a ten god, a growth phase, 禄, 羊刃, the
-    noble), the engine's name when it does not, "" when the name says nothing of x."""
+    """None when stem ref names stem or branch x as it should (a ten god or its group, a growth phase, 禄,
+    羊刃, the noble), the engine's name when it does not, "" when the name says nothing of x."""
     named = ALIASES.get(named, named)
     named = _PHASE_SHORT.get(named, named)
+    if named in _GROUP_SHORT:
+        g = ten_god(ref, STEM_NO[x] if x in STEM_NO else MAIN_QI[BRANCH_NO[x]])
+        return None if g // 2 == _GROUP_SHORT[named] else f"engine: {TEN_GODS[g]}"
     if named in TEN_GODS:
         g = TEN_GODS[ten_god(ref, STEM_NO[x] if x in STEM_NO else MAIN_QI[BRANCH_NO[x]])]
         return None if g == named else f"engine: {g}"
@@ -819,7 +829,8 @@ _P_ANY = f"(?:{_P_YEAR}|{_P_MONTH}|{_P_DAY}|{_P_HOUR})"
 _PLACED = re.compile(
     f"(?P<god1>{TG}|{ALIAS})星?(?:(?P<v1透>透出?|现|出|露)|(?P<v1坐>坐)|藏|在|居|临|落|见)于?(?P<p1>{_P_ANY})"
     f"(?:(?P<s1>干|头)|(?P<b1>支|下|令)|柱|上|元)?|"
-    f"(?:(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令)|(?P<whole>柱|上|元|中))?|(?P<below>[坐座]下))之?"
+    f"(?:(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令|建)|(?P<whole>柱|上|元|中))?|(?P<below>[坐座]下)|"
+    f"(?P<tigang>提纲))之?"
     f"(?P<verb>透出?|见|逢|有|带|为|(?P<v2坐>坐)|藏|值|落|临|现|出|露|是|乃|遇)?(?:一位|一点|一|两|二)?"
     f"(?P<god2>{TG}|{ALIAS})")
 
@@ -833,8 +844,8 @@ def placed(m):
         part = "stem" if m.group("s1") or m.group("v1透") else "branch" if m.group("b1") or m.group("v1坐") else None
     else:
         pillar = m.group("p2") or "日"
-        if m.group("below"):
-            return ALIASES.get(g, g), "日", "branch"
+        if m.group("below") or m.group("tigang"):
+            return ALIASES.get(g, g), "月" if m.group("tigang") else "日", "branch"
         if not (m.group("s2") or m.group("b2") or m.group("whole") or m.group("verb")):
             return None
         part = ("stem" if m.group("s2") or m.group("verb") and m.group("verb").startswith("透") else

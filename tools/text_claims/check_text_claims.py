@@ -542,6 +542,8 @@ CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|�
                        r"或(?:太|过|偏|稍)?(?:旺|强|弱|衰)")
 # A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财, 身弱亦得…).
 CONDITION_AFTER = "时遇逢喜忌怕亦也"
+# What follows a claim that heads its clause as the condition of what it brings: 身强可…, 身弱宜…, 身旺者…
+_BRINGS = "可宜能则便就当应须需多易反方者时亦也主必忌喜怕要得"
 # What may open a clause before the claim that heads it: 若身旺…, 男命身强…
 _CLAUSE_OPENING = re.compile(r"(?:[若如而但然且惟唯其凡故]|男命|女命)*")
 
@@ -572,7 +574,7 @@ def strength_claims(t):
     clause. A claim is a condition when its clause says so (则, 者, 若, 喜 …), when it is followed at once by
     what it conditions (身弱时, 身弱亦…), when its clause holds both sides (身强身弱皆…), or when it heads
     its clause beside an opposite claim that heads another clause of the sentence in the same way, each
-    followed by what it brings (身强可掌威权，身弱宜忍耐). A claim that stands alone in its clause is stated
+    followed at once by what it brings (身强可掌威权，身弱宜忍耐; not 日主衰弱而财旺，身强则…). A claim that stands alone in its clause is stated
     outright, whatever conditions other clauses hold (女命日主衰弱，…；身旺者尤须留意)."""
     found = []
     for sentence in re.split(r"[。！？\n]", t.text):
@@ -584,7 +586,8 @@ def strength_claims(t):
             start = max(sentence.rfind(ch, 0, c.start()) for ch in "，；：、（(") + 1
             ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
             end = min(ends) if ends else len(sentence)
-            heads = (_CLAUSE_OPENING.fullmatch(sentence[start:c.start()]) is not None and c.end() < end)
+            heads = (_CLAUSE_OPENING.fullmatch(sentence[start:c.start()]) is not None and c.end() < end and
+                     sentence[c.end()] in _BRINGS)
             side = None if stated == "balanced" else "strong" if stated in ("strong", "not weak") else "weak"
             claims.append((c, stated, start, end, heads, side))
         for c, stated, start, end, heads, side in claims:

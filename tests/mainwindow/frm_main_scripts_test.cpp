@@ -251,7 +251,7 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
         {"长错误", "error(string.rep('错', 1e6))", End::kBox, "长错误.lua:1: 错错错"},
         // 200 MB of output: the program takes 4 MB, stops the script and says so.
         {"大量输出", "local line = string.rep('輸', 500) for i = 1, 200000 do 输出(line) end", End::kPane,
-         "（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）"},
+         "（输出超过了 4 MB 或 10 万行的上限，已截断；解释程序到此停止。）"},
         {"长提示", "输入(string.rep('长', 9e6)) 输出('问过')", End::kPrompt, "长长长长"},
         // A failed script that tried to leave a finalizer that never ends, and the next run, which must not wait
         // for it.
@@ -301,12 +301,17 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
         prompts.stops.clear();
         EXPECT_FALSE(f.ScriptRunning()) << c.name;
         // Whatever the script sends, the program holds at most the caps of it, and the pane has at most as many
-        // paragraphs to lay out as the caps have lines (and a few lines of its own).
+        // paragraphs to lay out as the caps have lines, one more for every 16 KB of a long line, and a few lines
+        // of its own.
         EXPECT_LE(f.scriptMachine->GetOutput().size(), kScriptOutputCap) << c.name;
         EXPECT_LE(f.scriptMachine->Written().size(), kScriptOutputCap) << c.name;
         EXPECT_LE(static_cast<size_t>(f.RedtParser->document()->characterCount()), kScriptOutputCap) << c.name;
-        EXPECT_LE(static_cast<size_t>(f.RedtParser->document()->blockCount()), kScriptOutputLines + 10) << c.name;
-        if (c.pane) EXPECT_NE(Pane().find(c.pane), std::string::npos) << c.name;
+        EXPECT_LE(static_cast<size_t>(f.RedtParser->document()->blockCount()),
+                  kScriptOutputLines + (kScriptOutputCap >> 14) + 10)
+            << c.name;
+        if (c.pane) {
+            EXPECT_NE(Pane().find(c.pane), std::string::npos) << c.name;
+        }
         switch (c.end) {
             case End::kStop:
                 EXPECT_TRUE(prompts.calls.empty()) << c.name << ": " << prompts.LastText();

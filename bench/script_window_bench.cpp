@@ -271,6 +271,14 @@ void BM_ManyShortLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyShortLines)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// Lines of 20 characters until both caps are reached at about the same time (4 MB, 100,000 lines).
+void BM_BothCaps(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("local line = string.rep('輸', 20) for i = 1, 200000 do 输出(line) end");
+    for (auto _ : state) MeasureRun(state, w, "both-caps");
+}
+BENCHMARK(BM_BothCaps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 // error(string.rep("错\n", n)): a failure text of n lines.
 void BM_ManyLineError(benchmark::State& state) {
     ScriptWindow w;

@@ -151,29 +151,41 @@ void FillScriptPane(QtRichText& sink, const QTextEdit& pane, std::string_view gb
 
 // The pane's text after a failed script (GBK): the output of the run up to
 // the failure (the failed script's header and what it wrote), then the
-// failure text. The whole stays within the caps of a run's output: the
-// failure text (the runner has cut it to the caps already) is shown whole,
-// and the output before it keeps the room that is left.
-std::string FailedRunText(const std::string& collected, const MScriptRunner& machine, const std::string& header) {
+// failure text, together within the caps of a run's output. The failure text
+// comes first: the output keeps the room it leaves (at least its first 64 KB
+// and 1,000 lines), and a text that is cut says so.
+struct FailedRunPane {
+    std::string text;
+    bool failureWhole = true;  // the pane holds the whole failure text
+};
+
+FailedRunPane FailedRunText(const std::string& collected, const MScriptRunner& machine, const std::string& header) {
     const std::string failure = machine.GetOutput();
-    std::string text = collected + machine.Written();
-    if (!text.empty() && !text.ends_with("\r\n")) text += "\r\n";
+    std::string before = collected + machine.Written();
+    if (!before.empty() && !before.ends_with("\r\n")) before += "\r\n";
     // Written() begins with the header, unless the script never got to run.
     const bool headed = !machine.Written().empty() && failure.starts_with(header);
-    std::string tail = headed ? failure.substr(header.size()) : failure;
-    if (machine.FailureCut()) tail += "\r\n" + Utf8ToGbk(kFailureCutLine);
-    const size_t tailLines = ScriptTextLines(tail) + 3;
-    const size_t room = kScriptOutputCap > tail.size() ? kScriptOutputCap - tail.size() : 0;
-    const size_t kept =
-        ScriptTextPrefix(text, room, kScriptOutputLines > tailLines ? kScriptOutputLines - tailLines : 0);
-    if (kept < text.size()) {
-        // The cut may have taken the failed script's header: the failure text brings its own.
-        text.resize(kept);
-        if (!text.empty()) text += "\r\n";
-        text += Utf8ToGbk(kOutputShortenedLine) + "\r\n";
-        return text + (headed ? header : std::string()) + tail;
-    }
-    return text + tail;
+    const std::string_view tail = std::string_view(failure).substr(headed ? header.size() : 0);
+    // What replaces the end of a cut output; the cut may take the failed
+    // script's header, so the failure text brings its own.
+    const std::string shortened = "\r\n" + Utf8ToGbk(kOutputShortenedLine) + "\r\n" + (headed ? header : "");
+    // Room for the line that ends a cut failure text.
+    constexpr size_t kBytes = kScriptOutputCap - 256;
+    constexpr size_t kLines = kScriptOutputLines - 2;
+    const size_t usedBytes = tail.size() + shortened.size();
+    const size_t usedLines = ScriptTextLines(tail) + ScriptTextLines(shortened);
+    const size_t beforeKept =
+        ScriptTextPrefix(before, std::max<size_t>(size_t{64} << 10, kBytes - std::min(kBytes, usedBytes)),
+                         std::max<size_t>(1000, kLines - std::min(kLines, usedLines)));
+    FailedRunPane pane;
+    pane.text = before.substr(0, beforeKept);
+    if (beforeKept < before.size()) pane.text += shortened.substr(pane.text.empty() ? 2 : 0);
+    const size_t tailKept = ScriptTextPrefix(tail, kBytes - std::min(kBytes, pane.text.size()),
+                                             kLines - std::min(kLines, ScriptTextLines(pane.text)));
+    pane.text += tail.substr(0, tailKept);
+    pane.failureWhole = !machine.FailureCut() && tailKept == tail.size();
+    if (!pane.failureWhole) pane.text += "\r\n" + Utf8ToGbk(kFailureCutLine);
+    return pane;
 }
 
 }  // namespace
@@ -348,13 +360,13 @@ void TFrmMain::RunCheckedScripts() {
         bool longFailure = false;
         failureBox = BoxText(GbkToUtf8(failure.substr(0, GbkPrefixLength(failure, kFailureBoxBytes))), kFailureBox,
                              &longFailure);
-        if (scriptMachine->FailureCut())
+        scriptMachine->ResetState();
+        const FailedRunPane pane = FailedRunText(collected, *scriptMachine, ScriptHeaderLine(failedPath));
+        if (!pane.failureWhole)
             failureBox += std::string("\r\n") + kFailureStartInPane;
         else if (longFailure)
             failureBox += std::string("\r\n") + kFailureInPane;
-        scriptMachine->ResetState();
-        FillScriptPane(*redtParserSink_, *RedtParser,
-                       FailedRunText(collected, *scriptMachine, ScriptHeaderLine(failedPath)));
+        FillScriptPane(*redtParserSink_, *RedtParser, pane.text);
     } else {
         // 8. The pane: the output with red headers, or the stop notice.
         FillScriptPane(*redtParserSink_, *RedtParser, scriptStop ? Utf8ToGbk("解释程序被手工中断了！") : collected);

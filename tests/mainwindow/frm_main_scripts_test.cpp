@@ -388,6 +388,25 @@ TEST_F(MainScriptsTest, ALongErrorGoesWholeToThePaneAndItsStartToTheBox) {
     EXPECT_EQ(Pane(), Header("短错误.lua") + "\n错误信息：短错误.lua:1: 短");
 }
 
+TEST_F(MainScriptsTest, OutputBeforeALongFailureGivesWayToItWithinTheCap) {
+    // 3 MB of output, then a failure text of 2 MB: the pane keeps the start of the output and the whole failure.
+    WriteScripts({{"多", "local line = string.rep('多', 500) for i = 1, 3000 do 输出(line) end"},
+                  {"长错误", "error(string.rep('错', 1e6))"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0, 1});
+    f.ToolButton1->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_NE(prompts.calls[0].text.find("（错误信息太长，全文放在了解释程序的窗格里。）"), std::string::npos);
+    const std::string pane = Pane();
+    EXPECT_EQ(pane.rfind(Header("多.lua") + "\n多多多", 0), 0u);
+    const std::string cut = "多\n（输出太长，已截断，以便放下后面的错误信息。）\n" + Header("长错误.lua") +
+                            "\n错误信息：长错误.lua:1: 错错错";
+    EXPECT_NE(pane.find(cut), std::string::npos);
+    EXPECT_EQ(pane.substr(pane.size() - 6), "错错");
+    EXPECT_LE(Utf8ToGbk(pane).size(), kScriptOutputCap);
+}
+
 TEST_F(MainScriptsTest, OutputPastTheCapIsCutAndTheRunStopsThere) {
     // The first script fills most of the cap, the second passes it, the third does not run.
     WriteScripts({{"前", "local line = string.rep('前', 500) for i = 1, 3000 do 输出(line) end"},

@@ -4,8 +4,12 @@
 // reports the main program's peak memory above what it held before the run
 // (the runner is a process of its own and is not counted), the memory it
 // still holds afterwards, the time from the click until the window answers
-// again (the box shown and answered, the pane filled) and the longest time the
-// event loop did not turn. Runs offscreen; one iteration each.
+// again (the box shown and answered, the pane filled), the time until the
+// pane has laid out its text in the background (settled_s; the window then
+// rests), the time the pane takes to go to the end of its text (to_end_s, which
+// lays out all of it), and the longest time the event loop did not turn in all
+// that time.
+// Runs offscreen; one iteration each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,15 +24,18 @@
 #include <string>
 #include <thread>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -163,6 +170,14 @@ void Shoot(const std::string& name) {
         QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
+// The box a run shows: a message box is modal, a script's input box leaves the window free.
+QDialog* ShownBox() {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) return box;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QInputDialog*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
 // Clicks 开始解释 once and measures the run; a box the run shows is answered
 // (rejected) as soon as the event loop turns with it on the screen.
 void MeasureRun(benchmark::State& state, ScriptWindow& w, const std::string& name) {
@@ -179,7 +194,7 @@ void MeasureRun(benchmark::State& state, ScriptWindow& w, const std::string& nam
         const SteadyClock::time_point now = SteadyClock::now();
         longestFreeze = std::max(longestFreeze, now - last);
         last = now;
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+        if (QDialog* box = ShownBox(); box && box->isVisible()) {
             boxSeconds = std::chrono::duration<double>(now - begin).count();
             boxWidth = box->width();
             boxHeight = box->height();
@@ -188,17 +203,38 @@ void MeasureRun(benchmark::State& state, ScriptWindow& w, const std::string& nam
         }
     });
     probe.start();
+    SteadyClock::time_point end;
+    double endSeconds = 0;
     {
         FreezeLimit limit;
         w.form->ToolButton1->click();
         QApplication::processEvents();
+        end = SteadyClock::now();
+        // The pane lays out what it does not show while the window is idle:
+        // the run has settled once the document's size has not changed for a second.
+        SteadyClock::time_point still = SteadyClock::now();
+        const QMetaObject::Connection grows = QObject::connect(w.form->RedtParser->document()->documentLayout(),
+                                                               &QAbstractTextDocumentLayout::documentSizeChanged,
+                                                               [&still] { still = SteadyClock::now(); });
+        while (SteadyClock::now() - still < std::chrono::seconds(1))
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QObject::disconnect(grows);
+        // Then the user goes to the end of the pane, which lays out all of it.
+        const SteadyClock::time_point toEnd = SteadyClock::now();
+        w.form->RedtParser->moveCursor(QTextCursor::End);
+        QApplication::processEvents();
+        endSeconds = std::chrono::duration<double>(SteadyClock::now() - toEnd).count();
     }
-    const SteadyClock::time_point end = SteadyClock::now();
-    longestFreeze = std::max(longestFreeze, end - last);
+    const SteadyClock::time_point settled =
+        SteadyClock::now() - std::chrono::seconds(1) -
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(endSeconds));
+    longestFreeze = std::max(longestFreeze, SteadyClock::now() - last);
     probe.stop();
     Shoot(name + "-window");
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     state.counters["answer_s"] = std::chrono::duration<double>(end - begin).count();
+    state.counters["settled_s"] = std::chrono::duration<double>(settled - begin).count();
+    state.counters["to_end_s"] = endSeconds;
     state.counters["freeze_s"] = std::chrono::duration<double>(longestFreeze).count();
     state.counters["peak_MB"] = (StatusKb("VmHWM") - rssBefore) / 1024.0;
     state.counters["held_MB"] = (StatusKb("VmRSS") - rssBefore) / 1024.0;
@@ -226,6 +262,30 @@ void BM_LargeOutput(benchmark::State& state) {
     for (auto _ : state) MeasureRun(state, w, "large-output-" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_LargeOutput)->Arg(20)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// n one-byte lines of output: every line is a paragraph of the pane.
+void BM_ManyShortLines(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("for i = 1, " + std::to_string(state.range(0)) + " do 输出('x') end");
+    for (auto _ : state) MeasureRun(state, w, "short-lines-" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_ManyShortLines)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// Lines of 20 characters until both caps are reached at about the same time (4 MB, 100,000 lines).
+void BM_BothCaps(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("local line = string.rep('輸', 20) for i = 1, 200000 do 输出(line) end");
+    for (auto _ : state) MeasureRun(state, w, "both-caps");
+}
+BENCHMARK(BM_BothCaps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// error(string.rep("错\n", n)): a failure text of n lines.
+void BM_ManyLineError(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("error(string.rep('错\\n', " + std::to_string(state.range(0)) + "))");
+    for (auto _ : state) MeasureRun(state, w, "line-error-" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_ManyLineError)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // 输入(string.rep("长", n)): the input box with its prompt.
 void BM_LongInputPrompt(benchmark::State& state) {

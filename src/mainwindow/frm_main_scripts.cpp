@@ -24,6 +24,7 @@
 #include "mainwindow/qt_rich_text.h"
 #include "platform/bounded_text.h"
 #include "platform/encoding.h"
+#include "scripting/lua_machine.h"
 #include "scripting/script_host.h"
 #include "scripting/script_manage.h"
 #include "scripting/script_output_document.h"
@@ -38,9 +39,13 @@ namespace {
 class MainScriptHost final : public ScriptHost {
 public:
     MainScriptHost(TFrmMain& form, Prompts& prompts) : form_(form), prompts_(prompts) {}
+    // The box offers 停止运行 and closes when the run is stopped from the
+    // window (取消, or the window closed); a run being stopped asks no more.
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override {
         value.clear();
-        return prompts_.Input(caption, prompt, value);
+        const Prompts::InputEnd end = prompts_.InputOrStop(caption, prompt, value, [this] { return StopRequested(); });
+        if (end == Prompts::InputEnd::kStop && !StopRequested()) form_.BtoProCanClick();
+        return end == Prompts::InputEnd::kConfirmed;
     }
     void Poll() override { QApplication::processEvents(); }
     bool StopRequested() const override { return form_.scriptStop != 0; }
@@ -59,8 +64,12 @@ constexpr BoxTextLimits kFailureBox{400, 16, 60, 60};
 // Enough of the failure text (GBK) for the box.
 constexpr size_t kFailureBoxBytes = 4096;
 constexpr const char* kFailureInPane = "（错误信息太长，全文放在了解释程序的窗格里。）";
-constexpr const char* kOutputCutLine = "（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）";
-static_assert(kScriptOutputCap == size_t{4} << 20, "the cut line names the cap");
+constexpr const char* kFailureStartInPane = "（错误信息太长，解释程序的窗格里只放了它的开头。）";
+// The lines that end a cut text in the pane.
+constexpr const char* kOutputCutLine = "（输出超过了 4 MB 或 10 万行的上限，已截断；解释程序到此停止。）";
+constexpr const char* kFailureCutLine = "（错误信息超过了 4 MB 或 10 万行的上限，已截断。）";
+constexpr const char* kOutputShortenedLine = "（输出太长，已截断，以便放下后面的错误信息。）";
+static_assert(kScriptOutputCap == size_t{4} << 20 && kScriptOutputLines == 100000, "the cut lines name the caps");
 
 // A GBK text as UTF-8, converted a part at a time with `between` after each part.
 std::string GbkToUtf8InSteps(std::string_view gbk, const std::function<void()>& between) {
@@ -140,11 +149,50 @@ void FillScriptPane(QtRichText& sink, const QTextEdit& pane, std::string_view gb
     sink.SetSelLength(0);
 }
 
+// The pane's text after a failed script (GBK): the output of the run up to
+// the failure (the failed script's header and what it wrote), then the
+// failure text, together within the caps of a run's output. The failure text
+// comes first: the output keeps the room it leaves (at least its first 64 KB
+// and 1,000 lines), and a text that is cut says so.
+struct FailedRunPane {
+    std::string text;
+    bool failureWhole = true;  // the pane holds the whole failure text
+};
+
+FailedRunPane FailedRunText(const std::string& collected, const MScriptRunner& machine, const std::string& header) {
+    const std::string failure = machine.GetOutput();
+    std::string before = collected + machine.Written();
+    if (!before.empty() && !before.ends_with("\r\n")) before += "\r\n";
+    // Written() begins with the header, unless the script never got to run.
+    const bool headed = !machine.Written().empty() && failure.starts_with(header);
+    const std::string_view tail = std::string_view(failure).substr(headed ? header.size() : 0);
+    // What replaces the end of a cut output; the cut may take the failed
+    // script's header, so the failure text brings its own.
+    const std::string shortened = "\r\n" + Utf8ToGbk(kOutputShortenedLine) + "\r\n" + (headed ? header : "");
+    // Room for the line that ends a cut failure text.
+    constexpr size_t kBytes = kScriptOutputCap - 256;
+    constexpr size_t kLines = kScriptOutputLines - 2;
+    const size_t usedBytes = tail.size() + shortened.size();
+    const size_t usedLines = ScriptTextLines(tail) + ScriptTextLines(shortened);
+    const size_t beforeKept =
+        ScriptTextPrefix(before, std::max<size_t>(size_t{64} << 10, kBytes - std::min(kBytes, usedBytes)),
+                         std::max<size_t>(1000, kLines - std::min(kLines, usedLines)));
+    FailedRunPane pane;
+    pane.text = before.substr(0, beforeKept);
+    if (beforeKept < before.size()) pane.text += shortened.substr(pane.text.empty() ? 2 : 0);
+    const size_t tailKept = ScriptTextPrefix(tail, kBytes - std::min(kBytes, pane.text.size()),
+                                             kLines - std::min(kLines, ScriptTextLines(pane.text)));
+    pane.text += tail.substr(0, tailKept);
+    pane.failureWhole = !machine.FailureCut() && tailKept == tail.size();
+    if (!pane.failureWhole) pane.text += "\r\n" + Utf8ToGbk(kFailureCutLine);
+    return pane;
+}
+
 }  // namespace
 
 void TFrmMain::BuildScriptPage() {
     scriptHost_ = std::make_unique<MainScriptHost>(*this, prompts_);
-    scriptMachine = std::make_unique<MScriptRunner>(ScriptRunnerPath(), scriptHost_.get(), clock_);
+    scriptMachine = std::make_unique<MScriptRunner>(ScriptRunnerPath(), scriptHost_.get());
 
     TabScript = new QWidget;
     TabScript->setObjectName("TabScript");
@@ -266,9 +314,12 @@ void TFrmMain::RunCheckedScripts() {
     scriptRunning_ = true;
     ToolButton1->setEnabled(false);
     ListScript->setEnabled(false);
-    // What the run takes in is capped: past the cap the script is stopped and a line says so.
+    // What the run takes in is capped, in bytes and in lines: past a cap the
+    // script is stopped and a line says so.
     std::string collected;
+    size_t collectedLines = 0;
     bool failed = false;
+    std::string failedPath;
     // 5. The ticked rows in order.
     for (int i = 0; i < ListScript->topLevelItemCount() && !scriptStop; ++i) {
         QTreeWidgetItem* row = ListScript->topLevelItem(i);
@@ -277,39 +328,45 @@ void TFrmMain::RunCheckedScripts() {
         bool ok = false;
         try {
             const size_t room = kScriptOutputCap > collected.size() ? kScriptOutputCap - collected.size() : 0;
-            ok = scriptMachine->RunScriptFile(path, room);
+            const size_t lineRoom = kScriptOutputLines > collectedLines ? kScriptOutputLines - collectedLines : 0;
+            ok = scriptMachine->RunScriptFile(path, room, lineRoom);
         } catch (...) {
             ok = false;
         }
         if (!ok && scriptMachine->Interrupted()) break;
         if (!ok) {
             failed = true;
+            failedPath = path;
             break;
         }
         ProgScript->setValue(i);
+        const std::string output = scriptMachine->GetOutput();
+        collectedLines += ScriptTextLines(output) + 2;
         if (scriptMachine->OutputCut()) {
-            collected += scriptMachine->GetOutput() + "\r\n" + Utf8ToGbk(kOutputCutLine) + "\r\n";
+            collected += output + "\r\n" + Utf8ToGbk(kOutputCutLine) + "\r\n";
             break;
         }
-        collected += scriptMachine->GetOutput() + "\r\n\r\n";
+        collected += output + "\r\n\r\n";
     }
     // 6. The run is over. The pane is filled while the run still counts as
     // running: the window answers meanwhile, and a close waits for it.
     PanProcess->hide();
     std::string failureBox;
     if (failed) {
-        // 7. A failed script: its header and Lua's message in the box; the
-        // pane keeps its text, unless the message is too long for the box:
-        // the box then shows its start and the pane the whole failure text.
+        // 7. A failed script: its header and Lua's message in the box, the
+        // start of the message when it is too long for the box; the pane shows
+        // the run up to the failure and the failure text.
         const std::string failure = scriptMachine->GetOutput();
-        scriptMachine->ResetState();
         bool longFailure = false;
         failureBox = BoxText(GbkToUtf8(failure.substr(0, GbkPrefixLength(failure, kFailureBoxBytes))), kFailureBox,
                              &longFailure);
-        if (longFailure) {
-            FillScriptPane(*redtParserSink_, *RedtParser, failure);
+        scriptMachine->ResetState();
+        const FailedRunPane pane = FailedRunText(collected, *scriptMachine, ScriptHeaderLine(failedPath));
+        if (!pane.failureWhole)
+            failureBox += std::string("\r\n") + kFailureStartInPane;
+        else if (longFailure)
             failureBox += std::string("\r\n") + kFailureInPane;
-        }
+        FillScriptPane(*redtParserSink_, *RedtParser, pane.text);
     } else {
         // 8. The pane: the output with red headers, or the stop notice.
         FillScriptPane(*redtParserSink_, *RedtParser, scriptStop ? Utf8ToGbk("解释程序被手工中断了！") : collected);

@@ -5,11 +5,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "mainwindow/dialog_frame.h"
 #include "platform/bounded_text.h"
@@ -80,19 +84,69 @@ bool QtPrompts::Ask(const std::string& text, const std::string& caption, Icon ic
                   defaultNo ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
-    QInputDialog dlg(Owner());
+namespace {
+
+// The input box with its caption, prompt (bounded) and initial text.
+void SetUpInputBox(QInputDialog& dlg, const std::string& caption, const std::string& prompt, const std::string& value) {
     dlg.setWindowTitle(q(caption));
     dlg.setLabelText(q(BoxText(prompt, kPromptLimits)));
     if (auto* label = dlg.findChild<QLabel*>()) label->setWordWrap(true);
     dlg.setTextValue(q(value));
     dlg.setOkButtonText(QString::fromUtf8("确定"));
     dlg.setCancelButtonText(QString::fromUtf8("取消"));
+}
+
+// What the stop button ends the input box with.
+constexpr int kStopResult = 2;
+// How often the box looks whether the task has been stopped elsewhere.
+constexpr int kStopPollMs = 50;
+
+}  // namespace
+
+bool QtPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
+    QInputDialog dlg(Owner());
+    SetUpInputBox(dlg, caption, prompt, value);
     FrameDialog(&dlg);
     KeepAboveOnTopWindows(&dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     value = dlg.textValue().toStdString();
     return true;
+}
+
+// The box stays above the window that asks but does not block it: a close of
+// that window, or its own stop button, has to reach the task while the box is
+// up. It waits in an event loop of its own.
+Prompts::InputEnd QtPrompts::InputOrStop(const std::string& caption, const std::string& prompt, std::string& value,
+                                         const std::function<bool()>& stopped) {
+    if (stopped && stopped()) return InputEnd::kStop;
+    QInputDialog dlg(Owner());
+    SetUpInputBox(dlg, caption, prompt, value);
+    dlg.setWindowModality(Qt::NonModal);
+    if (auto* buttons = dlg.findChild<QDialogButtonBox*>()) {
+        QPushButton* stop = buttons->addButton(QString::fromUtf8("停止运行"), QDialogButtonBox::DestructiveRole);
+        stop->setObjectName("StopRunButton");
+        stop->setAutoDefault(false);
+        QObject::connect(stop, &QPushButton::clicked, &dlg, [&dlg] { dlg.done(kStopResult); });
+    }
+    QTimer watch;
+    if (stopped) {
+        QObject::connect(&watch, &QTimer::timeout, &dlg, [&dlg, &stopped] {
+            if (stopped()) dlg.done(kStopResult);
+        });
+        watch.start(kStopPollMs);
+    }
+    FrameDialog(&dlg);
+    KeepAboveOnTopWindows(&dlg);
+    QEventLoop loop;
+    QObject::connect(&dlg, &QDialog::finished, &loop, &QEventLoop::quit);
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    if (dlg.result() == kStopResult) return InputEnd::kStop;
+    if (dlg.result() != QDialog::Accepted) return InputEnd::kCancelled;
+    value = dlg.textValue().toStdString();
+    return InputEnd::kConfirmed;
 }
 
 namespace {
@@ -240,6 +294,12 @@ bool WindowPrompts::Ask(const std::string& text, const std::string& caption, Ico
 bool WindowPrompts::Input(const std::string& caption, const std::string& prompt, std::string& value) {
     Scope scope(inner_, window_);
     return inner_.Input(caption, prompt, value);
+}
+
+Prompts::InputEnd WindowPrompts::InputOrStop(const std::string& caption, const std::string& prompt, std::string& value,
+                                             const std::function<bool()>& stopped) {
+    Scope scope(inner_, window_);
+    return inner_.InputOrStop(caption, prompt, value, stopped);
 }
 
 std::string WindowPrompts::OpenFile(const FileRequest& request) {

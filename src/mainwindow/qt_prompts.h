@@ -27,6 +27,8 @@ public:
     void Message(const std::string& text, const std::string& caption, Icon icon) override;
     bool Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo = false) override;
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
+    InputEnd InputOrStop(const std::string& caption, const std::string& prompt, std::string& value,
+                         const std::function<bool()>& stopped) override;
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
     std::vector<std::string> OpenFiles(const FileRequest& request) override;
@@ -51,6 +53,8 @@ public:
     void Message(const std::string& text, const std::string& caption, Icon icon) override;
     bool Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo = false) override;
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
+    InputEnd InputOrStop(const std::string& caption, const std::string& prompt, std::string& value,
+                         const std::function<bool()>& stopped) override;
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
     std::vector<std::string> OpenFiles(const FileRequest& request) override;

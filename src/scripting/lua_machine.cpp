@@ -178,6 +178,13 @@ bool MLuaMachine::PollHost() {
     return stop;
 }
 
+void MLuaMachine::StopIfHostAsks(lua_State* L) {
+    if (!host_ || !host_->StopRequested()) return;
+    interrupted_ = true;
+    lua_sethook(L, &MLuaMachine::StopHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", kStopMessage);
+}
+
 void MLuaMachine::StopHook(lua_State* L, lua_Debug*) {
     MLuaMachine* self = Of(L);
     // A stopped script stays stopped: the hook stays on for every instruction,
@@ -212,7 +219,8 @@ bool MLuaMachine::AppendOutput(std::string_view a, std::string_view b) {
 
 // Reads the file as source text and runs it; the error message stays on the stack on failure.
 bool MLuaMachine::LoadAndCall(const std::string& path) {
-    const std::string chunkName = "@" + Utf8ToGbk(path);
+    // Messages name the script by its file name, as its header line does.
+    const std::string chunkName = "@" + Utf8ToGbk(std::filesystem::path(path).filename().string());
     source_.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -244,6 +252,7 @@ bool MLuaMachine::RunScriptFile(const std::string& path) {
     cap_.refused = false;
     const std::string header = ScriptHeaderLine(path);
     data_.output = header;
+    written_.clear();
     if (!state_) {
         data_.output = header + Utf8ToGbk("错误信息：") + Utf8ToGbk(kMemoryNotice);
         return false;
@@ -264,7 +273,10 @@ bool MLuaMachine::RunScriptFile(const std::string& path) {
     if (state_) lua_settop(state_, top);
     // Lua's memory errors ("not enough memory", "... for buffer allocation") after the cap refused: the notice.
     if (!ok && cap_.refused && message.find(kLuaMemoryMessage) != std::string::npos) message = Utf8ToGbk(kMemoryNotice);
-    if (!ok) data_.output = header + Utf8ToGbk("错误信息：") + message;
+    if (!ok) {
+        written_ = std::move(data_.output);
+        data_.output = header + Utf8ToGbk("错误信息：") + message;
+    }
     return ok;
 }
 

@@ -58,6 +58,9 @@ public:
     void SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts);
     // The output of the last script, GBK.
     std::string GetOutput() const { return data_.output; }
+    // After a failed run: what the script wrote before it failed and the
+    // machine still holds (a streaming host has had the rest), header first.
+    const std::string& Written() const { return written_; }
 
     bool Ready() const { return ready_; }
     lua_State* State() const { return state_; }
@@ -75,6 +78,11 @@ public:
     bool AppendOutput(std::string_view a, std::string_view b = {});
     // Scratch text for a function's GBK result, alive until the next call.
     std::string& Scratch() { return scratch_; }
+    // Called by a function of the script after the host had the window (an
+    // input box): when the host now asks to stop, the script stops here as the
+    // hook would stop it (the stop error is raised and the call does not
+    // return). Call it where nothing needs destroying: lua_error does not unwind.
+    void StopIfHostAsks(lua_State* L);
 
     // The machine that owns a state.
     static MLuaMachine* Of(lua_State* L);
@@ -96,6 +104,7 @@ private:
     std::unique_ptr<Random> random_;
     std::string scratch_;
     std::string source_;
+    std::string written_;
     bool interrupted_ = false;
     ScriptMemoryCap cap_;
     size_t memoryLimit_ = ScriptMemoryCap::kDefaultLimit;

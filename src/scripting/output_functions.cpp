@@ -68,7 +68,8 @@ int CompareTexts(lua_State* L) {
 bool AskInput(MLuaMachine* m, std::string_view promptGbk) {
     try {
         m->Scratch().clear();
-        if (!m->Host()) return false;
+        // A run being stopped asks nothing more.
+        if (!m->Host() || m->Host()->StopRequested()) return false;
         std::string value;
         // A prompt longer than a box can show is cut here, before it is converted and sent.
         const std::string_view prompt = promptGbk.substr(0, GbkPrefixLength(promptGbk, kPromptMaxBytes));
@@ -83,7 +84,10 @@ bool AskInput(MLuaMachine* m, std::string_view promptGbk) {
 int Input(lua_State* L) {
     const std::string_view prompt = Text(L, 1);
     MLuaMachine* m = MLuaMachine::Of(L);
-    if (!AskInput(m, prompt)) {
+    const bool answered = AskInput(m, prompt);
+    // 停止运行 at the box, or the window closed while it was up: the script ends here.
+    m->StopIfHostAsks(L);
+    if (!answered) {
         lua_pushstring(L, "");
     } else if (m->Scratch().empty()) {
         lua_pushstring(L, " ");
@@ -107,8 +111,9 @@ int ParseDecimal(const std::string& s) {
 int InputNumber(lua_State* L) {
     const std::string_view prompt = Text(L, 1);
     MLuaMachine* m = MLuaMachine::Of(L);
-    const int value = AskInput(m, prompt) ? ParseDecimal(m->Scratch()) : 0;
-    lua_pushinteger(L, value);
+    const bool answered = AskInput(m, prompt);
+    m->StopIfHostAsks(L);
+    lua_pushinteger(L, answered ? ParseDecimal(m->Scratch()) : 0);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +14,10 @@
 #include <mutex>
 
 #include "platform/bounded_text.h"
-#include "platform/clock.h"
 #include "platform/encoding.h"
 #include "scripting/lua_machine.h"
 #include "scripting/script_chart_wire.h"
 #include "scripting/script_host.h"
-#include "scripting/script_random_seed.h"
 #include "scripting/script_wire.h"
 
 extern char** environ;
@@ -53,10 +52,29 @@ void SetScriptRunnerPath(std::string path) {
     gRunnerPath = std::move(path);
 }
 
-MScriptRunner::MScriptRunner(std::string runnerPath, ScriptHost* host, const Clock* clock)
-    : runnerPath_(std::move(runnerPath)), host_(host) {
-    randomState_ = ScriptRandomSeed(clock ? clock->LocalNow() : SystemClock().LocalNow());
+size_t ScriptTextLines(std::string_view gbk) {
+    size_t lines = 0;
+    for (size_t i = 0; i < gbk.size(); ++i)
+        if (gbk[i] == '\n' || (gbk[i] == '\r' && (i + 1 == gbk.size() || gbk[i + 1] != '\n'))) ++lines;
+    return lines;
 }
+
+// A CR or LF byte is never part of a GBK character, so the text may be cut at either.
+size_t ScriptTextPrefix(std::string_view gbk, size_t maxBytes, size_t maxLines) {
+    const size_t n = GbkPrefixLength(gbk, maxBytes);
+    size_t lines = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const bool lf = gbk[i] == '\n';
+        if (!lf && !(gbk[i] == '\r' && (i + 1 == gbk.size() || gbk[i + 1] != '\n'))) continue;
+        if (lines == maxLines) return lf && i > 0 && gbk[i - 1] == '\r' ? i - 1 : i;
+        ++lines;
+    }
+    // A cut between CR and LF would leave a lone CR, a line break of its own.
+    return n > 0 && n < gbk.size() && gbk[n - 1] == '\r' && gbk[n] == '\n' ? n - 1 : n;
+}
+
+MScriptRunner::MScriptRunner(std::string runnerPath, ScriptHost* host)
+    : runnerPath_(std::move(runnerPath)), host_(host) {}
 
 MScriptRunner::~MScriptRunner() { EndRunner(); }
 
@@ -71,11 +89,20 @@ void MScriptRunner::SetChartTexts(const ChartSettings& settings, const std::vect
     chartSent_ = false;
 }
 
-// Closing the failed script's state in place would run its finalizers, and
-// a finalizer need not end (nor can the stop reach it: Lua runs finalizers at
-// close without hooks). The runner goes with the state instead; the next run
-// starts a fresh one, seeded where the generator of 随机数 stands.
+// The runner goes with the failed script's state; the next run starts a fresh one.
 void MScriptRunner::ResetState() { EndRunner(); }
+
+namespace {
+
+// A seed from the system's random source; should it fail, from the clock and the process.
+uint32_t FreshSeed() {
+    uint32_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) return seed;
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<uint32_t>(ticks ^ (ticks >> 32)) * 2654435761u + static_cast<uint32_t>(::getpid());
+}
+
+}  // namespace
 
 bool MScriptRunner::Start(std::string* error) {
     int pair[2];
@@ -118,7 +145,7 @@ bool MScriptRunner::Start(std::string* error) {
     fd_ = pair[0];
     ++starts_;
     chartSent_ = false;
-    if (!SendWire(fd_, WireKind::kSeed, WireWriter().U32(randomState_).Bytes())) {
+    if (!SendWire(fd_, WireKind::kSeed, WireWriter().U32(FreshSeed()).Bytes())) {
         EndRunner();
         if (error) *error = runnerPath_;
         return false;
@@ -150,17 +177,20 @@ bool MScriptRunner::SendRun(const std::string& path) {
 
 namespace {
 
-// Appends a piece of output while the room lasts; false (with what fits
-// appended) when the piece passes it.
-bool TakeOutput(std::string& output, std::string_view piece, size_t room) {
-    const size_t free = room > output.size() ? room - output.size() : 0;
-    if (piece.size() <= free) {
-        output.append(piece);
-        return true;
+// Output taken in while its room in bytes and line breaks lasts.
+struct TakenOutput {
+    std::string text;
+    size_t lines = 0;
+
+    // Appends a piece; false (with what fits appended) when the piece passes the room.
+    bool Take(std::string_view piece, size_t room, size_t lineRoom) {
+        const size_t n = ScriptTextPrefix(piece, room > text.size() ? room - text.size() : 0,
+                                          lineRoom > lines ? lineRoom - lines : 0);
+        text.append(piece.substr(0, n));
+        lines += ScriptTextLines(piece.substr(0, n));
+        return n == piece.size();
     }
-    output.append(piece.substr(0, GbkPrefixLength(piece, free)));
-    return false;
-}
+};
 
 // A caption or prompt the runner asks with, bounded before it goes to a box.
 std::string BoundedPrompt(const std::string& utf8) {
@@ -171,10 +201,12 @@ std::string BoundedPrompt(const std::string& utf8) {
 
 }  // namespace
 
-bool MScriptRunner::RunScriptFile(const std::string& path, size_t room) {
+bool MScriptRunner::RunScriptFile(const std::string& path, size_t room, size_t lineRoom) {
     interrupted_ = false;
     outputCut_ = false;
+    failureCut_ = false;
     output_.clear();
+    written_.clear();
     const std::string header = ScriptHeaderLine(path);
     // A runner that went away between runs is replaced once before the script is given up.
     bool sent = false;
@@ -189,7 +221,7 @@ bool MScriptRunner::RunScriptFile(const std::string& path, size_t room) {
     bool stopSent = false;
     bool userStop = false;
     SteadyClock::time_point stopAt;
-    std::string streamed;
+    TakenOutput streamed;
     WireMessage message;
     const auto askStop = [&] {
         if (stopSent) return;
@@ -203,7 +235,7 @@ bool MScriptRunner::RunScriptFile(const std::string& path, size_t room) {
             WireReader r(message.body);
             if (message.kind == WireKind::kOutput) {
                 // Past the room the pieces are read and dropped until the script stops.
-                if (!outputCut_ && !TakeOutput(streamed, r.Text(), room)) {
+                if (!outputCut_ && !streamed.Take(r.Text(), room, lineRoom)) {
                     outputCut_ = true;
                     askStop();
                 }
@@ -217,27 +249,36 @@ bool MScriptRunner::RunScriptFile(const std::string& path, size_t room) {
                 } catch (...) {
                     answered = false;
                 }
+                // A stop asked for at the box reaches the runner before the answer does.
+                if (!userStop && host_ && host_->StopRequested()) {
+                    userStop = true;
+                    askStop();
+                }
                 if (!SendWire(fd_, WireKind::kInputAnswer, WireWriter().U8(answered ? 1 : 0).Text(value).Bytes()))
                     break;
             } else if (message.kind == WireKind::kDone) {
                 const bool ok = r.U8() != 0;
                 const bool stopped = r.U8() != 0;
-                randomState_ = r.U32();
+                const bool cut = r.U8() != 0;
                 const std::string rest = r.Text();
                 if (!r.AtEnd()) break;
                 interrupted_ = userStop;
                 if (outputCut_) {
                     // Stopped at the room: what fitted is the script's output.
-                    output_ = std::move(streamed);
+                    output_ = std::move(streamed.text);
                     return !userStop;
                 }
                 interrupted_ = stopped || userStop;
                 if (!ok) {
-                    output_ = rest.substr(0, GbkPrefixLength(rest, kScriptOutputCap));
+                    // The runner has cut the message to the caps; what the script wrote came before it.
+                    const size_t kept = ScriptTextPrefix(rest, kScriptOutputCap, kScriptOutputLines);
+                    output_ = rest.substr(0, kept);
+                    failureCut_ = cut || kept < rest.size();
+                    written_ = streamed.text.empty() ? header : std::move(streamed.text);
                     return false;
                 }
-                outputCut_ = !TakeOutput(streamed, rest, room);
-                output_ = std::move(streamed);
+                outputCut_ = !streamed.Take(rest, room, lineRoom) || cut;
+                output_ = std::move(streamed.text);
                 return !interrupted_;
             } else {
                 break;
@@ -261,17 +302,16 @@ bool MScriptRunner::RunScriptFile(const std::string& path, size_t room) {
     }
     // The runner is gone, out of step, or would not stop: end it; the next run starts a fresh one.
     EndRunner();
-    // Numbers drawn in the lost run are not drawn again.
-    randomState_ = randomState_ * 2654435761u + ScriptRandomSeed(SystemClock().LocalNow());
     if (userStop) {
         interrupted_ = true;
         output_ = header;
         return false;
     }
     if (outputCut_) {
-        output_ = std::move(streamed);
+        output_ = std::move(streamed.text);
         return true;
     }
+    written_ = streamed.text.empty() ? header : std::move(streamed.text);
     return Fail(header, "脚本运行程序意外退出了，脚本没有运行完。");
 }
 

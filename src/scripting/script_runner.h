@@ -3,19 +3,31 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scripting/script_chart_data.h"
 
 namespace qorvel {
 
-class Clock;
 class ScriptHost;
 
 // The most output the program takes in from one run of scripts (GBK bytes).
 inline constexpr size_t kScriptOutputCap = size_t{4} << 20;
+// The most line breaks it takes in from one run: the pane lays out every line
+// as a paragraph of its own, and a few hundred thousand short ones would
+// freeze it for minutes.
+inline constexpr size_t kScriptOutputLines = 100000;
 // The most characters of an input box's caption and prompt that the program takes from a script.
 inline constexpr size_t kScriptPromptChars = 300;
+
+// The line breaks of a GBK text as the pane counts them: CR LF, a lone CR and
+// a lone LF each make one.
+size_t ScriptTextLines(std::string_view gbk);
+// The length of the longest start of a GBK text that holds at most maxBytes
+// bytes and maxLines line breaks, never ending inside a character or between
+// the CR and LF of a line break.
+size_t ScriptTextPrefix(std::string_view gbk, size_t maxBytes, size_t maxLines);
 
 // The file name of the runner executable, installed beside the program.
 inline constexpr const char* kScriptRunnerName = "qorvel-script-runner";
@@ -33,8 +45,8 @@ void SetScriptRunnerPath(std::string path);
 //
 // One runner lives across runs: globals survive between runs until a script
 // fails (then ResetState ends the runner, and the next run starts a fresh
-// one), and the random generator of 随机数 goes on from run to run and from
-// runner to runner; each runner seeds math.random once from it. While a script runs,
+// one). Each runner seeds 随机数 and math.random once from the system's random
+// source, so that no two runners draw the same numbers. While a script runs,
 // RunScriptFile waits on the channel in slices of 20 ms, polls the host
 // between them (so the window repaints and answers) and shows the input boxes
 // the script asks for. When the host asks to stop, the runner is told through
@@ -46,8 +58,7 @@ public:
     static constexpr std::chrono::milliseconds kStopGrace{900};
 
     // host: input boxes, event polling and the stop request (may be null).
-    // clock: the moment that seeds 随机数 once (null: the system clock).
-    MScriptRunner(std::string runnerPath, ScriptHost* host, const Clock* clock = nullptr);
+    MScriptRunner(std::string runnerPath, ScriptHost* host);
     ~MScriptRunner();
     MScriptRunner(const MScriptRunner&) = delete;
     MScriptRunner& operator=(const MScriptRunner&) = delete;
@@ -57,13 +68,18 @@ public:
     void SetChartTexts(const ChartSettings& settings, const std::vector<std::string>& starTexts);
     // Runs one script file; true when it loaded and ran. The output then holds
     // the header line and what the script wrote; on failure the header line
-    // and "错误信息：" with the message (at most kScriptOutputCap bytes).
-    // Output past `room` bytes is not taken: the output keeps what fits, the
-    // script is stopped there as 取消 stops it, and the run counts as done
-    // with OutputCut() true.
-    bool RunScriptFile(const std::string& path, size_t room = kScriptOutputCap);
+    // and "错误信息：" with the message (at most kScriptOutputCap bytes and
+    // kScriptOutputLines line breaks; FailureCut() tells whether it was cut).
+    // Output past `room` bytes or `lineRoom` line breaks is not taken: the
+    // output keeps what fits, the script is stopped there as 取消 stops it,
+    // and the run counts as done with OutputCut() true.
+    bool RunScriptFile(const std::string& path, size_t room = kScriptOutputCap, size_t lineRoom = kScriptOutputLines);
     // True when the last RunScriptFile's output passed its room.
     bool OutputCut() const { return outputCut_; }
+    // True when the last RunScriptFile failed with a message longer than the caps, which its output holds cut.
+    bool FailureCut() const { return failureCut_; }
+    // After a failure: the header line and what the script wrote before it failed (within the room), GBK.
+    const std::string& Written() const { return written_; }
     // True when the last RunScriptFile ended because the host asked to stop.
     bool Interrupted() const { return interrupted_; }
     // The output of the last script, GBK.
@@ -89,12 +105,13 @@ private:
     pid_t pid_ = -1;
     int fd_ = -1;
     int starts_ = 0;
-    uint32_t randomState_ = 0;
     ScriptChartData chart_;
     bool chartSent_ = false;
     bool interrupted_ = false;
     bool outputCut_ = false;
+    bool failureCut_ = false;
     std::string output_;
+    std::string written_;
 };
 
 }  // namespace qorvel

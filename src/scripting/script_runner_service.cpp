@@ -5,7 +5,6 @@
 
 #include <atomic>
 
-#include "platform/bounded_text.h"
 #include "platform/random.h"
 #include "scripting/lua_machine.h"
 #include "scripting/script_chart_wire.h"
@@ -76,8 +75,7 @@ int ServeScriptRequests(int fd) {
                 machine.RandomSource().Seed(seed);
                 // math.random draws from the C library's generator, which
                 // would repeat one sequence in every runner: it is seeded once
-                // here from two draws of 随机数's generator, which the next
-                // runner then goes on from.
+                // here from two draws of 随机数's generator.
                 Random& source = machine.RandomSource();
                 const auto high = static_cast<unsigned>(source.Next());
                 ::srandom((high << 15) | static_cast<unsigned>(source.Next()));
@@ -92,11 +90,16 @@ int ServeScriptRequests(int fd) {
                 if (!r.AtEnd()) return 2;
                 gStopRequested.store(false);
                 const bool ok = machine.RunScriptFile(path);
-                WireWriter done;
-                done.U8(ok ? 1 : 0).U8(machine.Interrupted() ? 1 : 0).U32(machine.RandomSource().State());
+                // What a failed script wrote goes before its failure text, as its output would have.
+                if (!ok && !machine.Written().empty() &&
+                    !SendWire(fd, WireKind::kOutput, WireWriter().Text(machine.Written()).Bytes()))
+                    return 0;
                 // The failure text of a script is at most what the program takes in.
                 const std::string output = machine.GetOutput();
-                done.Text(std::string_view(output).substr(0, GbkPrefixLength(output, kScriptOutputCap)));
+                const size_t kept = ScriptTextPrefix(output, kScriptOutputCap, kScriptOutputLines);
+                WireWriter done;
+                done.U8(ok ? 1 : 0).U8(machine.Interrupted() ? 1 : 0).U8(kept < output.size() ? 1 : 0);
+                done.Text(std::string_view(output).substr(0, kept));
                 if (!SendWire(fd, WireKind::kDone, done.Bytes())) return 0;
                 break;
             }

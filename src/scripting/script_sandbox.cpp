@@ -28,6 +28,28 @@ int TextOnlyLoad(lua_State* L) {
     return lua_gettop(L) - args;
 }
 
+// setmetatable(t, mt) refuses a metatable with a __gc field. Lua runs
+// finalizers inside its collector with every hook off, where no stop and no
+// limit of the run reaches them, and in whatever later run of the kept state
+// collects the table. Only a __gc present when the metatable is set makes a
+// finalizer, so one set into the metatable afterwards is never called.
+// Otherwise it is the base library's setmetatable.
+int SetMetatableWithoutFinalizer(lua_State* L) {
+    const int type = lua_type(L, 2);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    if (type == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        const bool finalizer = lua_rawget(L, 2) != LUA_TNIL;
+        lua_pop(L, 1);
+        if (finalizer) return luaL_error(L, "scripts may not use finalizers (a metatable with a '__gc' field)");
+    }
+    if (luaL_getmetafield(L, 1, "__metatable") != LUA_TNIL) return luaL_error(L, "cannot change a protected metatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
+}
+
 // A program without a console shows nothing that print writes.
 int SilentPrint(lua_State*) { return 0; }
 
@@ -61,6 +83,8 @@ void OpenSandboxLibraries(lua_State* L) {
     lua_setfield(L, globals, "load");
     lua_pushcfunction(L, SilentPrint);
     lua_setfield(L, globals, "print");
+    lua_pushcfunction(L, SetMetatableWithoutFinalizer);
+    lua_setfield(L, globals, "setmetatable");
 
     lua_getfield(L, globals, LUA_STRLIBNAME);
     ClearField(L, lua_gettop(L), "dump");

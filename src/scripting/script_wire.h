@@ -14,14 +14,14 @@ namespace qorvel {
 
 enum class WireKind : uint8_t {
     // program -> runner
-    kSeed = 1,     // u32: the state of the scripts' random generator
+    kSeed = 1,     // u32: the seed of the scripts' random generators
     kChart,        // the chart copy (script_chart_wire.h)
     kRun,          // text: the script file's path
     kInputAnswer,  // u8 answered, text: the entry (UTF-8)
     // runner -> program
     kOutput,    // text: a piece of output (GBK)
     kInputAsk,  // text caption, text prompt (UTF-8)
-    kDone,      // u8 ok, u8 interrupted, u32 random state, text: the rest of the output, or the failure text
+    kDone,      // u8 ok, u8 interrupted, u8 text cut, text: the rest of the output, or the failure text
 };
 
 struct WireMessage {

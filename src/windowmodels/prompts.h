@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ public:
     // An input box; true when confirmed, with the typed text in `value`
     // (which holds the initial text on entry).
     virtual bool Input(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // How an input box asked for by a running task ends.
+    enum class InputEnd { kConfirmed, kCancelled, kStop };
+    // An input box for a task that runs while the window goes on answering (a
+    // script): besides 确定 and 取消 it offers 停止运行 (kStop), it leaves the
+    // window behind it free, so that the window's own stop and close reach the
+    // task, and it closes with kStop as soon as `stopped` turns true.
+    // An implementation without that box asks with Input.
+    virtual InputEnd InputOrStop(const std::string& caption, const std::string& prompt, std::string& value,
+                                 const std::function<bool()>& stopped) {
+        if (stopped && stopped()) return InputEnd::kStop;
+        return Input(caption, prompt, value) ? InputEnd::kConfirmed : InputEnd::kCancelled;
+    }
     // File dialogs: the chosen path, or empty when cancelled.
     virtual std::string OpenFile(const FileRequest& request) = 0;
     virtual std::string SaveFile(const FileRequest& request) = 0;

@@ -26,6 +26,22 @@ bool RecordingPrompts::Input(const std::string& caption, const std::string& prom
     return true;
 }
 
+Prompts::InputEnd RecordingPrompts::InputOrStop(const std::string& caption, const std::string& prompt,
+                                                std::string& value, const std::function<bool()>& stopped) {
+    if (stopped && stopped()) return InputEnd::kStop;
+    if (whileInput) whileInput();
+    bool stop = stopped && stopped();
+    if (!stops.empty()) {
+        stop = stop || stops.front();
+        stops.pop_front();
+    }
+    if (stop) {
+        calls.push_back({Kind::Input, prompt, caption, Icon::None});
+        return InputEnd::kStop;
+    }
+    return Input(caption, prompt, value) ? InputEnd::kConfirmed : InputEnd::kCancelled;
+}
+
 namespace {
 
 std::string AnswerFile(std::deque<std::string>& files, std::deque<int>& filters, const Prompts::FileRequest& request) {

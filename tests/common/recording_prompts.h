@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     std::deque<int> fileFilters;                    // the filter chosen in OpenFile/SaveFile (else the preselected one)
     std::deque<std::optional<int>> colors;          // ChooseColor: nullopt cancels
     std::deque<std::string> folders;                // ChooseFolder: empty cancels
+    std::deque<bool> stops;                         // InputOrStop: true presses 停止运行 (else as Input)
+    std::function<void()> whileInput;               // InputOrStop: what happens while the box is up
 
     std::vector<Call> calls;
     std::vector<FileRequest> fileRequests;
@@ -38,6 +41,11 @@ public:
     void Message(const std::string& text, const std::string& caption, Icon icon) override;
     bool Ask(const std::string& text, const std::string& caption, Icon icon, bool defaultNo = false) override;
     bool Input(const std::string& caption, const std::string& prompt, std::string& value) override;
+    // Records an Input call and answers from `stops`, then as Input does;
+    // kStop without a call when the task was stopped before the box, and
+    // kStop when it is stopped by `whileInput`.
+    InputEnd InputOrStop(const std::string& caption, const std::string& prompt, std::string& value,
+                         const std::function<bool()>& stopped) override;
     std::string OpenFile(const FileRequest& request) override;
     std::string SaveFile(const FileRequest& request) override;
     // Answers with the next font of `fonts`; a locked size, and the colour when

@@ -109,23 +109,20 @@ TEST_F(MainScriptsTest, RunsTickedScriptsInOrderWithRedHeaders) {
     EXPECT_NE(Pane().find("甲2"), std::string::npos) << Pane();
 }
 
-TEST_F(MainScriptsTest, AFailingScriptShowsLuasMessageAndKeepsThePane) {
+TEST_F(MainScriptsTest, AFailingScriptShowsLuasMessageAndThePaneShowsTheRunUpToIt) {
     WriteScripts({{"甲", "g = 1 输出('甲')"}, {"坏", "输出('半截') 没有的函数()"}, {"查", "输出(tostring(g))"}});
     TFrmMain& f = start();
     CastChart();
-    Tick({0});
-    f.ToolButton1->click();
-    const std::string before = Pane();
     Tick({0, 1});
     f.ToolButton1->click();
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, RecordingPrompts::Kind::Notice);
     const std::string message = prompts.calls[0].text;
-    EXPECT_EQ(message.rfind(Header("坏.lua") + "\r\n错误信息：", 0), 0u) << message;
-    EXPECT_NE(message.find("坏.lua:1: attempt to call a nil value (global '没有的函数')"), std::string::npos)
-        << message;
-    EXPECT_EQ(message.find("半截"), std::string::npos);
-    EXPECT_EQ(Pane(), before);
+    // The script is named by its file name, not by where the program keeps it.
+    EXPECT_EQ(message, Header("坏.lua") + "\r\n错误信息：坏.lua:1: attempt to call a nil value (global '没有的函数')");
+    // The output of the run up to the failure, then the failure text.
+    EXPECT_EQ(Pane(), Header("甲.lua") + "\n甲\n\n\n" + Header("坏.lua") +
+                          "\n半截\n错误信息：坏.lua:1: attempt to call a nil value (global '没有的函数')");
     // A fresh state: the global of the earlier run is gone.
     prompts.clear();
     Tick({2});
@@ -158,6 +155,25 @@ TEST_F(MainScriptsTest, CancelStopsAnEndlessScriptAndACloseWaitsForTheRunToEnd) 
     ASSERT_FALSE(prompts.calls.empty());
     EXPECT_EQ(prompts.LastText(), "确定要关闭软件吗？");
     EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(MainScriptsTest, ClosingTheWindowDuringAPromptEndsTheRunAndCloses) {
+    WriteScripts({{"问", "for i = 1, 1000 do 输入('?') end 输出('问完')"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    // The window is closed while the first box is up; the user then answers Yes to the question of the close.
+    prompts.whileInput = [&] { f.close(); };
+    prompts.answers.push_back(true);
+    f.ToolButton1->click();
+    prompts.whileInput = nullptr;
+    EXPECT_FALSE(f.ScriptRunning());
+    EXPECT_EQ(Pane(), "解释程序被手工中断了！");
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.calls.size(), 2u) << prompts.LastText();
+    EXPECT_EQ(prompts.calls[0].kind, RecordingPrompts::Kind::Input);
+    EXPECT_EQ(prompts.LastText(), "确定要关闭软件吗？");
+    EXPECT_FALSE(f.isVisible());
 }
 
 // Ends the test program when a run outlives its guard, so that a freeze fails the test instead of hanging it.
@@ -193,16 +209,18 @@ private:
 
 TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
     enum class End {
-        kBox,     // the "错误信息：" box holds `text`
-        kStop,    // 取消 ends the run
-        kPane,    // the run ends by itself; the pane holds `text`
-        kPrompt,  // the script asks for input; the prompt begins with `text`
+        kBox,         // the "错误信息：" box holds `text`
+        kStop,        // 取消 ends the run
+        kPane,        // the run ends by itself; the pane holds `text`
+        kPrompt,      // the script asks for input; the prompt begins with `text`
+        kPromptStop,  // the script asks for input again and again; 停止运行 in the first box ends the run
     };
     struct Case {
         const char* name;
         const char* source;
         End end;
         const char* text;
+        const char* pane = nullptr;  // the pane holds this too
     };
     const Case cases[]{
         {"字节码", "assert(load(string.char(27) .. 'Lua' .. string.rep(string.char(0), 40), 'x', 'b'))", End::kBox,
@@ -233,11 +251,37 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
         {"长错误", "error(string.rep('错', 1e6))", End::kBox, "长错误.lua:1: 错错错"},
         // 200 MB of output: the program takes 4 MB, stops the script and says so.
         {"大量输出", "local line = string.rep('輸', 500) for i = 1, 200000 do 输出(line) end", End::kPane,
-         "（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）"},
+         "（输出超过了 4 MB 或 10 万行的上限，已截断；解释程序到此停止。）"},
         {"长提示", "输入(string.rep('长', 9e6)) 输出('问过')", End::kPrompt, "长长长长"},
-        // A failed script whose finalizer never ends, and the next run, which must not wait for it.
-        {"终结器", "setmetatable({}, {__gc = function() while true do end end}) error('坏了')", End::kBox, "坏了"},
+        // A failed script that tried to leave a finalizer that never ends, and the next run, which must not wait
+        // for it.
+        {"终结器", "pcall(setmetatable, {}, {__gc = function() while true do end end}) error('坏了')", End::kBox,
+         "坏了"},
         {"下一个", "输出('下一个')", End::kPane, "下一个"},
+        // A million short lines (3 MB, under the cap in bytes): the pane takes the cap in lines and says so.
+        {"短行", "for i = 1, 1e6 do 输出('x') end", End::kPane,
+         "（输出超过了 4 MB 或 10 万行的上限，已截断；解释程序到此停止。）"},
+        // A failure text of a million lines: the box shows its start, the pane the start the caps allow, marked.
+        {"多行错误", "error(string.rep('错\\n', 1e6))", End::kBox, "多行错误.lua:1: 错",
+         "（错误信息超过了 4 MB 或 10 万行的上限，已截断。）"},
+        // Scripts that succeed and would leave a finalizer that never ends (set with __gc false, then made a
+        // function), twice, then an innocent script that allocates: no finalizer is left to stall it.
+        {"留终结器",
+         "local mt = {__gc = false} g = pcall(setmetatable, {}, mt) mt.__gc = function() while true do end end",
+         End::kPane, "留终结器.lua"},
+        {"再留终结器", "g = pcall(setmetatable, {}, {__gc = function() while true do end end}) 输出(tostring(g))",
+         End::kPane, "false"},
+        {"分配", "local t = {} for i = 1, 200000 do t[i] = 'x' .. i end t = nil collectgarbage() 输出('分配完')",
+         End::kPane, "分配完"},
+        {"终结器被拒", "setmetatable({}, {__gc = function() while true do end end})", End::kBox,
+         "终结器被拒.lua:1: scripts may not use finalizers (a metatable with a '__gc' field)"},
+        // A prompt in a loop: the box's 停止运行 ends the run.
+        {"循环输入", "for i = 1, 1000 do 输入('?') end", End::kPromptStop, "?"},
+        // A failure text of ten million characters: cut at the cap, and the box and the pane say so.
+        {"超长错误", "error(string.rep('错', 1e7))", End::kBox, "（错误信息太长，解释程序的窗格里只放了它的开头。）",
+         "（错误信息超过了 4 MB 或 10 万行的上限，已截断。）"},
+        // What a script wrote before it failed is shown above the failure.
+        {"出错前输出", "输出('出错前') error('出错了')", End::kBox, "出错前输出.lua:1: 出错了", "出错前\n错误信息："},
     };
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const Case& c : cases) scripts.emplace_back(c.name, c.source);
@@ -249,17 +293,33 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
         prompts.clear();
         Tick({static_cast<int>(i)});
         if (c.end == End::kStop) QTimer::singleShot(300, &f, [&] { f.BtoProCan->click(); });
+        if (c.end == End::kPromptStop) prompts.stops = {true};
         {
             HangGuard guard(kRunGuard);
             f.ToolButton1->click();
         }
+        prompts.stops.clear();
         EXPECT_FALSE(f.ScriptRunning()) << c.name;
-        // Whatever the script sends, the program holds at most the cap of it.
+        // Whatever the script sends, the program holds at most the caps of it, and the pane has at most as many
+        // paragraphs to lay out as the caps have lines, one more for every 16 KB of a long line, and a few lines
+        // of its own.
         EXPECT_LE(f.scriptMachine->GetOutput().size(), kScriptOutputCap) << c.name;
+        EXPECT_LE(f.scriptMachine->Written().size(), kScriptOutputCap) << c.name;
         EXPECT_LE(static_cast<size_t>(f.RedtParser->document()->characterCount()), kScriptOutputCap) << c.name;
+        EXPECT_LE(static_cast<size_t>(f.RedtParser->document()->blockCount()),
+                  kScriptOutputLines + (kScriptOutputCap >> 14) + 10)
+            << c.name;
+        if (c.pane) {
+            EXPECT_NE(Pane().find(c.pane), std::string::npos) << c.name;
+        }
         switch (c.end) {
             case End::kStop:
                 EXPECT_TRUE(prompts.calls.empty()) << c.name << ": " << prompts.LastText();
+                EXPECT_EQ(Pane(), "解释程序被手工中断了！") << c.name;
+                break;
+            case End::kPromptStop:
+                ASSERT_EQ(prompts.calls.size(), 1u) << c.name;
+                EXPECT_EQ(prompts.calls[0].text.rfind(c.text, 0), 0u) << c.name;
                 EXPECT_EQ(Pane(), "解释程序被手工中断了！") << c.name;
                 break;
             case End::kPane: {
@@ -283,6 +343,7 @@ TEST_F(MainScriptsTest, HostileScriptsEndWithAMessageAndTheProgramStaysUp) {
                 const std::string text = prompts.calls[0].text;
                 EXPECT_EQ(text.rfind(Header(std::string(c.name) + ".lua") + "\r\n错误信息：", 0), 0u) << text;
                 EXPECT_NE(text.find(c.text), std::string::npos) << text;
+                EXPECT_EQ(text.find(home.path()), std::string::npos) << text;
                 // The box holds a few hundred characters, whatever the message.
                 EXPECT_LE(text.size(), 1600u) << c.name;
                 break;
@@ -318,16 +379,32 @@ TEST_F(MainScriptsTest, ALongErrorGoesWholeToThePaneAndItsStartToTheBox) {
     EXPECT_EQ(count, 1000000u + 3);
     EXPECT_GT(f.RedtParser->document()->blockCount(), 100);
     EXPECT_EQ(f.RedtParserSink().Document().lines.front().runs.front().format.color, clRed);
-    // A short message leaves the pane as it was.
+    // A short message: the box holds all of it and says nothing of the pane, which shows it too.
     prompts.clear();
-    Tick({2});
-    f.ToolButton1->click();
-    const std::string good = Pane();
     Tick({1});
     f.ToolButton1->click();
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text.find("窗格"), std::string::npos);
-    EXPECT_EQ(Pane(), good);
+    EXPECT_EQ(Pane(), Header("短错误.lua") + "\n错误信息：短错误.lua:1: 短");
+}
+
+TEST_F(MainScriptsTest, OutputBeforeALongFailureGivesWayToItWithinTheCap) {
+    // 3 MB of output, then a failure text of 2 MB: the pane keeps the start of the output and the whole failure.
+    WriteScripts({{"多", "local line = string.rep('多', 500) for i = 1, 3000 do 输出(line) end"},
+                  {"长错误", "error(string.rep('错', 1e6))"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0, 1});
+    f.ToolButton1->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_NE(prompts.calls[0].text.find("（错误信息太长，全文放在了解释程序的窗格里。）"), std::string::npos);
+    const std::string pane = Pane();
+    EXPECT_EQ(pane.rfind(Header("多.lua") + "\n多多多", 0), 0u);
+    const std::string cut = "多\n（输出太长，已截断，以便放下后面的错误信息。）\n" + Header("长错误.lua") +
+                            "\n错误信息：长错误.lua:1: 错错错";
+    EXPECT_NE(pane.find(cut), std::string::npos);
+    EXPECT_EQ(pane.substr(pane.size() - 6), "错错");
+    EXPECT_LE(Utf8ToGbk(pane).size(), kScriptOutputCap);
 }
 
 TEST_F(MainScriptsTest, OutputPastTheCapIsCutAndTheRunStopsThere) {
@@ -347,7 +424,7 @@ TEST_F(MainScriptsTest, OutputPastTheCapIsCutAndTheRunStopsThere) {
     EXPECT_NE(pane.find(Header("前.lua")), std::string::npos);
     EXPECT_NE(pane.find(Header("过.lua")), std::string::npos);
     EXPECT_EQ(pane.find(Header("后.lua")), std::string::npos);
-    const std::string cutLine = "\n（输出超过了 4 MB 的上限，已截断；解释程序到此停止。）";
+    const std::string cutLine = "\n（输出超过了 4 MB 或 10 万行的上限，已截断；解释程序到此停止。）";
     ASSERT_GE(pane.size(), cutLine.size());
     EXPECT_EQ(pane.substr(pane.size() - cutLine.size()), cutLine);
     // Taken in: the cap, counted in GBK bytes (two a character here).

@@ -125,6 +125,40 @@ TEST(QtPrompts, InputBoxConfirmedAndCancelled) {
     EXPECT_EQ(value, "原样");
 }
 
+TEST(QtPrompts, AnInputBoxOfARunningTaskCanStopItAndLeavesItsWindowFree) {
+    QWidget window;
+    window.show();
+    QtPrompts prompts(&window);
+    std::string value;
+    // 停止运行 ends the box; the window behind it is not blocked meanwhile.
+    bool modal = true;
+    WhenShown<QInputDialog>([&modal](QInputDialog* d) {
+        modal = d->isModal() || QApplication::activeModalWidget() != nullptr;
+        auto* stop = d->findChild<QPushButton*>("StopRunButton");
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->text(), QStringLiteral("停止运行"));
+        stop->click();
+    });
+    EXPECT_EQ(prompts.InputOrStop("Qorvel周易软件", "?", value, [] { return false; }), Prompts::InputEnd::kStop);
+    EXPECT_FALSE(modal);
+    // A stop asked for elsewhere (the window's own 取消, or its close) closes the box.
+    bool stopped = false;
+    QTimer::singleShot(100, [&stopped] { stopped = true; });
+    EXPECT_EQ(prompts.InputOrStop("Qorvel周易软件", "?", value, [&stopped] { return stopped; }),
+              Prompts::InputEnd::kStop);
+    // No box once the task is stopped.
+    EXPECT_EQ(prompts.InputOrStop("Qorvel周易软件", "?", value, [] { return true; }), Prompts::InputEnd::kStop);
+    // 确定 and 取消 as in the plain input box.
+    WhenShown<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("好"));
+        d->accept();
+    });
+    EXPECT_EQ(prompts.InputOrStop("Qorvel周易软件", "?", value, [] { return false; }), Prompts::InputEnd::kConfirmed);
+    EXPECT_EQ(value, "好");
+    WhenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    EXPECT_EQ(prompts.InputOrStop("Qorvel周易软件", "?", value, [] { return false; }), Prompts::InputEnd::kCancelled);
+}
+
 // A text of millions of characters, from a script or a file, reaches the box
 // bounded: the box lays out a few hundred characters and fits the screen.
 TEST(QtPrompts, HugeTextsAreBoundedAndTheBoxesFitTheScreen) {

@@ -145,6 +145,9 @@ TEST_F(LuaMachineTest, HeaderGlobalsAndFreshStateAfterReset) {
     EXPECT_EQ(failed.find("前"), std::string::npos);
     EXPECT_EQ(failed.rfind("错误信息：", 0), 0u) << failed;
     EXPECT_NE(failed.find("t.lua:1:"), std::string::npos) << failed;
+    // What the script wrote before it failed is kept apart, and the message names the file only.
+    EXPECT_EQ(GbkToUtf8(machine.Written()), "***----------------------t.lua------------------***\r\n前\r\n");
+    EXPECT_EQ(failed.find("/"), std::string::npos) << failed;
     machine.ResetState();
     EXPECT_EQ(Run("输出(tostring(kept))"), "nil\r\n");
 }
@@ -174,7 +177,8 @@ TEST_F(LuaMachineTest, RefusesPrecompiledChunksAndNamesAMissingFile) {
     EXPECT_NE(GbkToUtf8(machine.GetOutput()).find("attempt to load a binary chunk"), std::string::npos);
 
     EXPECT_FALSE(machine.RunScriptFile(dumped + ".none"));
-    EXPECT_NE(GbkToUtf8(machine.GetOutput()).find("cannot open " + dumped + ".none"), std::string::npos);
+    EXPECT_NE(GbkToUtf8(machine.GetOutput()).find("cannot open dumped.lua.none: "), std::string::npos)
+        << GbkToUtf8(machine.GetOutput());
 }
 
 TEST_F(LuaMachineTest, EndlessScriptStopsWhenTheHostAsks) {

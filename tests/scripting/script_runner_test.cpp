@@ -22,7 +22,7 @@ protected:
         return eol == std::string::npos ? out : out.substr(eol + 2);
     }
 
-    MScriptRunner runner{QORVEL_SCRIPT_RUNNER, &host, &clock};
+    MScriptRunner runner{QORVEL_SCRIPT_RUNNER, &host};
 };
 
 TEST_F(ScriptRunnerTest, RunsOnTheChartKeepsGlobalsAndAsksForInput) {
@@ -68,6 +68,60 @@ TEST_F(ScriptRunnerTest, LongOutputArrivesWholeAndRandomNumbersGoOn) {
     EXPECT_NE(first, second);
 }
 
+TEST_F(ScriptRunnerTest, TwoRunnersStartedTogetherDrawDifferentNumbers) {
+    MScriptRunner other{QORVEL_SCRIPT_RUNNER, &host};
+    const std::string script =
+        WriteScript("r.lua", "for i = 1, 3 do 输出数字(随机数()) end 输出(math.random(1000000))");
+    ASSERT_TRUE(runner.RunScriptFile(script));
+    ASSERT_TRUE(other.RunScriptFile(script));
+    EXPECT_NE(runner.GetOutput(), other.GetOutput());
+}
+
+TEST(ScriptText, LinesAndPrefixesKeepLineBreaksWhole) {
+    struct Case {
+        std::string text;
+        size_t maxBytes, maxLines;
+        size_t lines, prefix;
+    };
+    const std::string gbk = Utf8ToGbk("甲乙");
+    const Case cases[]{
+        {"a\r\nb\nc\rd", 100, 100, 3, 8},
+        {"a\r\nb\nc\rd", 100, 1, 3, 4},  // cut before the second break
+        {"a\r\nb\nc\rd", 100, 0, 3, 1},  // cut before the CR of a CR LF
+        {"a\r\nb", 2, 100, 1, 1},        // a byte cut between CR and LF keeps neither
+        {gbk + "\r", 3, 100, 1, 2},      // never inside a character
+        {"x\r", 100, 0, 1, 1},           // a lone CR at the end is a break
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScriptTextLines(c.text), c.lines) << c.text;
+        EXPECT_EQ(ScriptTextPrefix(c.text, c.maxBytes, c.maxLines), c.prefix) << c.text;
+    }
+}
+
+TEST_F(ScriptRunnerTest, OutputAndFailureTextsKeepToTheCapInLines) {
+    // A million short lines: the output stops at the cap in lines, as at the cap in bytes.
+    bool ok = false;
+    ok = runner.RunScriptFile(WriteScript("r.lua", "for i = 1, 1e6 do 输出('x') end"));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(runner.OutputCut());
+    EXPECT_EQ(ScriptTextLines(runner.GetOutput()), kScriptOutputLines);
+    // A failure text of a million lines is cut to the caps and says so; what the script wrote before it is kept
+    // apart, after the header.
+    ok = runner.RunScriptFile(WriteScript("e.lua", "输出('前') error(string.rep('错\\n', 1e6))"));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(runner.Interrupted());
+    EXPECT_TRUE(runner.FailureCut());
+    EXPECT_EQ(ScriptTextLines(runner.GetOutput()), kScriptOutputLines);
+    EXPECT_EQ(GbkToUtf8(runner.GetOutput())
+                  .rfind("***----------------------e.lua------------------***\r\n错误信息：e.lua:1: 错\n错\n", 0),
+              0u);
+    EXPECT_EQ(GbkToUtf8(runner.Written()), "***----------------------e.lua------------------***\r\n前\r\n");
+    runner.ResetState();
+    ok = runner.RunScriptFile(WriteScript("s.lua", "error('短')"));
+    EXPECT_FALSE(runner.FailureCut());
+    EXPECT_EQ(GbkToUtf8(runner.Written()), "***----------------------s.lua------------------***\r\n");
+}
+
 TEST_F(ScriptRunnerTest, AStopEndsEveryFreezeAndAKilledRunnerIsReplaced) {
     struct Case {
         const char* source;
@@ -110,7 +164,7 @@ public:
 
 TEST_F(ScriptRunnerTest, ARunnerThatDiesOrCannotStartIsAFailureWithAMessage) {
     KillingHost killer;
-    MScriptRunner dying(QORVEL_SCRIPT_RUNNER, &killer, &clock);
+    MScriptRunner dying(QORVEL_SCRIPT_RUNNER, &killer);
     killer.runner = &dying;
     bool ok = true;
     ok = dying.RunScriptFile(WriteScript("a.lua", "kept = 1 while true do end"));
@@ -125,7 +179,7 @@ TEST_F(ScriptRunnerTest, ARunnerThatDiesOrCannotStartIsAFailureWithAMessage) {
     EXPECT_EQ(GbkToUtf8(dying.GetOutput()), "***----------------------b.lua------------------***\r\nnil\r\n");
     EXPECT_EQ(dying.RunnerStarts(), 2);
 
-    MScriptRunner missing("/nonexistent/qorvel-script-runner", &host, &clock);
+    MScriptRunner missing("/nonexistent/qorvel-script-runner", &host);
     EXPECT_FALSE(missing.RunScriptFile(WriteScript("c.lua", "")));
     EXPECT_NE(GbkToUtf8(missing.GetOutput()).find("错误信息：无法启动脚本运行程序（/nonexistent/qorvel-script-runner"),
               std::string::npos)

@@ -59,6 +59,31 @@ TEST_F(ScriptSandboxTest, MemoryPastTheCapEndsTheScriptWithAChineseMessage) {
     EXPECT_EQ(Run("连接输出(string.rep('x', 10))", &ok), "xxxxxxxxxx");
 }
 
+TEST_F(ScriptSandboxTest, NoFinalizerCanBeLeftForALaterRun) {
+    // A metatable with __gc is refused, even one whose __gc is false until the table has it.
+    for (const char* source : {"setmetatable({}, {__gc = function() end})",
+                               "local mt = {__gc = false} setmetatable({}, mt) mt.__gc = function() end"}) {
+        bool ok = true;
+        const std::string out = Run(source, &ok);
+        EXPECT_FALSE(ok) << source;
+        EXPECT_NE(out.find("t.lua:1: scripts may not use finalizers (a metatable with a '__gc' field)"),
+                  std::string::npos)
+            << out;
+    }
+    // A __gc put into the metatable afterwards makes no finalizer: the collector calls nothing.
+    bool ok = false;
+    EXPECT_EQ(Run("local mt = {} local t = setmetatable({}, mt) mt.__gc = function() 连接输出('终结') end "
+                  "t = nil collectgarbage() collectgarbage() 连接输出('完')",
+                  &ok),
+              "完");
+    EXPECT_TRUE(ok);
+    // Otherwise setmetatable is Lua's own.
+    const std::string out = Run("local t = setmetatable({}, {__metatable = 1}) setmetatable(t, {})", &ok);
+    EXPECT_NE(out.find("t.lua:1: cannot change a protected metatable"), std::string::npos) << out;
+    EXPECT_NE(Run("setmetatable({}, 1)").find("bad argument #2 to 'setmetatable' (nil or table expected)"),
+              std::string::npos);
+}
+
 TEST_F(ScriptSandboxTest, AStopCaughtByPcallStopsTheScriptAgain) {
     const char* loops[]{
         "while true do pcall(function() while true do end end) end",

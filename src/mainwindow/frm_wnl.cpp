@@ -1,8 +1,10 @@
 #include "mainwindow/frm_wnl.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,6 +74,21 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name, const QColor& text, int 
     p.setColor(QPalette::Base, background);
     memo->setPalette(p);
     return memo;
+}
+
+// The design's page and memo width, kept at step 0 and below.
+const QSize kDesignPage(450, 330);
+constexpr int kDesignMemoWidth = 240;
+// A memo is as wide as this many glyphs of the window's font, and never
+// narrower than the design.
+constexpr int kMemoGlyphs = 10;
+// Room around the texts of a cell.
+constexpr int kCellPadding = 8;
+
+QFont CellFont(int pointSize) {
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(pointSize);
+    return f;
 }
 
 std::string DateText(const char* label, MYiDateEx& dates, double jd) {
@@ -200,20 +217,18 @@ TFrmWnl::TFrmWnl(Prompts& prompts, const Clock& clock, std::function<void(const 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnPai);
     buttons->addWidget(BitBtn3);
+    // The day-count panel goes under the buttons, so that showing it never
+    // widens the window beyond the screen at a large font step.
     auto* right = new QVBoxLayout;
     right->addWidget(MeoTitle, 3);
     right->addWidget(MeoJie, 3);
     right->addWidget(MeoGanZhi, 3);
     right->addLayout(buttons);
+    right->addWidget(PanRange);
     auto* whole = new QHBoxLayout(this);
     whole->setSizeConstraint(QLayout::SetFixedSize);
     whole->addLayout(left);
     whole->addLayout(right);
-    whole->addWidget(PanRange);
-    MeoTitle->setFixedWidth(240);
-    MeoJie->setFixedWidth(240);
-    MeoGanZhi->setFixedWidth(240);
-    PanRange->setFixedWidth(170);
 
     UpYear->clicked = [this](TUpDown::Button) { UpYearClick(); };
     connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
@@ -236,11 +251,45 @@ TFrmWnl::~TFrmWnl() = default;
 
 void TFrmWnl::FormCreate() {
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    FitToFont();
     Picture.fill(kLightYellow);
     Img->setPixmap(QPixmap::fromImage(Picture));
     SetCompact(Compact);
     adjustSize();
     CentreOnScreen(this);
+}
+
+QSize TFrmWnl::CellSize() const {
+    // The widest texts a cell and a weekday head can hold, at the sizes the
+    // page draws them with.
+    const int base = font().pointSize() > 0 ? font().pointSize() : 9;
+    const struct {
+        const char* text;
+        int size;
+    } kWidest[] = {
+        {"星期一", base + 3},  {"12月 冬至", base + 1}, {"12月", base + 5},
+        {"十二月初十", base}, {"闰十二月二十九", kMonthCellSmallSize},
+    };
+    int width = 0;
+    for (const auto& widest : kWidest)
+        width = std::max(width, QFontMetrics(CellFont(widest.size), &Picture).horizontalAdvance(q(widest.text)));
+    // A day's two texts each take half the cell; the day number is the taller.
+    const int half = QFontMetrics(CellFont(base + 5), &Picture).height();
+    return {width + kCellPadding, 2 * half + kCellPadding};
+}
+
+void TFrmWnl::FitToFont() {
+    // The page, the year field and the memos take the room of the font the
+    // scaler has set; at step 0 they keep the design's sizes.
+    const QSize cell = CellSize();
+    const QSize page = QSize(cell.width() * kMonthGridColumns, cell.height() * kMonthGridRows).expandedTo(kDesignPage);
+    if (page != Picture.size()) Picture = QImage(page, QImage::Format_RGB32);
+    Img->setFixedSize(Picture.size());
+    EdtYear->setFixedWidth(EdtYear->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
+    const int glyph = fontMetrics().horizontalAdvance(QStringLiteral("国"));
+    for (QPlainTextEdit* memo : {MeoTitle, MeoJie, MeoGanZhi})
+        memo->setFixedWidth(std::max(kDesignMemoWidth, kMemoGlyphs * glyph));
+    PanRange->setFixedWidth(std::max(kDesignMemoWidth, kMemoGlyphs * glyph));
 }
 
 void TFrmWnl::closeEvent(QCloseEvent* event) {
@@ -322,8 +371,7 @@ void TFrmWnl::PaintPage() {
     const int w = Picture.width() / kMonthGridColumns;
     const int h = Picture.height() / kMonthGridRows;
     const int baseSize = font().pointSize() > 0 ? font().pointSize() : 9;
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSize(baseSize + 3);
+    QFont f = CellFont(baseSize + 3);
     p.setFont(f);
     static const char* const kWeekdays[7] = {"一", "二", "三", "四", "五", "六", "日"};
     for (int c = 0; c < kMonthGridColumns; ++c) {

@@ -164,6 +164,29 @@ ScreenFitGuard::ScreenFitGuard() : filter_(new Filter) {
 
 ScreenFitGuard::~ScreenFitGuard() { delete filter_; }
 
+namespace {
+
+class LeastSizeWatch : public QObject {
+public:
+    LeastSizeWatch(QWidget* widget, std::function<void()> refit) : QObject(widget), refit_(std::move(refit)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LayoutRequest || type == QEvent::FontChange || type == QEvent::StyleChange) refit_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> refit_;
+};
+
+}  // namespace
+
+void WatchLeastSize(QWidget* widget, std::function<void()> refit) {
+    if (widget) new LeastSizeWatch(widget, std::move(refit));
+}
+
 void CentreOnScreen(QWidget* window) {
     const QRect area = AvailableArea(window);
     const QSize outer = window->size() + FrameExtra(window);

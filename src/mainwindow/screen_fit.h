@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QScrollArea>
 #include <QSize>
 
@@ -40,6 +42,11 @@ private:
     class Filter;
     Filter* filter_;
 };
+
+// Calls `refit` each time the widget's layout, font or style changes, that
+// is whenever the least room its controls need may have changed (a skin's
+// sheet, a font step). The watch lives as long as the widget.
+void WatchLeastSize(QWidget* widget, std::function<void()> refit);
 
 // Centres a top-level window, frame included, on the available area of its
 // screen.

@@ -214,6 +214,10 @@ void TFrmMain::BuildInputPanel() {
 }
 
 void TFrmMain::FitInputPanelWidth() {
+    // Two columns where one is taller than the screen leaves the panel (a
+    // large font step), so that every control is in sight without scrolling.
+    const int room = qorvel::ScreenRoom(this).height() - menuBar()->sizeHint().height();
+    PanInput->SetColumns(PanInput->OneColumnHeight() > room ? 2 : 1);
     // Room for the whole panel and for the scroll bar that a low window shows
     // beside it, so that the bar never covers the panel's right edge.
     const int bar =

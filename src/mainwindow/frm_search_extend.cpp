@@ -322,14 +322,10 @@ void TFrmSearchExtend::BuildControls() {
     // The relation search.
     std::vector<QString> relations;
     for (std::string_view l : kSearchRelationLabels) relations.push_back(Q(l));
-    right->addWidget(Boxed("八字关系", CheckList("ChkRelevance", relations, 4, ChkRelevance)));
-    auto* relationRow = new QHBoxLayout;
+    conditions->addWidget(Boxed("八字关系", CheckList("ChkRelevance", relations, 3, ChkRelevance)));
     BtnRelevance = new QPushButton("搜索关系八字");
     BtnRelevance->setObjectName("BtnRelevance");
     connect(BtnRelevance, &QPushButton::clicked, this, [this] { BtnRelevanceClick(); });
-    relationRow->addStretch();
-    relationRow->addWidget(BtnRelevance);
-    right->addLayout(relationRow);
 
     // The conditions.
     auto* row1 = new WrapLayout;
@@ -382,10 +378,10 @@ void TFrmSearchExtend::BuildControls() {
 
     std::vector<QString> branchRelations;
     for (const BranchRelationRow& row : kBranchRelationRows) branchRelations.push_back(Q(row.label));
-    conditions->addWidget(Boxed("地支关系", CheckList("ChkZhiExt", branchRelations, 5, ChkZhiExt)));
+    conditions->addWidget(Boxed("地支关系", CheckList("ChkZhiExt", branchRelations, 4, ChkZhiExt)));
     std::vector<QString> stars;
     for (int i = 0; i < kSearchStarCount; ++i) stars.push_back(Q(SearchStarLabel(i)));
-    conditions->addWidget(Boxed("神煞", CheckList("ChkShenSha", stars, 5, ChkShenSha)));
+    conditions->addWidget(Boxed("神煞", CheckList("ChkShenSha", stars, 4, ChkShenSha)));
 
     auto* pillarsBox = new QGroupBox("指定四柱");
     pillarsBox->setObjectName("GroupBox3");
@@ -414,9 +410,13 @@ void TFrmSearchExtend::BuildControls() {
     BtnNormal = new QPushButton("搜索八字");
     BtnNormal->setObjectName("BtnNormal");
     connect(BtnNormal, &QPushButton::clicked, this, [this] { BtnNormalClick(); });
-    last->addWidget(ChkUseSimilar);
-    last->addWidget(ChkUseRelevance);
+    auto* uses = new QHBoxLayout;
+    uses->addWidget(ChkUseSimilar);
+    uses->addWidget(ChkUseRelevance);
+    uses->addStretch();
+    right->addLayout(uses);
     last->addStretch();
+    last->addWidget(BtnRelevance);
     last->addWidget(BtnNormal);
     right->addLayout(last);
     main->addLayout(right, 0);
@@ -447,7 +447,10 @@ void TFrmSearchExtend::FitListColumns() {
         LstView->setColumnWidth(c, widths[c]);
         total += widths[c];
     }
-    LstView->setMinimumWidth(total + LstView->verticalScrollBar()->sizeHint().width() + 2 * LstView->frameWidth());
+    // Whole columns while the screen has room for them beside the conditions;
+    // at a large font step the hits scroll sideways in their table.
+    const int whole = total + LstView->verticalScrollBar()->sizeHint().width() + 2 * LstView->frameWidth();
+    LstView->setMinimumWidth(std::min(whole, ScreenRoom(this).width() * 2 / 5));
 }
 
 // ---- show ----------------------------------------------------------------------

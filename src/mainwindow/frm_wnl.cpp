@@ -273,9 +273,10 @@ QSize TFrmWnl::CellSize() const {
     int width = 0;
     for (const auto& widest : kWidest)
         width = std::max(width, QFontMetrics(CellFont(widest.size), &Picture).horizontalAdvance(q(widest.text)));
-    // A day's two texts each take half the cell; the day number is the taller.
-    const int half = QFontMetrics(CellFont(base + 5), &Picture).height();
-    return {width + kCellPadding, 2 * half + kCellPadding};
+    // A day's two texts each take half the cell, the day number being the
+    // taller; a text is drawn centred, its glyphs' height within the half.
+    const int half = QFontMetrics(CellFont(base + 5), &Picture).tightBoundingRect(QStringLiteral("国")).height();
+    return {width + kCellPadding, 2 * (half + kCellPadding)};
 }
 
 void TFrmWnl::FitToFont() {
@@ -376,7 +377,7 @@ void TFrmWnl::PaintPage() {
     static const char* const kWeekdays[7] = {"一", "二", "三", "四", "五", "六", "日"};
     for (int c = 0; c < kMonthGridColumns; ++c) {
         p.setPen(c < 5 ? QColor(0, 128, 0) : QColor(255, 0, 0));
-        p.drawText(QRect(c * w, 0, w, h), Qt::AlignCenter, QStringLiteral("星期") + QString::fromUtf8(kWeekdays[c]));
+        p.drawText(QRect(c * w, 0, w, h), Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("星期") + QString::fromUtf8(kWeekdays[c]));
     }
     p.setPen(Qt::black);
     for (int r = 1; r < kMonthGridRows; ++r) p.drawLine(0, r * h, Picture.width(), r * h);
@@ -387,10 +388,10 @@ void TFrmWnl::PaintPage() {
         p.setPen(colour);
         f.setPointSize(cell.UpperSize);
         p.setFont(f);
-        p.drawText(QRect(box.left(), box.top(), w, h / 2), Qt::AlignCenter, q(cell.Upper));
+        p.drawText(QRect(box.left(), box.top(), w, h / 2), Qt::AlignCenter | Qt::TextDontClip, q(cell.Upper));
         f.setPointSize(cell.LowerSize);
         p.setFont(f);
-        p.drawText(QRect(box.left(), box.top() + h / 2, w, h - h / 2), Qt::AlignCenter, q(cell.Lower));
+        p.drawText(QRect(box.left(), box.top() + h / 2, w, h - h / 2), Qt::AlignCenter | Qt::TextDontClip, q(cell.Lower));
         if (cell.Selected) {
             p.setPen(QPen(Qt::red, 3));
             p.setBrush(Qt::NoBrush);

@@ -99,11 +99,18 @@ void ScrollContents(QWidget* window, const QSize& whole) {
 // Moves a window whose frame reaches past the available area back onto it.
 void KeepOnScreen(QWidget* window) {
     const QRect area = AvailableArea(window);
-    const QSize outer = window->size() + FrameExtra(window);
-    const QPoint at = window->pos();
+    const QSize extra = FrameExtra(window);
+    const QSize outer = window->size() + extra;
+    // A window made on screen but not yet framed has its client area, not its
+    // frame, where it is moved: its frame will be above and left of it.
+    const bool framed = window->geometry().topLeft() != window->pos();
+    const QPoint client = window->testAttribute(Qt::WA_WState_Created) && !framed
+                              ? QPoint(extra.width() / 2, extra.height() - extra.width() / 2)
+                              : QPoint();
+    const QPoint at = window->pos() - client;
     const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));
     const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height()));
-    if (x != at.x() || y != at.y()) window->move(x, y);
+    if (x != at.x() || y != at.y()) window->move(QPoint(x, y) + client);
 }
 
 }  // namespace

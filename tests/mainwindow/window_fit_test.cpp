@@ -117,7 +117,8 @@ void CutCalendarCells(const TFrmWnl& wnl, std::vector<std::string>& out) {
     };
     const auto fits = [&](const QString& text, int size, int height) {
         const QFontMetrics m(font(size), &wnl.Picture);
-        return m.horizontalAdvance(text) <= w && m.height() <= height;
+        // Drawn centred: the glyphs, not the line's leading, must fit.
+        return m.horizontalAdvance(text) <= w && m.tightBoundingRect(text).height() <= height;
     };
     const int base = wnl.font().pointSize();
     if (!fits(QStringLiteral("星期一"), base + 3, h)) out.push_back("FrmWnl weekday head");

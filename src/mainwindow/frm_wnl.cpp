@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -267,8 +267,11 @@ QSize TFrmWnl::CellSize() const {
         const char* text;
         int size;
     } kWidest[] = {
-        {"星期一", base + 3},  {"12月 冬至", base + 1}, {"12月", base + 5},
-        {"十二月初十", base}, {"闰十二月二十九", kMonthCellSmallSize},
+        {"星期一", base + 3},
+        {"12月 冬至", base + 1},
+        {"12月", base + 5},
+        {"十二月初十", base},
+        {"闰十二月二十九", kMonthCellSmallSize},
     };
     int width = 0;
     for (const auto& widest : kWidest)
@@ -377,7 +380,8 @@ void TFrmWnl::PaintPage() {
     static const char* const kWeekdays[7] = {"一", "二", "三", "四", "五", "六", "日"};
     for (int c = 0; c < kMonthGridColumns; ++c) {
         p.setPen(c < 5 ? QColor(0, 128, 0) : QColor(255, 0, 0));
-        p.drawText(QRect(c * w, 0, w, h), Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("星期") + QString::fromUtf8(kWeekdays[c]));
+        p.drawText(QRect(c * w, 0, w, h), Qt::AlignCenter | Qt::TextDontClip,
+                   QStringLiteral("星期") + QString::fromUtf8(kWeekdays[c]));
     }
     p.setPen(Qt::black);
     for (int r = 1; r < kMonthGridRows; ++r) p.drawLine(0, r * h, Picture.width(), r * h);
@@ -391,7 +395,8 @@ void TFrmWnl::PaintPage() {
         p.drawText(QRect(box.left(), box.top(), w, h / 2), Qt::AlignCenter | Qt::TextDontClip, q(cell.Upper));
         f.setPointSize(cell.LowerSize);
         p.setFont(f);
-        p.drawText(QRect(box.left(), box.top() + h / 2, w, h - h / 2), Qt::AlignCenter | Qt::TextDontClip, q(cell.Lower));
+        p.drawText(QRect(box.left(), box.top() + h / 2, w, h - h / 2), Qt::AlignCenter | Qt::TextDontClip,
+                   q(cell.Lower));
         if (cell.Selected) {
             p.setPen(QPen(Qt::red, 3));
             p.setBrush(Qt::NoBrush);

@@ -91,8 +91,8 @@ void CutItems(const QAbstractItemView* view, std::vector<std::string>& out) {
             // Rows shown: the whole text of each, or of the header.
             const int need = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
             if (view->model()->rowCount() > 0 && need > header->sectionSize(c) + 1)
-                out.push_back(Name(view) + " column " + std::to_string(c) + " needs " + std::to_string(need) +
-                              " has " + std::to_string(header->sectionSize(c)));
+                out.push_back(Name(view) + " column " + std::to_string(c) + " needs " + std::to_string(need) + " has " +
+                              std::to_string(header->sectionSize(c)));
         }
     } else if (auto* list = qobject_cast<const QListView*>(view); list && !list->isWrapping()) {
         const int need = list->sizeHintForColumn(0);
@@ -143,7 +143,6 @@ bool HiddenButton(const QWidget* w) {
             return false;
     return w->visibleRegion().boundingRect() != w->rect();
 }
-
 
 // A caption shown cut: narrower or lower than its font needs, or reaching
 // past the right or bottom edge of the part of the window it lies in.

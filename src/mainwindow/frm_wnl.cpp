@@ -271,7 +271,7 @@ QSize TFrmWnl::CellSize() const {
         {"12月 冬至", base + 1},
         {"12月", base + 5},
         {"十二月初十", base},
-        {"闰十二月二十九", kMonthCellSmallSize},
+        {"闰十二月廿九", kMonthCellSmallSize},
     };
     int width = 0;
     for (const auto& widest : kWidest)
@@ -279,7 +279,7 @@ QSize TFrmWnl::CellSize() const {
     // A day's two texts each take half the cell, the day number being the
     // taller; a text is drawn centred, its glyphs' height within the half.
     const int half = QFontMetrics(CellFont(base + 5), &Picture).tightBoundingRect(QStringLiteral("国")).height();
-    return {width + kCellPadding, 2 * (half + kCellPadding)};
+    return {width + kCellPadding / 2, 2 * (half + kCellPadding)};
 }
 
 void TFrmWnl::FitToFont() {

@@ -19,8 +19,8 @@ namespace {
 
 // The frame a window manager draws around the client area before the window
 // is shown and its real frame is known: the title bar and the borders.
-constexpr int kFrameWidth = 12;
-constexpr int kFrameHeight = 40;
+constexpr int kBorder = 6;
+constexpr int kTitleBar = 34;
 
 QRect AvailableArea(const QWidget* window) {
     const QScreen* screen = window ? window->screen() : nullptr;
@@ -33,10 +33,12 @@ QSize FrameExtra(const QWidget* window) {
         const QSize extra = window->frameGeometry().size() - window->geometry().size();
         if (extra.width() > 0 || extra.height() > 0) return extra;
     }
-    return {kFrameWidth, kFrameHeight};
+    return {2 * kBorder, kTitleBar + kBorder};
 }
 
 }  // namespace
+
+QMargins AssumedFrame() { return {kBorder, kTitleBar, kBorder, kBorder}; }
 
 QSize ScreenRoom(const QWidget* window) { return AvailableArea(window).size() - FrameExtra(window); }
 
@@ -105,7 +107,7 @@ void KeepOnScreen(QWidget* window) {
     // frame, where it is moved: its frame will be above and left of it.
     const bool framed = window->geometry().topLeft() != window->pos();
     const QPoint client = window->testAttribute(Qt::WA_WState_Created) && !framed
-                              ? QPoint(extra.width() / 2, extra.height() - extra.width() / 2)
+                              ? QPoint(AssumedFrame().left(), AssumedFrame().top())
                               : QPoint();
     const QPoint at = window->pos() - client;
     const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));

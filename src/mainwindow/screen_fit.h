@@ -1,12 +1,18 @@
 #pragma once
 #include <functional>
 
+#include <QMargins>
 #include <QScrollArea>
 #include <QSize>
 
 class QWidget;
 
 namespace qorvel {
+
+// The frame a window manager draws around a client area, taken until the
+// real one is known (the window is shown and framed): the title bar and the
+// borders.
+QMargins AssumedFrame();
 
 // What a window may take of the screen it opens on: the available area less
 // the window manager's frame around the client area.

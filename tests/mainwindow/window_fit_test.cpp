@@ -5,7 +5,8 @@
 // cell of the calendar, a short list shows all its rows, and every command
 // button lies whole in the visible part of its window without scrolling.
 // Runs on an offscreen screen of that size (the test
-// `mainwindow.WindowFit1366x768`); on another screen it is skipped.
+// `mainwindow.WindowFit1366x768`, and without frames as
+// `mainwindow.WindowFit1366x768Unframed`); on another screen it is skipped.
 #include <functional>
 #include <map>
 #include <set>
@@ -47,6 +48,7 @@
 #include "mainwindow/frm_tips.h"
 #include "mainwindow/frm_wnl.h"
 #include "mainwindow/frm_ya_yun.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/random.h"
 #include "records/record_base.h"
@@ -57,8 +59,14 @@ namespace {
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
-// The window with its frame, as the platform reports it once shown.
-QRect Frame(const QWidget* w) { return w->frameGeometry(); }
+// The window with its frame, as the platform reports it once shown; on a
+// platform that reports no frame (as X11 before the window manager has framed
+// the window, run as `mainwindow.WindowFit1366x768Unframed`), the client area
+// with the frame a window manager will draw around it.
+QRect Frame(const QWidget* w) {
+    if (w->frameGeometry() != w->geometry()) return w->frameGeometry();
+    return w->geometry().marginsAdded(AssumedFrame());
+}
 
 struct Seen {
     std::string name;

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -108,9 +109,13 @@ void CutItems(const QAbstractItemView* view, std::vector<std::string>& out) {
             out.push_back(Name(view) + " needs " + std::to_string(need) + " has " +
                           std::to_string(list->viewport()->width()));
     }
-    if (auto* list = qobject_cast<const QListWidget*>(view);
-        list && list->count() > 0 && list->count() <= kShortList && list->verticalScrollBar()->maximum() > 0)
-        out.push_back(Name(view) + " hides rows of " + std::to_string(list->count()));
+    if (auto* list = qobject_cast<const QListWidget*>(view); list && list->count() <= kShortList) {
+        int rows = 0;
+        for (int i = 0; i < list->count(); ++i) rows += list->sizeHintForRow(i);
+        if (rows > list->viewport()->height())
+            out.push_back(Name(view) + " shows " + std::to_string(list->viewport()->height()) + " of " +
+                          std::to_string(rows) + " for its " + std::to_string(list->count()) + " rows");
+    }
 }
 
 // The calendar's page: each weekday head and each day's two texts fit their
@@ -159,6 +164,11 @@ bool CutCaption(const QWidget* w) {
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->wordWrap() || !label->pixmap().isNull() || label->text().trimmed().isEmpty()) return false;
         if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return false;
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        // A field of fixed width (a year) shows its whole text: the frame and
+        // the margins of the field take 4 pixels on each side.
+        if (edit->minimumWidth() != edit->maximumWidth() || edit->text().isEmpty()) return false;
+        return edit->fontMetrics().horizontalAdvance(edit->text()) + 8 > edit->width();
     } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
         // The count boxes of 搜索八字 show their whole items ("不用甲").
         const bool count = combo->window()->objectName() == "FrmSearchExtend" &&
@@ -317,8 +327,9 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
         });
         all = watch.seen_;
     }
-    // The main window too.
+    // The main window too, showing the script list.
     f.showNormal();
+    f.PageControl->setCurrentWidget(f.TabScript);
     QApplication::processEvents();
     all.push_back(Look(&f));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -290,10 +292,22 @@ void TFrmWnl::FitToFont() {
     if (page != Picture.size()) Picture = QImage(page, QImage::Format_RGB32);
     Img->setFixedSize(Picture.size());
     EdtYear->setFixedWidth(EdtYear->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
+    // The right column is as wide as ten glyphs, and as a day-count date.
     const int glyph = fontMetrics().horizontalAdvance(QStringLiteral("国"));
-    for (QPlainTextEdit* memo : {MeoTitle, MeoJie, MeoGanZhi})
-        memo->setFixedWidth(std::max(kDesignMemoWidth, kMemoGlyphs * glyph));
-    PanRange->setFixedWidth(std::max(kDesignMemoWidth, kMemoGlyphs * glyph));
+    const int column =
+        std::max({kDesignMemoWidth, kMemoGlyphs * glyph,
+                  TxtCurrent->fontMetrics().horizontalAdvance(QStringLiteral("当前日期：-0000-00-00")) + 12});
+    // Each memo shows its lines whole: the eras and the animal (three lines
+    // as they wrap), the month's two terms each with a blank line after it,
+    // the four pillars; half a line spare.
+    const std::pair<QPlainTextEdit*, int> memos[] = {{MeoTitle, 3}, {MeoJie, 5}, {MeoGanZhi, 4}};
+    for (const auto& [memo, lines] : memos) {
+        memo->setFixedWidth(column);
+        const int spacing = memo->fontMetrics().lineSpacing();
+        memo->setMinimumHeight(lines * spacing + spacing / 2 +
+                               2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
+    }
+    PanRange->setFixedWidth(column);
 }
 
 void TFrmWnl::closeEvent(QCloseEvent* event) {
@@ -334,7 +348,16 @@ void TFrmWnl::SetLists(int month, int day, int hour, int minute) {
 void TFrmWnl::SetCompact(bool flag) {
     PanRange->setVisible(!flag);
     Compact = flag;
+    // On a screen too low for both (a large font step) the day count takes
+    // the place of the terms while it is shown.
+    MeoJie->setVisible(true);
+    if (!flag) {
+        layout()->activate();
+        if (layout()->totalSizeHint().height() > ScreenRoom(this).height()) MeoJie->setVisible(false);
+    }
     adjustSize();
+    // A window grown downwards moves back onto the screen.
+    if (isVisible()) FitWindowToScreen(this);
 }
 
 void TFrmWnl::LoadYearTerms() { YearTerms = CalendarDates().TermsOfYear(AstronomicalYear(TypedYear(1900))); }

@@ -281,6 +281,10 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
         open([&] { f.PrintRichEdit(f.Redt, true); });
         open([&] { f.OpenScriptEditor(home.path() + "script/new.lua", "new"); });
         open([&] { f.ShowCalendar(); });
+        open([&] {
+            f.ShowCalendar();
+            if (FrmWnl) FrmWnl->BitBtn3Click();  // the day-count panel shown
+        });
         open([&] { f.TBtoYunShiClick(); });
         open([&] { f.smnuduanClick(); });
         // Windows opened from deeper commands, made here as those make them.

@@ -54,7 +54,7 @@ TFrmFanTui::TFrmFanTui(Prompts& prompts, Clipboard& clipboard, QWidget* parent)
     EdtYear = new QLineEdit(QStringLiteral("1800"), this);
     EdtYear->setObjectName("EdtYear");
     EdtYear->setMaxLength(5);
-    EdtYear->setFixedWidth(EdtYear->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
+    FitYearWidth();
     UpYear = new TUpDown(this);
     UpYear->setObjectName("UpYear");
     UpYear->SetRange(-4712, 9999);
@@ -114,10 +114,16 @@ TFrmFanTui::TFrmFanTui(Prompts& prompts, Clipboard& clipboard, QWidget* parent)
 void TFrmFanTui::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    FitYearWidth();
     LstDate->clear();
     const int dpi = screen() ? static_cast<int>(screen()->logicalDotsPerInch()) : 96;
     const int size = LstDate->font().pointSize() > 0 ? LstDate->font().pointSize() : 9;
     LstDate->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(size * dpi / 72 * 3 / 2));
+}
+
+void TFrmFanTui::FitYearWidth() {
+    // The widest year the field takes, at the font it has now.
+    EdtYear->setFixedWidth(EdtYear->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
 }
 
 void TFrmFanTui::FillPillarLists() {

@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FitYearWidth();
     // The start year of the year field (display numbering) when it is one;
     // otherwise its message and false.
     bool StartYear(int& year);

@@ -1,6 +1,10 @@
 #include "mainwindow/frm_huai_yun.h"
 
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -24,45 +28,50 @@ QFont Song(int pixels, bool bold = false) {
     return font;
 }
 
+// The picture's size, and the least width of the side beside it.
+const QSize kPicture(250, 350);
+constexpr int kSideWidth = 196;
+
+// The height that shows every row of a list.
+int RowsHeight(const QListWidget& list) {
+    int rows = 0;
+    for (int i = 0; i < list.count(); ++i) rows += list.sizeHintForRow(i);
+    return rows + 2 * list.frameWidth();
+}
+
 }  // namespace
 
 TFrmHuaiYun::TFrmHuaiYun(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     setObjectName("FrmHuaiYun");
     setWindowTitle(QStringLiteral("测怀孕"));
     setFont(Song(16));
-    setFixedSize(482, 407);
 
     Label1 = new QLabel(QStringLiteral("清宫珍藏生男生女预计术 "), this);
     Label1->setFont(Song(21, true));
     QPalette blue = Label1->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(blue);
-    Label1->setGeometry(10, 8, 462, 28);
     Label1->setAlignment(Qt::AlignCenter);
 
     Img = new QLabel(this);
     Img->setObjectName("Img");
-    Img->setGeometry(12, 46, 250, 350);
+    Img->setFixedSize(kPicture);
 
     Label2 = new QLabel(QStringLiteral("母亲年龄（虚岁） "), this);
-    Label2->setGeometry(276, 46, 196, 22);
 
     CboAge = new QComboBox(this);
     CboAge->setObjectName("CboAge");
-    CboAge->setGeometry(276, 72, 196, 28);
     CboAge->setMaxVisibleItems(15);
     for (const std::string& item : ChildSexAgeItems()) CboAge->addItem(QString::fromStdString(item));
     CboAge->setCurrentIndex(7);
 
     LstMonth = new QListWidget(this);
     LstMonth->setObjectName("LstMonth");
-    LstMonth->setGeometry(276, 106, 196, 226);
     for (const std::string& item : ChildSexMonthItems()) LstMonth->addItem(QString::fromStdString(item));
     LstMonth->setCurrentRow(1);
 
     TxtSex = new QLabel(this);
     TxtSex->setObjectName("TxtSex");
-    TxtSex->setGeometry(276, 340, 196, 56);
     TxtSex->setAutoFillBackground(true);
     TxtSex->setWordWrap(true);
     TxtSex->setFont(Song(16, true));
@@ -71,10 +80,46 @@ TFrmHuaiYun::TFrmHuaiYun(Prompts& prompts, QWidget* parent) : QDialog(parent), p
     answer.setColor(QPalette::WindowText, Qt::red);
     TxtSex->setPalette(answer);
 
+    // The title over the picture and, beside it, the age, the months and the
+    // answer; the layout gives each the room of its font.
+    auto* side = new QVBoxLayout;
+    side->addWidget(Label2);
+    side->addWidget(CboAge);
+    side->addWidget(LstMonth);
+    side->addWidget(TxtSex);
+    side->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Img, 0, Qt::AlignTop);
+    row->addLayout(side, 1);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(10, 8, 10, 10);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+    whole->addWidget(Label1);
+    whole->addLayout(row);
+
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    FitToFont();
     PredictChildSex();
     connect(CboAge, &QComboBox::activated, this, [this] { PredictChildSex(); });
     connect(LstMonth, &QListWidget::currentRowChanged, this, [this] { PredictChildSex(); });
+}
+
+void TFrmHuaiYun::FitToFont() {
+    // Every month in sight at once, whatever the height of a row (the font,
+    // a skin's padding); the answer keeps two lines and the side its
+    // design's width at least.
+    ensurePolished();  // the skin's sheet sets the rows' padding
+    LstMonth->setFixedHeight(RowsHeight(*LstMonth));
+    const int width = std::max({kSideWidth, Label2->sizeHint().width(), LstMonth->sizeHintForColumn(0) + 8,
+                                TxtSex->fontMetrics().horizontalAdvance(QStringLiteral("国")) * 8});
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, CboAge, LstMonth, TxtSex}) w->setFixedWidth(width);
+    TxtSex->setMinimumHeight(2 * TxtSex->fontMetrics().lineSpacing() + 8);
+}
+
+void TFrmHuaiYun::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A skin's sheet changes the rows' height.
+    if (event->type() == QEvent::StyleChange && LstMonth) LstMonth->setFixedHeight(RowsHeight(*LstMonth));
 }
 
 void TFrmHuaiYun::PredictChildSex() {

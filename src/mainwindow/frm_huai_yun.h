@@ -26,7 +26,12 @@ public:
     // Whether the picture shown is the boy's (after an answer).
     bool ShowsBoy() const { return showsBoy_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FitToFont();
+
     Prompts& prompts_;
     bool showsBoy_ = false;
 };

@@ -35,6 +35,7 @@
 #include "mainwindow/music_player.h"
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/remark_edit.h"
+#include "mainwindow/screen_fit.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -194,6 +195,9 @@ void TFrmMain::BuildInputPanel() {
     PanInputScroll->setFrameShape(QFrame::NoFrame);
     PanInputScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FitInputPanelWidth();
+    // A font step or a skin's sheet widens the panel's controls after this:
+    // the panel's room follows them, so nothing of it is cut on the right.
+    qorvel::WatchLeastSize(PanInput, [this] { FitInputPanelWidth(); });
 
     // The panel's commands that act on the chart, the case and the birth block.
     connect(PanInput->BtnPai, &QPushButton::clicked, this, [this] { BtnPaiClick(); });
@@ -210,6 +214,10 @@ void TFrmMain::BuildInputPanel() {
 }
 
 void TFrmMain::FitInputPanelWidth() {
+    // Two columns where one is taller than the screen leaves the panel (a
+    // large font step), so that every control is in sight without scrolling.
+    const int room = qorvel::ScreenRoom(this).height() - menuBar()->sizeHint().height();
+    PanInput->SetColumns(PanInput->OneColumnHeight() > room ? 2 : 1);
     // Room for the whole panel and for the scroll bar that a low window shows
     // beside it, so that the bar never covers the panel's right edge.
     const int bar =

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -232,6 +233,14 @@ void TFrmMain::BuildScriptPage() {
     ListScript->setRootIsDecorated(false);
     ListScript->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListScript->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Each column as wide as its longest name at the list's font and the
+    // skin's padding, and the list as wide as its columns: no name is cut.
+    ListScript->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListScript->header()->setStretchLastSection(false);
+    connect(ListScript->header(), &QHeaderView::sectionResized, this, [this] {
+        const int bar = ListScript->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListScript);
+        ListScript->setMinimumWidth(ListScript->header()->length() + 2 * ListScript->frameWidth() + bar);
+    });
     leftBox->addWidget(ListScript);
     BuildScriptListMenu();
     split->addWidget(left);

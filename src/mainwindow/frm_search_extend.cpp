@@ -33,6 +33,7 @@
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/search_hit_model.h"
 #include "mainwindow/ui_font.h"
+#include "mainwindow/wrap_layout.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
 #include "records/case_reader.h"
@@ -50,7 +51,6 @@ constexpr std::array<const char*, 4> kPillarHeads{"【年柱】", "【月柱】"
 constexpr std::array<const char*, 4> kPillarUnits{"年", "月", "日", "时"};
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string U(const QString& text) { return text.toUtf8().toStdString(); }
 
 // Reads the stored cases through a read-only connection of its own, only the
 // columns a cast of the birth needs, in one walk up the ids: candidate i is
@@ -247,11 +247,15 @@ void TFrmSearchExtend::BuildControls() {
     left->addWidget(StxtTotal);
     main->addLayout(left, 1);
 
-    // Right: the source, the reference and the three searches, scrolled on a
-    // low screen.
-    auto* rightPanel = new QWidget;
-    auto* right = new QVBoxLayout(rightPanel);
-    right->setContentsMargins(0, 0, 4, 0);
+    // Right: the source, the reference and the similarity and relation
+    // searches above; the conditions, whose rows wrap where the width ends
+    // and which scroll up and down on a low screen; the condition search's
+    // button below them, so that every command stays in sight.
+    auto* right = new QVBoxLayout;
+    auto* conditionsPanel = new QWidget;
+    conditionsPanel->setObjectName("ConditionsPanel");
+    auto* conditions = new QVBoxLayout(conditionsPanel);
+    conditions->setContentsMargins(0, 0, 4, 0);
     GrbDataSource = new QGroupBox("搜索数据来源");
     GrbDataSource->setObjectName("GrbDataSource");
     auto* src = new QHBoxLayout(GrbDataSource);
@@ -318,16 +322,13 @@ void TFrmSearchExtend::BuildControls() {
     // The relation search.
     std::vector<QString> relations;
     for (std::string_view l : kSearchRelationLabels) relations.push_back(Q(l));
-    auto* relationRow = new QHBoxLayout;
-    relationRow->addWidget(Boxed("八字关系", CheckList("ChkRelevance", relations, 4, ChkRelevance)), 1);
+    conditions->addWidget(Boxed("八字关系", CheckList("ChkRelevance", relations, 3, ChkRelevance)));
     BtnRelevance = new QPushButton("搜索关系八字");
     BtnRelevance->setObjectName("BtnRelevance");
     connect(BtnRelevance, &QPushButton::clicked, this, [this] { BtnRelevanceClick(); });
-    relationRow->addWidget(BtnRelevance, 0, Qt::AlignBottom);
-    right->addLayout(relationRow);
 
     // The conditions.
-    auto* row1 = new QHBoxLayout;
+    auto* row1 = new WrapLayout;
     QGroupBox* sexBox = nullptr;
     RdoSex = RadioGroup(this, "RdoSex", "性别", {"不使用", "男命", "女命"}, &sexBox);
     row1->addWidget(sexBox);
@@ -335,8 +336,8 @@ void TFrmSearchExtend::BuildControls() {
     ChkWuXingFull = new QCheckBox("五行齐备 ");
     ChkWuXingFull->setObjectName("ChkWuXingFull");
     row1->addWidget(ChkWuXingFull);
-    right->addLayout(row1);
-    auto* row2 = new QHBoxLayout;
+    conditions->addLayout(row1);
+    auto* row2 = new WrapLayout;
     QGroupBox* box = nullptr;
     RdoRiGanWx = RadioGroup(this, "RdoRiGanWx", "日干五行", {"无", "水命", "木命", "火命", "土命", "金命"}, &box);
     row2->addWidget(box);
@@ -344,9 +345,9 @@ void TFrmSearchExtend::BuildControls() {
     row2->addWidget(box);
     RdoMinWx = RadioGroup(this, "RdoMinWx", "最弱五行", {"无", "水", "木", "火", "土", "金"}, &box);
     row2->addWidget(box);
-    right->addLayout(row2);
+    conditions->addLayout(row2);
 
-    auto* counts = new QHBoxLayout;
+    auto* counts = new WrapLayout;
     auto* stems = new QGroupBox("天干个数");
     stems->setObjectName("GroupBox1");
     auto* stemGrid = new QGridLayout(stems);
@@ -373,14 +374,14 @@ void TFrmSearchExtend::BuildControls() {
         branchGrid->addWidget(c, k / 6, k % 6);
     }
     counts->addWidget(branches);
-    right->addLayout(counts);
+    conditions->addLayout(counts);
 
     std::vector<QString> branchRelations;
     for (const BranchRelationRow& row : kBranchRelationRows) branchRelations.push_back(Q(row.label));
-    right->addWidget(Boxed("地支关系", CheckList("ChkZhiExt", branchRelations, 5, ChkZhiExt)));
+    conditions->addWidget(Boxed("地支关系", CheckList("ChkZhiExt", branchRelations, 4, ChkZhiExt)));
     std::vector<QString> stars;
     for (int i = 0; i < kSearchStarCount; ++i) stars.push_back(Q(SearchStarLabel(i)));
-    right->addWidget(Boxed("神煞", CheckList("ChkShenSha", stars, 5, ChkShenSha)));
+    conditions->addWidget(Boxed("神煞", CheckList("ChkShenSha", stars, 4, ChkShenSha)));
 
     auto* pillarsBox = new QGroupBox("指定四柱");
     pillarsBox->setObjectName("GroupBox3");
@@ -391,7 +392,15 @@ void TFrmSearchExtend::BuildControls() {
         CboZhu[p] = c;
         pillarRow->addWidget(c);
     }
-    right->addWidget(pillarsBox);
+    conditions->addWidget(pillarsBox);
+    conditions->addStretch();
+    ConditionsScroll = new QScrollArea;
+    ConditionsScroll->setObjectName("ConditionsScroll");
+    ConditionsScroll->setWidget(conditionsPanel);
+    ConditionsScroll->setWidgetResizable(true);
+    ConditionsScroll->setFrameShape(QFrame::NoFrame);
+    ConditionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    right->addWidget(ConditionsScroll, 1);
 
     auto* last = new QHBoxLayout;
     ChkUseSimilar = new QCheckBox("使用相似度 ");
@@ -401,21 +410,28 @@ void TFrmSearchExtend::BuildControls() {
     BtnNormal = new QPushButton("搜索八字");
     BtnNormal->setObjectName("BtnNormal");
     connect(BtnNormal, &QPushButton::clicked, this, [this] { BtnNormalClick(); });
-    last->addWidget(ChkUseSimilar);
-    last->addWidget(ChkUseRelevance);
+    auto* uses = new QHBoxLayout;
+    uses->addWidget(ChkUseSimilar);
+    uses->addWidget(ChkUseRelevance);
+    uses->addStretch();
+    right->addLayout(uses);
     last->addStretch();
+    last->addWidget(BtnRelevance);
     last->addWidget(BtnNormal);
     right->addLayout(last);
-    right->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName("RightScroll");
-    scroll->setWidget(rightPanel);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // A large font step can make the conditions wider than the room: they scroll.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setMinimumWidth(rightPanel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
-    main->addWidget(scroll, 0);
+    main->addLayout(right, 0);
+    FitConditionsWidth();
+}
+
+void TFrmSearchExtend::FitConditionsWidth() {
+    // As wide as the widest condition box at the window's font, with room for
+    // the scroll bar that a low screen shows: nothing of it scrolls sideways.
+    int widest = 0;
+    for (const QGroupBox* box : ConditionsScroll->widget()->findChildren<QGroupBox*>())
+        widest = std::max(widest, box->sizeHint().width());
+    const QMargins margins = ConditionsScroll->widget()->layout()->contentsMargins();
+    ConditionsScroll->setMinimumWidth(widest + margins.left() + margins.right() +
+                                      ConditionsScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void TFrmSearchExtend::FitListColumns() {
@@ -431,7 +447,10 @@ void TFrmSearchExtend::FitListColumns() {
         LstView->setColumnWidth(c, widths[c]);
         total += widths[c];
     }
-    LstView->setMinimumWidth(total + LstView->verticalScrollBar()->sizeHint().width() + 2 * LstView->frameWidth());
+    // Whole columns while the screen has room for them beside the conditions;
+    // at a large font step the hits scroll sideways in their table.
+    const int whole = total + LstView->verticalScrollBar()->sizeHint().width() + 2 * LstView->frameWidth();
+    LstView->setMinimumWidth(std::min(whole, ScreenRoom(this).width() * 2 / 5));
 }
 
 // ---- show ----------------------------------------------------------------------
@@ -478,6 +497,7 @@ void TFrmSearchExtend::FormShow() {
     for (QComboBox* c : CboTian) keepWhole(c);
     for (QComboBox* c : CboDi) keepWhole(c);
     FitListColumns();
+    FitConditionsWidth();
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }
 

@@ -22,6 +22,7 @@ class QAction;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableView;
 class QToolButton;
 
@@ -96,6 +97,7 @@ public:
     QCheckBox* ChkUseRelevance;
     std::array<QComboBox*, 4> CboZhu{};
     QPushButton* BtnNormal;
+    QScrollArea* ConditionsScroll;  // the condition boxes, scrolled up and down on a low screen
     QMenu* pMenuLst;
     QAction* pMenu_PaiVorn;
     QAction* N3;
@@ -124,6 +126,7 @@ protected:
 private:
     void BuildControls();
     void FitListColumns();
+    void FitConditionsWidth();
     void FormShow();
     void ShowConditions(const SearchRequest& r);
     void ReadConditions();

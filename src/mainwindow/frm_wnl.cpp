@@ -1,9 +1,12 @@
 #include "mainwindow/frm_wnl.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,6 +76,21 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name, const QColor& text, int 
     p.setColor(QPalette::Base, background);
     memo->setPalette(p);
     return memo;
+}
+
+// The design's page and memo width, kept at step 0 and below.
+const QSize kDesignPage(450, 330);
+constexpr int kDesignMemoWidth = 240;
+// A memo is as wide as this many glyphs of the window's font, and never
+// narrower than the design.
+constexpr int kMemoGlyphs = 10;
+// Room around the texts of a cell.
+constexpr int kCellPadding = 8;
+
+QFont CellFont(int pointSize) {
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(pointSize);
+    return f;
 }
 
 std::string DateText(const char* label, MYiDateEx& dates, double jd) {
@@ -200,20 +219,18 @@ TFrmWnl::TFrmWnl(Prompts& prompts, const Clock& clock, std::function<void(const 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnPai);
     buttons->addWidget(BitBtn3);
+    // The day-count panel goes under the buttons, so that showing it never
+    // widens the window beyond the screen at a large font step.
     auto* right = new QVBoxLayout;
     right->addWidget(MeoTitle, 3);
     right->addWidget(MeoJie, 3);
     right->addWidget(MeoGanZhi, 3);
     right->addLayout(buttons);
+    right->addWidget(PanRange);
     auto* whole = new QHBoxLayout(this);
     whole->setSizeConstraint(QLayout::SetFixedSize);
     whole->addLayout(left);
     whole->addLayout(right);
-    whole->addWidget(PanRange);
-    MeoTitle->setFixedWidth(240);
-    MeoJie->setFixedWidth(240);
-    MeoGanZhi->setFixedWidth(240);
-    PanRange->setFixedWidth(170);
 
     UpYear->clicked = [this](TUpDown::Button) { UpYearClick(); };
     connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
@@ -236,11 +253,61 @@ TFrmWnl::~TFrmWnl() = default;
 
 void TFrmWnl::FormCreate() {
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    FitToFont();
     Picture.fill(kLightYellow);
     Img->setPixmap(QPixmap::fromImage(Picture));
     SetCompact(Compact);
     adjustSize();
     CentreOnScreen(this);
+}
+
+QSize TFrmWnl::CellSize() const {
+    // The widest texts a cell and a weekday head can hold, at the sizes the
+    // page draws them with.
+    const int base = font().pointSize() > 0 ? font().pointSize() : 9;
+    const struct {
+        const char* text;
+        int size;
+    } kWidest[] = {
+        {"星期一", base + 3},
+        {"12月 冬至", base + 1},
+        {"12月", base + 5},
+        {"十二月初十", base},
+        {"闰十二月廿九", kMonthCellSmallSize},
+    };
+    int width = 0;
+    for (const auto& widest : kWidest)
+        width = std::max(width, QFontMetrics(CellFont(widest.size), &Picture).horizontalAdvance(q(widest.text)));
+    // A day's two texts each take half the cell, the day number being the
+    // taller; a text is drawn centred, its glyphs' height within the half.
+    const int half = QFontMetrics(CellFont(base + 5), &Picture).tightBoundingRect(QStringLiteral("国")).height();
+    return {width + kCellPadding / 2, 2 * (half + kCellPadding)};
+}
+
+void TFrmWnl::FitToFont() {
+    // The page, the year field and the memos take the room of the font the
+    // scaler has set; at step 0 they keep the design's sizes.
+    const QSize cell = CellSize();
+    const QSize page = QSize(cell.width() * kMonthGridColumns, cell.height() * kMonthGridRows).expandedTo(kDesignPage);
+    if (page != Picture.size()) Picture = QImage(page, QImage::Format_RGB32);
+    Img->setFixedSize(Picture.size());
+    EdtYear->setFixedWidth(EdtYear->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
+    // The right column is as wide as ten glyphs, and as a day-count date.
+    const int glyph = fontMetrics().horizontalAdvance(QStringLiteral("国"));
+    const int column =
+        std::max({kDesignMemoWidth, kMemoGlyphs * glyph,
+                  TxtCurrent->fontMetrics().horizontalAdvance(QStringLiteral("当前日期：-0000-00-00")) + 12});
+    // Each memo shows its lines whole: the eras and the animal (three lines
+    // as they wrap), the month's two terms each with a blank line after it,
+    // the four pillars; half a line spare.
+    const std::pair<QPlainTextEdit*, int> memos[] = {{MeoTitle, 3}, {MeoJie, 5}, {MeoGanZhi, 4}};
+    for (const auto& [memo, lines] : memos) {
+        memo->setFixedWidth(column);
+        const int spacing = memo->fontMetrics().lineSpacing();
+        memo->setMinimumHeight(lines * spacing + spacing / 2 +
+                               2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
+    }
+    PanRange->setFixedWidth(column);
 }
 
 void TFrmWnl::closeEvent(QCloseEvent* event) {
@@ -281,7 +348,16 @@ void TFrmWnl::SetLists(int month, int day, int hour, int minute) {
 void TFrmWnl::SetCompact(bool flag) {
     PanRange->setVisible(!flag);
     Compact = flag;
+    // On a screen too low for both (a large font step) the day count takes
+    // the place of the terms while it is shown.
+    MeoJie->setVisible(true);
+    if (!flag) {
+        layout()->activate();
+        if (layout()->totalSizeHint().height() > ScreenRoom(this).height()) MeoJie->setVisible(false);
+    }
     adjustSize();
+    // A window grown downwards moves back onto the screen.
+    if (isVisible()) FitWindowToScreen(this);
 }
 
 void TFrmWnl::LoadYearTerms() { YearTerms = CalendarDates().TermsOfYear(AstronomicalYear(TypedYear(1900))); }
@@ -322,13 +398,13 @@ void TFrmWnl::PaintPage() {
     const int w = Picture.width() / kMonthGridColumns;
     const int h = Picture.height() / kMonthGridRows;
     const int baseSize = font().pointSize() > 0 ? font().pointSize() : 9;
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSize(baseSize + 3);
+    QFont f = CellFont(baseSize + 3);
     p.setFont(f);
     static const char* const kWeekdays[7] = {"一", "二", "三", "四", "五", "六", "日"};
     for (int c = 0; c < kMonthGridColumns; ++c) {
         p.setPen(c < 5 ? QColor(0, 128, 0) : QColor(255, 0, 0));
-        p.drawText(QRect(c * w, 0, w, h), Qt::AlignCenter, QStringLiteral("星期") + QString::fromUtf8(kWeekdays[c]));
+        p.drawText(QRect(c * w, 0, w, h), Qt::AlignCenter | Qt::TextDontClip,
+                   QStringLiteral("星期") + QString::fromUtf8(kWeekdays[c]));
     }
     p.setPen(Qt::black);
     for (int r = 1; r < kMonthGridRows; ++r) p.drawLine(0, r * h, Picture.width(), r * h);
@@ -339,10 +415,11 @@ void TFrmWnl::PaintPage() {
         p.setPen(colour);
         f.setPointSize(cell.UpperSize);
         p.setFont(f);
-        p.drawText(QRect(box.left(), box.top(), w, h / 2), Qt::AlignCenter, q(cell.Upper));
+        p.drawText(QRect(box.left(), box.top(), w, h / 2), Qt::AlignCenter | Qt::TextDontClip, q(cell.Upper));
         f.setPointSize(cell.LowerSize);
         p.setFont(f);
-        p.drawText(QRect(box.left(), box.top() + h / 2, w, h - h / 2), Qt::AlignCenter, q(cell.Lower));
+        p.drawText(QRect(box.left(), box.top() + h / 2, w, h - h / 2), Qt::AlignCenter | Qt::TextDontClip,
+                   q(cell.Lower));
         if (cell.Selected) {
             p.setPen(QPen(Qt::red, 3));
             p.setBrush(Qt::NoBrush);

@@ -105,6 +105,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The room of one cell of the page at the window's font.
+    QSize CellSize() const;
+    // Sizes the page, the year field and the memos for the window's font.
+    void FitToFont();
     void SetYearControls(int displayYear);
     void SetLists(int month, int day, int hour, int minute);
     void PaintPage();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +46,9 @@ constexpr const char* kPrintErrorCaption = "打印错误";
 constexpr int kYears = 150;
 constexpr int kYearItemWhenOutside = 31;
 constexpr int kHintReshowMs = 300;
+// The window's width at step 0, and the least height of the luck picture's box.
+constexpr int kDesignWidth = 1204;
+constexpr int kLeastLuckHeight = 160;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -93,7 +97,6 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     QFont font("宋体");
     font.setPointSize(11);
     setFont(font);
-    resize(1204, 764);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(5, 0, 5, 5);
@@ -105,10 +108,12 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     Image1->setObjectName("Image1");
     Image1->setMouseTracking(true);
     ScrollBox1->setWidget(Image1);
-    ScrollBox1->setFixedHeight(400 + ScrollBox1->horizontalScrollBar()->sizeHint().height() +
-                               2 * ScrollBox1->frameWidth());
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->addWidget(ScrollBox1);
+    // The whole height of the luck picture while the screen has room for it;
+    // on a low screen (a large font step) the picture scrolls up and down too.
+    ScrollBox1->setMaximumHeight(Image1->height() + ScrollBox1->horizontalScrollBar()->sizeHint().height() +
+                                 2 * ScrollBox1->frameWidth());
+    ScrollBox1->setMinimumHeight(kLeastLuckHeight);
+    column->addWidget(ScrollBox1, 1);
 
     Label1 = new QLabel(kHintText, this);
     Label1->setObjectName("Label1");
@@ -143,7 +148,6 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     ImgLiuRi = new PictureLabel(1172, 227, this);
     ImgLiuRi->setObjectName("ImgLiuRi");
     column->addWidget(ImgLiuRi);
-    column->addStretch(1);
 
     PopYunShi = new QMenu(this);
     MenuItem2 = PopYunShi->addAction("复制");
@@ -178,6 +182,12 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     connect(CboMonth, &QComboBox::currentIndexChanged, this, [this] { CboMonthChange(); });
 
     FormCreate();
+    // As large as the pictures and the captions at the font the scaler has
+    // set (it grows the window with the glyph; the pictures keep their size),
+    // cut to the screen, and centred with its frame.
+    const QSize least = column->totalMinimumSize();
+    resize(std::max(least.width(), kDesignWidth),
+           least.height() - ScrollBox1->minimumHeight() + ScrollBox1->maximumHeight());
     FitToScreen(this);
     CentreOnScreen(this);
 }
@@ -197,6 +207,14 @@ void TFrmYunShi::FormCreate() {
     luckFacts_ = engine_.LuckCurveFactsOf();
     engine_.DrawLuckCurve(Image1->Canvas, FormFontSize());
     Image1->Refresh();
+}
+
+void TFrmYunShi::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrmYunShi::showEvent(QShowEvent* event) {

@@ -49,9 +49,25 @@ bool ParseShownYear(const QString& text, int* shown) {
 
 InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
     setObjectName("PanInput");
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(6, 6, 6, 6);
-    box->setSpacing(6);
+    // The sections go down one column, or two side by side where one column
+    // is taller than the screen (SetColumns).
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(6, 6, 6, 6);
+    columns->setSpacing(8);
+    first_ = new QVBoxLayout;
+    second_ = new QVBoxLayout;
+    columns->addLayout(first_, 1);
+    columns->addLayout(second_, 1);
+    first_->setSpacing(6);
+    second_->setSpacing(6);
+    // A section of rows that are layouts of their own.
+    auto section = [this](QLayout* rows) {
+        auto* w = new QWidget;
+        rows->setContentsMargins(0, 0, 0, 0);
+        w->setLayout(rows);
+        sections_.push_back(w);
+        return w;
+    };
 
     auto named = [](QWidget* w, const char* name) {
         w->setObjectName(name);
@@ -71,7 +87,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     caseRow->addWidget(BtoNew);
     caseRow->addWidget(BtoSave);
     caseRow->addWidget(BtoFast);
-    box->addLayout(caseRow);
+    section(caseRow);
 
     // Birth moment.
     auto* timeBox = new QGroupBox(QStringLiteral("出生时间"));
@@ -104,6 +120,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
 
     CboH = new QComboBox;
     named(CboH, "CboH");
+    CboH->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // "18时酉" whole at any font
     UpDownHour = new TUpDown;
     named(UpDownHour, "UpDownHour");
     UpDownHour->setToolTip(QStringLiteral("定时"));
@@ -135,7 +152,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     grid->addLayout(calRow, 3, 0, 1, 2);
     grid->addWidget(ChkRun, 4, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    box->addWidget(timeBox);
+    sections_.push_back(timeBox);
 
     // Person.
     auto* personBox = new QGroupBox(QStringLiteral("命主"));
@@ -160,7 +177,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     named(EdtName, "EdtName");
     EdtName->setMaxLength(20);
     pgrid->addWidget(EdtName, 1, 1);
-    box->addWidget(personBox);
+    sections_.push_back(personBox);
 
     // Birthplace.
     auto* placeBox = new QGroupBox(QStringLiteral("出生地"));
@@ -188,7 +205,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     cityRow->addWidget(SpeedButton1);
     cityRow->addWidget(SpeedButton2);
     plBox->addLayout(cityRow);
-    box->addWidget(placeBox);
+    sections_.push_back(placeBox);
 
     // Cast.
     BtnPai = new QPushButton(QStringLiteral("排八字"));
@@ -212,22 +229,24 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     BtoYunShi->setToolTip(QStringLiteral("运势曲线"));
     BtoYunShi->setMinimumHeight(34);
     castRow->addWidget(BtoYunShi);
-    box->addLayout(castRow);
+    section(castRow);
 
-    box->addWidget(new QLabel(QStringLiteral("快速查看")));
+    auto* watchRows = new QVBoxLayout;
+    watchRows->addWidget(new QLabel(QStringLiteral("快速查看")));
     CboWatch = new QComboBox;
     named(CboWatch, "CboWatch");
     CboWatch->setMaxVisibleItems(20);
-    box->addWidget(CboWatch);
+    watchRows->addWidget(CboWatch);
 
     // The report list: its items carry their report number as data.
     LabOther = new QLabel(QStringLiteral("更多信息"));
     LabOther->setObjectName("LabOther");
     CboOther = new QComboBox;
     named(CboOther, "CboOther");
-    box->addWidget(LabOther);
-    box->addWidget(CboOther);
-    box->addStretch(1);
+    watchRows->addWidget(LabOther);
+    watchRows->addWidget(CboOther);
+    section(watchRows);
+    SetColumns(1);
 
     // Enter in the year field casts, as the default button of the panel; Enter
     // in the name field looks for stored cases of that name.
@@ -245,6 +264,28 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     connect(CboProv, qOverload<int>(&QComboBox::activated), this, [this](int) { CboProvClick(); });
     connect(CboCity, qOverload<int>(&QComboBox::activated), this, [this](int) { CboCityClick(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
+
+// ---- columns ----------------------------------------------------------------------------
+
+int InputPanel::OneColumnHeight() const {
+    const QMargins margins = layout()->contentsMargins();
+    int height = margins.top() + margins.bottom() + first_->spacing() * int(sections_.size() - 1);
+    for (const QWidget* w : sections_) height += w->sizeHint().height();
+    return height;
+}
+
+void InputPanel::SetColumns(int count) {
+    if (count == columns_) return;
+    columns_ = count;
+    // The first three sections (the case, the moment, the person) stay in the
+    // first column; the rest go to the second when there are two.
+    for (QLayout* column : {static_cast<QLayout*>(first_), static_cast<QLayout*>(second_)})
+        while (QLayoutItem* item = column->takeAt(0)) delete item;  // the widgets stay
+    for (size_t i = 0; i < sections_.size(); ++i)
+        (count > 1 && i >= kFirstColumnSections ? second_ : first_)->addWidget(sections_[i]);
+    first_->addStretch(1);
+    second_->addStretch(1);
 }
 
 // ---- filling and showing ------------------------------------------------------------

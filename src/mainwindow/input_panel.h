@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace qorvel {
 
@@ -79,6 +80,14 @@ public:
     // Forgets the coordinates of the city list.
     void ClearCityCoordinates();
 
+    // ---- columns ---------------------------------------------------------------------
+    // The height the sections need in one column.
+    int OneColumnHeight() const;
+    // One column of sections, or two side by side (for a screen lower than one
+    // column at a large font step).
+    void SetColumns(int count);
+    int Columns() const { return columns_; }
+
     // ---- reading -------------------------------------------------------------------
     // The typed year counted astronomically; false when the text is no year
     // of -4713..9999 (there is no year 0).
@@ -105,7 +114,13 @@ signals:
     void nameEntered();
 
 private:
+    static constexpr size_t kFirstColumnSections = 3;
+
     Prompts& prompts_;
+    QVBoxLayout* first_;
+    QVBoxLayout* second_;
+    std::vector<QWidget*> sections_;  // top to bottom: case, moment, person, place, cast, quick view
+    int columns_ = 0;
 };
 
 }  // namespace qorvel

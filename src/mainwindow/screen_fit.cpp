@@ -19,8 +19,8 @@ namespace {
 
 // The frame a window manager draws around the client area before the window
 // is shown and its real frame is known: the title bar and the borders.
-constexpr int kFrameWidth = 12;
-constexpr int kFrameHeight = 40;
+constexpr int kBorder = 6;
+constexpr int kTitleBar = 34;
 
 QRect AvailableArea(const QWidget* window) {
     const QScreen* screen = window ? window->screen() : nullptr;
@@ -33,10 +33,12 @@ QSize FrameExtra(const QWidget* window) {
         const QSize extra = window->frameGeometry().size() - window->geometry().size();
         if (extra.width() > 0 || extra.height() > 0) return extra;
     }
-    return {kFrameWidth, kFrameHeight};
+    return {2 * kBorder, kTitleBar + kBorder};
 }
 
 }  // namespace
+
+QMargins AssumedFrame() { return {kBorder, kTitleBar, kBorder, kBorder}; }
 
 QSize ScreenRoom(const QWidget* window) { return AvailableArea(window).size() - FrameExtra(window); }
 
@@ -99,11 +101,18 @@ void ScrollContents(QWidget* window, const QSize& whole) {
 // Moves a window whose frame reaches past the available area back onto it.
 void KeepOnScreen(QWidget* window) {
     const QRect area = AvailableArea(window);
-    const QSize outer = window->size() + FrameExtra(window);
-    const QPoint at = window->pos();
+    const QSize extra = FrameExtra(window);
+    const QSize outer = window->size() + extra;
+    // A window made on screen but not yet framed has its client area, not its
+    // frame, where it is moved: its frame will be above and left of it.
+    const bool framed = window->geometry().topLeft() != window->pos();
+    const QPoint client = window->testAttribute(Qt::WA_WState_Created) && !framed
+                              ? QPoint(AssumedFrame().left(), AssumedFrame().top())
+                              : QPoint();
+    const QPoint at = window->pos() - client;
     const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));
     const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height()));
-    if (x != at.x() || y != at.y()) window->move(x, y);
+    if (x != at.x() || y != at.y()) window->move(QPoint(x, y) + client);
 }
 
 }  // namespace
@@ -163,6 +172,29 @@ ScreenFitGuard::ScreenFitGuard() : filter_(new Filter) {
 }
 
 ScreenFitGuard::~ScreenFitGuard() { delete filter_; }
+
+namespace {
+
+class LeastSizeWatch : public QObject {
+public:
+    LeastSizeWatch(QWidget* widget, std::function<void()> refit) : QObject(widget), refit_(std::move(refit)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LayoutRequest || type == QEvent::FontChange || type == QEvent::StyleChange) refit_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> refit_;
+};
+
+}  // namespace
+
+void WatchLeastSize(QWidget* widget, std::function<void()> refit) {
+    if (widget) new LeastSizeWatch(widget, std::move(refit));
+}
 
 void CentreOnScreen(QWidget* window) {
     const QRect area = AvailableArea(window);

@@ -1,10 +1,18 @@
 #pragma once
+#include <functional>
+
+#include <QMargins>
 #include <QScrollArea>
 #include <QSize>
 
 class QWidget;
 
 namespace qorvel {
+
+// The frame a window manager draws around a client area, taken until the
+// real one is known (the window is shown and framed): the title bar and the
+// borders.
+QMargins AssumedFrame();
 
 // What a window may take of the screen it opens on: the available area less
 // the window manager's frame around the client area.
@@ -40,6 +48,11 @@ private:
     class Filter;
     Filter* filter_;
 };
+
+// Calls `refit` each time the widget's layout, font or style changes, that
+// is whenever the least room its controls need may have changed (a skin's
+// sheet, a font step). The watch lives as long as the widget.
+void WatchLeastSize(QWidget* widget, std::function<void()> refit);
 
 // Centres a top-level window, frame included, on the available area of its
 // screen.

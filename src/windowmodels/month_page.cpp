@@ -94,7 +94,7 @@ MonthPageError BuildMonthPage(MYiDateEx& calendar, const TShortDate& shown, cons
         const bool leap =
             calendar.SolarToLunar(TShortDate{shown.Year, shown.Month, static_cast<int16_t>(cell.Day), 12, 0}, lunar);
         cell.Lower = LunarDayText(lunar, leap);
-        cell.LowerSize = GbkWidth(cell.Lower) > 10 ? 8 : baseSize;
+        cell.LowerSize = GbkWidth(cell.Lower) > 10 ? kMonthCellSmallSize : baseSize;
         cell.Selected = cell.Day == shown.Day;
         out.Cells.push_back(std::move(cell));
         if (++column >= kMonthGridColumns) {

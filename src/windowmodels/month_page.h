@@ -18,6 +18,8 @@ inline constexpr int kCalendarMinYear = -4713;  // display numbering (no year 0)
 inline constexpr int kCalendarMaxYear = 9999;
 inline constexpr int kMonthGridColumns = 7;
 inline constexpr int kMonthGridRows = 7;  // the weekday header and six weeks
+// The point size of a lunar date longer than five characters.
+inline constexpr int kMonthCellSmallSize = 8;
 
 // A year in display numbering (…, -2, -1, 1, 2, …) and astronomical numbering
 // (…, -1, 0, 1, …); DisplayYear (chartdata/chart_tables.h) goes back.

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImageWriter>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
@@ -60,6 +62,19 @@ TEST_F(FortuneWindowTest, RefusedBeforeACast) {
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, "请先排一个正确的盘");
     EXPECT_EQ(prompts.calls[0].caption, "排盘");
+}
+
+// Escape closes the window, wherever the focus is in it (the month box, the
+// picture), as it closes a dialog.
+TEST_F(FortuneWindowTest, EscapeClosesTheWindow) {
+    TFrmYunShi& w = Open("1984", 2, 4);
+    QPointer<TFrmYunShi> window(&w);
+    w.CboMonth->setFocus();
+    QTest::keyClick(w.CboMonth, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    DeleteLater();
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(form->FrmYunShi);
 }
 
 TEST_F(FortuneWindowTest, YearBoxListsOneHundredFiftyYearsAndSelectsTheStoredPair) {

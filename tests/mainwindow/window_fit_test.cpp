@@ -1,27 +1,43 @@
 // Every window of the program on a 1366×768 screen at the interface font
-// steps 0, +2 and the largest the settings offer: the window and its frame lie
-// on the screen, and each caption (label, check box, radio button) shown has
-// the width its font needs; a window whose controls cannot shrink that far
-// scrolls them. Runs on an offscreen screen of that size (the test
-// `mainwindow.WindowFit1366x768`); on another screen it is skipped.
+// steps 0, +2, +5 and the largest the settings offer (+10): the window and its
+// frame lie on the screen, each caption (label, check box, radio button) shown
+// has the width its font needs, no text is cut inside a list, a table or a
+// cell of the calendar, a short list shows all its rows, and every command
+// button lies whole in the visible part of its window without scrolling.
+// Runs on an offscreen screen of that size (the test
+// `mainwindow.WindowFit1366x768`, and without frames as
+// `mainwindow.WindowFit1366x768Unframed`); on another screen it is skipped.
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
@@ -31,7 +47,9 @@
 #include "mainwindow/frm_repeat_record.h"
 #include "mainwindow/frm_same_name.h"
 #include "mainwindow/frm_tips.h"
+#include "mainwindow/frm_wnl.h"
 #include "mainwindow/frm_ya_yun.h"
+#include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/random.h"
 #include "records/record_base.h"
@@ -42,14 +60,102 @@ namespace {
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
-// The window with its frame, as the platform reports it once shown.
-QRect Frame(const QWidget* w) { return w->frameGeometry(); }
+// The window with its frame, as the platform reports it once shown; on a
+// platform that reports no frame (as X11 before the window manager has framed
+// the window, run as `mainwindow.WindowFit1366x768Unframed`), the client area
+// with the frame a window manager will draw around it.
+QRect Frame(const QWidget* w) {
+    if (w->frameGeometry() != w->geometry()) return w->frameGeometry();
+    return w->geometry().marginsAdded(AssumedFrame());
+}
 
 struct Seen {
     std::string name;
     QRect frame;
     std::vector<std::string> cutCaptions;
+    std::vector<std::string> cutItems;       // texts cut in lists, tables and calendar cells
+    std::vector<std::string> hiddenButtons;  // command buttons not whole in sight
 };
+
+// A list of at most this many rows shows them all (a choice among the months,
+// the sexes, …); longer lists scroll.
+constexpr int kShortList = 12;
+
+std::string Name(const QObject* o) {
+    return o->objectName().isEmpty() ? o->metaObject()->className() : o->objectName().toStdString();
+}
+
+// Texts of a list, tree or table narrower than their column, and short lists
+// whose rows do not all fit.
+void CutItems(const QAbstractItemView* view, std::vector<std::string>& out) {
+    if (!view->isVisible() || !view->model()) return;
+    const auto* header = [&]() -> const QHeaderView* {
+        if (auto* tree = qobject_cast<const QTreeView*>(view)) return tree->header();
+        if (auto* table = qobject_cast<const QTableView*>(view)) return table->horizontalHeader();
+        return nullptr;
+    }();
+    if (header) {
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            // Rows shown: the whole text of each, or of the header.
+            const int need = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+            if (view->model()->rowCount() > 0 && need > header->sectionSize(c) + 1)
+                out.push_back(Name(view) + " column " + std::to_string(c) + " needs " + std::to_string(need) + " has " +
+                              std::to_string(header->sectionSize(c)));
+        }
+    } else if (auto* list = qobject_cast<const QListView*>(view); list && !list->isWrapping()) {
+        const int need = list->sizeHintForColumn(0);
+        if (list->model()->rowCount() > 0 && need > list->viewport()->width() + 1)
+            out.push_back(Name(view) + " needs " + std::to_string(need) + " has " +
+                          std::to_string(list->viewport()->width()));
+    }
+    if (auto* list = qobject_cast<const QListWidget*>(view); list && list->count() <= kShortList) {
+        int rows = 0;
+        for (int i = 0; i < list->count(); ++i) rows += list->sizeHintForRow(i);
+        if (rows > list->viewport()->height())
+            out.push_back(Name(view) + " shows " + std::to_string(list->viewport()->height()) + " of " +
+                          std::to_string(rows) + " for its " + std::to_string(list->count()) + " rows");
+    }
+}
+
+// The calendar's page: each weekday head and each day's two texts fit their
+// cell at the size the page draws them with.
+void CutCalendarCells(const TFrmWnl& wnl, std::vector<std::string>& out) {
+    const int w = wnl.Picture.width() / kMonthGridColumns;
+    const int h = wnl.Picture.height() / kMonthGridRows;
+    const auto font = [](int size) {
+        QFont f(QStringLiteral("宋体"));
+        f.setPointSize(size);
+        return f;
+    };
+    const auto fits = [&](const QString& text, int size, int height) {
+        const QFontMetrics m(font(size), &wnl.Picture);
+        // Drawn centred: the glyphs, not the line's leading, must fit.
+        return m.horizontalAdvance(text) <= w && m.tightBoundingRect(text).height() <= height;
+    };
+    const int base = wnl.font().pointSize();
+    if (!fits(QStringLiteral("星期一"), base + 3, h)) out.push_back("FrmWnl weekday head");
+    EXPECT_FALSE(wnl.Page.Cells.empty());
+    for (const MonthCell& cell : wnl.Page.Cells) {
+        if (!fits(QString::fromStdString(cell.Upper), cell.UpperSize, h / 2))
+            out.push_back("FrmWnl cell \"" + cell.Upper + "\"");
+        if (!fits(QString::fromStdString(cell.Lower), cell.LowerSize, h - h / 2))
+            out.push_back("FrmWnl cell \"" + cell.Lower + "\"");
+    }
+}
+
+// A command button (push or tool button, not of a tool bar or a tab bar)
+// that does not lie whole in the visible part of its window: cut by the
+// window's edge or by a scroll area it must be scrolled into.
+bool HiddenButton(const QWidget* w) {
+    if (!qobject_cast<const QPushButton*>(w) && !qobject_cast<const QToolButton*>(w)) return false;
+    if (!w->isVisible()) return false;
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QToolBar*>(p) || qobject_cast<const QTabBar*>(p) || qobject_cast<const QMenuBar*>(p) ||
+            qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    return w->visibleRegion().boundingRect() != w->rect();
+}
 
 // A caption shown cut: narrower or lower than its font needs, or reaching
 // past the right or bottom edge of the part of the window it lies in.
@@ -58,6 +164,11 @@ bool CutCaption(const QWidget* w) {
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->wordWrap() || !label->pixmap().isNull() || label->text().trimmed().isEmpty()) return false;
         if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return false;
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        // A field of fixed width (a year) shows its whole text: the frame and
+        // the margins of the field take 4 pixels on each side.
+        if (edit->minimumWidth() != edit->maximumWidth() || edit->text().isEmpty()) return false;
+        return edit->fontMetrics().horizontalAdvance(edit->text()) + 8 > edit->width();
     } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
         // The count boxes of 搜索八字 show their whole items ("不用甲").
         const bool count = combo->window()->objectName() == "FrmSearchExtend" &&
@@ -75,6 +186,24 @@ bool CutCaption(const QWidget* w) {
     return w->geometry().right() > parent->rect().right() + 1;
 }
 
+// Everything this file checks, of one window.
+Seen Look(const QWidget* w) {
+    Seen seen;
+    seen.name = Name(w);
+    seen.frame = Frame(w);
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        if (CutCaption(c))
+            seen.cutCaptions.push_back(c->objectName().toStdString() + " \"" +
+                                       c->property("text").toString().toStdString() + "\"");
+        if (auto* view = qobject_cast<const QAbstractItemView*>(c)) CutItems(view, seen.cutItems);
+        if (HiddenButton(c))
+            seen.hiddenButtons.push_back(c->objectName().toStdString() + " \"" +
+                                         c->property("text").toString().toStdString() + "\"");
+    }
+    if (auto* wnl = dynamic_cast<const TFrmWnl*>(w)) CutCalendarCells(*wnl, seen.cutItems);
+    return seen;
+}
+
 // Watches for new top-level windows, notes where they stand and closes them.
 class WindowWatch {
 public:
@@ -87,14 +216,7 @@ public:
             if (!w->isVisible() || w == main_ || qobject_cast<QMenu*>(w)) continue;
             const Qt::WindowType type = w->windowType();
             if (type == Qt::Popup || type == Qt::ToolTip) continue;
-            Seen seen;
-            seen.name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
-            seen.frame = Frame(w);
-            for (const QWidget* c : w->findChildren<QWidget*>())
-                if (CutCaption(c))
-                    seen.cutCaptions.push_back(c->objectName().toStdString() + " \"" +
-                                               c->property("text").toString().toStdString() + "\"");
-            seen_.push_back(seen);
+            seen_.push_back(qorvel::Look(w));
             if (auto* dialog = qobject_cast<QDialog*>(w))
                 dialog->done(QDialog::Rejected);
             else
@@ -159,6 +281,10 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
         open([&] { f.PrintRichEdit(f.Redt, true); });
         open([&] { f.OpenScriptEditor(home.path() + "script/new.lua", "new"); });
         open([&] { f.ShowCalendar(); });
+        open([&] {
+            f.ShowCalendar();
+            if (FrmWnl) FrmWnl->BitBtn3Click();  // the day-count panel shown
+        });
         open([&] { f.TBtoYunShiClick(); });
         open([&] { f.smnuduanClick(); });
         // Windows opened from deeper commands, made here as those make them.
@@ -205,15 +331,11 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
         });
         all = watch.seen_;
     }
-    // The main window too.
+    // The main window too, showing the script list.
     f.showNormal();
+    f.PageControl->setCurrentWidget(f.TabScript);
     QApplication::processEvents();
-    Seen main;
-    main.name = "FrmMain";
-    main.frame = Frame(&f);
-    for (const QWidget* c : f.findChildren<QWidget*>())
-        if (CutCaption(c)) main.cutCaptions.push_back(c->objectName().toStdString());
-    all.push_back(main);
+    all.push_back(Look(&f));
 
     std::set<std::string> names;
     for (const Seen& s : all) {
@@ -226,6 +348,8 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
         EXPECT_LE(s.frame.right(), kScreenWidth - 1);
         EXPECT_LE(s.frame.bottom(), kScreenHeight - 1);
         for (const std::string& c : s.cutCaptions) ADD_FAILURE() << "cut caption " << c;
+        for (const std::string& c : s.cutItems) ADD_FAILURE() << "cut text " << c;
+        for (const std::string& c : s.hiddenButtons) ADD_FAILURE() << "button out of sight " << c;
     }
     std::string list;
     for (const std::string& n : names) list += n + " ";
@@ -233,7 +357,7 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
     RecordProperty("windows", list);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, WindowFitTest, ::testing::Values(0, 2, 10),
+INSTANTIATE_TEST_SUITE_P(Steps, WindowFitTest, ::testing::Values(0, 2, 5, 10),
                          [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });
 
 }  // namespace qorvel

@@ -70,23 +70,26 @@ void RemoveEveryDatabaseFile(const std::string& dbPath) {
     for (const fs::path& copy : copies) fs::remove(copy, ec);
 }
 
-bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error) {
-    std::error_code ec;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
-        if (error) *error = ec.message();
-        return false;
-    }
-    if (!SyncPath(to, false)) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    return true;
+std::string WithFileReason(std::string message, int error) {
+    if (error == ENOSPC || error == EDQUOT) return message + "磁盘空间已满。（" + std::strerror(error) + "）";
+    return message + "（" + std::strerror(error) + "）";
 }
 
-bool CopyFileUnsynced(const std::string& from, const std::string& to, std::string* error) {
+bool CopyFileUnsynced(const std::string& from, const std::string& to, int* error, std::string_view step, int index) {
     std::error_code ec;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
-        if (error) *error = ec.message();
+    if (!step.empty() && Fails(step, index)) {
+        ec = std::make_error_code(std::errc::no_space_on_device);
+    } else if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
+        return true;
+    }
+    if (error) *error = ec.value();
+    return false;
+}
+
+bool CopyFileSynced(const std::string& from, const std::string& to, int* error, std::string_view step, int index) {
+    if (!CopyFileUnsynced(from, to, error, step, index)) return false;
+    if (!SyncPath(to, false)) {
+        if (error) *error = errno;
         return false;
     }
     return true;

@@ -50,7 +50,8 @@ public:
     // command and an old case file are carried out only when no other copy of
     // the program holds the lock (else they are left alone, and nothing is
     // said of them); while another copy runs a command on the case data as a
-    // whole, the open waits for it.
+    // whole, the open waits for it (30 s at most: then it fails with the
+    // object closed, and never runs without the lock).
     // A file that another program holds (longer than a save waits for it), or
     // that is no database, leaves the object closed: every later operation
     // fails at once with the same message. A damaged file stays open for reading with writes
@@ -216,7 +217,8 @@ public:
     const std::string& DbPath() const { return dbPath; }
 
     // The rows of the file that the last restore or import left out: an id no
-    // walk reaches, or a birth moment that cannot exist.
+    // walk reaches, or a birth moment that cannot be read as it stands or
+    // cannot exist.
     int LeftOutRows() const { return leftOut_; }
 
     // The last import, birthday import or restore stored its cases but could
@@ -307,8 +309,9 @@ private:
     void RemoveRestoreSides(const RestorePlan& plan);
     // Holds every row of a restored file to the limits of typed cases
     // (FitCaseFromOutside) and leaves out (deletes) the rows whose id no walk
-    // reaches or whose birth moment cannot exist, counting them in leftOut_;
-    // false when the rows cannot be written.
+    // reaches or whose birth moment cannot be read or cannot exist, counting
+    // them in leftOut_; rows that name one comment file get one each. False
+    // when the rows cannot be written.
     bool FitRestoredRows();
     void EndRestore(const RestorePlan& plan);
     // Finishes (or rolls back) a restore that a kill interrupted, by the

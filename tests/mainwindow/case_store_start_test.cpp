@@ -2,8 +2,6 @@
 // by another copy's command, or damaged. The window starts at once either way
 // and the rest of it works.
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QLabel>
 #include <QTimer>
@@ -12,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/stopped_command.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_fen_lei.h"
 #include "records/record_base.h"
@@ -78,55 +77,6 @@ protected:
     }
 };
 
-// Another copy of the program, a process of its own, in a command on the case
-// data as a whole: it holds the folder lock exclusively, as such a command
-// does, until Finish.
-class OtherCopyCommand {
-public:
-    explicit OtherCopyCommand(const std::string& dbPath) {
-        int up[2], down[2];
-        if (pipe(up) != 0 || pipe(down) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(up[0]);
-            close(down[1]);
-            MRecordBase base;
-            char c = 'x';
-            if (base.OpenDatabase(dbPath, false) == 0) {
-                WholeStoreCommand command(base);
-                c = command.Held() ? 'h' : 'r';
-                if (write(up[1], &c, 1) != 1 || read(down[0], &c, 1) != 1) _exit(4);
-                _exit(0);
-            }
-            if (write(up[1], &c, 1) != 1) _exit(4);
-            _exit(3);
-        }
-        close(up[1]);
-        close(down[0]);
-        char c = 0;
-        holding_ = read(up[0], &c, 1) == 1 && c == 'h';
-        close(up[0]);
-        down_ = down[1];
-    }
-    ~OtherCopyCommand() { Finish(); }
-    bool Holding() const { return holding_; }
-    // The command ends, and with it the other copy.
-    void Finish() {
-        if (pid_ <= 0) return;
-        char c = 'e';
-        if (write(down_, &c, 1) != 1) kill(pid_, SIGKILL);
-        close(down_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int down_ = -1;
-    bool holding_ = false;
-};
-
 }  // namespace
 
 // Another program holds the file: the window shows at once with a note that
@@ -172,15 +122,17 @@ TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithANoteThenAChineseMessag
     sqlite3_close(holder);
 }
 
-// A second copy started while the first runs a command on the case data as a
-// whole shows its window at once, with a note naming the other window of the
+// A second copy started while the first (a process of its own) is inside a
+// backup shows its window at once, with a note naming the other window of the
 // program; however long the command runs, every save is refused with that
 // reason and nothing is stored. When the command ends the store opens, the
 // tree lists its cases and a save goes through.
 TEST_F(CaseStoreStartTest, ASecondCopyShowsAtOnceWaitsForTheCommandAndNeverLosesASave) {
     MakeDatabase(3);
-    OtherCopyCommand a(DbPath());
-    ASSERT_TRUE(a.Holding());
+    TempDir out;
+    const std::string backup = out.path() + "备份/";
+    StoppedCommand a(DbPath(), "copy-db", [&](MRecordBase& base) { base.BackupDatabase(backup); });
+    ASSERT_TRUE(a.Stopped());
 
     const auto begin = std::chrono::steady_clock::now();
     TFrmMain& f = start();
@@ -208,16 +160,19 @@ TEST_F(CaseStoreStartTest, ASecondCopyShowsAtOnceWaitsForTheCommandAndNeverLoses
     EXPECT_FALSE(gRecordBase->MayRunWholeStoreCommand());
 
     // The command ends: the store opens and the tree lists its cases.
-    a.Finish();
+    a.Continue();
+    EXPECT_TRUE(std::filesystem::exists(backup + "Vorn.db"));
     ASSERT_TRUE(RunUntil([&] { return !f.LblStoreBusy->isVisible(); }, 5.0));
     EXPECT_TRUE(prompts.calls.size() == 1u) << prompts.LastText();
     EXPECT_EQ(f.shownCaseCount, 3);
     EXPECT_TRUE(SaveNew(f)) << prompts.LastText();
     EXPECT_TRUE(gCaseStored);
     EXPECT_EQ(RowCount(), 4);
-    // This copy now holds the folder as a running copy does.
-    OtherCopyCommand c(DbPath());
-    EXPECT_FALSE(c.Holding());
+    // This copy now holds the folder as a running copy does: another copy's
+    // backup is refused before its first step.
+    StoppedCommand c(DbPath(), "copy-db", [&](MRecordBase& base) { base.BackupDatabase(out.path() + "二/"); });
+    EXPECT_FALSE(c.Stopped());
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "二"));
 }
 
 // A deletion of everything that a kill stopped half-way is finished before

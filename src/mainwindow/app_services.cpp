@@ -19,23 +19,26 @@ uint8_t gCaseStored = 0;
 int32_t gCurrentCaseId = 0;
 std::string gRemarkPath;
 
-void OpenCaseDatabase(Prompts& prompts) {
+bool OpenCaseDatabase(Prompts& prompts, bool lastTry) {
     const std::string path = gProgramFolder + "dat/" + gDbName + ".db";
-    const int opened = gRecordBase->OpenDatabase(path, true);
+    const int opened = gRecordBase->TryOpenDatabase(path, true);
+    const MRecordBase::Busy busy = gRecordBase->BusyWith();
+    if (opened == MRecordBase::kBusy && (!lastTry || busy == MRecordBase::Busy::kOtherCopy)) return false;
     // What the start finished of a command that a kill had interrupted.
     if (!gRecordBase->RecoveryNotice().empty()) prompts.Notice(gRecordBase->RecoveryNotice());
-    if (opened == 0) return;
+    if (opened == 0) return true;
     if (!gRecordBase->WritesRefused()) {
         prompts.Notice(gRecordBase->lastError);
-        return;
+        return true;
     }
     if (!prompts.Ask(gRecordBase->lastError + "\n\n现在备份这个文件吗？", "案例库已损坏", Prompts::Icon::Warning))
-        return;
+        return true;
     std::string backup, error;
     if (gRecordBase->BackUpDamagedFile(&backup, &error))
         prompts.Notice("已经把损坏的案例库备份为：\n" + backup + "\n现在可以继续保存案例。");
     else
         prompts.Notice(error);
+    return true;
 }
 
 MainServices::MainServices() {

@@ -27,11 +27,15 @@ extern uint8_t gCaseStored;           // the current case is stored in the datab
 extern int32_t gCurrentCaseId;        // id of the stored current case
 extern std::string gRemarkPath;       // full path of the current case's comment file
 
-// Opens the case database dat/Vorn.db at the main window's first show,
-// converting an old case file, and tells the user what they must know: a
-// conversion, or a failure (the program goes on without the case store). A
-// damaged file is offered for backup; cases can be saved again once it is.
-void OpenCaseDatabase(Prompts& prompts);
+// Opens the case database dat/Vorn.db at the main window's start, converting
+// an old case file, without waiting (MRecordBase::TryOpenDatabase), and tells
+// the user what they must know: a conversion, what it finished of a command
+// that a kill had interrupted, or a failure (the program goes on without the
+// case store). A damaged file is offered for backup; cases can be saved again
+// once it is. False while the store is busy, with nothing said: the caller
+// tries again later. With `lastTry` a file that another program still holds is
+// reported as a failure instead; another copy's command is always waited for.
+bool OpenCaseDatabase(Prompts& prompts, bool lastTry);
 
 // Makes the case database and the font scaling at the start of the run and
 // frees them at its end.

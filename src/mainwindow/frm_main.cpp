@@ -257,13 +257,9 @@ void TFrmMain::FormShow() {
     gVornEx = new CVornEx(redtSink_.get(), &ImgVorn);
     gVornEx->SetDisplayMetrics(ImgVornPan.Height(), FormFontSize());
     gVornEx->SetClock(*clock_);
-    // 5. The case database; start-up goes on whatever it reports.
-    if (gRecordBase) {
-        OpenCaseDatabase(prompts_);
-        // Converting an old case file moves [classes] out of bzinit.ini on disk;
-        // read the file again so that the close does not write the section back.
-        gMainIni->reload();
-    }
+    // 5. The case database; start-up goes on whatever it reports, and a busy
+    //    store is opened when it is free.
+    if (gRecordBase) StartCaseStore();
     // 6. The script list.
     LoadScriptList();
     // The skin menu, and the skin of the last run read (it goes on at the end).

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@ class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTextEdit;
+class QTimer;
 class QTreeView;
 class QVBoxLayout;
 class QWidget;
@@ -149,6 +151,7 @@ public:
     QWidget* PanLeft;                  // the left panel with the case tree
     QTreeView* Tree;                   // the case tree
     QPushButton* BtnSearchVorn;        // 搜索八字
+    QLabel* LblStoreBusy = nullptr;    // above the tree while the case store is busy at the start
     qorvel::CaseTreeModel* TreeModel;  // its nodes
     // The tree's popup menu. Further case commands go in before the separators
     // that close their groups: TreeSepCase (after "修改姓名"), TreeSepCategory
@@ -300,6 +303,9 @@ public:
     // A command on the case data as a whole: refused (with its message,
     // true) while another copy of the program runs on the same folder.
     bool RefuseWhileOtherCopyRuns(const char* caption);
+    // The sentence that the last import or restore stored its cases but left
+    // comment files for the next start to write; empty when it did not.
+    static std::string RemarkFilesLeftText();
     // The start of a command that ends the program when it has changed the
     // case data: the refusals above, then the question of a changed remark,
     // which the end would drop. True when the command may go on.
@@ -773,9 +779,20 @@ private:
     void ApplyTreeSettings();
     void ApplyTreeFont();  // the tree's font name and colour as kept
     void StoreTreeSettings(qorvel::MainSettings& s) const;
-    // Start-up: the newest cases, the count text and the style menu's checks.
-    void ShowNewestCases();
+    // Start-up: the newest cases, the count text (into the remark box, with
+    // `withTotal`) and the style menu's checks.
+    void ShowNewestCases(bool withTotal = true);
     void CheckTreeStyleMenu();
+    // ---- the case store at the start (frm_main_case_store.cpp) ------------------------------
+    // Opens the case store at the first show without waiting. While another
+    // window of the program works on the case data as a whole, or another
+    // program holds the file, the note above the tree says so and the store is
+    // tried again every moment: it opens, and the tree fills, when that work
+    // ends (a file another program holds longer than a save waits is given up
+    // with the reason).
+    void StartCaseStore();
+    bool TryCaseStore();  // true when the try is over, the store open or given up
+    void RetryCaseStore();
     void SetTreeBusy(bool busy);
     // Empties the tree for a build and adds the category nodes of style 0.
     void StartTreeBuild(const std::vector<std::string>& categories);
@@ -802,11 +819,13 @@ private:
     qorvel::Prompts::FileRequest openRequest_;      // DlgOpen
     bool shown_ = false;
     bool closed_ = false;
-    bool treeBusy_ = false;     // the tree's busy mark
-    int loadGeneration_ = 0;    // results of an older or stopped load are dropped
-    std::thread loaderThread_;  // the worker of "显示全部案例"
-    std::string treeFontName_;  // as the settings keep it
-    int treeFontColor_ = 0;     // 0x00BBGGRR
+    QTimer* storeRetry_ = nullptr;                          // tries a busy case store again
+    std::chrono::steady_clock::time_point storeWaitStart_;  // the first try of the start
+    bool treeBusy_ = false;                                 // the tree's busy mark
+    int loadGeneration_ = 0;                                // results of an older or stopped load are dropped
+    std::thread loaderThread_;                              // the worker of "显示全部案例"
+    std::string treeFontName_;                              // as the settings keep it
+    int treeFontColor_ = 0;                                 // 0x00BBGGRR
 
     std::vector<QPointer<QProcess>> toolProcesses_;  // the outside tools this run started
     std::string skinSheet_;                          // the skin read at start, put on at the end of the first show

@@ -138,7 +138,7 @@ void TFrmMain::FinishBirthdayImport(int count, const std::string& unread) {
         prompts_.Notice(text);
         return;
     }
-    prompts_.Notice(text + "请重启软件！");
+    prompts_.Notice(text + RemarkFilesLeftText() + "请重启软件！");
     desktop_.programEnd->EndProgram();
 }
 

@@ -463,7 +463,6 @@ void TFrmMain::pop_ming_renameClick() {
     }
     // 4. Cleaned; a name made only of refused characters becomes the default name.
     if (SanitizeCaseName(name, kNameMaxChars)) prompts_.Notice(kNameCleanedMessage);
-    if (name.empty()) SanitizeCaseName(name, kNameMaxChars);
     // 5. The row, then the node: its caption keeps the old text from its first blank on.
     rec.info.Name = name;
     if (!gRecordBase->UpdateCase(id, rec)) {

@@ -53,7 +53,7 @@ std::string Stamp(const ClockTime& t) {
 // after its message; empty when none was.
 std::string LeftOutText(int rows, const char* done) {
     if (rows <= 0) return {};
-    return "另有 " + std::to_string(rows) + " 条案例记录的出生时间不存在或编号无效，没有" + done + "。";
+    return "另有 " + std::to_string(rows) + " 条案例记录的出生时间无法读出或不存在，或者编号无效，没有" + done + "。";
 }
 
 bool Exists(const std::string& path) {
@@ -100,6 +100,11 @@ bool TFrmMain::RefuseWhileOtherCopyRuns(const char* caption) {
     return true;
 }
 
+std::string TFrmMain::RemarkFilesLeftText() {
+    if (!gRecordBase || !gRecordBase->RemarkFilesLeft()) return {};
+    return "有些案例的评语文件没能写入，下次启动软件时会根据案例补写。";
+}
+
 bool TFrmMain::StartWholeStoreCommand(const char* caption) {
     if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns(caption)) return false;
     AskToSaveChangedRemark();
@@ -142,7 +147,7 @@ void TFrmMain::N19Click() {
         prompts_.Message(gRecordBase->lastError, "还原案例数据", Prompts::Icon::Error);
         return;
     }
-    prompts_.Notice(kRestored + LeftOutText(gRecordBase->LeftOutRows(), "还原"));
+    prompts_.Notice(kRestored + LeftOutText(gRecordBase->LeftOutRows(), "还原") + RemarkFilesLeftText());
     desktop_.programEnd->EndProgram();
 }
 
@@ -211,7 +216,8 @@ void TFrmMain::db1Click() {
         prompts_.Message(why, "添加db文件", Prompts::Icon::Error);
         return;
     }
-    std::string text = "共导入 " + std::to_string(count) + " 个案例！" + leftOut + "请重启软件！";
+    std::string text =
+        "共导入 " + std::to_string(count) + " 个案例！" + leftOut + RemarkFilesLeftText() + "请重启软件！";
     if (!gRecordBase->lastError.empty()) text += "\n" + gRecordBase->lastError;
     prompts_.Notice(text);
     desktop_.programEnd->EndProgram();

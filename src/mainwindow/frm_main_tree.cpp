@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,10 +21,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "drawing/font_setup.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/case_tree_model.h"
 #include "mainwindow/case_tree_texts.h"
-#include "drawing/font_setup.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/messages.h"
 #include "records/case_reader.h"
@@ -130,6 +131,13 @@ void TFrmMain::BuildTreePanel() {
     PanLeft->setMinimumWidth(30);
     auto* box = new QVBoxLayout(PanLeft);
     box->setContentsMargins(0, 0, 0, 0);
+    LblStoreBusy = new QLabel;
+    LblStoreBusy->setObjectName("LblStoreBusy");
+    LblStoreBusy->setWordWrap(true);
+    LblStoreBusy->setMargin(4);
+    LblStoreBusy->setFrameShape(QFrame::StyledPanel);
+    LblStoreBusy->hide();
+    box->addWidget(LblStoreBusy);
 
     TreeModel = new CaseTreeModel(this);
     TreeModel->setObjectName("TreeModel");
@@ -256,7 +264,7 @@ void TFrmMain::StoreTreeSettings(MainSettings& s) const {
 
 // ---- start-up -----------------------------------------------------------------------------
 
-void TFrmMain::ShowNewestCases() {
+void TFrmMain::ShowNewestCases(bool withTotal) {
     // A style or order the menu does not offer is read as the first.
     if (treeShowStyle != 0 && treeShowStyle != 1) treeShowStyle = 0;
     if (treeSort < TreeSort::kNone || treeSort > TreeSort::kSurnameDescending) treeSort = TreeSort::kNone;
@@ -267,7 +275,7 @@ void TFrmMain::ShowNewestCases() {
     surnameOrder = BuildSurnameOrder();
     BuildCaseTree(ids);
 
-    if (maxId > kNewestCases) {
+    if (withTotal && maxId > kNewestCases) {
         char text[512];
         std::snprintf(text, sizeof text, kCaseTotalFormat, maxId);
         QTextCursor cursor(RedtPingYu->document());

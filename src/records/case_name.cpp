@@ -21,6 +21,11 @@ bool SanitizeCaseName(std::string& text, int maxChars) {
     const size_t before = text.size();
     std::erase_if(text, [](char c) { return kBanned.find(c) != std::string_view::npos; });
     bool changed = text.size() != before;
+    // A name made only of removed characters takes the stand-in of an empty one.
+    if (text.empty()) {
+        text = "甲";
+        return true;
+    }
     if (maxChars > 0) {
         // Cut before the lead byte of character maxChars + 1.
         int count = 0;

@@ -117,7 +117,7 @@ Row RecordToValues(const TRecordData& rec) {
                text(rec.remarkText)};
 }
 
-void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec) {
+bool RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec) {
     TMlInfo& in = rec.info;
 
     rec.id = FieldNumber<int32_t>(OrEmpty(values[kId])).value_or(0);
@@ -135,13 +135,19 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
     std::string_view cls = OrEmpty(values[kClassName]);
     rec.className = cls.empty() ? std::string(kDefaultCategory) : std::string(cls);
 
-    in.Date.Year = FieldNumber<int16_t>(OrEmpty(values[kDateY])).value_or(1900);
+    const std::optional<int16_t> year = FieldNumber<int16_t>(OrEmpty(values[kDateY]));
+    bool momentRead = year.has_value();
+    in.Date.Year = year.value_or(1900);
 
     int16_t* dateParts[4] = {&in.Date.Month, &in.Date.Day, &in.Date.Hour, &in.Date.Minute};
     for (int16_t* part : dateParts) *part = 1;
     auto dateItems = SplitFields(OrEmpty(values[kDateNum]));
-    for (size_t i = 0; i < dateItems.size() && i < 4; ++i)
-        *dateParts[i] = FieldNumber<int16_t>(dateItems[i]).value_or(1);
+    if (dateItems.size() < 4) momentRead = false;
+    for (size_t i = 0; i < dateItems.size() && i < 4; ++i) {
+        const std::optional<int16_t> part = FieldNumber<int16_t>(dateItems[i]);
+        if (!part) momentRead = false;
+        *dateParts[i] = part.value_or(1);
+    }
 
     uint8_t* flags[2] = {&in.IsLunar, &in.IsLeap};
     for (uint8_t* flag : flags) *flag = 0;
@@ -178,6 +184,7 @@ void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
 
     std::string_view remark = OrEmpty(values[kRemarkText]);
     rec.remarkText = remark.empty() ? std::string(kDefaultRemark) : std::string(remark);
+    return momentRead;
 }
 
 bool FitCaseFromOutside(TRecordData& rec) {

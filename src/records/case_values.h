@@ -64,8 +64,11 @@ Row RecordToValues(const TRecordData& rec);
 
 // Fills a case from the texts of its fourteen columns (nullopt: the column is
 // missing or NULL, read like an empty text). Every field is held to its
-// limits, whatever the row holds.
-void RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec);
+// limits, whatever the row holds. False when the birth moment could not be
+// read as it stands (a year, month, day, hour or minute missing, not a whole
+// number or too large for its field): the case then holds a stand-in moment,
+// and a row from outside is left out.
+bool RecordFromValues(const std::array<std::optional<std::string_view>, kColumnCount>& values, TRecordData& rec);
 
 // Holds a case that comes in from outside (a database file imported or
 // restored) to the limits the input panel sets: name and category cleaned to

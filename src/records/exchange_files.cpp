@@ -70,23 +70,55 @@ void RemoveEveryDatabaseFile(const std::string& dbPath) {
     for (const fs::path& copy : copies) fs::remove(copy, ec);
 }
 
-bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error) {
-    std::error_code ec;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
-        if (error) *error = ec.message();
-        return false;
-    }
-    if (!SyncPath(to, false)) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    return true;
+std::string WithFileReason(std::string message, int error) {
+    if (error == ENOSPC || error == EDQUOT) return message + "磁盘空间已满。（" + std::strerror(error) + "）";
+    return message + "（" + std::strerror(error) + "）";
 }
 
-bool CopyFileUnsynced(const std::string& from, const std::string& to, std::string* error) {
-    std::error_code ec;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
-        if (error) *error = ec.message();
+bool CopyFileUnsynced(const std::string& from, const std::string& to, int* error, std::string_view step, int index) {
+    auto fail = [&](int code) {
+        if (error) *error = code;
+        return false;
+    };
+    if (!step.empty() && Fails(step, index)) return fail(ENOSPC);
+    // Read and write of our own: the library's copy reports a copy that a
+    // full disk cut short as an I/O error, not as the full disk it is.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(errno);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return fail(code);
+    }
+    int code = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) code = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && code == 0;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                code = w < 0 ? errno : EIO;
+            else
+                done += w;
+        }
+        if (code != 0) break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && code == 0) code = errno;
+    return code == 0 || fail(code);
+}
+
+bool CopyFileSynced(const std::string& from, const std::string& to, int* error, std::string_view step, int index) {
+    if (!CopyFileUnsynced(from, to, error, step, index)) return false;
+    if (!SyncPath(to, false)) {
+        if (error) *error = errno;
         return false;
     }
     return true;

@@ -19,15 +19,25 @@ inline constexpr const char* kBaseType = "birthData";
 // Syncs a file, or a folder (its entries), to the disk.
 bool SyncPath(const std::string& path, bool folder);
 
-// Copies a file over `to` and syncs the copy; false with the reason.
-bool CopyFileSynced(const std::string& from, const std::string& to, std::string* error);
+// A message of the program followed by the reason of a failed file step
+// (errno): a full disk is named in Chinese with the system's text after it,
+// "无法复制db文件！磁盘空间已满。（No space left on device）"; any other failure
+// gives the system's text in brackets.
+std::string WithFileReason(std::string message, int error);
+
+// Copies a file over `to` and syncs the copy; false with the reason for
+// WithFileReason in *error. The fault point `step` (when named) fails the copy
+// as a full disk would.
+bool CopyFileSynced(const std::string& from, const std::string& to, int* error, std::string_view step = {},
+                    int index = 0);
 
 // Copies a file over `to` without syncing it (SyncFileSystem later makes a
-// whole set of copies durable at once); false with the reason.
-bool CopyFileUnsynced(const std::string& from, const std::string& to, std::string* error);
+// whole set of copies durable at once); the rest as CopyFileSynced.
+bool CopyFileUnsynced(const std::string& from, const std::string& to, int* error, std::string_view step = {},
+                      int index = 0);
 
 // Syncs the whole file system that holds the folder (every file written to it
-// so far) to the disk.
+// so far) to the disk; false with errno set.
 bool SyncFileSystem(const std::string& folder);
 
 // Writes bytes as the whole file `path` (through a temporary file beside it

@@ -18,31 +18,43 @@ int Flock(int fd, int operation) {
     return rc;
 }
 
+int OpenLockFile(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); }
+
 }  // namespace
 
 bool FolderLock::Open(const std::string& path) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = OpenLockFile(path);
+    gate_ = fd_ >= 0 ? OpenLockFile(path + ".gate") : -1;
+    if (gate_ < 0) Close();
     return fd_ >= 0;
 }
 
 void FolderLock::Close() {
-    if (fd_ >= 0) ::close(fd_);  // closing the file drops its lock
-    fd_ = -1;
+    // Closing a file drops its lock.
+    if (gate_ >= 0) ::close(gate_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = gate_ = -1;
     state_ = State::kNone;
 }
 
 bool FolderLock::TryExclusive() {
     if (fd_ < 0) return false;
     if (state_ == State::kExclusive) return true;
-    if (Flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    // Another holder at the gate asks for the lock itself: it runs, so this
+    // one is not alone.
+    if (Flock(gate_, LOCK_EX | LOCK_NB) != 0) return false;
+    bool granted = Flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    if (granted) {
         state_ = State::kExclusive;
-        return true;
-    }
-    // A refused conversion may have dropped the shared lock: take it again.
-    if (state_ == State::kShared && Flock(fd_, LOCK_SH | LOCK_NB) != 0 && Flock(fd_, LOCK_SH) != 0)
+    } else if (state_ == State::kShared && Flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        // The refused change dropped the shared lock; only a holder of the
+        // gate could have taken the lock exclusively since, so it comes back
+        // at once.
         state_ = State::kNone;
-    return false;
+    }
+    Flock(gate_, LOCK_UN);
+    return granted;
 }
 
 bool FolderLock::TryShared() {
@@ -55,7 +67,7 @@ bool FolderLock::TryShared() {
 
 void FolderLock::BackToShared() {
     if (fd_ < 0 || state_ == State::kShared) return;
-    state_ = Flock(fd_, LOCK_SH) == 0 ? State::kShared : State::kNone;
+    state_ = Flock(fd_, LOCK_SH | LOCK_NB) == 0 ? State::kShared : State::kNone;
 }
 
 }  // namespace qorvel

@@ -10,6 +10,14 @@ namespace qorvel {
 // program never removes: the lock belongs to the open file, so two objects of
 // one process hold it as two copies of the program would, and the system
 // drops it when a copy ends or is killed.
+//
+// The system turns a shared flock into an exclusive one by dropping the
+// shared lock first; a refused change leaves the holder without it for a
+// moment, in which a second holder's change would be granted. So the change
+// is tried only while holding a second file, the gate ("<lock file>.gate"),
+// exclusively: of two holders asking at once one is refused at the gate and
+// keeps its shared lock untouched, and nobody can take the lock exclusively
+// while the one at the gate has dropped its shared lock for that moment.
 class FolderLock {
 public:
     enum class State { kNone, kShared, kExclusive };
@@ -19,24 +27,25 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Opens (and makes) the lock file; false when it cannot be opened.
+    // Opens (and makes) the lock file and its gate; false when they cannot be opened.
     bool Open(const std::string& path);
-    // Drops the lock and closes the file.
+    // Drops the lock and closes the files.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     State Held() const { return state_; }
 
     // The exclusive lock at once; false while another holder holds the lock
-    // in any way, which keeps (or gets back) the shared lock held before.
+    // in any way, or is asking for it at this moment. A shared lock held
+    // before is kept; nothing here waits.
     bool TryExclusive();
     // The shared lock at once; false while another holder holds it exclusively.
     bool TryShared();
-    // Back to the shared lock from the exclusive one (waits for it only when a
-    // failed TryExclusive lost it to another holder in between).
+    // Back to the shared lock from the exclusive one (at once).
     void BackToShared();
 
 private:
     int fd_ = -1;
+    int gate_ = -1;
     State state_ = State::kNone;
 };
 

@@ -43,8 +43,12 @@ constexpr const char* kWritesRefused = "案例数据库文件已损坏，请先�
 constexpr const char* kReadOnly = "案例库以只读方式打开，不能保存或修改案例。";
 constexpr const char* kBackupFailed = "无法备份案例数据库文件：";
 constexpr const char* kOtherCopyRunning = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
+constexpr const char* kOtherCopyAtWork = "软件的另一个窗口正在处理案例数据，处理完之前不能读取或保存案例。";
 // How long a start waits for another copy's command on the case data as a whole.
 constexpr int kStartWaitMs = 30000;
+// How long a start that does not wait looks for a gap between another
+// program's saves before it calls the file busy.
+constexpr int kStartLookMs = 100;
 constexpr const char* kBatchLost = "案例数据库操作失败，本次的改动没有保存。";
 
 constexpr const char* kBaseType = "birthData";
@@ -216,12 +220,13 @@ bool MRecordBase::BatchWritable() {
 // Reads every page of the file once. A file held by another program or that
 // is no database closes the object; a damaged one stays open with writes
 // refused.
-bool MRecordBase::CheckFile() {
+bool MRecordBase::CheckFile(int* failure) {
     std::string damage;
     {
         Statement st(conn_.get(), "pragma quick_check(1);");
         const int rc = st ? st.step() : conn_.errorCode();
         if (rc == SQLITE_ROW && st.text(0) == "ok") return true;
+        if (failure) *failure = rc == SQLITE_ROW ? SQLITE_CORRUPT : conn_.errorCode();
         if (rc == SQLITE_ROW)
             damage = OneLine(st.text(0));
         else if (conn_.errorCode() == SQLITE_CORRUPT)
@@ -261,22 +266,31 @@ bool MRecordBase::BackUpDamagedFile(std::string* backupPath, std::string* error)
 
 int MRecordBase::OpenDatabase(const std::string& path, bool convertOld) { return OpenStore(path, convertOld, false); }
 
-bool MRecordBase::JoinFolderLock() {
+int MRecordBase::TryOpenDatabase(const std::string& path, bool convertOld) {
+    return OpenStore(path, convertOld, false, false);
+}
+
+MRecordBase::Join MRecordBase::JoinFolderLock(bool wait) {
     // Without a lock file (a folder that cannot be written) nothing tells the
     // copies apart; the object acts alone, as it always could there.
-    if (!lock_.Open(dbPath + ".lock")) return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+    if (!lock_.Open(dbPath + ".lock")) return Join::kAlone;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait ? kStartWaitMs : 0);
     for (;;) {
-        if (lock_.TryExclusive()) return true;
-        if (lock_.TryShared()) return false;
-        // Another copy runs a command on the case data as a whole: its end is
-        // waited for, so that this copy opens what the command leaves.
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (lock_.TryExclusive()) return Join::kAlone;
+        if (lock_.TryShared()) return Join::kShared;
+        // Another copy runs a command on the case data as a whole: this copy
+        // opens what the command leaves, once it has ended.
+        if (std::chrono::steady_clock::now() >= deadline) return Join::kBusy;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
 bool MRecordBase::BeginWholeStoreCommand() {
+    // Waiting for another copy's command: the folder is that copy's.
+    if (busy_ == Busy::kOtherCopy) {
+        lastError = unavailable_;
+        return false;
+    }
     if (!lock_.IsOpen() || lock_.TryExclusive()) return true;
     lastError = kOtherCopyRunning;
     return false;
@@ -292,20 +306,30 @@ bool MRecordBase::MayRunWholeStoreCommand() {
     return true;
 }
 
-int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratch) {
+int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratch, bool wait) {
     CloseConnection();
     dbPath = path;
     exeDir = qorvel::ProgramFolder();
     readOnly_ = damaged_ = writesRefused_ = false;
     std::error_code ec;
     fs::create_directories(RemarkFolder(), ec);
-    recoveryNotice_.clear();
+    // A start that tried before keeps what it finished then to tell.
+    if (busy_ == Busy::kNone) recoveryNotice_.clear();
+    busy_ = Busy::kNone;
     // Alone, the object carries out what another copy left: a whole-database
     // command a kill interrupted (finished or rolled back first) and an old
     // case file. While another copy runs, its journal may be its command at
     // work, and is left alone.
     lock_.Close();
-    const bool alone = !scratch && JoinFolderLock();
+    const Join join = scratch ? Join::kShared : JoinFolderLock(wait);
+    if (join == Join::kBusy) {
+        // Another copy's command holds the folder: nothing of it is opened or
+        // read before that command has ended.
+        busy_ = Busy::kOtherCopy;
+        unavailable_ = lastError = kOtherCopyAtWork;
+        return wait ? -1 : kBusy;
+    }
+    const bool alone = join == Join::kAlone;
     struct Shared {
         FolderLock& lock;
         ~Shared() {
@@ -323,8 +347,16 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
         // Another program saving at this moment holds the file for a moment
         // only: the check waits for it as long as a save would.
         if (!OpenConnection(sqlite_db::OpenMode::kReadWrite)) return -1;
-        const bool checked = CheckFile();
-        if (!checked && !damaged_) return -1;
+        // A start that does not wait looks only a moment for a gap.
+        if (!wait) conn_.SetBusyTimeout(kStartLookMs);
+        int failure = SQLITE_OK;
+        const bool checked = CheckFile(&failure);
+        if (conn_) conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
+        if (!checked && !damaged_) {
+            if (wait || (failure != SQLITE_BUSY && failure != SQLITE_LOCKED)) return -1;
+            busy_ = Busy::kOtherProgram;
+            return kBusy;
+        }
         if (!damaged_) {
             if (!TableExists("case_data")) CreateCaseTable();
             if (!TableExists("case_extra")) CreateExtraTable();
@@ -624,7 +656,7 @@ bool MRecordBase::ReadOn(int id, TRecordData& rec) {
             int c = st.readColumns[k];
             if (c >= 0 && !read.isNull(c)) values[k] = read.text(c);
         }
-        cv::RecordFromValues(values, rec);
+        momentRead_ = cv::RecordFromValues(values, rec);
         read.reset();
         return true;
     }

@@ -50,12 +50,28 @@ public:
     // command and an old case file are carried out only when no other copy of
     // the program holds the lock (else they are left alone, and nothing is
     // said of them); while another copy runs a command on the case data as a
-    // whole, the open waits for it.
+    // whole, the open waits for it (30 s at most: then it fails with the
+    // object closed, and never runs without the lock).
     // A file that another program holds (longer than a save waits for it), or
     // that is no database, leaves the object closed: every later operation
     // fails at once with the same message. A damaged file stays open for reading with writes
     // refused (WritesRefused) until BackUpDamagedFile has copied it; -1.
     int OpenDatabase(const std::string& path, bool convertOld);
+    // The result of TryOpenDatabase while the case data is busy.
+    static constexpr int kBusy = 2;
+    // Who keeps the case data busy.
+    enum class Busy { kNone, kOtherCopy, kOtherProgram };
+    // OpenDatabase for a start that shows its window at once: it never waits
+    // for another copy of the program and waits only a moment for another
+    // program. While another copy runs a command on the case data as a whole
+    // (kOtherCopy) or another program holds the file (kOtherProgram) it gives
+    // kBusy with the object closed: every operation fails at once with the
+    // reason in lastError, a command on the case data as a whole too, and the
+    // caller tries again later. The folder lock is held shared whenever it can
+    // be, so that no other copy starts such a command meanwhile.
+    int TryOpenDatabase(const std::string& path, bool convertOld);
+    // Why the last TryOpenDatabase gave kBusy; kNone once the object is open.
+    Busy BusyWith() const { return busy_; }
     // For a worker thread: an existing database opened for reading only, on a
     // connection of this object's own. 0 ready, -1 failed.
     int OpenDatabaseForReading(const std::string& path);
@@ -201,8 +217,14 @@ public:
     const std::string& DbPath() const { return dbPath; }
 
     // The rows of the file that the last restore or import left out: an id no
-    // walk reaches, or a birth moment that cannot exist.
+    // walk reaches, or a birth moment that cannot be read as it stands or
+    // cannot exist.
     int LeftOutRows() const { return leftOut_; }
+
+    // The last import, birthday import or restore stored its cases but could
+    // not write every comment file (a full disk; the reason is in lastError):
+    // the next start writes them from the rows.
+    bool RemarkFilesLeft() const { return remarkFilesLeft_; }
 
     std::string lastError;  // text of the last failure
 
@@ -212,13 +234,17 @@ private:
 
     // OpenDatabase; a scratch file (the new file of an export or of a
     // compaction) is opened without the folder lock and without a journal.
-    int OpenStore(const std::string& path, bool convertOld, bool scratch);
-    // Joins the folder lock: true when this object holds it alone (exclusive,
-    // no other copy runs); false when another copy holds it (shared now).
-    bool JoinFolderLock();
+    int OpenStore(const std::string& path, bool convertOld, bool scratch, bool wait = true);
+    // Joins the folder lock: kAlone when this object holds it alone
+    // (exclusive, no other copy runs); kShared when another copy holds it too;
+    // kBusy while another copy holds it exclusively (after the start's wait
+    // for it when `wait` is set).
+    enum class Join { kAlone, kShared, kBusy };
+    Join JoinFolderLock(bool wait);
     bool OpenConnection(sqlite_db::OpenMode mode);
     void CloseConnection();
-    bool CheckFile();
+    // failure receives SQLite's result when the check could not read the file.
+    bool CheckFile(int* failure = nullptr);
     bool Usable();
     bool Writable();
     bool BatchReady();
@@ -251,10 +277,18 @@ private:
         bool pending = false;
         int afterId = 0;
         std::string what;
+        bool ended = false;  // the command had ended, not been killed
     };
     std::string JournalPath() const;
     bool WriteJournal(const std::string& text, std::string* error);
     void EndJournal();
+    // The journal of a command that adds cases (import, birthday, restore)
+    // whose comment files are written last.
+    static std::string RemarksJournal(int afterId, const std::string& what);
+    // The command has ended with its cases stored and comment files left
+    // unwritten (lastError says why): its journal says so, for the next start
+    // that writes them, and RemarkFilesLeft is set.
+    void LeaveRemarksToNextStart();
     // Removes the temporary comment files that a batch left.
     void RemovePartFiles();
     // Finishes (or rolls back) a command that a kill interrupted, before the
@@ -275,8 +309,9 @@ private:
     void RemoveRestoreSides(const RestorePlan& plan);
     // Holds every row of a restored file to the limits of typed cases
     // (FitCaseFromOutside) and leaves out (deletes) the rows whose id no walk
-    // reaches or whose birth moment cannot exist, counting them in leftOut_;
-    // false when the rows cannot be written.
+    // reaches or whose birth moment cannot be read or cannot exist, counting
+    // them in leftOut_; rows that name one comment file get one each. False
+    // when the rows cannot be written.
     bool FitRestoredRows();
     void EndRestore(const RestorePlan& plan);
     // Finishes (or rolls back) a restore that a kill interrupted, by the
@@ -289,15 +324,18 @@ private:
     sqlite_db::Connection conn_;          // the one connection of the object
     std::unique_ptr<CaseStatements> st_;  // its prepared statements
     bool inBatch_ = false;
-    std::string batchFailure_;    // the first failure in the open batch
-    bool readOnly_ = false;       // opened for reading only
-    bool damaged_ = false;        // the file failed its check
-    bool writesRefused_ = false;  // damaged and not backed up yet
-    std::string unavailable_;     // why the object is closed (a failed open)
-    std::string recoveryNotice_;  // what the last open finished of a killed command
-    int addingAfterId_ = -1;      // the highest id before an adding batch, -1 when none is open
-    int leftOut_ = 0;             // rows the last restore or import left out
-    FolderLock lock_;             // the folder lock, while open on the user's database
+    std::string batchFailure_;      // the first failure in the open batch
+    bool readOnly_ = false;         // opened for reading only
+    bool damaged_ = false;          // the file failed its check
+    bool writesRefused_ = false;    // damaged and not backed up yet
+    std::string unavailable_;       // why the object is closed (a failed open)
+    std::string recoveryNotice_;    // what the last open finished of a killed command
+    int addingAfterId_ = -1;        // the highest id before an adding batch, -1 when none is open
+    int leftOut_ = 0;               // rows the last restore or import left out
+    bool momentRead_ = true;        // the last case read had its birth moment whole in its row
+    bool remarkFilesLeft_ = false;  // the last command left comment files to the next start
+    FolderLock lock_;               // the folder lock, while open on the user's database
+    Busy busy_ = Busy::kNone;       // why the last TryOpenDatabase left the object closed
 };
 
 // Holds the folder lock exclusively for one command on the case data as a

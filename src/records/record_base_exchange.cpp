@@ -98,22 +98,24 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
     // A read transaction keeps other programs from committing while the file
     // is copied; a damaged file that refuses it is copied all the same.
     const bool locked = conn_ && !inBatch_ && conn_.exec("begin") && conn_.exec("select count(*) from sqlite_master;");
-    const bool copied =
-        !exchange::Fails("copy-db") && exchange::CopyFileSynced(dbPath, part + "/" + gDbName + ".db", &why);
+    int error = 0;
+    const bool copied = exchange::CopyFileSynced(dbPath, part + "/" + gDbName + ".db", &error, "copy-db");
     if (locked) conn_.exec("commit");
-    if (!copied) return fail(kDbCopyFailed);
+    if (!copied) return fail(exchange::WithFileReason(kDbCopyFailed, error));
     const std::string source = RemarkFolder();
     const std::string target = part + "/" + gDbName + "_f/";
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec)) return fail(kRemarkFolderFailed);
     int index = 0;
     for (const std::string& name : exchange::RtfFilesIn(source)) {
-        if (exchange::Fails("copy-remark", index++) || !exchange::CopyFileUnsynced(source + name, target + name, &why))
-            return fail(kRemarkCopyFailed + name);
+        if (!exchange::CopyFileUnsynced(source + name, target + name, &error, "copy-remark", index++))
+            return fail(exchange::WithFileReason(kRemarkCopyFailed + name + "。", error));
     }
-    if (!exchange::WriteFileSynced(target + "save.txt", "save\r\n", &why)) return fail(kSaveMarkFailed);
+    if (!exchange::WriteFileSynced(target + "save.txt", "save\r\n", &why))
+        return fail(exchange::WithFileReason(kSaveMarkFailed, errno));
     // Every copy reaches the disk before the folder takes its name.
-    if (!exchange::SyncFileSystem(part)) return fail(kRemarkCopyFailed + target);
+    if (!exchange::SyncFileSystem(part))
+        return fail(exchange::WithFileReason(kRemarkCopyFailed + target + "。", errno));
     exchange::SyncPath(target, true);
     exchange::SyncPath(part, true);
     // An empty folder of the name (made by the caller) is replaced.
@@ -219,6 +221,7 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
 int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress) {
     lastError.clear();
     leftOut_ = 0;
+    remarkFilesLeft_ = false;
     WholeStoreCommand command(*this);
     if (!command.Held()) return 0;
     std::error_code ec;
@@ -248,7 +251,7 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
     // commit leaves their comment files to the next start, which writes them
     // from the rows; a kill before leaves only temporary files, which it removes.
     std::string journalWhy;
-    if (!WriteJournal("remarks\n" + std::to_string(GetMaxId()) + "\nimport\n", &journalWhy)) {
+    if (!WriteJournal(RemarksJournal(GetMaxId(), "import"), &journalWhy)) {
         CloseDb(false);
         lastError = kJournalFailed;
         return 0;
@@ -291,9 +294,11 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
         }
         // A name and a category become parts of file names and of the blank-
         // separated category list; a row made elsewhere may hold anything. A
-        // birth moment that cannot exist is no case.
+        // birth moment that cannot be read as it stands, or cannot exist, is
+        // no case.
+        const bool momentRead = source.momentRead_;
         case_values::FitCaseFromOutside(rec);
-        if (!BirthMomentExists(rec.info)) {
+        if (!momentRead || !BirthMomentExists(rec.info)) {
             ++leftOut_;
             continue;
         }
@@ -311,10 +316,12 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
     if (!CloseDb(true)) return fail(lastError);
     exchange::Fails("import-commit");
     std::string why;
-    if (files.Commit(&why))
+    if (files.Commit(&why)) {
         EndJournal();
-    else
+    } else {
         lastError = why;  // the cases are in; the next start writes their comment files from the rows
+        LeaveRemarksToNextStart();
+    }
     return count;
 }
 
@@ -406,6 +413,7 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
 
 int MRecordBase::OpenAddingBatch() {
     if (inBatch_) return SQLITE_MISUSE;
+    remarkFilesLeft_ = false;
     // The folder lock is held from here to CloseAddingBatch.
     if (!BeginWholeStoreCommand()) return SQLITE_BUSY;
     auto refuse = [&](int rc) {
@@ -416,7 +424,7 @@ int MRecordBase::OpenAddingBatch() {
     const int rc = OpenDb();
     if (rc != SQLITE_OK) return refuse(rc);
     std::string why;
-    if (!WriteJournal("remarks\n" + std::to_string(GetMaxId()) + "\nbirthday\n", &why)) {
+    if (!WriteJournal(RemarksJournal(GetMaxId(), "birthday"), &why)) {
         CloseDb(false);
         lastError = kJournalFailed;
         return refuse(SQLITE_IOERR);
@@ -443,7 +451,10 @@ bool MRecordBase::CloseAddingBatch(bool commit) {
     exchange::Fails("adding-commit");
     // A comment file left unwritten keeps the journal: the next start writes it.
     lastError.clear();
-    if (WriteMissingRemarkFiles(afterId)) EndJournal();
+    if (WriteMissingRemarkFiles(afterId))
+        EndJournal();
+    else
+        LeaveRemarksToNextStart();
     return true;
 }
 

@@ -5,10 +5,13 @@
 // as its last step. Its first line names the command (and where it had got
 // to), the following lines what the next start needs to know:
 //   copy, swap, undo    a restore (record_base_restore.cpp);
-//   remarks <id> <what> cases above the id were being added (an import of a
+//   remarks <id> <what> <state>
+//                       cases above the id were being added (an import of a
 //                       database or of birthday files, or the last step of a
 //                       restore): their comment files are written from the
-//                       rows, and the temporary comment files go;
+//                       rows, and the temporary comment files go. The state
+//                       is "open" while the command runs and "done" when it
+//                       ended with comment files it could not write;
 //   delete              the deletion of everything is finished;
 //   export <file>       the unfinished export file is removed;
 //   compact [swap]      the unfinished new file is removed (before "swap", or
@@ -16,6 +19,9 @@
 //   backup <folder>     the unfinished backup folder is removed.
 // The next OpenDatabase reads it before the database opens, carries it out,
 // and leaves one line for the user in RecoveryNotice.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -31,6 +37,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPartTail = ".part";
+// The last line of a "remarks" journal: the command runs, or it has ended.
+constexpr const char* kRemarksOpen = "open";
+constexpr const char* kRemarksDone = "done";
 
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -52,6 +61,23 @@ bool MRecordBase::WriteJournal(const std::string& text, std::string* error) {
         return false;
     }
     return exchange::WriteFileSynced(JournalPath(), text, error);
+}
+
+std::string MRecordBase::RemarksJournal(int afterId, const std::string& what) {
+    return "remarks\n" + std::to_string(afterId) + "\n" + what + "\n" + std::string(kRemarksOpen) + "\n";
+}
+
+void MRecordBase::LeaveRemarksToNextStart() {
+    remarkFilesLeft_ = true;
+    // The word is changed in place: that needs no room on a full disk.
+    std::string text;
+    if (!ReadFileBytes(JournalPath(), text)) return;
+    const size_t at = text.rfind(std::string("\n") + kRemarksOpen + "\n");
+    if (at == std::string::npos) return;
+    const int fd = ::open(JournalPath().c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::pwrite(fd, kRemarksDone, 4, static_cast<off_t>(at + 1)) == 4) ::fsync(fd);
+    ::close(fd);
 }
 
 void MRecordBase::EndJournal() {
@@ -109,7 +135,7 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
         } catch (...) {
             afterId = 0;  // every case is looked at
         }
-        repair = {true, afterId, line(2)};
+        repair = {true, afterId, line(2), line(3) == kRemarksDone};
         return true;
     }
     if (command == "delete") {
@@ -161,13 +187,18 @@ void MRecordBase::FinishRepair(const Repair& repair) {
     const bool added = repair.what == "restore" || GetMaxId() > repair.afterId;
     int written = 0;
     const bool fitted = repair.what != "restore" || FitRestoredRows();
+    const std::string name = CommandName(repair.what);
     if (!fitted || !WriteMissingRemarkFiles(repair.afterId, &written)) {
-        recoveryNotice_ = "上次" + CommandName(repair.what) +
-                          "时程序中途退出，部分评语文件仍未能补写，下次启动时将再试：" + lastError;
+        recoveryNotice_ = "上次" + name + (repair.ended ? "时没能写入的评语文件" : "时程序中途退出，部分评语文件") +
+                          "仍未能补写，下次启动时将再试：" + lastError;
         return;
     }
     EndJournal();
-    const std::string name = CommandName(repair.what);
+    if (repair.ended) {
+        // The command had ended normally and said what it left.
+        recoveryNotice_ = "上次" + name + "时没能写入的评语文件，现已补写 " + std::to_string(written) + " 个。";
+        return;
+    }
     if (!added) {
         recoveryNotice_ = "上次" + name + "时程序中途退出，没有导入任何案例，已清除留下的临时文件。";
         return;

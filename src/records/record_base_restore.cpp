@@ -45,7 +45,6 @@ constexpr const char* kSwapFailed = "无法替换案例数据，原有数据保�
 constexpr const char* kUndoFailed = "还原没有完成，原有数据将在下次启动时恢复：";
 constexpr const char* kUnfinished = "上次的还原没有完成，下次启动时将继续：";
 constexpr const char* kRolledBackNotice = "上次还原案例数据时程序中途退出，案例数据保持原样。";
-constexpr const char* kRemarksJournal = "remarks\n0\nrestore\n";
 
 enum class Phase { kCopy, kSwap, kUndo };
 
@@ -229,7 +228,7 @@ bool MRecordBase::FinishInterruptedRestore(const std::string& phaseName, bool* r
         if (SwapInRestore(plan, &why)) {
             // The comment files the backup lacks are written once the
             // database is open; the journal says so until then.
-            if (!WriteJournal(kRemarksJournal, &why)) {
+            if (!WriteJournal(RemarksJournal(0, "restore"), &why)) {
                 EndRestore(plan);
             } else {
                 RemoveRestoreSides(plan);
@@ -274,17 +273,29 @@ bool MRecordBase::FitRestoredRows() {
         while (st && st.step() == SQLITE_ROW) ids.push_back(sqlite3_column_int(st.get(), 0));
     }
     // Every other row is held to the limits of a typed case, and a row whose
-    // birth moment cannot exist is left out; an id above the highest issued
+    // birth moment cannot be read as it stands or cannot exist is left out; an id above the highest issued
     // raises it, so that every case is walked, listed and given its comment file.
+    // A comment file named by several rows stays with the first of them; each
+    // other row takes a name of its own, and its file is written from its
+    // comment text with those the backup lacked.
     int highest = primaryId;
+    RemarkNameAllocator names = RemarkNames();
+    ReserveStoredRemarkNames(names);
+    std::unordered_set<std::string> named;
     for (const int id : ids) {
         TRecordData rec;
         if (!ReadCaseInOpenDb(id, rec)) continue;
-        const bool fitted = case_values::FitCaseFromOutside(rec);
-        if (!BirthMomentExists(rec.info)) {
+        const bool momentRead = momentRead_;
+        bool fitted = case_values::FitCaseFromOutside(rec);
+        if (!momentRead || !BirthMomentExists(rec.info)) {
             if (!DeleteCaseInOpenDb(id)) return fail();
             ++leftOut_;
             continue;
+        }
+        if (IsPlainRemarkFileName(rec.remarkFile) && !named.insert(rec.remarkFile).second) {
+            rec.remarkFile = names.Next(RemarkBaseName(rec.info));
+            named.insert(rec.remarkFile);
+            fitted = true;
         }
         highest = std::max(highest, id);
         if (fitted && !UpdateCaseInOpenDb(id, rec)) return fail();
@@ -302,6 +313,7 @@ bool MRecordBase::FitRestoredRows() {
 
 bool MRecordBase::RestoreDatabase(const std::string& folder) {
     leftOut_ = 0;
+    remarkFilesLeft_ = false;
     WholeStoreCommand command(*this);
     if (!command.Held()) return false;
     const std::string sourceDb = folder + gDbName + ".db";
@@ -347,17 +359,17 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
     };
 
     // 3. The new files beside the old ones, complete and checked.
-    if (exchange::Fails("copy-db") || !exchange::CopyFileSynced(sourceDb, plan.newDb, &why))
-        return abandon(kDbCopyFailed);
+    int error = 0;
+    if (!exchange::CopyFileSynced(sourceDb, plan.newDb, &error, "copy-db"))
+        return abandon(exchange::WithFileReason(kDbCopyFailed, error));
     if (exchange::CheckCaseDatabaseFile(plan.newDb, &detail) != exchange::DatabaseCheck::kOk)
         return abandon(kDbCopyFailed);
     fs::remove_all(plan.newRemarks, ec);
     fs::create_directories(plan.newRemarks, ec);
     int index = 0;
     for (const std::string& name : exchange::RtfFilesIn(sourceRemarks)) {
-        if (exchange::Fails("copy-remark", index++) ||
-            !exchange::CopyFileSynced(sourceRemarks + name, plan.newRemarks + name, &why))
-            return abandon(kRemarkCopyFailed + name);
+        if (!exchange::CopyFileSynced(sourceRemarks + name, plan.newRemarks + name, &error, "copy-remark", index++))
+            return abandon(exchange::WithFileReason(kRemarkCopyFailed + name + "。", error));
         plan.names.emplace_back(name, exchange::PathTaken(plan.remarks + name));
     }
     exchange::SyncPath(plan.newRemarks, true);
@@ -384,13 +396,16 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
     // Cases whose comment file the backup lacked get one from their comment
     // text; the restored data is in place either way, and a kill before the
     // files are written leaves them to the next start.
-    if (!WriteJournal(kRemarksJournal, &why)) {
+    if (!WriteJournal(RemarksJournal(0, "restore"), &why)) {
         EndRestore(plan);
     } else {
         RemoveRestoreSides(plan);
     }
     if (!ReopenAfterSwap()) return false;
-    if (FitRestoredRows() && WriteMissingRemarkFiles()) EndJournal();
+    if (FitRestoredRows() && WriteMissingRemarkFiles())
+        EndJournal();
+    else
+        LeaveRemarksToNextStart();
     return true;
 }
 

@@ -1,26 +1,8 @@
 #include "records/sqlite_connection.h"
 
-#include <chrono>
-#include <thread>
-
 namespace qorvel {
 
 namespace sqlite_db {
-
-namespace {
-
-// Waits for another connection's lock by looking again every millisecond, up
-// to the connection's timeout (in the handler's data). SQLite's own handler
-// sleeps ever longer between looks and misses the short gaps between the
-// saves of a program that saves one case after another.
-int WaitForLock(void* data, int count) {
-    const int timeoutMs = static_cast<int>(reinterpret_cast<intptr_t>(data));
-    if (count >= timeoutMs) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
-
-}  // namespace
 
 int Connection::open(const std::string& path, bool create) {
     return open(path, create ? OpenMode::kCreate : OpenMode::kReadWrite);
@@ -45,7 +27,9 @@ int Connection::open(const std::string& path, OpenMode mode) {
 }
 
 void Connection::SetBusyTimeout(int ms) {
-    if (db_) sqlite3_busy_handler(db_, ms > 0 ? WaitForLock : nullptr, reinterpret_cast<void*>(intptr_t{ms}));
+    // SQLite's own handler: it sleeps ever longer between its looks at the
+    // lock, and takes no time of the processor while it waits.
+    if (db_) sqlite3_busy_timeout(db_, ms > 0 ? ms : 0);
 }
 
 void Connection::close() {

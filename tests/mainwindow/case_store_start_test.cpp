@@ -1,12 +1,18 @@
-// The case database at the main window's start: held by another program, or
-// damaged. The window starts at once either way and the rest of it works.
+// The case database at the main window's start: held by another program or
+// by another copy's command, or damaged. The window starts at once either way
+// and the rest of it works.
 #include <sqlite3.h>
 
+#include <QLabel>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "common/stopped_command.h"
 #include "frm_main_fixture.h"
+#include "mainwindow/frm_fen_lei.h"
 #include "records/record_base.h"
 
 namespace qorvel {
@@ -39,11 +45,44 @@ protected:
         f.PanInput->BtnPai->click();
         EXPECT_TRUE(f.chartCast);
     }
+
+    // Saves the cast chart as a new case, answering the category dialog.
+    bool SaveNew(TFrmMain& f) {
+        QTimer::singleShot(0, [] {
+            if (!FrmFenLei) return;
+            FrmFenLei->CboFenLei->setEditText(QStringLiteral("家人"));
+            FrmFenLei->Btnok->click();
+        });
+        const bool saved = f.SaveCurrentCase();
+        QApplication::processEvents();
+        return saved;
+    }
+
+    // Lets the window run until `done` holds, for at most `seconds`.
+    static bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    static void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    int RowCount() {
+        MRecordBase db;
+        return db.OpenDatabaseForReading(DbPath()) == 0 ? db.ReadPrimaryId() : -1;
+    }
 };
 
 }  // namespace
 
-TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithAChineseMessage) {
+// Another program holds the file: the window shows at once with a note that
+// the store is busy, and after the wait of a save says why the run goes on
+// without it. A program that lets go within the wait is waited for silently.
+TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithANoteThenAChineseMessage) {
     MakeDatabase(3);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
@@ -51,19 +90,89 @@ TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithAChineseMessage) {
 
     const auto begin = std::chrono::steady_clock::now();
     TFrmMain& f = start();
-    // A functional bound only (one wait of a save's length instead of five of 5 s),
-    // with room for building the window on a busy machine; the open alone is held
-    // to 6 s by the records tests and timed by the records benchmark.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 12.0);
+    // Functional bounds only, with room for building the window on a busy machine.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 3.0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(f.LblStoreBusy->isVisible());
+    EXPECT_EQ(f.LblStoreBusy->text().toStdString(), "案例数据库正被其他程序占用，正在等待……");
+    ASSERT_TRUE(RunUntil([&] { return !prompts.calls.empty(); }, 12.0));
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
     EXPECT_EQ(prompts.calls[0].text,
               "无法打开案例库，本次运行不能读取或保存案例。案例数据库正被其他程序占用。（database is locked）");
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.LblStoreBusy->isVisible());
     CastWorks(f);
 
     sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+    CloseWindow();
+    services.reset();
+
+    // Held for a moment only: the store opens once it is free, without a word.
+    services = std::make_unique<MainServices>();
+    prompts.clear();
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    TFrmMain& g = start();
+    EXPECT_TRUE(g.LblStoreBusy->isVisible());
+    RunFor(0.5);
+    sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return !g.LblStoreBusy->isVisible(); }, 5.0));
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_EQ(g.shownCaseCount, 3);
     sqlite3_close(holder);
+}
+
+// A second copy started while the first (a process of its own) is inside a
+// backup shows its window at once, with a note naming the other window of the
+// program; however long the command runs, every save is refused with that
+// reason and nothing is stored. When the command ends the store opens, the
+// tree lists its cases and a save goes through.
+TEST_F(CaseStoreStartTest, ASecondCopyShowsAtOnceWaitsForTheCommandAndNeverLosesASave) {
+    MakeDatabase(3);
+    TempDir out;
+    const std::string backup = out.path() + "备份/";
+    StoppedCommand a(DbPath(), "copy-db", [&](MRecordBase& base) { base.BackupDatabase(backup); });
+    ASSERT_TRUE(a.Stopped());
+
+    const auto begin = std::chrono::steady_clock::now();
+    TFrmMain& f = start();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 3.0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_TRUE(f.LblStoreBusy->isVisible());
+    EXPECT_EQ(f.LblStoreBusy->text().toStdString(),
+              "软件的另一个窗口正在处理案例数据，请稍候。处理完后这里会列出案例；在此之前不能读取或保存案例。");
+    EXPECT_EQ(f.shownCaseCount, 0);
+
+    // Past every wait of a start (the other copy's command is never given up
+    // on): a save is refused with the reason and leaves nothing behind.
+    RunFor(3.5);
+    EXPECT_TRUE(f.LblStoreBusy->isVisible());
+    CastWorks(f);
+    prompts.clear();
+    EXPECT_FALSE(SaveNew(f));
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "软件的另一个窗口正在处理案例数据，处理完之前不能读取或保存案例。");
+    EXPECT_FALSE(gCaseStored);
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() + "Vorn_f"));
+    // Nor does it start a command on the case data as a whole.
+    EXPECT_FALSE(gRecordBase->MayRunWholeStoreCommand());
+
+    // The command ends: the store opens and the tree lists its cases.
+    a.Continue();
+    EXPECT_TRUE(std::filesystem::exists(backup + "Vorn.db"));
+    ASSERT_TRUE(RunUntil([&] { return !f.LblStoreBusy->isVisible(); }, 5.0));
+    EXPECT_TRUE(prompts.calls.size() == 1u) << prompts.LastText();
+    EXPECT_EQ(f.shownCaseCount, 3);
+    EXPECT_TRUE(SaveNew(f)) << prompts.LastText();
+    EXPECT_TRUE(gCaseStored);
+    EXPECT_EQ(RowCount(), 4);
+    // This copy now holds the folder as a running copy does: another copy's
+    // backup is refused before its first step.
+    StoppedCommand c(DbPath(), "copy-db", [&](MRecordBase& base) { base.BackupDatabase(out.path() + "二/"); });
+    EXPECT_FALSE(c.Stopped());
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "二"));
 }
 
 // A deletion of everything that a kill stopped half-way is finished before

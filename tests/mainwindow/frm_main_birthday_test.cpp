@@ -16,6 +16,7 @@
 #include "mainwindow/birthday_place_lists.h"
 #include "mainwindow/frm_repeat_record.h"
 #include "platform/encoding.h"
+#include "records/exchange_files.h"
 #include "records/record_base.h"
 #include "stored_cases.h"
 #include "windowmodels/place_book.h"
@@ -113,6 +114,35 @@ TEST_F(BirthdayCommandsTest, SingleFileImportStoresTheCasesAndEndsTheProgram) {
     EXPECT_EQ(cases[1].info.Place, "未知地");
     EXPECT_EQ(fs::file_size(path),
               std::string("张三 男 1990-5-6-7:8 湖北省江岸区\r\n坏行\r\n李四 女 1991-2-3-4:5\r\n").size());
+}
+
+// The disk fills after the rows are stored: the end says which comment files
+// are missing and that the next start writes them; that start says it did,
+// without speaking of an interruption.
+TEST_F(BirthdayCommandsTest, CommentFilesWithoutRoomAreSaidAtTheEndAndWrittenByTheNextStart) {
+    TFrmMain& f = start();
+    TempDir in;
+    const std::string path = in.path() + "同学.txt";
+    WriteFile(path, "张三 男 1990-5-6-7:8\r\n李四 女 1991-2-3-4:5\r\n");
+    prompts.files = {path};
+    exchange::SetFaultHook([](std::string_view step, int) { return step == "remark-write"; });
+    f.N22->trigger();
+    exchange::SetFaultHook({});
+    ASSERT_EQ(prompts.calls.size(), 3u);  // the file, the failure, the end
+    EXPECT_NE(prompts.calls[1].text.find("磁盘空间已满。（"), std::string::npos) << prompts.calls[1].text;
+    EXPECT_EQ(prompts.LastText(),
+              "共导入 2 个案例！有些案例的评语文件没能写入，下次启动软件时会根据案例补写。请重启软件！");
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(StoredCases().size(), 2u);
+    CloseWindow();
+    services.reset();
+
+    services = std::make_unique<MainServices>();
+    prompts.clear();
+    start();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "上次添加生日文件时没能写入的评语文件，现已补写 2 个。");
+    for (const TRecordData& rec : StoredCases()) EXPECT_TRUE(fs::exists(gRecordBase->RemarkFilePath(rec.remarkFile)));
 }
 
 TEST_F(BirthdayCommandsTest, FolderImportAddsUpEveryTextFile) {

@@ -342,7 +342,10 @@ TEST_F(ExchangeTest, ImportedAndRestoredRowsGetTheInputPanelsLimits) {
 // Rows made elsewhere, whatever their ids: a row above the highest id issued
 // and one below 1 are fitted (an import gives them new ids; a restore keeps
 // the first, raising the highest id, and leaves the second out); a row whose
-// birth moment cannot exist is left out, and the count says how many.
+// birth moment cannot exist, or cannot be read as it stands (too large for its
+// field, text, items missing), is left out, and the count says how many. A
+// name of refused characters only takes the stand-in name; rows naming one
+// comment file get one each, the first keeping the file.
 TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
     struct Row {
         const char* what;
@@ -356,6 +359,16 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
         {"day 40", "22, '日', 1990, '4 40 8 30', '1 2', '116.4 39.9 8'"},
         {"hour 99", "23, '时', 1990, '4 5 99 30', '1 2', '116.4 39.9 8'"},
         {"minute 99", "24, '分', 1990, '4 5 8 99', '1 2', '116.4 39.9 8'"},
+        {"year 40000", "25, '远', 40000, '5 10 8 30', '1 2', '116.4 39.9 8'"},
+        {"year -40000", "26, '古', -40000, '5 10 8 30', '1 2', '116.4 39.9 8'"},
+        {"hour 70000", "27, '时长', 1990, '5 10 70000 30', '1 2', '116.4 39.9 8'"},
+        {"text as the year", "28, '字年', 'year', '5 10 8 30', '1 2', '116.4 39.9 8'"},
+        {"text in the moment", "29, '字时', 1990, '5 10 eight 30', '1 2', '116.4 39.9 8'"},
+        {"moment cut short", "30, '短', 1990, '5 10', '1 2', '116.4 39.9 8'"},
+        {"name of refused characters only", "31, '///', 1990, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"shared comment file 1", "32, '共一', 1990, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"shared comment file 2", "33, '共二', 1991, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"shared comment file 3", "34, '共三', 1992, '4 5 8 30', '1 2', '116.4 39.9 8'"},
     };
     for (const bool restore : {false, true}) {
         SCOPED_TRACE(restore ? "restore" : "import");
@@ -378,6 +391,9 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
                 ", sex, className, dateStyle, addrName, remarkFile || id || 'x', tag1, tag2, remarkText "
                 "from case_data where id = 1;";
         }
+        statements += "update case_data set remarkFile = 'same' where id in (32, 33, 34);";
+        const std::string shared = "{\\rtf1 共一的评语}";
+        Write(other.path() + "Vorn_f/same.rtf", shared);
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         ASSERT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -387,26 +403,39 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
         ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
         if (restore) {
             ASSERT_TRUE(base.RestoreDatabase(other.path())) << base.lastError;
-            EXPECT_EQ(base.LeftOutRows(), 6);
-            EXPECT_EQ(value("select count(*) from case_data"), "15");
+            EXPECT_EQ(base.LeftOutRows(), 12);
+            EXPECT_EQ(value("select count(*) from case_data"), "19");
             EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 500");
             EXPECT_EQ(base.GetMaxId(), 500);
             EXPECT_EQ(value("select name || ' ' || addrInd || ' ' || addrNum from case_data where id = 500"),
                       "高号 34 0 120.000000 30.000000 8");
+            // The first of the rows that shared a file keeps it.
+            EXPECT_EQ(value("select name from case_data where remarkFile = 'same'"), "共一");
+            EXPECT_EQ(Bytes(RemarkDir() + "same.rtf"), shared);
         } else {
-            EXPECT_EQ(base.ImportDatabase(path, nullptr), 16) << base.lastError;
-            EXPECT_EQ(base.LeftOutRows(), 5);
-            EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 16");
+            EXPECT_EQ(base.ImportDatabase(path, nullptr), 20) << base.lastError;
+            EXPECT_EQ(base.LeftOutRows(), 11);
+            EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 20");
             EXPECT_EQ(value("select count(*) from case_data where name in ('高号', '负')"), "2");
         }
-        // No case of an impossible moment; every case has its comment file.
-        EXPECT_EQ(value("select count(*) from case_data where name in ('年', '月', '日', '时', '分')"), "0");
+        // No case of an impossible or unreadable moment, and no nameless case.
+        EXPECT_EQ(value("select count(*) from case_data where name in ('年', '月', '日', '时', '分', '远', '古', "
+                        "'时长', '字年', '字时', '短')"),
+                  "0");
+        EXPECT_EQ(value("select count(*) from case_data where name = '甲'"), "1");
+        EXPECT_EQ(value("select count(*) from case_data where name = ''"), "0");
+        // Each case has a comment file of its own, written from its comment text.
+        EXPECT_EQ(value("select count(distinct remarkFile) = count(*) from case_data"), "1");
+        for (const char* name : {"共二", "共三"}) {
+            const std::string file = value("select remarkFile from case_data where name = '" + std::string(name) + "'");
+            EXPECT_NE(Bytes(RemarkDir() + file + ".rtf"), shared) << name;
+        }
         int withFile = 0;
         for (const std::string& name : column("select remarkFile from case_data"))
             withFile += fs::exists(RemarkDir() + name + ".rtf");
         EXPECT_EQ(std::to_string(withFile), value("select count(*) from case_data"));
         TRecordData next = SampleCase();
-        EXPECT_EQ(base.InsertCase(next), restore ? 501 : 17);
+        EXPECT_EQ(base.InsertCase(next), restore ? 501 : 21);
     }
 }
 
@@ -573,7 +602,7 @@ TEST_F(ExchangeTest, DeleteDatabaseFilesRemovesEveryDatabaseFileAndTheCommentFil
     EXPECT_FALSE(fs::exists(dbPath()));
     for (const auto& entry : fs::directory_iterator(home.path() + "dat")) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "bzinit.ini" || name == "Vorn.db.lock") << name;
+        EXPECT_TRUE(name == "bzinit.ini" || name == "Vorn.db.lock" || name == "Vorn.db.lock.gate") << name;
     }
     EXPECT_EQ(Files(RemarkDir()).size(), 1u);
 }

@@ -198,3 +198,102 @@ TEST_F(DiskFullTest, CommentFilesOnAFullDiskAreNamedToo) {
 }
 
 }  // namespace qorvel
+
+namespace qorvel {
+
+// Backup and restore copy files: a copy that the full disk refuses (its fault
+// point fails as ENOSPC does) names the full disk with the system's text, and
+// leaves no half backup and the data as it was.
+TEST_F(DiskFullTest, BackupAndRestoreNameTheFullDisk) {
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    TempDir backups;
+    const std::string whole = backups.path() + "whole/";
+    ASSERT_TRUE(base.BackupDatabase(whole)) << base.lastError;
+    struct Case {
+        const char* step;
+        int index;
+        const char* message;  // the start of the message
+    };
+    const Case cases[] = {{"copy-db", 0, "无法复制db文件！"}, {"copy-remark", 3, "无法复制评语文件："}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        exchange::SetFaultHook([&](std::string_view step, int index) { return step == c.step && index == c.index; });
+        EXPECT_FALSE(base.BackupDatabase(backups.path() + "b/"));
+        const std::string backupWhy = base.lastError;
+        EXPECT_FALSE(base.RestoreDatabase(whole));
+        const std::string restoreWhy = base.lastError;
+        exchange::SetFaultHook({});
+        for (const std::string& why : {backupWhy, restoreWhy}) {
+            EXPECT_EQ(why.rfind(c.message, 0), 0u) << why;
+            EXPECT_NE(why.find("磁盘空间已满。（No space left on device）"), std::string::npos) << why;
+        }
+        EXPECT_FALSE(fs::exists(backups.path() + "b"));
+        EXPECT_FALSE(fs::exists(backups.path() + "b.part"));
+        ExpectUnchanged();
+    }
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// A birthday import or a restore that stored its cases and then found no
+// room for some comment files says so, and the next start writes them and
+// says what it did, without speaking of an interruption.
+TEST_F(DiskFullTest, CommentFilesLeftForTheNextStartAreSaidAsSuch) {
+    TempDir backups;
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(backups.path() + "b/")) << base.lastError;
+    }
+    // The backup lacks a few comment files, which the restore writes last.
+    for (const std::string& name : exchange::RtfFilesIn(backups.path() + "b/Vorn_f/"))
+        if (name.rfind("例1", 0) == 0) fs::remove(backups.path() + "b/Vorn_f/" + name);
+    struct Case {
+        const char* name;
+        std::function<bool(MRecordBase&, std::string&)> run;  // true when the cases were stored
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {"birthday import",
+         [&](MRecordBase& base, std::string& why) {
+             return ImportCategoryTextFile(base, other_.path() + "同学.txt", {}, &why) == 2;
+         },
+         "上次添加生日文件时没能写入的评语文件，现已补写 2 个。"},
+        {"restore",
+         [&](MRecordBase& base, std::string& why) {
+             const bool restored = base.RestoreDatabase(backups.path() + "b/");
+             why = base.lastError;
+             return restored;
+         },
+         "上次还原案例数据时没能写入的评语文件，现已补写 111 个。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            MRecordBase base;
+            ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+            exchange::SetFaultHook(
+                [](std::string_view step, int index) { return step == "remark-write" && index == 0; });
+            std::string why;
+            EXPECT_TRUE(c.run(base, why)) << why;
+            exchange::SetFaultHook({});
+            EXPECT_TRUE(base.RemarkFilesLeft());
+            EXPECT_NE(why.find("磁盘空间已满。（"), std::string::npos) << why;
+        }
+        MRecordBase next;
+        ASSERT_EQ(next.OpenDatabase(dbPath(), false), 0) << next.lastError;
+        EXPECT_EQ(next.RecoveryNotice(), c.notice);
+        EXPECT_FALSE(fs::exists(dbPath() + ".restore"));
+        int withoutFile = 0;
+        for (int id = 1; id <= next.GetMaxId(); ++id) {
+            TRecordData rec;
+            if (next.ReadCase(id, rec)) withoutFile += !fs::exists(next.RemarkFilePath(rec.remarkFile));
+        }
+        EXPECT_EQ(withoutFile, 0);
+    }
+}
+
+}  // namespace qorvel

@@ -1,0 +1,67 @@
+// The main window: the case store at the start. The window shows at once; a
+// store that another window of the program is working on, or that another
+// program holds, is opened when it is free, with a note above the case tree
+// meanwhile.
+#include <QApplication>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "mainwindow/app_services.h"
+#include "mainwindow/frm_main.h"
+#include "platform/ini_file.h"
+#include "records/record_base.h"
+#include "records/sqlite_connection.h"
+
+namespace qorvel {
+
+namespace {
+
+// How often a busy store is tried again.
+constexpr int kStoreRetryMs = 250;
+
+constexpr const char* kOtherCopyNote =
+    "软件的另一个窗口正在处理案例数据，请稍候。处理完后这里会列出案例；在此之前不能读取或保存案例。";
+constexpr const char* kOtherProgramNote = "案例数据库正被其他程序占用，正在等待……";
+
+}  // namespace
+
+void TFrmMain::StartCaseStore() {
+    storeWaitStart_ = std::chrono::steady_clock::now();
+    if (TryCaseStore()) return;
+    if (!storeRetry_) {
+        storeRetry_ = new QTimer(this);
+        connect(storeRetry_, &QTimer::timeout, this, [this] { RetryCaseStore(); });
+    }
+    storeRetry_->start(kStoreRetryMs);
+}
+
+bool TFrmMain::TryCaseStore() {
+    // Another program that holds the file longer than a save waits for it
+    // keeps the store closed for this run; another copy's command is waited for.
+    const bool lastTry =
+        std::chrono::steady_clock::now() - storeWaitStart_ >= std::chrono::milliseconds(sqlite_db::kBusyTimeoutMs);
+    if (!OpenCaseDatabase(prompts_, lastTry)) {
+        const bool otherCopy = gRecordBase->BusyWith() == MRecordBase::Busy::kOtherCopy;
+        LblStoreBusy->setText(QString::fromUtf8(otherCopy ? kOtherCopyNote : kOtherProgramNote));
+        LblStoreBusy->show();
+        return false;
+    }
+    LblStoreBusy->hide();
+    // Converting an old case file moves [classes] out of bzinit.ini on disk;
+    // read the file again so that the close does not write the section back.
+    if (gMainIni) gMainIni->reload();
+    return true;
+}
+
+void TFrmMain::RetryCaseStore() {
+    // Not while a dialog, a script or a load may be working on the tree.
+    if (QApplication::activeModalWidget() || TreeBusy() || scriptRunning_) return;
+    if (!TryCaseStore()) return;
+    storeRetry_->stop();
+    // The cases of the store, now open; a remark the user has typed meanwhile stays as it is.
+    ShowNewestCases(!RedtPingYu->document()->isModified());
+}
+
+}  // namespace qorvel

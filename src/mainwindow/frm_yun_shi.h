@@ -1,6 +1,6 @@
 #pragma once
 // "运势曲线图": the fortune-curve window. Above, the lifetime luck curves of the
-// chart current when the window was made, on a wide picture in a scroll box
+// main window's chart (drawn anew after each cast), on a wide picture in a scroll box
 // (drag it with the left button; the age, year and pillars under the mouse
 // show as a tooltip); below, the daily curves of one month, chosen with a
 // month box and a year box. Each picture has a pop-up menu to copy, save

@@ -311,6 +311,8 @@ TEST_F(FortuneWindowTest, TheOpenWindowFollowsEachCast) {
     EXPECT_EQ(shown(w->Image1), of1949);
     EXPECT_EQ(w->CboYear->itemText(0).toStdString(), "1949年");
     EXPECT_EQ(w->CboYear->currentText().toStdString(), "2024年");  // the clock's month
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/curve_after_recast.png")));
     EXPECT_EQ(shown(w->ImgLiuRi), w->ImgLiuRi->Canvas.Image);
     EXPECT_NE(w->HoverText(300, 200), "");
     prompts.clear();

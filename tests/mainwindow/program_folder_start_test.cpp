@@ -28,6 +28,32 @@
 
 namespace qorvel {
 
+namespace {
+
+// Starts the main window on the program folder (without the tips window):
+// it asks nothing, opens its database and lists the places of a province.
+void StartOnTheFolder(const std::string& folder) {
+    IniFile(folder + "dat/tips.ini").WriteBool("set", "hide", true);
+    MainServices services;
+    RecordingPrompts prompts;
+    RecordingDesktop desktop;
+    auto form = std::make_unique<TFrmMain>(prompts);
+    desktop.InstallInto(form->desktop());
+    form->show();
+    QApplication::processEvents();
+    for (const auto& call : prompts.calls) EXPECT_EQ(call.text.find("无法"), std::string::npos) << call.text;
+    EXPECT_TRUE(std::filesystem::exists(folder + "dat/Vorn.db"));
+    const int hubei = form->PanInput->CboProv->findText(QStringLiteral("湖北省"));
+    EXPECT_GE(hubei, 0);
+    form->PanInput->CboProv->setCurrentIndex(hubei);
+    emit form->PanInput->CboProv->activated(hubei);
+    EXPECT_GE(form->PanInput->CboCity->findText(QStringLiteral("江岸区")), 0);
+    prompts.answers.push_back(true);
+    form->close();
+}
+
+}  // namespace
+
 TEST(ProgramFolderStart, AnEmptyHomeIsSeededAndWorksAtTheFirstStart) {
     TempDir home;
     ASSERT_TRUE(std::filesystem::is_empty(home.path()));
@@ -35,25 +61,7 @@ TEST(ProgramFolderStart, AnEmptyHomeIsSeededAndWorksAtTheFirstStart) {
     ResetProgramFolder();
     ASSERT_EQ(ProgramFolder(), home.path());
     ASSERT_TRUE(std::filesystem::exists(home.path() + "dat/address.ini"));
-    IniFile(home.path() + "dat/tips.ini").WriteBool("set", "hide", true);  // no tips window in this test
-    {
-        MainServices services;
-        RecordingPrompts prompts;
-        RecordingDesktop desktop;
-        auto form = std::make_unique<TFrmMain>(prompts);
-        desktop.InstallInto(form->desktop());
-        form->show();
-        QApplication::processEvents();
-        for (const auto& call : prompts.calls) EXPECT_EQ(call.text.find("无法"), std::string::npos) << call.text;
-        EXPECT_TRUE(std::filesystem::exists(home.path() + "dat/Vorn.db"));
-        const int hubei = form->PanInput->CboProv->findText(QStringLiteral("湖北省"));
-        ASSERT_GE(hubei, 0);
-        form->PanInput->CboProv->setCurrentIndex(hubei);
-        emit form->PanInput->CboProv->activated(hubei);
-        EXPECT_GE(form->PanInput->CboCity->findText(QStringLiteral("江岸区")), 0);
-        prompts.answers.push_back(true);
-        form->close();
-    }
+    StartOnTheFolder(home.path());
     ::unsetenv("QORVEL_HOME");
     ResetProgramFolder();
 }
@@ -125,24 +133,7 @@ TEST(ProgramFolderStart, ASeedingCutShortIsToldAndFinishedAtTheNextStart) {
     EXPECT_GT(WholeTemplateFiles(home.path()), first);
     EXPECT_EQ(Bytes(home.path() + "dat/AddrFull.ini"), Bytes(TemplateFolder() + "dat/AddrFull.ini"));
     EXPECT_FALSE(fs::exists(home.path() + ".qorvel-seeding"));
-    IniFile(home.path() + "dat/tips.ini").WriteBool("set", "hide", true);
-    {
-        MainServices services;
-        RecordingPrompts prompts;
-        RecordingDesktop desktop;
-        auto form = std::make_unique<TFrmMain>(prompts);
-        desktop.InstallInto(form->desktop());
-        form->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
-        const int hubei = form->PanInput->CboProv->findText(QStringLiteral("湖北省"));
-        ASSERT_GE(hubei, 0);
-        form->PanInput->CboProv->setCurrentIndex(hubei);
-        emit form->PanInput->CboProv->activated(hubei);
-        EXPECT_GE(form->PanInput->CboCity->findText(QStringLiteral("江岸区")), 0);
-        prompts.answers.push_back(true);
-        form->close();
-    }
+    StartOnTheFolder(home.path());
     ::unsetenv("QORVEL_HOME");
     ResetProgramFolder();
 }

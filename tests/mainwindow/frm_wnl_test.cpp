@@ -220,10 +220,14 @@ TEST_F(CalendarWindowTest, ClosingTheMainWindowEndsTheProgramWithTheCalendarOpen
     bool timedOut = false;
     prompts.answers.push_back(true);
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    QTimer::singleShot(5000, qApp, [&timedOut] {
+    // A timer of this test alone: it must not fire into a later test.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [&timedOut] {
         timedOut = true;
         QApplication::quit();
     });
+    limit.start(5000);
     QApplication::exec();
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(FrmWnl);

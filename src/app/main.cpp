@@ -14,7 +14,6 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_prompts.h"
-#include "platform/program_folder.h"
 #include "platform/program_folder_check.h"
 
 int main(int argc, char** argv) {
@@ -33,8 +32,9 @@ int main(int argc, char** argv) {
         qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
-    // A program folder that cannot hold the data opens no window that cannot work.
-    if (std::string problem; !qorvel::CheckProgramFolder(qorvel::ProgramFolder(), &problem)) {
+    // A program folder that cannot hold the data, or whose data could not all
+    // be copied into it, opens no window that cannot work.
+    if (std::string problem; !qorvel::PrepareProgramFolder(&problem)) {
         ShowException(problem.c_str());
         return 1;
     }

@@ -214,6 +214,10 @@ public:
     void ShowCalendar();
     void CastFromCalendar(const qorvel::CalendarMoment& moment);
     void ShowChartResult();
+    // No chart on screen (a failed cast, a case that cannot be cast, 新建):
+    // the pane empty, the caption the program's own, every picture and the
+    // curve window with their no-chart note.
+    void ShowNoChart();
     // The engine's cast of the birth, its reading composed off screen and
     // handed to Redt once.
     bool CastIntoPane(const TMlInfo& info);

@@ -136,12 +136,10 @@ void TFrmMain::BtoNewClick() {
 
 void TFrmMain::ClearCurrentCase() {
     PageControl->setCurrentIndex(0);
-    redtSink_->Clear();
+    ShowNoChart();
     gCaseStored = 0;
     RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
     RedtPingYu->document()->setModified(false);
-    chartCast = 0;
-    ForgetPictures();
     PanInput->BtnPai->setEnabled(true);
     ShowSaveButtonState(false);
     currentCase.addrExtra.fill(-1);
@@ -337,8 +335,7 @@ void TFrmMain::pop_ming_paiClick() {
     CopyCaseRecord(savedCase, read);
     // 6. Into the panel; the chart on screen is no longer this case's.
     ShowCaseInInputPanel(read.info);
-    chartCast = 0;
-    ForgetPictures();
+    ShowNoChart();
     // 7-8. The panel holds another case from here on: when it cannot be cast,
     // it is no longer the stored case shown before.
     auto stopUnstored = [this] {
@@ -383,6 +380,7 @@ void TFrmMain::pop_ming_paiClick() {
         ShowSaveButtonState(true);
         ShowChartResult();
     } else {
+        ShowNoChart();
         RedtPingYu->document()->setModified(false);
         ShowSaveButtonState(true);
         prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
@@ -422,9 +420,7 @@ void TFrmMain::pop_ming_deleteClick() {
     }
     if (current) {
         // What stays on screen is a case without a row.
-        redtSink_->Clear();
-        chartCast = 0;
-        ForgetPictures();
+        ShowNoChart();
         gCaseStored = 0;
         currentCase.id = 0;
         currentCase.remarkFile.clear();

@@ -13,6 +13,7 @@
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_set_yong.h"
+#include "mainwindow/frm_yun_shi.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_rich_text.h"
@@ -62,8 +63,16 @@ void TFrmMain::BtnPaiClick() {
         chartCast = 1;
         ShowChartResult();
     } else {
+        ShowNoChart();
         prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
     }
+}
+
+void TFrmMain::ShowNoChart() {
+    chartCast = 0;
+    redtSink_->Clear();
+    setWindowTitle(QString::fromUtf8(kProgramTitle));
+    ForgetPictures();
 }
 
 bool TFrmMain::CastIntoPane(const TMlInfo& info) {
@@ -148,7 +157,12 @@ void TFrmMain::TBtoSyongClick() {
         const QtRichText::ComposeScope compose(*redtSink_);
         applied = gVornEx->ApplyUsefulGods(dialog.record());
     }
-    if (!applied) prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
+    if (!applied) {
+        prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
+        return;
+    }
+    // The curves are drawn with the useful gods set now.
+    if (FrmYunShi) FrmYunShi->ShowChart();
 }
 
 }  // namespace qorvel

@@ -22,6 +22,7 @@
 #include "mainwindow/frm_quick_rep.h"
 #include "mainwindow/pdf_text_map.h"
 #include "mainwindow/qt_rich_text.h"
+#include "platform/file_name.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
@@ -222,10 +223,11 @@ void TFrmMain::SavePaneAs(QTextEdit* pane) {
     RememberPath(saveRequest_, typed);
     saveRequest_.filterIndex = chosen;
 
-    // The extension of the chosen filter goes after the name as typed.
+    // The extension of the chosen filter goes after the name as typed, unless
+    // the name ends with it already.
     const bool rtf = chosen <= 0;
     const bool pdf = chart && chosen == 2;
-    const std::string path = typed + (rtf ? ".rtf" : pdf ? ".pdf" : ".txt");
+    const std::string path = WithExtension(typed, rtf ? ".rtf" : pdf ? ".pdf" : ".txt");
     std::string error;
     bool ok = false;
     if (pdf) {

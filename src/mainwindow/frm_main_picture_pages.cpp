@@ -25,7 +25,9 @@
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_yun_shi.h"
 #include "mainwindow/input_panel.h"
+#include "mainwindow/messages.h"
 #include "mainwindow/wrap_layout.h"
 #include "platform/clock.h"
 #include "windowmodels/flow_year_lists.h"
@@ -39,7 +41,6 @@ namespace {
 constexpr const char* kBoardStyles[] = {"普通盘式", "五行盘式", "十神盘式", "用神盘式",
                                         "阴阳盘式", "生克盘式", "极简盘式"};
 constexpr const char* kNoChart = "请先排一个正确的盘";
-constexpr const char* kNoEightChart = "请先排一个正确的八字盘！";
 constexpr const char* kNoFlowChart = "请先输入日期，排一个正确的“八字盘”才能接着排流年盘！";
 
 // A scroll box holding a panel with the picture's label at its top left. The
@@ -366,6 +367,7 @@ void TFrmMain::ShowNoChartNote(int slot) {
 void TFrmMain::ForgetPictures() {
     pictureStale_ = {false, false, false, false};
     for (int slot = 0; slot < 4; ++slot) ShowNoChartNote(slot);
+    if (FrmYunShi) FrmYunShi->ShowNoChart();
 }
 
 void TFrmMain::ShowPicturesAfterCast() {
@@ -405,6 +407,8 @@ void TFrmMain::ShowPicturesAfterCast() {
             prompts_.Notice(gVornEx->ErrorText);
         }
     }
+    // The open curve window draws the new chart's curves.
+    if (FrmYunShi) FrmYunShi->ShowChart();
 }
 
 void TFrmMain::GrpShowStyleClick() {

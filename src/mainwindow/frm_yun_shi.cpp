@@ -1,7 +1,6 @@
 #include "mainwindow/frm_yun_shi.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <QComboBox>
 #include <QFrame>
@@ -24,6 +23,7 @@
 #include "mainwindow/messages.h"
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
+#include "platform/file_name.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -51,13 +51,6 @@ constexpr int kDesignWidth = 1204;
 constexpr int kLeastLuckHeight = 160;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
-    if (name.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), name.end() - long(suffix.size()), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 }  // namespace
 
@@ -194,19 +187,53 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
 
 TFrmYunShi::~TFrmYunShi() {
     // The run's daily-curve object must not keep a picture that goes now.
-    if (daily_.Image() == &ImgLiuRi->Canvas) {
-        daily_.BindImage(nullptr, nullptr);
-        daily_.SetImagePlus(nullptr);
-    }
+    ReleaseDailyCurves();
+}
+
+void TFrmYunShi::ReleaseDailyCurves() {
+    if (daily_.Image() != &ImgLiuRi->Canvas) return;
+    daily_.BindImage(nullptr, nullptr);
+    daily_.SetImagePlus(nullptr);
 }
 
 int TFrmYunShi::FormFontSize() const { return font().pointSize() > 0 ? font().pointSize() : 11; }
 
 void TFrmYunShi::FormCreate() {
     if (gUiFont) gUiFont->ApplyFormFont(this);
+    DrawLuckCurves();
+}
+
+void TFrmYunShi::DrawLuckCurves() {
     luckFacts_ = engine_.LuckCurveFactsOf();
     engine_.DrawLuckCurve(Image1->Canvas, FormFontSize());
     Image1->Refresh();
+    hasChart_ = true;
+}
+
+void TFrmYunShi::ShowChart() {
+    DrawLuckCurves();
+    CboYear->setEnabled(true);
+    CboMonth->setEnabled(true);
+    FormShow();
+}
+
+void TFrmYunShi::ShowNoChart() {
+    hasChart_ = false;
+    luckFacts_ = {};
+    hoverText_.clear();
+    Image1->setToolTip(QString());
+    ReleaseDailyCurves();
+    {
+        const QSignalBlocker yearBlock(CboYear);
+        CboYear->clear();
+    }
+    CboYear->setEnabled(false);
+    CboMonth->setEnabled(false);
+    for (PictureLabel* picture : {Image1, ImgLiuRi}) {
+        picture->Canvas.Image.fill(Qt::white);
+        picture->setText(QString::fromUtf8(kNoEightChart));
+    }
+    ScrollBox1->horizontalScrollBar()->setValue(0);
 }
 
 void TFrmYunShi::keyPressEvent(QKeyEvent* event) {
@@ -247,6 +274,7 @@ void TFrmYunShi::CboYearChange() { DrawChosenMonth(); }
 void TFrmYunShi::CboMonthChange() { DrawChosenMonth(); }
 
 void TFrmYunShi::DrawChosenMonth() {
+    if (!hasChart_) return;
     const QString text = CboYear->currentText();
     bool ok = false;
     int year = text.left(text.indexOf("年")).toInt(&ok);
@@ -266,7 +294,9 @@ void TFrmYunShi::DrawChosenMonth() {
     if (month_.Month) *month_.Month = static_cast<int16_t>(month);
 }
 
-std::string TFrmYunShi::HoverText(int x, int y) const { return LuckCurveHover(Image1->Canvas, luckFacts_, x, y); }
+std::string TFrmYunShi::HoverText(int x, int y) const {
+    return hasChart_ ? LuckCurveHover(Image1->Canvas, luckFacts_, x, y) : std::string();
+}
 
 void TFrmYunShi::Image1MouseDown(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
@@ -318,8 +348,7 @@ void TFrmYunShi::SavePicture(const PictureLabel& picture) {
     std::string name = prompts_.SaveFile(request);
     if (name.empty()) return;
     const bool jpeg = chosen == 1;
-    const std::string suffix = jpeg ? ".jpg" : ".bmp";
-    if (!EndsWithNoCase(name, suffix)) name += suffix;
+    name = WithExtension(name, jpeg ? ".jpg" : ".bmp");
     if (!picture.Canvas.Image.save(q(name), jpeg ? "JPG" : "BMP")) {
         prompts_.Message(kSaveFailedMessage, "错误", Prompts::Icon::Error);
         return;

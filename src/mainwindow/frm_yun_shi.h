@@ -1,6 +1,6 @@
 #pragma once
 // "运势曲线图": the fortune-curve window. Above, the lifetime luck curves of the
-// chart current when the window was made, on a wide picture in a scroll box
+// main window's chart (drawn anew after each cast), on a wide picture in a scroll box
 // (drag it with the left button; the age, year and pillars under the mouse
 // show as a tooltip); below, the daily curves of one month, chosen with a
 // month box and a year box. Each picture has a pop-up menu to copy, save
@@ -94,6 +94,12 @@ public:
     // The text the luck picture shows at (x, y) of the picture.
     std::string HoverText(int x, int y) const;
 
+    // The window follows the main window's casts: the curves of the engine's
+    // chart after each cast, and no chart (both pictures blank with their
+    // note, the boxes empty) after a failed one or 新建.
+    void ShowChart();
+    void ShowNoChart();
+
     // ---- handlers ------------------------------------------------------------------
     void FormShow();
     void CboYearChange();
@@ -112,6 +118,8 @@ protected:
 
 private:
     void FormCreate();
+    void DrawLuckCurves();
+    void ReleaseDailyCurves();
     void DrawChosenMonth();
     void Image1MouseDown(QMouseEvent* event);
     void Image1MouseMove(QMouseEvent* event);
@@ -126,6 +134,7 @@ private:
     WindowPrompts prompts_;  // the boxes and file dialogs this window asks for are its own
     DesktopServices& desktop_;
     MCalLiuRi& daily_;
+    bool hasChart_ = false;     // the pictures show a chart
     LuckCurveFacts luckFacts_;  // of the chart the luck picture shows
     int birthYear_ = 0;         // of the chart bound at the last show (astronomical)
     bool dragging_ = false;

@@ -19,6 +19,9 @@ inline constexpr const char* kYearErrorCaption = "年份错误";
 // The remark box's text while it holds no remark.
 inline constexpr const char* kRemarkPrompt = "输入自己的评语：";
 
+// What a picture shows while no chart is cast.
+inline constexpr const char* kNoEightChart = "请先排一个正确的八字盘！";
+
 // The chart pane's text while a chart is cast.
 inline constexpr const char* kCastingText = "排八字运算中..............";
 

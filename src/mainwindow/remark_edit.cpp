@@ -32,7 +32,9 @@ double Contrast(const QColor& a, const QColor& b) {
 // the document's character formats stay as they were loaded or typed.
 class RemarkEdit::ReadableColours : public QSyntaxHighlighter {
 public:
-    explicit ReadableColours(RemarkEdit* edit) : QSyntaxHighlighter(edit->document()), edit_(edit) {}
+    // Owned by the box, not by a document: the box may drop a document (and
+    // a document its highlighter) whenever it is given another.
+    explicit ReadableColours(RemarkEdit* edit) : QSyntaxHighlighter(static_cast<QObject*>(edit)), edit_(edit) {}
 
 protected:
     void highlightBlock(const QString&) override {
@@ -72,14 +74,27 @@ void RemarkEdit::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
+void RemarkEdit::FollowDocument(bool always) {
+    QTextDocument* shown = document();
+    const bool other = colours_->document() != shown;
+    if (!other && !always) return;
+    const bool modified = shown->isModified();
+    if (other) colours_->setDocument(shown);
+    colours_->rehighlight();
+    shown->setModified(modified);
+}
+
 void RemarkEdit::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
     // A skin put on or taken off changes the background the colours are read on.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        const bool modified = document()->isModified();
-        colours_->rehighlight();
-        document()->setModified(modified);
-    }
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) FollowDocument(true);
+}
+
+// The box takes a new document without telling: the colours go onto it
+// before it is first painted.
+bool RemarkEdit::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint) FollowDocument(false);
+    return QTextEdit::viewportEvent(event);
 }
 
 }  // namespace qorvel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_folder.h"
+
 namespace qorvel {
 
 namespace fs = std::filesystem;
@@ -59,19 +61,21 @@ int ProbeWrite(const std::string& dir) {
 
 }  // namespace
 
-std::string ProgramFolderProblem(const std::string& folder, const std::string& what, int code) {
-    std::string reason;
+std::string FolderWriteReason(const std::string& what, int code) {
     switch (code) {
         case ENOTDIR:
-        case EEXIST: reason = Quoted(what) + "不是文件夹"; break;
+        case EEXIST: return Quoted(what) + "不是文件夹";
         case EACCES:
-        case EPERM: reason = "没有写入" + Quoted(what) + "的权限"; break;
-        case EROFS: reason = Quoted(what) + "所在的磁盘只能读取，不能写入"; break;
+        case EPERM: return "没有写入" + Quoted(what) + "的权限";
+        case EROFS: return Quoted(what) + "所在的磁盘只能读取，不能写入";
         case ENOSPC:
-        case EDQUOT: reason = "磁盘已满，" + Quoted(what) + "写不进新的文件"; break;
-        default: reason = "无法写入" + Quoted(what) + "（系统错误 " + std::to_string(code) + "）"; break;
+        case EDQUOT: return "磁盘已满，" + Quoted(what) + "写不进新的文件";
+        default: return "无法写入" + Quoted(what) + "（系统错误 " + std::to_string(code) + "）";
     }
-    return "无法使用程序目录" + Quoted(WithoutSlash(folder)) + "：" + reason +
+}
+
+std::string ProgramFolderProblem(const std::string& folder, const std::string& what, int code) {
+    return "无法使用程序目录" + Quoted(WithoutSlash(folder)) + "：" + FolderWriteReason(what, code) +
            "。\n请改用一个可以写入的文件夹（环境变量 QORVEL_HOME），或者腾出磁盘空间后再启动。";
 }
 
@@ -92,6 +96,11 @@ bool CheckProgramFolder(const std::string& folder, std::string* error) {
     }
     if (const int code = ProbeWrite(dat); code != 0) return fail(dat, code);
     return true;
+}
+
+bool PrepareProgramFolder(std::string* error) {
+    const std::string& folder = ProgramFolder();
+    return ProgramFolderSeeded(error) && CheckProgramFolder(folder, error);
 }
 
 }  // namespace qorvel

@@ -14,4 +14,15 @@ bool CheckProgramFolder(const std::string& folder, std::string* error);
 // while `what` was created or written.
 std::string ProgramFolderProblem(const std::string& folder, const std::string& what, int code);
 
+// Why `what` could not be created or written, by the system error number
+// (“…”不是文件夹, 磁盘已满，…): the middle of the messages above.
+std::string FolderWriteReason(const std::string& what, int code);
+
+// What the program does with its folder before the main window opens: finds
+// it, seeded from the data template when it is new or its last seeding was
+// cut short (ProgramFolder), and checks that it can hold the data. False with
+// a Chinese message when the seeding could not be finished or the folder
+// cannot be used.
+bool PrepareProgramFolder(std::string* error);
+
 }  // namespace qorvel

@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
@@ -23,6 +25,7 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/case_tree_model.h"
 #include "mainwindow/frm_fen_lei.h"
+#include "mainwindow/messages.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_reader.h"
@@ -264,6 +267,52 @@ TEST_F(CurrentCaseTest, ViewThatStopsLeavesNoStoredCaseBehind) {
         ASSERT_TRUE(Row(1, rec));
         EXPECT_EQ(rec.info.Name, "王五");
     }
+}
+
+// After a stored case that cannot be cast, a failed 排八字 and 新建, nothing
+// on screen names the person shown before: the reading is empty, the caption
+// the program's own and every picture shows its no-chart note.
+TEST_F(CurrentCaseTest, NoChartIsNamedAfterAFailedCastOrNew) {
+    // 2024 has no leap first month.
+    StoreCases(DbPath(), {{"好例", {1977, 1, 2, 3, 4}}, {"闰例", {2024, 1, 1, 10, 0}, "家人", true, true, true}});
+    TFrmMain& f = start();
+    auto expectChart = [&] {
+        ASSERT_TRUE(f.chartCast) << prompts.LastText();
+        EXPECT_NE(f.windowTitle().toStdString(), kProgramTitle);
+        EXPECT_NE(ChartText().find("好例"), std::string::npos);
+    };
+    auto expectNoChart = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_FALSE(f.chartCast);
+        EXPECT_EQ(ChartText(), "");
+        EXPECT_EQ(f.windowTitle().toStdString(), kProgramTitle);
+        for (const QLabel* picture : {f.LblVorn, f.LblGong12, f.LblVornPan, f.LblLiuShi}) {
+            EXPECT_TRUE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+            EXPECT_EQ(picture->text().toStdString(), kNoEightChart) << picture->objectName().toStdString();
+        }
+    };
+    View(1);
+    expectChart();
+    prompts.clear();
+    View(2);
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].caption, "错误");
+    EXPECT_EQ(f.PanInput->EdtName->text().toStdString(), "闰例");
+    expectNoChart("a stored case that cannot be cast");
+
+    View(1);
+    expectChart();
+    TypeBirth("2024", 1, 1, 10, 0);
+    f.PanInput->RdoNong->setChecked(true);
+    f.PanInput->ChkRun->setChecked(true);
+    f.PanInput->BtnPai->click();
+    expectNoChart("a failed cast");
+
+    View(1);
+    expectChart();
+    prompts.answers.push_back(true);
+    f.PanInput->BtoNew->click();
+    expectNoChart("新建");
 }
 
 // ---- comment files --------------------------------------------------------------------------------

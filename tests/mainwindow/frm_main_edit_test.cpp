@@ -185,7 +185,10 @@ TEST_F(EditTest, SavesFollowTheChosenFilterAndClaimSuccessOnlyAfterWriting) {
         std::string written;  // empty: the save must fail
     };
     const std::vector<Case> cases = {
-        {"psend_save", dir + "x.txt", 1, dir + "x.txt.txt"},
+        {"psend_save", dir + "x.txt", 1, dir + "x.txt"},  // a name that ends with the filter's extension keeps it
+        {"psend_save", dir + "y.pdf", 2, dir + "y.pdf"},
+        {"psend_save", dir + "z.RTF", 0, dir + "z.RTF"},
+        {"psend_save", dir + "w.rtf", 1, dir + "w.rtf.txt"},  // another extension is part of the name
         {"psend_save", dir + "chart", 0, dir + "chart.rtf"},
         {"psend_save", dir + "chart", 2, dir + "chart.pdf"},
         {"MenuItem32", dir + "remark", 1, dir + "remark.txt"},
@@ -213,9 +216,11 @@ TEST_F(EditTest, SavesFollowTheChosenFilterAndClaimSuccessOnlyAfterWriting) {
             EXPECT_TRUE(std::filesystem::is_regular_file(c.written));
         }
     }
+    for (const char* doubled : {"x.txt.txt", "y.pdf.pdf", "z.RTF.rtf"})
+        EXPECT_FALSE(std::filesystem::exists(dir + doubled));
     // The TXT save wrote GBK lines; the pane kept its formats.
-    EXPECT_EQ(ReadAll(dir + "x.txt.txt").substr(0, 4), Utf8ToGbk("乾造"));
-    EXPECT_NE(ReadAll(dir + "x.txt.txt").find("Plain ASCII line 123\r\n"), std::string::npos);
+    EXPECT_EQ(ReadAll(dir + "x.txt").substr(0, 4), Utf8ToGbk("乾造"));
+    EXPECT_NE(ReadAll(dir + "x.txt").find("Plain ASCII line 123\r\n"), std::string::npos);
     const RichDocument after = f.RedtSink().Document();
     ASSERT_GE(after.lines.size(), 2u);
     EXPECT_EQ(after.lines[1].runs[0].format.color, clRed);

@@ -36,10 +36,14 @@
 #include <QtGlobal>
 
 #include "frm_main_fixture.h"
+#include "mainwindow/app_services.h"
 #include "mainwindow/frm_html.h"
 #include "mainwindow/frm_set.h"
 #include "mainwindow/remark_edit.h"
 #include "platform/ini_file.h"
+#include "platform/rtf_writer.h"
+#include "records/record_base.h"
+#include "stored_cases.h"
 
 namespace qorvel {
 namespace {
@@ -376,6 +380,78 @@ TEST_F(SkinMenuTest, RemarkAndScriptChecksAreReadableUnderTheDarkSkin) {
     QApplication::processEvents();
     EXPECT_EQ(DrawnColour(pane, stored), QColor(0, 0, 0));
     EXPECT_EQ(StoredColour(pane, stored), QColor(0, 0, 0));
+}
+
+// A stored case's comment comes from its file into a new document of the
+// remark box (and the next case's into another): switching skins after
+// that must neither crash nor lose the colours, and under 墨夜 the stored
+// black and the text typed after opening a case are drawn readable.
+TEST_F(SkinMenuTest, CommentsOfStoredCasesStayReadableThroughSkinChanges) {
+    StoreCases(home.path() + "dat/Vorn.db", {{"好例", {1977, 1, 2, 3, 4}}, {"另例", {1988, 5, 6, 7, 8}}});
+    // Each case's comment file, black text as a plain look stores it.
+    for (int id : {1, 2}) {
+        MRecordBase db;
+        ASSERT_EQ(db.OpenDatabase(home.path() + "dat/Vorn.db", false), 0);
+        TRecordData rec;
+        ASSERT_TRUE(db.ReadCase(id, rec));
+        const std::string path = db.RemarkPathOfCase(rec);
+        ASSERT_FALSE(path.empty());
+        fs::create_directories(fs::path(path).parent_path());
+        RichDocument comment;
+        comment.lines.push_back(RichLine{{TextRun{id == 1 ? "此命食神生财，" : "另一条评语。", CharFormat{}}}});
+        std::ofstream(path, std::ios::binary) << WriteRtf(comment);
+    }
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    auto view = [&](int id) {
+        const QModelIndex node = f.FindCaseNode(id);
+        ASSERT_TRUE(node.isValid()) << id;
+        f.Tree->setCurrentIndex(node);
+        f.pop_ming_paiClick();
+        ASSERT_TRUE(f.chartCast) << prompts.LastText();
+        QApplication::processEvents();
+    };
+    QTextEdit& pane = *f.RedtPingYu;
+    auto expectReadable = [&](int at, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(StoredColour(pane, at), QColor(0, 0, 0));
+        const QColor drawn = DrawnColour(pane, at);
+        EXPECT_EQ(drawn, pane.palette().color(QPalette::Text));
+        EXPECT_GT(drawn.lightness(), 150);
+    };
+    view(1);
+    view(2);
+    view(1);
+    ASSERT_EQ(pane.toPlainText().toStdString(), "此命食神生财，");
+    for (const char* name : {"墨夜", "Mx1", "系统默认", "青瓷", "墨夜"}) {
+        SCOPED_TRACE(name);
+        Item(name)->trigger();
+        QApplication::processEvents();
+        const QColor base = pane.palette().color(QPalette::Base);
+        if (std::string(name) == "墨夜") {
+            ASSERT_LT(base.lightness(), 60);
+            expectReadable(2, "stored");
+            EXPECT_GT(ReadablePixels(pane.viewport()->grab().toImage(), base), 50);
+        } else if (base.lightness() > 200) {
+            EXPECT_EQ(DrawnColour(pane, 2), QColor(0, 0, 0));
+        }
+        EXPECT_FALSE(pane.document()->isModified());
+    }
+    // Under 墨夜: another case opened, and text typed into its comment.
+    view(2);
+    expectReadable(2, "stored after opening");
+    QTextCursor end(pane.document());
+    end.movePosition(QTextCursor::End);
+    pane.setTextCursor(end);
+    QTest::keyClicks(&pane, QStringLiteral("new"));
+    QApplication::processEvents();
+    expectReadable(pane.document()->characterCount() - 2, "typed after opening");
+    EXPECT_TRUE(pane.document()->isModified());
+    EXPECT_TRUE(f.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/remark_stored_dark_skin.png")));
+    Item("系统默认")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(DrawnColour(pane, 2), QColor(0, 0, 0));
 }
 
 TEST_F(SkinMenuTest, ScreenshotsInEverySkin) {

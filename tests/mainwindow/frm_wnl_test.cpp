@@ -3,6 +3,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include "mainwindow/find_replace_dialogs.h"
 
 #include "mainwindow/frm_main_fixture.h"
 #include "mainwindow/frm_wnl.h"
@@ -31,6 +34,52 @@ protected:
 
     static std::string Text(const QLabel* l) { return l->text().toStdString(); }
 };
+
+// 查找, opened from the reading's menu while the calendar (a window that
+// stays on top) is shown, comes above it; it goes back among the other
+// windows when the calendar closes or is minimised, so it never stays above
+// other programs, and comes above again when the calendar shows. A dialog
+// opened while the calendar is minimised is not put above.
+TEST_F(CalendarWindowTest, DialogsAreAboveTheCalendarOnlyWhileItIsShown) {
+    TFrmMain& f = start();
+    // The flag as the window manager is told it, and as the widget keeps it.
+    auto above = [](QWidget* w) {
+        const bool native = w->windowHandle() && (w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(native, bool(w->windowFlags() & Qt::WindowStaysOnTopHint)) << w->windowTitle().toStdString();
+        return native;
+    };
+    f.ShowCalendar();
+    QApplication::processEvents();
+    f.N44Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.DlgFind);
+    EXPECT_TRUE(above(f.DlgFind));
+
+    FrmWnl->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.DlgFind && f.DlgFind->isVisible());
+    EXPECT_FALSE(above(f.DlgFind));
+
+    f.ShowCalendar();
+    QApplication::processEvents();
+    EXPECT_TRUE(above(f.DlgFind));
+
+    FrmWnl->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(above(f.DlgFind));
+    f.N45Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.DlgReplace);
+    EXPECT_FALSE(above(f.DlgReplace));
+
+    FrmWnl->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(above(f.DlgFind));
+    EXPECT_TRUE(above(f.DlgReplace));
+    // The calendar itself keeps its own flag all along.
+    EXPECT_TRUE(FrmWnl->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+}
 
 TEST_F(CalendarWindowTest, OpensOnTheInputPanelDateAndCountsDaysBetweenClicks) {
     start();
@@ -171,10 +220,14 @@ TEST_F(CalendarWindowTest, ClosingTheMainWindowEndsTheProgramWithTheCalendarOpen
     bool timedOut = false;
     prompts.answers.push_back(true);
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    QTimer::singleShot(5000, qApp, [&timedOut] {
+    // A timer of this test alone: it must not fire into a later test.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [&timedOut] {
         timedOut = true;
         QApplication::quit();
     });
+    limit.start(5000);
     QApplication::exec();
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(FrmWnl);

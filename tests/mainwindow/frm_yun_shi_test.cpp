@@ -6,15 +6,18 @@
 #include <iterator>
 #include <regex>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
+#include "mainwindow/app_services.h"
 #include "mainwindow/frm_yun_shi.h"
 
 namespace qorvel {
@@ -226,11 +229,11 @@ TEST_F(FortuneWindowTest, ClosingDeletesTheWindowAndTheNextOpenDrawsTheChartCast
     const QImage luck = first.Image1->Canvas.Image.copy();
     first.CboMonth->setCurrentIndex(8);  // the pair becomes (2024, 9)
 
-    // A re-cast changes neither picture of the open window, nor its hover.
+    // A re-cast redraws the open window (TheOpenWindowFollowsEachCast).
     TypeBirth("1975", 2, 20, 8, 0);
     form->PanInput->BtnPai->click();
-    EXPECT_EQ(first.Image1->Canvas.Image, luck);
-    EXPECT_EQ(first.HoverText(30, 200), hover);
+    EXPECT_NE(first.Image1->Canvas.Image, luck);
+    EXPECT_EQ(first.HoverText(30, 200).rfind("1岁，1975年", 0), 0u);
     form->TBtoYunShiClick();
     EXPECT_EQ(form->FrmYunShi.data(), &first);  // the open window is shown again, not remade
 
@@ -271,6 +274,86 @@ TEST_F(FortuneWindowTest, ClosingTheMainWindowTakesTheCurveWindowWithIt) {
     CloseWindow();
     DeleteLater();
     EXPECT_TRUE(watch.isNull());
+}
+
+// The open window follows the main window's casts. After another cast it
+// shows that chart's curves, as a window opened on it draws them; pressing
+// 曲线 again keeps them; after a failed cast and after 新建 it shows no
+// chart until the next cast.
+TEST_F(FortuneWindowTest, TheOpenWindowFollowsEachCast) {
+    TFrmMain& f = start();
+    auto cast = [&](const char* year, int month, int day, int hour, int minute) {
+        TypeBirth(year, month, day, hour, minute);
+        f.PanInput->BtnPai->click();
+        ASSERT_TRUE(f.chartCast) << prompts.LastText();
+    };
+    // The luck curves a window opened on the engine's chart draws.
+    auto freshCurves = [&] {
+        MCalLiuRi daily;
+        TFrmYunShi fresh(*gVornEx, ShownMonthLink{}, prompts, f.desktop(), nullptr, daily);
+        return fresh.Image1->Canvas.Image.copy();
+    };
+    auto shown = [](const PictureLabel* p) { return p->pixmap().toImage().convertToFormat(p->Canvas.Image.format()); };
+    auto expectNoChart = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(f.FrmYunShi);
+        TFrmYunShi& w = *f.FrmYunShi;
+        for (const PictureLabel* p : {w.Image1, w.ImgLiuRi}) {
+            EXPECT_TRUE(p->pixmap().isNull());
+            EXPECT_EQ(p->text().toStdString(), "请先排一个正确的八字盘！");
+            QImage white(p->Canvas.Image.size(), p->Canvas.Image.format());
+            white.fill(Qt::white);
+            EXPECT_EQ(p->Canvas.Image, white);
+        }
+        EXPECT_EQ(w.CboYear->count(), 0);
+        EXPECT_FALSE(w.CboYear->isEnabled());
+        EXPECT_FALSE(w.CboMonth->isEnabled());
+        EXPECT_EQ(w.HoverText(300, 200), "");
+    };
+
+    cast("1900", 1, 31, 23, 30);
+    f.PanInput->BtoYunShi->click();
+    ASSERT_TRUE(f.FrmYunShi);
+    TFrmYunShi* w = f.FrmYunShi;
+    const QImage of1900 = w->Image1->Canvas.Image.copy();
+    EXPECT_EQ(w->CboYear->itemText(0).toStdString(), "1900年");
+
+    cast("1949", 10, 1, 10, 0);
+    ASSERT_EQ(f.FrmYunShi, w);
+    const QImage of1949 = freshCurves();
+    EXPECT_NE(of1949, of1900);
+    EXPECT_EQ(w->Image1->Canvas.Image, of1949);
+    EXPECT_EQ(shown(w->Image1), of1949);
+    EXPECT_EQ(w->CboYear->itemText(0).toStdString(), "1949年");
+    EXPECT_EQ(w->CboYear->currentText().toStdString(), "2024年");  // the clock's month
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/curve_after_recast.png")));
+    EXPECT_EQ(shown(w->ImgLiuRi), w->ImgLiuRi->Canvas.Image);
+    EXPECT_NE(w->HoverText(300, 200), "");
+    prompts.clear();
+    f.PanInput->BtoYunShi->click();
+    ASSERT_EQ(f.FrmYunShi, w);
+    EXPECT_EQ(w->Image1->Canvas.Image, of1949);
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+
+    // A failed cast: 2024 has no leap first month.
+    TypeBirth("2024", 1, 1, 10, 0);
+    f.PanInput->RdoNong->setChecked(true);
+    f.PanInput->ChkRun->setChecked(true);
+    f.PanInput->BtnPai->click();
+    ASSERT_FALSE(f.chartCast);
+    expectNoChart("a failed cast");
+    f.PanInput->ChkRun->setChecked(false);
+
+    cast("1949", 10, 1, 10, 0);
+    EXPECT_EQ(w->Image1->Canvas.Image, of1949);
+    EXPECT_EQ(shown(w->Image1), of1949);
+    EXPECT_TRUE(w->CboYear->isEnabled());
+    EXPECT_EQ(w->CboYear->count(), 150);
+
+    prompts.answers.push_back(true);
+    f.PanInput->BtoNew->click();
+    expectNoChart("新建");
 }
 
 }  // namespace

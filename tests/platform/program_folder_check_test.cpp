@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
+#include "platform/program_folder.h"
 
 namespace qorvel {
 
@@ -126,6 +128,63 @@ TEST(ProgramFolderCheck, AFullDiskIsTold) {
     if (message.rfind("skip", 0) == 0) GTEST_SKIP() << message;
     EXPECT_TRUE(Contains(message, "无法使用程序目录“" + home.path() + "small”")) << message;
     EXPECT_TRUE(Contains(message, "磁盘已满")) << message;
+}
+
+// A new program folder on a disk too small for the data template: the start
+// says so and names the file; no file is left half-written, and once there
+// is room the next start finishes the seeding (the folder has its dat/ by
+// then, which alone would leave it as it is).
+TEST(ProgramFolderCheck, ASeedingCutShortByAFullDiskIsToldAndFinishedNextTime) {
+    TempDir home, tmpl;
+    namespace fs = std::filesystem;
+    fs::create_directories(tmpl.path() + "dat");
+    fs::create_directories(tmpl.path() + "script");
+    std::ofstream(tmpl.path() + "dat/small.ini") << std::string(1000, 's');
+    std::ofstream(tmpl.path() + "dat/big.ini") << std::string(200000, 'b');
+    std::ofstream(tmpl.path() + "script/list.txt") << "list";
+    fs::create_directories(home.path() + "small");
+    const std::string report = InChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("skip: no mount namespace");
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return std::string("skip: no mounts");
+        const std::string small = home.path() + "small";
+        if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) return std::string("skip: no tmpfs");
+        const std::string folder = small + "/qorvel/";
+        ::setenv("QORVEL_HOME", folder.c_str(), 1);
+        ::setenv("QORVEL_TEMPLATE", tmpl.path().c_str(), 1);
+        // What the folder holds: each file with its size, or "part" for a copy
+        // in progress left behind.
+        auto listing = [&] {
+            std::string out;
+            std::set<std::string> names;
+            for (const auto& e : fs::recursive_directory_iterator(folder))
+                if (e.is_regular_file()) {
+                    const std::string name = fs::relative(e.path(), folder).string();
+                    names.insert(name.find(".part") != std::string::npos ? "part"
+                                                                         : name + "=" + std::to_string(e.file_size()));
+                }
+            for (const std::string& n : names) out += n + " ";
+            return out;
+        };
+        std::string out;
+        std::string error;
+        ResetProgramFolder();
+        out += PrepareProgramFolder(&error) ? "first: ready\n" : "first: " + error + "\n";
+        out += listing() + "\n";
+        if (::mount("tmpfs", small.c_str(), "tmpfs", MS_REMOUNT, "size=1m") != 0)
+            return std::string("skip: no remount");
+        ResetProgramFolder();
+        error.clear();
+        out += PrepareProgramFolder(&error) ? "next: ready\n" : "next: " + error + "\n";
+        out += listing();
+        return out;
+    });
+    if (report.rfind("skip", 0) == 0) GTEST_SKIP() << report;
+    const std::string folder = home.path() + "small/qorvel";
+    EXPECT_EQ(report, "first: 程序目录“" + folder + "”的数据文件没有全部复制：磁盘已满，“" + folder +
+                          "/dat/big.ini”写不进新的文件。\n请腾出磁盘空间后再启动，程序会补齐没有复制的文件。\n"
+                          ".qorvel-seeding=0 dat/small.ini=1000 script/list.txt=4 \n"
+                          "next: ready\n"
+                          "dat/big.ini=200000 dat/small.ini=1000 script/list.txt=4 ");
 }
 
 TEST(ProgramFolderCheck, EachReasonHasItsWords) {

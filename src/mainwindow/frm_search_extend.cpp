@@ -50,7 +50,6 @@ constexpr std::array<const char*, 4> kPillarHeads{"【年柱】", "【月柱】"
 constexpr std::array<const char*, 4> kPillarUnits{"年", "月", "日", "时"};
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string U(const QString& text) { return text.toUtf8().toStdString(); }
 
 // Reads the stored cases through a read-only connection of its own, only the
 // columns a cast of the birth needs, in one walk up the ids: candidate i is

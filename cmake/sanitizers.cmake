@@ -18,4 +18,9 @@ endif()
 if(QORVEL_SANITIZE)
   add_compile_options(-fsanitize=${QORVEL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${QORVEL_SANITIZE})
+  # g++'s sanitizers give false "may be used uninitialized" warnings (e.g. inside <regex>); under QORVEL_WERROR
+  # they stay warnings there, and the plain build still fails on them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()

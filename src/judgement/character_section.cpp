@@ -188,10 +188,6 @@ int SleepClass(int branch) {
     return 2;
 }
 
-Rule::Composer FromPiece(std::string_view key) {
-    return [key](const Facts&, const Site&, const RuleRun&) { return Piece(key); };
-}
-
 enum class Pass { List, Pillars, StemPairs, MarkedTenGods };
 
 struct Block {

@@ -94,14 +94,15 @@ bool AnyStemElement(const Facts& f, int e) {
         if (f.StemElement(p) == e) return true;
     return false;
 }
+// The test reads the facts itself; they are passed so these read as the other helpers.
 template <class Test>
-bool AnyPillar(const Facts& f, Test test) {
+bool AnyPillar(const Facts&, Test test) {
     for (int p : kPillars)
         if (test(p)) return true;
     return false;
 }
 template <class Test>
-int CountPillars(const Facts& f, Test test) {
+int CountPillars(const Facts&, Test test) {
     int n = 0;
     for (int p : kPillars) n += test(p) ? 1 : 0;
     return n;

@@ -47,14 +47,16 @@ struct Rule {
     using Composer = std::function<std::string(const ChartFacts&, const RuleSite&, const RuleRun&)>;
     using Chooser = std::function<int(const ChartFacts&, const RuleSite&)>;
 
-    std::string_view number;
+    // Every member has its default here, so a table may leave out the trailing
+    // ones ({"5", RuleClass::Good, cond}) without a missing-initializer warning.
+    std::string_view number{};
     RuleClass cls = RuleClass::Neutral;
-    Condition when;
-    Composer sentence;  // empty: the bank's text of the rule's number
+    Condition when{};
+    Composer sentence{};  // empty: the bank's text of the rule's number
     bool once = true;   // in a pass: only at the first pillar or pair that meets it
     // A choice among `choices` sentences: the chooser gives 1..choices for the
     // bank's "[number.k]", anything else for no sentence.
-    Chooser choose;
+    Chooser choose{};
     int choices = 0;
 };
 

@@ -120,7 +120,7 @@ void TFrmMain::BuildEditMenus() {
                 [this, pane] { SetSelectionStyle(pane); });
         menu->addSeparator();
     };
-    auto attach = [this](QMenu* menu, QTextEdit* pane) {
+    auto attach = [](QMenu* menu, QTextEdit* pane) {
         pane->setContextMenuPolicy(Qt::CustomContextMenu);
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(pane, &QWidget::customContextMenuRequested, menu,

@@ -68,7 +68,9 @@ TEST(EraTable, CompleteSortedAndWithinItsFieldWidths) {
     for (size_t i = 0; i < table.size(); ++i) {
         const EraRow& row = table[i];
         SCOPED_TRACE(std::to_string(row.Start) + " " + row.Era);
-        if (i > 0) EXPECT_LE(table[i - 1].Start, row.Start);
+        if (i > 0) {
+            EXPECT_LE(table[i - 1].Start, row.Start);
+        }
         EXPECT_GT(row.Length, 0);
         EXPECT_GE(row.Offset, 0);
         for (const char* field : {row.Dynasty, row.Ruler, row.Era}) {

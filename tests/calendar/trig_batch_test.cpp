@@ -37,7 +37,9 @@ TEST(TrigBatchTest, EveryCountAgreesWithTheScalarFunctions) {
             // rounding instead.
             EXPECT_LE(std::fabs(c[i] - std::cos(x[i])), 4 * std::fabs(std::nextafter(1.0, 2.0) - 1.0)) << n << " " << i;
             EXPECT_LE(std::fabs(s[i] - std::sin(x[i])), 4 * std::fabs(std::nextafter(1.0, 2.0) - 1.0)) << n << " " << i;
-            if (std::fabs(std::cos(x[i])) > 0.5) EXPECT_LE(UlpsApart(c[i], std::cos(x[i])), 4) << n << " " << i;
+            if (std::fabs(std::cos(x[i])) > 0.5) {
+                EXPECT_LE(UlpsApart(c[i], std::cos(x[i])), 4) << n << " " << i;
+            }
         }
     }
 }

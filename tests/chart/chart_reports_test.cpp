@@ -23,7 +23,9 @@ protected:
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
             ASSERT_NE(text[i], '\r') << "a lone CR at " << i;
-            if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a lone LF at " << i;
+            if (text[i] == '\n') {
+                ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a lone LF at " << i;
+            }
             lf += text[i];
         }
         const std::string path = std::string(QORVEL_TEST_DATA) + "/" + name;
@@ -176,7 +178,9 @@ TEST_F(ChartReportsTest, AnnualStarListsFollowTheStarNumbersAndEndWithTheHyphenL
             for (const std::string& list : StarLists(report, label)) {
                 const std::vector<int> numbers = StarNumbers(list);
                 EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << list;
-                if (!numbers.empty()) EXPECT_EQ(list.substr(list.size() - std::string("、").size()), "、");
+                if (!numbers.empty()) {
+                    EXPECT_EQ(list.substr(list.size() - std::string("、").size()), "、");
+                }
                 if (!numbers.empty() && numbers.front() == SpiritStar::YangRen) yangRenFirst = true;
                 if (!numbers.empty() && numbers.back() == SpiritStar::TianShe) tianSheLast = true;
             }

@@ -120,11 +120,15 @@ TEST_F(MarriageSectionCastTest, CensusOfRandomCasts) {
             it = trace.erase(it);
         }
         if (male) maleCensus.Count(maleTrace);
-        if (!male) ASSERT_TRUE(maleTrace.empty());
+        if (!male) {
+            ASSERT_TRUE(maleTrace.empty());
+        }
         census.Count(trace);
         for (const char* always : {"1", "2", "3", "4", "126", "168"})
             ASSERT_EQ(std::count(trace.begin(), trace.end(), always), 1) << always;
-        if (!male) ASSERT_EQ(std::count(trace.begin(), trace.end(), "6b"), 0);
+        if (!male) {
+            ASSERT_EQ(std::count(trace.begin(), trace.end(), "6b"), 0);
+        }
     }
     std::ofstream(std::string(QORVEL_BUILD_DIR) + "/marriage_census.txt") << census.Report();
     EXPECT_TRUE(census.Strays().empty());

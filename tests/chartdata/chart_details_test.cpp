@@ -92,8 +92,12 @@ TEST(ChartDetails, MarksOfTheWholeChart) {
         const ChartDetails d = Compose(c.pillars[0], c.pillars[1], c.pillars[2], c.pillars[3]);
         EXPECT_EQ(d.StarTexts[4], c.marks) << c.what;
         EXPECT_EQ(d.Wonders, c.wonders) << c.what;
-        if (*c.line) EXPECT_TRUE(HasLine(d, c.line)) << c.what << "\n" << d.Text;
-        if (d.StarTexts[4].empty()) EXPECT_EQ(d.Text.find("☆"), std::string::npos) << c.what;
+        if (*c.line) {
+            EXPECT_TRUE(HasLine(d, c.line)) << c.what << "\n" << d.Text;
+        }
+        if (d.StarTexts[4].empty()) {
+            EXPECT_EQ(d.Text.find("☆"), std::string::npos) << c.what;
+        }
         for (const auto& flags : d.StarFlags) EXPECT_EQ(flags[SpiritStar::SanQi], 0) << c.what;
         const bool deXiu = d.StarTexts[4].find("德秀") != std::string::npos;
         const bool gongLu = d.StarTexts[4].find("拱禄") != std::string::npos;

@@ -60,7 +60,9 @@ TEST(LiuYaomp, CastingTheLifetimeHexagram) {
         const std::string plain = hexagram::TrigramLines(c.upper) + hexagram::TrigramLines(c.lower);
         EXPECT_EQ(gua.MainLines[at], plain[at] == '1' ? '3' : '4') << c.what;
         for (size_t i = 0; i < 6; ++i) {
-            if (i != at) EXPECT_EQ(gua.MainLines[i], plain[i]) << c.what;
+            if (i != at) {
+                EXPECT_EQ(gua.MainLines[i], plain[i]) << c.what;
+            }
             EXPECT_EQ(gua.ChangedLines[i] != plain[i], i == at) << c.what;
         }
     }
@@ -123,8 +125,12 @@ TEST(LiuYaomp, AllSixtyFourHexagrams) {
         EXPECT_EQ(world + 1, worldLineOfGeneration[generation]) << lines;
         const int upper = hexagram::TrigramIndex(lines.substr(0, 3));
         const int lower = hexagram::TrigramIndex(lines.substr(3, 3));
-        if (generation == 1) EXPECT_TRUE(upper == palace && lower == palace) << lines;
-        if (generation == 8) EXPECT_EQ(lower, palace) << lines;
+        if (generation == 1) {
+            EXPECT_TRUE(upper == palace && lower == palace) << lines;
+        }
+        if (generation == 8) {
+            EXPECT_EQ(lower, palace) << lines;
+        }
         const std::string name = hexagram::HexagramName(palace, generation);
         if (generation == 1) {
             EXPECT_EQ(name, std::string(hexagram::kTrigramNames[static_cast<size_t>(palace)]) + "为" + image(palace))

@@ -144,7 +144,9 @@ TEST_F(BoardClicks, AClickSelectsAYearAndASecondClickClearsIt) {
     EXPECT_EQ(Count(drawn, "DrawText", "三会"), 0);
     EXPECT_EQ(Count(drawn, "DrawText", "运势:"), 0);
     for (const RecordedCall& c : drawn)
-        if (c.Op == "DrawText") EXPECT_NE(c.TextColour, (Rgb{0xA3, 0x51, 0x2D})) << c.Text;
+        if (c.Op == "DrawText") {
+            EXPECT_NE(c.TextColour, (Rgb{0xA3, 0x51, 0x2D})) << c.Text;
+        }
 }
 
 TEST_F(BoardClicks, ClicksBetweenItemsAndInStyleSixChangeNothing) {

@@ -136,7 +136,9 @@ TEST_F(ChartBoard, ClickRectanglesFollowTheFormulas) {
         EXPECT_EQ(r.Right, int(r.Left + 2 * w)) << k;
         EXPECT_EQ(r.Bottom, int(r.Top + h)) << k;
         EXPECT_EQ(r.Top, d.YearRects[static_cast<size_t>(row)].Top) << k;
-        if (row > 0) EXPECT_EQ(r.Top, int(d.YearRects[static_cast<size_t>(k - 1)].Top + l)) << k;
+        if (row > 0) {
+            EXPECT_EQ(r.Top, int(d.YearRects[static_cast<size_t>(k - 1)].Top + l)) << k;
+        }
     }
     EXPECT_EQ(d.YearRects[0].Left, d.YearRects[1].Left + 1);
     // The texts stand where their rectangles say: the grid's first stem.
@@ -211,8 +213,9 @@ TEST_F(ChartBoard, PreLuckRowsSpreadTheYearsBeforeTheLuck) {
     EXPECT_EQ(ages, (std::vector<std::string>{"岁数　", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
     // The last column: age 11 centred in column 10.
     for (const RecordedCall& c : picture.CallsOf("DrawText"))
-        if (c.Text == "11" && c.Coords[1] == y + 2 * rh)
+        if (c.Text == "11" && c.Coords[1] == y + 2 * rh) {
             EXPECT_NEAR(c.Coords[0], int(label + 3) + 10 * cw + (cw - kEm14) / 2, 1e-3);
+        }
 }
 
 TEST_F(ChartBoard, AChartCastAgainForgetsTheSelection) {

@@ -339,7 +339,9 @@ TEST_F(PalaceCast, PaintsBothPicturesIntoPngFiles) {
         gong.BindImage(&palm);
         ASSERT_TRUE(gong.DrawOnePalmPicture());
         // The frame, unless the old paper is stretched over it.
-        if (oldPaper == 0) EXPECT_EQ(palace.Image.pixel(0, 275), qRgb(0, 0, 0));
+        if (oldPaper == 0) {
+            EXPECT_EQ(palace.Image.pixel(0, 275), qRgb(0, 0, 0));
+        }
         // The one-palm picture frames the cells of its palaces in green.
         EXPECT_FALSE(
             InkBox(palm.Image, [](QRgb x) { return qGreen(x) > 100 && qRed(x) < 60 && qBlue(x) < 60; }).isEmpty());
@@ -349,8 +351,12 @@ TEST_F(PalaceCast, PaintsBothPicturesIntoPngFiles) {
         }
         // Without the old paper the background is the chosen colour; with it, the colour turns white.
         const QRgb back = palace.Image.pixel(190, 100);
-        if (oldPaper == 0) EXPECT_EQ(back, qRgb(0xF0, 0xF0, 0xE0));
-        if (oldPaper == 1) EXPECT_NE(back, qRgb(0xF0, 0xF0, 0xE0));
+        if (oldPaper == 0) {
+            EXPECT_EQ(back, qRgb(0xF0, 0xF0, 0xE0));
+        }
+        if (oldPaper == 1) {
+            EXPECT_NE(back, qRgb(0xF0, 0xF0, 0xE0));
+        }
         const std::string suffix = oldPaper ? "_old_paper" : "";
         EXPECT_TRUE(palace.Image.save(
             QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/palace_male_2000" + suffix + ".png")));

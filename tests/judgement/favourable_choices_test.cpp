@@ -93,7 +93,9 @@ TEST(FavourableChoices, EightLinesWithTheirPrefixAndAGreenHeading) {
         ASSERT_EQ(lines.size(), 9u);  // seven lines of advice, the partner line, the closing blank line
         for (size_t i = 0; i < 8; ++i) {
             EXPECT_EQ(lines[i].rfind(marks ? "  ●" : "  ", 0), 0u) << lines[i];
-            if (!marks) EXPECT_NE(lines[i].substr(2, 3), "●");
+            if (!marks) {
+                EXPECT_NE(lines[i].substr(2, 3), "●");
+            }
         }
         EXPECT_EQ(lines[8], "");
         EXPECT_EQ(lines[7], chart.Facts.LinePrefix.empty()

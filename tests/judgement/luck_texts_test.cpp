@@ -67,7 +67,9 @@ TEST(LuckTexts, RuleAndYearSentencesArePresent) {
     for (int n = 1; n <= 12; ++n) {
         const auto s = year.Section("[" + std::to_string(n) + "]");
         ASSERT_TRUE(s && !s->empty() && !s->front().empty()) << n;
-        if (n >= 8) EXPECT_EQ(s->front().rfind(taiSui[static_cast<size_t>(n - 8)], 0), 0u) << n;
+        if (n >= 8) {
+            EXPECT_EQ(s->front().rfind(taiSui[static_cast<size_t>(n - 8)], 0), 0u) << n;
+        }
     }
     // the blade sentences are joined to what follows: they end with "，"
     for (int n : {1, 6}) {

@@ -71,10 +71,11 @@ TEST(PersonalSectionTexts, AllPresentAndInTheHouseStyle) {
                 EXPECT_TRUE(c != U'●' && c != U'★' && c != U'☆' && c != U'※') << id;
             }
             const std::vector<char32_t> cps = CodePoints(text);
-            if (id == text_id::BoneVerdictLabel)
+            if (id == text_id::BoneVerdictLabel) {
                 EXPECT_EQ(cps.back(), U'：') << id;
-            else if (!verse)
+            } else if (!verse) {
                 EXPECT_EQ(cps.back(), U'。') << r.what << " " << id << ": " << text;
+            }
         }
     }
     EXPECT_EQ(count, 265);

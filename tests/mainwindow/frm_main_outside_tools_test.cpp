@@ -283,10 +283,11 @@ TEST_F(OutsideToolsTest, MenuScreenshot) {
     EXPECT_TRUE(both.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/outside_tools_menu.png")));
     // Every item shows its whole caption.
     for (QAction* a : form->MenuExternal->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_GE(form->MenuExternal->actionGeometry(a).width(),
                       form->MenuExternal->fontMetrics().horizontalAdvance(a->text()))
                 << a->text().toStdString();
+        }
     form->MenuExternal->hide();
     form->MenuTools->hide();
 }

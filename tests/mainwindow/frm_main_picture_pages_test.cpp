@@ -563,7 +563,9 @@ TEST_F(PicturePagesTest, NoPicturePageShowsAChartTheWindowDoesNotName) {
         p.run();
         QApplication::processEvents();
         EXPECT_FALSE(f.chartCast);
-        if (n % 2 == 1 && f.PageControl->currentIndex() == 4) EXPECT_TRUE(f.LblVornPan->pixmap().isNull());
+        if (n % 2 == 1 && f.PageControl->currentIndex() == 4) {
+            EXPECT_TRUE(f.LblVornPan->pixmap().isNull());
+        }
         for (int i = 0; i < 4; ++i) {
             f.PageControl->setCurrentIndex(pages[i]);
             EXPECT_TRUE(labels[i]->pixmap().isNull()) << i;

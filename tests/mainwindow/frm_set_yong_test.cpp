@@ -125,7 +125,9 @@ TEST_F(UsefulGodTest, RefusedScoresKeepTheDialogOpenAndCancelChangesNothing) {
         EXPECT_EQ(prompts.calls[0].text, c.message);
         EXPECT_EQ(prompts.calls[0].caption, "分数无效");
         EXPECT_EQ(prompts.calls[0].icon, Prompts::Icon::Error);
-        if (c.focus >= 0) EXPECT_EQ(focused, c.focus);
+        if (c.focus >= 0) {
+            EXPECT_EQ(focused, c.focus);
+        }
         EXPECT_EQ(EngineRecord(), engine);
         EXPECT_EQ(ChartText(), text);
     }

@@ -41,9 +41,6 @@ void Shoot(QWidget& window, const char* name) {
     window.grab().save(QString::fromStdString((dir / name).string()));
 }
 
-// Whether the picture is mostly the background colour of the drawn diagrams.
-bool LooksDrawn(const QImage& image) { return image.pixel(2, 590) == kHeLuoBackground; }
-
 using KnowledgeWindowsTest = MainWindowTest;
 
 TEST(KnowledgePictures, DecodeAtTheirSizes) {

@@ -147,7 +147,9 @@ TEST_P(ProgramEndTest, CommandAsksForTheRemarkFirstAndEndsTheProgramWithoutAQues
     EXPECT_EQ(prompts.calls[1].text.rfind("要修改“", 0), 0u) << prompts.calls[1].text;
     for (size_t i = 0; i < prompts.calls.size(); ++i) {
         EXPECT_NE(prompts.calls[i].text, "确定要关闭软件吗？");
-        if (i > 0) EXPECT_NE(prompts.calls[i].text, "当前命例评语已改变，要保存吗？");
+        if (i > 0) {
+            EXPECT_NE(prompts.calls[i].text, "当前命例评语已改变，要保存吗？");
+        }
     }
     // Nothing is left to act on the changed data.
     EXPECT_FALSE(gCaseStored);

@@ -162,11 +162,15 @@ TEST(PalaceStars, InvariantsOverEveryLifePalaceYearBranchAndAge) {
                         ASSERT_LE(p.LuckyCount, 5);
                         for (int k = 0; k < p.UnluckyCount; ++k) {
                             ASSERT_LT(p.Unlucky[size_t(k)], 28);
-                            if (k > 0) ASSERT_LT(p.Unlucky[size_t(k - 1)], p.Unlucky[size_t(k)]);
+                            if (k > 0) {
+                                ASSERT_LT(p.Unlucky[size_t(k - 1)], p.Unlucky[size_t(k)]);
+                            }
                         }
                         for (int k = 0; k < p.LuckyCount; ++k) {
                             ASSERT_GE(p.Lucky[size_t(k)], 28);
-                            if (k > 0) ASSERT_LT(p.Lucky[size_t(k - 1)], p.Lucky[size_t(k)]);
+                            if (k > 0) {
+                                ASSERT_LT(p.Lucky[size_t(k - 1)], p.Lucky[size_t(k)]);
+                            }
                         }
                         for (int k = p.UnluckyCount; k < PalaceStarRecord::kCapacity; ++k)
                             ASSERT_EQ(p.Unlucky[size_t(k)], 0);
@@ -213,8 +217,12 @@ TEST(PalaceStars, AnnualStarsLineOfTheLifePalace) {
         calc.SetChartData(Chart(1, life));
         const std::string line = AnnualSpiritStarsLine(calc, 1);
         const PalaceStarRecord& p = calc.Result().Palaces[0];
-        if (p.LuckyCount == 0 && p.UnluckyCount > 0) EXPECT_EQ(line.rfind("流年神煞：（", 0), 0u) << line;
-        if (p.LuckyCount == 0 && p.UnluckyCount == 0) EXPECT_EQ(line, "流年神煞：");
+        if (p.LuckyCount == 0 && p.UnluckyCount > 0) {
+            EXPECT_EQ(line.rfind("流年神煞：（", 0), 0u) << line;
+        }
+        if (p.LuckyCount == 0 && p.UnluckyCount == 0) {
+            EXPECT_EQ(line, "流年神煞：");
+        }
     }
     EXPECT_EQ(AnnualSpiritStarsLine(calc, 0), "");
 }

@@ -100,11 +100,12 @@ TEST(BirthdayLineParseTest, FieldsDefaultsAndPlaces) {
         const char* what;
         const char* line;
         bool read;
-        TShortDate date;
-        bool male;
-        int province, city;
-        float longitude, latitude;
-        const char* place;
+        // For a line read:
+        TShortDate date{};
+        bool male = false;
+        int province = 0, city = 0;
+        float longitude = 0, latitude = 0;
+        const char* place = nullptr;
     };
     const Case cases[] = {
         {"written line",

@@ -55,7 +55,9 @@ protected:
             rec.className = c.category;
             rec.remarkText = c.remark;
             rec.remarkFile = "case" + std::to_string(++n);
-            if (c.comment) ASSERT_TRUE(WriteRemarkFile(db.RemarkFilePath(rec.remarkFile), c.comment));
+            if (c.comment) {
+                ASSERT_TRUE(WriteRemarkFile(db.RemarkFilePath(rec.remarkFile), c.comment));
+            }
             ASSERT_EQ(db.InsertCase(rec), n) << db.lastError;
         }
         // Case 12's comment file cannot be read: a folder stands in its place.

@@ -245,8 +245,9 @@ TEST_F(CommandKillTest, KilledDatabaseImport) {
             ASSERT_TRUE(ReadRemarkText(RemarkDir() + "入377.rtf", text));
             EXPECT_EQ(text, "导入的评语377");
         }
-        if (point.step == "import-commit")
+        if (point.step == "import-commit") {
             EXPECT_EQ(notice, "上次添加db文件时程序中途退出：导入的案例已经保存，已补写 600 个评语文件。");
+        }
         if (HasFailure()) break;
     }
     Report("import", killed, oldSeen, newSeen);
@@ -286,8 +287,9 @@ TEST_F(CommandKillTest, KilledBirthdayFolderImport) {
         // All files' cases or none: importing the folder again never doubles one.
         ASSERT_TRUE(n == 100 || n == 700) << n;
         (n == 100 ? oldSeen : newSeen)++;
-        if (point.step == "adding-commit")
+        if (point.step == "adding-commit") {
             EXPECT_EQ(notice, "上次添加生日文件时程序中途退出：导入的案例已经保存，已补写 600 个评语文件。");
+        }
         if (HasFailure()) break;
     }
     Report("birthday import", killed, oldSeen, newSeen);
@@ -313,7 +315,9 @@ TEST_F(CommandKillTest, KilledDeleteAll) {
         // Once begun, the deletion is finished: no private comment stays.
         ASSERT_TRUE((n == 0 && files == 0) || (n == 400 && files == 400)) << n << " " << files;
         (n == 400 ? oldSeen : newSeen)++;
-        if (!point.step.empty()) EXPECT_EQ(notice, "上次删除案例数据时程序中途退出，现已删除全部案例和评语文件。");
+        if (!point.step.empty()) {
+            EXPECT_EQ(notice, "上次删除案例数据时程序中途退出，现已删除全部案例和评语文件。");
+        }
         if (HasFailure()) break;
     }
     Report("delete all", killed, oldSeen, newSeen);
@@ -368,8 +372,9 @@ TEST_F(CommandKillTest, KilledCompaction) {
         const bool compacted = value("select max(id) from case_data") == "267";
         (compacted ? newSeen : oldSeen)++;
         EXPECT_FALSE(fs::exists(dbPath() + ".bak"));
-        if (!point.step.empty())
+        if (!point.step.empty()) {
             EXPECT_EQ(notice, "上次整理数据时程序中途退出，案例数据保持原样，已删除整理留下的临时文件。");
+        }
         if (HasFailure()) break;
     }
     Report("compaction", killed, oldSeen, newSeen);
@@ -436,7 +441,9 @@ TEST_F(CommandKillTest, KilledBackup) {
         } else {
             ++oldSeen;
         }
-        if (!point.step.empty()) EXPECT_NE(notice.find("上次备份案例数据时程序中途退出"), std::string::npos);
+        if (!point.step.empty()) {
+            EXPECT_NE(notice.find("上次备份案例数据时程序中途退出"), std::string::npos);
+        }
         if (HasFailure()) break;
     }
     Report("backup", killed, oldSeen, newSeen);

@@ -138,7 +138,9 @@ TEST(SearchKinds, TheThreeSearchesKeepWhatTheyShould) {
     ASSERT_EQ(noScore.size(), list.size());
     for (size_t i = 0; i < noScore.size(); ++i) {
         EXPECT_EQ(noScore[i].score, -1);
-        if (i) EXPECT_LE(noScore[i - 1].sortTime, noScore[i].sortTime);
+        if (i) {
+            EXPECT_LE(noScore[i - 1].sortTime, noScore[i].sortTime);
+        }
     }
     // Relation search: every hit holds the ticked relation.
     p.request.relationFlags[0] = 1;  // 日支相冲

@@ -73,7 +73,9 @@ TEST(MarriageAges, Choice) {
         SCOPED_TRACE(k.name);
         const std::string text = topics::ComposeMarriageAges(Ages(k.scores), k.tendency, kReasons);
         EXPECT_EQ(Listed(text), k.listed);
-        if (k.listed.empty()) EXPECT_EQ(text, "");
+        if (k.listed.empty()) {
+            EXPECT_EQ(text, "");
+        }
     }
 }
 

@@ -87,7 +87,9 @@ TEST_F(AddressTreeTest, SearchKeepsTheDeepestFirstMatch) {
     for (const Case& c : cases) {
         AddressSelection s;
         EXPECT_EQ(tree.Search(c.text, c.tolerance, s), c.found) << c.text;
-        if (c.found) EXPECT_EQ(s, c.s) << c.text;
+        if (c.found) {
+            EXPECT_EQ(s, c.s) << c.text;
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST(LeftPos, AcceptsZeroToFiveHundredOnly) {
     for (const auto& [text, ok] : cases) {
         int v = -7;
         EXPECT_EQ(ParseLeftPos(text, &v), ok) << text;
-        if (ok) EXPECT_EQ(v, std::stoi(text));
+        if (ok) {
+            EXPECT_EQ(v, std::stoi(text));
+        }
     }
 }
 

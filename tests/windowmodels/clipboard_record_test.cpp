@@ -54,7 +54,9 @@ TEST(ClipboardRecord, DateGroupFieldRules) {
     for (const Case& c : cases) {
         ClipboardDate d;
         ASSERT_EQ(ParseClipboardDate(c.text, d), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(d, c.date) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(d, c.date) << c.text;
+        }
     }
 }
 

@@ -124,7 +124,9 @@ TEST(FlowYearLists, PillarIndexesAndFlowChartYears) {
                          Case{"x年", true, 1900}, Case{"", false, 0}, Case{"2024", false, 0}}) {
         int year = 0;
         EXPECT_EQ(FlowChartYearOfItem(c.text, year), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(year, c.year) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(year, c.year) << c.text;
+        }
     }
     const auto hours = FlowChartHourItems();
     EXPECT_EQ(hours[0], "0时子");

@@ -12,7 +12,7 @@ struct DateCase {
     const char* text;
     QuickDateOutcome outcome;
     const char* message;  // for a message
-    int year, month, day, hour, minute, kind;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, kind = 0;  // for a date read
 };
 
 TEST(QuickDate, CompactAndSpacedForms) {
@@ -43,8 +43,12 @@ TEST(QuickDate, CompactAndSpacedForms) {
         SCOPED_TRACE(c.text);
         const QuickDateResult r = ReadQuickDate(c.text);
         EXPECT_EQ(r.outcome, c.outcome);
-        if (c.outcome == O::Message) EXPECT_EQ(r.message, c.message);
-        if (c.outcome == O::Help) EXPECT_EQ(r.message, QuickInputHelpText());
+        if (c.outcome == O::Message) {
+            EXPECT_EQ(r.message, c.message);
+        }
+        if (c.outcome == O::Help) {
+            EXPECT_EQ(r.message, QuickInputHelpText());
+        }
         if (c.outcome != O::Done) continue;
         EXPECT_EQ(r.date.year, c.year);
         EXPECT_EQ(r.date.month, c.month);

@@ -58,7 +58,9 @@ TEST(SurnameGame, AnswersSpellTheSurname) {
         EXPECT_EQ(step.outcome, c.outcome) << c.answers;
         EXPECT_EQ(step.message, c.message) << c.answers;
         EXPECT_EQ(step.caption, c.caption) << c.answers;
-        if (c.outcome == SurnameGame::Outcome::Guessed) EXPECT_EQ(step.panel, c.message);
+        if (c.outcome == SurnameGame::Outcome::Guessed) {
+            EXPECT_EQ(step.panel, c.message);
+        }
     }
     // After the end answers change nothing; a restart begins anew.
     game.NextSurnameTable(1);

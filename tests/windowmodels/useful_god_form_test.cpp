@@ -62,7 +62,9 @@ TEST(UsefulGodForm, ChecksTheScores) {
         }
         EXPECT_EQ(bad, c.badField);
         EXPECT_EQ(message, c.message);
-        if (c.badField > 0) EXPECT_EQ(record.TenGodScores[0], 10);  // those before it are read
+        if (c.badField > 0) {
+            EXPECT_EQ(record.TenGodScores[0], 10);  // those before it are read
+        }
     }
 }
 

@@ -216,6 +216,9 @@ void TFrmMain::BuildInputPanel() {
 void TFrmMain::FitInputPanelWidth() {
     // Two columns where one is taller than the screen leaves the panel (a
     // large font step), so that every control is in sight without scrolling.
+    // A combo box keeps the least width it first worked out, even after a font
+    // step; the hour box's items ("18时酉") stay whole only if it is asked anew.
+    PanInput->CboH->setMinimumWidth(PanInput->CboH->sizeHint().width());
     const int room = qorvel::ScreenRoom(this).height() - menuBar()->sizeHint().height();
     PanInput->SetColumns(PanInput->OneColumnHeight() > room ? 2 : 1);
     // Room for the whole panel and for the scroll bar that a low window shows

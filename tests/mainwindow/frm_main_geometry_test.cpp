@@ -104,4 +104,17 @@ TEST_F(MainWindowTest, AScrolledInputPanelIsNotCutByItsScrollBar) {
     EXPECT_GE(f.PanInputScroll->viewport()->width(), f.PanInput->minimumSizeHint().width());
 }
 
+TEST_F(MainWindowTest, TheHourBoxKeepsItsItemsWholeAfterALargeFontStep) {
+    services.reset();
+    IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", 10);
+    services = std::make_unique<MainServices>();
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(700, 420);
+    QApplication::processEvents();
+    // The box's least width is worked out again at the grown font, so the
+    // panel's room never cuts "20时戌" to its first characters.
+    EXPECT_GE(f.PanInput->CboH->width(), f.PanInput->CboH->sizeHint().width());
+}
+
 }  // namespace qorvel

@@ -19,11 +19,14 @@ uint8_t gCaseStored = 0;
 int32_t gCurrentCaseId = 0;
 std::string gRemarkPath;
 
-bool OpenCaseDatabase(Prompts& prompts, bool lastTry) {
+bool OpenCaseDatabase(Prompts& prompts, bool& lockTold) {
     const std::string path = gProgramFolder + "dat/" + gDbName + ".db";
     const int opened = gRecordBase->TryOpenDatabase(path, true);
-    const MRecordBase::Busy busy = gRecordBase->BusyWith();
-    if (opened == MRecordBase::kBusy && (!lastTry || busy == MRecordBase::Busy::kOtherCopy)) return false;
+    if (!lockTold && !gRecordBase->FolderLockMissing().empty()) {
+        lockTold = true;
+        prompts.Notice(gRecordBase->FolderLockMissing());
+    }
+    if (opened == MRecordBase::kBusy) return false;
     // What the start finished of a command that a kill had interrupted.
     if (!gRecordBase->RecoveryNotice().empty()) prompts.Notice(gRecordBase->RecoveryNotice());
     if (opened == 0) return true;

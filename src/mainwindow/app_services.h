@@ -32,10 +32,11 @@ extern std::string gRemarkPath;       // full path of the current case's comment
 // the user what they must know: a conversion, what it finished of a command
 // that a kill had interrupted, or a failure (the program goes on without the
 // case store). A damaged file is offered for backup; cases can be saved again
-// once it is. False while the store is busy, with nothing said: the caller
-// tries again later. With `lastTry` a file that another program still holds is
-// reported as a failure instead; another copy's command is always waited for.
-bool OpenCaseDatabase(Prompts& prompts, bool lastTry);
+// once it is. False while the store is busy (another copy's command, or another
+// program holding the file), with nothing said of it: the caller keeps trying.
+// A folder lock that cannot be had is told once, the first time it is found
+// (`lockTold` remembers it).
+bool OpenCaseDatabase(Prompts& prompts, bool& lockTold);
 
 // Makes the case database and the font scaling at the start of the run and
 // frees them at its end.

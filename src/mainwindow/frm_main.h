@@ -795,7 +795,7 @@ private:
     // ends (a file another program holds longer than a save waits is given up
     // with the reason).
     void StartCaseStore();
-    bool TryCaseStore();  // true when the try is over, the store open or given up
+    bool TryCaseStore();  // true when the try is over: the store open, or failed for good
     void RetryCaseStore();
     void SetTreeBusy(bool busy);
     // Empties the tree for a build and adds the category nodes of style 0.
@@ -823,13 +823,13 @@ private:
     qorvel::Prompts::FileRequest openRequest_;      // DlgOpen
     bool shown_ = false;
     bool closed_ = false;
-    QTimer* storeRetry_ = nullptr;                          // tries a busy case store again
-    std::chrono::steady_clock::time_point storeWaitStart_;  // the first try of the start
-    bool treeBusy_ = false;                                 // the tree's busy mark
-    int loadGeneration_ = 0;                                // results of an older or stopped load are dropped
-    std::thread loaderThread_;                              // the worker of "显示全部案例"
-    std::string treeFontName_;                              // as the settings keep it
-    int treeFontColor_ = 0;                                 // 0x00BBGGRR
+    QTimer* storeRetry_ = nullptr;  // tries a busy case store again
+    bool folderLockTold_ = false;   // the missing folder lock has been told
+    bool treeBusy_ = false;         // the tree's busy mark
+    int loadGeneration_ = 0;        // results of an older or stopped load are dropped
+    std::thread loaderThread_;      // the worker of "显示全部案例"
+    std::string treeFontName_;      // as the settings keep it
+    int treeFontColor_ = 0;         // 0x00BBGGRR
 
     std::vector<QPointer<QProcess>> toolProcesses_;  // the outside tools this run started
     std::string skinSheet_;                          // the skin read at start, put on at the end of the first show

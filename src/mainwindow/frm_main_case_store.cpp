@@ -12,7 +12,6 @@
 #include "mainwindow/frm_main.h"
 #include "platform/ini_file.h"
 #include "records/record_base.h"
-#include "records/sqlite_connection.h"
 
 namespace qorvel {
 
@@ -28,7 +27,6 @@ constexpr const char* kOtherProgramNote = "案例数据库正被其他程序占�
 }  // namespace
 
 void TFrmMain::StartCaseStore() {
-    storeWaitStart_ = std::chrono::steady_clock::now();
     if (TryCaseStore()) return;
     if (!storeRetry_) {
         storeRetry_ = new QTimer(this);
@@ -38,11 +36,10 @@ void TFrmMain::StartCaseStore() {
 }
 
 bool TFrmMain::TryCaseStore() {
-    // Another program that holds the file longer than a save waits for it
-    // keeps the store closed for this run; another copy's command is waited for.
-    const bool lastTry =
-        std::chrono::steady_clock::now() - storeWaitStart_ >= std::chrono::milliseconds(sqlite_db::kBusyTimeoutMs);
-    if (!OpenCaseDatabase(prompts_, lastTry)) {
+    // Another copy's command and another program holding the file are both
+    // waited for, however long they take; meanwhile every use of the store is
+    // refused with the reason.
+    if (!OpenCaseDatabase(prompts_, folderLockTold_)) {
         const bool otherCopy = gRecordBase->BusyWith() == MRecordBase::Busy::kOtherCopy;
         LblStoreBusy->setText(QString::fromUtf8(otherCopy ? kOtherCopyNote : kOtherProgramNote));
         LblStoreBusy->show();

@@ -35,6 +35,7 @@ void TFrmMain::BtnSearchVornClick() {
         searchRandom ? *searchRandom : ProgramRandom(),
         gRecordBase ? gRecordBase->DbPath() : std::string(),
         [] { return gRecordBase && gRecordBase->IsOpen() ? gRecordBase->GetMaxId() : 0; },
+        [] { return gRecordBase ? gRecordBase->WhyClosed() : std::string(); },
         [this](const TMlInfo& info, uint8_t source, const std::string& category, int caseId) {
             CastSearchHit(info, source, category, caseId);
         }};

@@ -566,8 +566,16 @@ bool TFrmSearchExtend::RefuseWhileBusy() {
     return true;
 }
 
+bool TFrmSearchExtend::RefuseWhileStoreClosed() {
+    if (!RdoData1->isChecked() || !services_.storeClosedReason) return false;
+    const std::string why = services_.storeClosedReason();
+    if (why.empty()) return false;
+    services_.prompts.Notice(why);
+    return true;
+}
+
 void TFrmSearchExtend::BtnSimilarClick() {
-    if (RefuseWhileBusy()) return;
+    if (RefuseWhileBusy() || RefuseWhileStoreClosed()) return;
     if (!request_.hasReference) {
         services_.prompts.Notice("没有对照八字，无法计算相似的八字！");
         return;
@@ -578,7 +586,7 @@ void TFrmSearchExtend::BtnSimilarClick() {
 }
 
 void TFrmSearchExtend::BtnRelevanceClick() {
-    if (RefuseWhileBusy()) return;
+    if (RefuseWhileBusy() || RefuseWhileStoreClosed()) return;
     if (!request_.hasReference) {
         services_.prompts.Notice("没有对照八字，无法搜索关系八字！");
         return;
@@ -589,7 +597,7 @@ void TFrmSearchExtend::BtnRelevanceClick() {
 }
 
 void TFrmSearchExtend::BtnNormalClick() {
-    if (RefuseWhileBusy()) return;
+    if (RefuseWhileBusy() || RefuseWhileStoreClosed()) return;
     if (!ReadSourceSettings()) return;
     request_.minSimilarity = CboMinSimilar->currentIndex() * 10 + 40;
     ReadConditions();

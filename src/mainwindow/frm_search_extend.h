@@ -52,6 +52,9 @@ public:
         Random& random;
         std::string databasePath;          // the stored cases, read through connections of the workers
         std::function<int()> storedMaxId;  // the highest case id issued
+        // Why the stored cases cannot be read now (the store waits for another
+        // copy or program, or failed to open); empty when they can.
+        std::function<std::string()> storeClosedReason;
         CastHit castHit;
     };
 
@@ -132,6 +135,8 @@ private:
     void ReadConditions();
     bool ReadSourceSettings();
     bool RefuseWhileBusy();
+    // The stored cases are the source and the store is closed: says why.
+    bool RefuseWhileStoreClosed();
     void RunSource(SearchKind kind, QPushButton* button);
     void SearchFinished(std::vector<SearchHit> hits);
     void FillList();

@@ -187,8 +187,29 @@ bool RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
     return momentRead;
 }
 
+namespace {
+
+// Text of a row from another file is stored as valid text: bytes that are not
+// UTF-8 (a BLOB, an old GBK file) are read as GBK, as an imported text file
+// is, and a NUL or other control character goes (from a one-line field every
+// one, from the comment all but tab and line breaks).
+void TextFromOutside(std::string& text, bool oneLine) {
+    if (!IsValidUtf8(text)) text = GbkToUtf8(text);
+    std::erase_if(text, [oneLine](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) return false;
+        return oneLine || (c != '\t' && c != '\n' && c != '\r');
+    });
+}
+
+}  // namespace
+
 bool FitCaseFromOutside(TRecordData& rec) {
     const TRecordData before = rec;
+    TextFromOutside(rec.info.Name, true);
+    TextFromOutside(rec.className, true);
+    TextFromOutside(rec.info.Place, true);
+    TextFromOutside(rec.remarkText, false);
     SanitizeCaseName(rec.info.Name, kNameMaxChars);
     SanitizeCaseName(rec.className, kNameMaxChars);
     SanitizeCaseName(rec.info.Place, kPlaceMaxChars);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace qorvel {
 
@@ -18,14 +19,22 @@ int Flock(int fd, int operation) {
     return rc;
 }
 
-int OpenLockFile(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); }
+// A lock can be taken on any file the user may read: a lock file made by
+// another user (a start with sudo) or a folder in its place is opened for
+// reading. Only what cannot even be read leaves the lock unavailable.
+int OpenLockFile(const std::string& path, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && error) *error = path + "（" + std::strerror(errno) + "）";
+    return fd;
+}
 
 }  // namespace
 
-bool FolderLock::Open(const std::string& path) {
+bool FolderLock::Open(const std::string& path, std::string* error) {
     Close();
-    fd_ = OpenLockFile(path);
-    gate_ = fd_ >= 0 ? OpenLockFile(path + ".gate") : -1;
+    fd_ = OpenLockFile(path, error);
+    gate_ = fd_ >= 0 ? OpenLockFile(path + ".gate", error) : -1;
     if (gate_ < 0) Close();
     return fd_ >= 0;
 }
@@ -63,6 +72,34 @@ bool FolderLock::TryShared() {
     if (Flock(fd_, LOCK_SH | LOCK_NB) != 0) return false;
     state_ = State::kShared;
     return true;
+}
+
+bool FolderLock::MarkWriting(bool writing) {
+    if (fd_ < 0) return false;
+    // An open-file-description lock on the lock file's first byte, apart from
+    // the flock of the folder lock: a read lock may be set on a file opened
+    // for reading only, and several writers may hold it at once.
+    struct flock mark = {};
+    mark.l_type = writing ? F_RDLCK : F_UNLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = 0;
+    mark.l_len = 1;
+    int rc;
+    do {
+        rc = ::fcntl(fd_, F_OFD_SETLK, &mark);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool FolderLock::OtherWriting() const {
+    if (fd_ < 0) return false;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 1;
+    if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) return false;
+    return probe.l_type != F_UNLCK;
 }
 
 void FolderLock::BackToShared() {

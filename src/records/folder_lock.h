@@ -27,8 +27,10 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Opens (and makes) the lock file and its gate; false when they cannot be opened.
-    bool Open(const std::string& path);
+    // Opens (and makes) the lock file and its gate, for reading only where
+    // they cannot be written; false when either cannot be opened at all, with
+    // the file and the reason in error.
+    bool Open(const std::string& path, std::string* error = nullptr);
     // Drops the lock and closes the files.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -42,6 +44,13 @@ public:
     bool TryShared();
     // Back to the shared lock from the exclusive one (at once).
     void BackToShared();
+
+    // A mark, apart from the lock, that this holder is writing to the case
+    // data (a batch holds the database); OtherWriting tells whether another
+    // holder has it set, so that a copy waiting for the database can tell
+    // another copy of the program from another program.
+    bool MarkWriting(bool writing);
+    bool OtherWriting() const;
 
 private:
     int fd_ = -1;

@@ -44,6 +44,14 @@ constexpr const char* kReadOnly = "案例库以只读方式打开，不能保存
 constexpr const char* kBackupFailed = "无法备份案例数据库文件：";
 constexpr const char* kOtherCopyRunning = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
 constexpr const char* kOtherCopyAtWork = "软件的另一个窗口正在处理案例数据，处理完之前不能读取或保存案例。";
+constexpr const char* kOtherProgramAtWork =
+    "案例数据库正被其他程序占用，它放开之前不能读取或保存案例；放开后软件会自动打开案例库。";
+constexpr const char* kNoFolderLock = "无法使用案例数据的文件锁：";
+constexpr const char* kNoFolderLockEffect =
+    "。软件无法知道另一个窗口是否正在使用这些案例，所以备份、还原、导入、导出、整理和全部删除等针对整个案例库的操作都不能进行；"
+    "保存和读取案例不受影响。请让这个文件可以被当前用户读取（例如删掉它，软件会重新建立）。";
+constexpr const char* kNoFolderLockRefusal =
+    "无法使用案例数据的文件锁，软件无法知道另一个窗口是否正在使用这些案例，此操作不能进行！";
 // How long a start waits for another copy's command on the case data as a whole.
 constexpr int kStartWaitMs = 30000;
 // How long a start that does not wait looks for a gap between another
@@ -271,9 +279,14 @@ int MRecordBase::TryOpenDatabase(const std::string& path, bool convertOld) {
 }
 
 MRecordBase::Join MRecordBase::JoinFolderLock(bool wait) {
-    // Without a lock file (a folder that cannot be written) nothing tells the
-    // copies apart; the object acts alone, as it always could there.
-    if (!lock_.Open(dbPath + ".lock")) return Join::kAlone;
+    // Without the lock (its files can neither be made nor read) nothing tells
+    // whether another copy runs: the object never acts as if alone.
+    folderLockMissing_.clear();
+    std::string why;
+    if (!lock_.Open(dbPath + ".lock", &why)) {
+        folderLockMissing_ = kNoFolderLock + why + kNoFolderLockEffect;
+        return Join::kNoLock;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait ? kStartWaitMs : 0);
     for (;;) {
         if (lock_.TryExclusive()) return Join::kAlone;
@@ -289,6 +302,10 @@ bool MRecordBase::BeginWholeStoreCommand() {
     // Waiting for another copy's command: the folder is that copy's.
     if (busy_ == Busy::kOtherCopy) {
         lastError = unavailable_;
+        return false;
+    }
+    if (!folderLockMissing_.empty()) {
+        lastError = kNoFolderLockRefusal;
         return false;
     }
     if (!lock_.IsOpen() || lock_.TryExclusive()) return true;
@@ -321,6 +338,7 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
     // case file. While another copy runs, its journal may be its command at
     // work, and is left alone.
     lock_.Close();
+    folderLockMissing_.clear();
     const Join join = scratch ? Join::kShared : JoinFolderLock(wait);
     if (join == Join::kBusy) {
         // Another copy's command holds the folder: nothing of it is opened or
@@ -354,7 +372,12 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
         if (conn_) conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
         if (!checked && !damaged_) {
             if (wait || (failure != SQLITE_BUSY && failure != SQLITE_LOCKED)) return -1;
-            busy_ = Busy::kOtherProgram;
+            // A copy of the program whose batch holds the file marks it so;
+            // anything else holding it is another program.
+            const bool copy = lock_.OtherWriting();
+            busy_ = copy ? Busy::kOtherCopy : Busy::kOtherProgram;
+            unavailable_ = lastError = copy ? std::string(kOtherCopyAtWork)
+                                            : std::string(kOtherProgramAtWork) + "（" + sqlite3_errstr(failure) + "）";
             return kBusy;
         }
         if (!damaged_) {
@@ -396,9 +419,15 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
     return convertOld && alone ? ConvertOldDatabase() : 0;
 }
 
+std::string MRecordBase::WhyClosed() const {
+    if (IsOpen()) return {};
+    return unavailable_.empty() ? kOpenFailed : unavailable_;
+}
+
 int MRecordBase::OpenDatabaseForReading(const std::string& path) {
     CloseConnection();
     lock_.Close();
+    folderLockMissing_.clear();
     dbPath = path;
     exeDir = qorvel::ProgramFolder();
     readOnly_ = true;
@@ -510,6 +539,9 @@ int MRecordBase::OpenDb() {
     }
     inBatch_ = true;
     batchFailure_.clear();
+    // Another copy that finds the file held while this batch writes tells the
+    // user it waits for a copy of the program.
+    if (write) lock_.MarkWriting(true);
     Statement st(conn_.get(), "select primaryId from case_extra");
     if (st && st.step() == SQLITE_ROW) {
         auto n = cv::ParseInteger(st.text(0));
@@ -520,6 +552,7 @@ int MRecordBase::OpenDb() {
 
 bool MRecordBase::CloseDb(bool commit) {
     if (!inBatch_) return false;
+    lock_.MarkWriting(false);
     if (BatchLost()) {
         // Rolled back already by SQLite: there is nothing to commit, and
         // dropping it needs nothing more.

@@ -76,6 +76,9 @@ public:
     // connection of this object's own. 0 ready, -1 failed.
     int OpenDatabaseForReading(const std::string& path);
     bool IsOpen() const { return static_cast<bool>(conn_); }
+    // Why the object is closed, for the user (another copy's command, another
+    // program holding the file, a failed open); empty while it is open.
+    std::string WhyClosed() const;
 
     // The file failed its check at open, or an operation found it damaged.
     bool IsDamaged() const { return damaged_; }
@@ -216,6 +219,12 @@ public:
 
     const std::string& DbPath() const { return dbPath; }
 
+    // Why the last open could not take the folder lock, for the user; empty
+    // when it holds it. Without it the object never carries out a journal or
+    // converts an old case file (another copy may be at work), and refuses
+    // every command on the case data as a whole.
+    const std::string& FolderLockMissing() const { return folderLockMissing_; }
+
     // The rows of the file that the last restore or import left out: an id no
     // walk reaches, or a birth moment that cannot be read as it stands or
     // cannot exist.
@@ -239,7 +248,10 @@ private:
     // (exclusive, no other copy runs); kShared when another copy holds it too;
     // kBusy while another copy holds it exclusively (after the start's wait
     // for it when `wait` is set).
-    enum class Join { kAlone, kShared, kBusy };
+    // kNoLock when the lock cannot be had at all (FolderLockMissing says why):
+    // the object opens as it does beside another copy, and refuses commands
+    // on the case data as a whole.
+    enum class Join { kAlone, kShared, kBusy, kNoLock };
     Join JoinFolderLock(bool wait);
     bool OpenConnection(sqlite_db::OpenMode mode);
     void CloseConnection();
@@ -313,6 +325,8 @@ private:
     // them in leftOut_; rows that name one comment file get one each. False
     // when the rows cannot be written.
     bool FitRestoredRows();
+    // Removes the comment files that no stored row names (after a restore).
+    void RemoveUnnamedRemarkFiles();
     void EndRestore(const RestorePlan& plan);
     // Finishes (or rolls back) a restore that a kill interrupted, by the
     // phase its journal names; restored set when the new data is in place.
@@ -324,18 +338,19 @@ private:
     sqlite_db::Connection conn_;          // the one connection of the object
     std::unique_ptr<CaseStatements> st_;  // its prepared statements
     bool inBatch_ = false;
-    std::string batchFailure_;      // the first failure in the open batch
-    bool readOnly_ = false;         // opened for reading only
-    bool damaged_ = false;          // the file failed its check
-    bool writesRefused_ = false;    // damaged and not backed up yet
-    std::string unavailable_;       // why the object is closed (a failed open)
-    std::string recoveryNotice_;    // what the last open finished of a killed command
-    int addingAfterId_ = -1;        // the highest id before an adding batch, -1 when none is open
-    int leftOut_ = 0;               // rows the last restore or import left out
-    bool momentRead_ = true;        // the last case read had its birth moment whole in its row
-    bool remarkFilesLeft_ = false;  // the last command left comment files to the next start
-    FolderLock lock_;               // the folder lock, while open on the user's database
-    Busy busy_ = Busy::kNone;       // why the last TryOpenDatabase left the object closed
+    std::string batchFailure_;       // the first failure in the open batch
+    bool readOnly_ = false;          // opened for reading only
+    bool damaged_ = false;           // the file failed its check
+    bool writesRefused_ = false;     // damaged and not backed up yet
+    std::string unavailable_;        // why the object is closed (a failed open)
+    std::string recoveryNotice_;     // what the last open finished of a killed command
+    int addingAfterId_ = -1;         // the highest id before an adding batch, -1 when none is open
+    int leftOut_ = 0;                // rows the last restore or import left out
+    bool momentRead_ = true;         // the last case read had its birth moment whole in its row
+    bool remarkFilesLeft_ = false;   // the last command left comment files to the next start
+    FolderLock lock_;                // the folder lock, while open on the user's database
+    Busy busy_ = Busy::kNone;        // why the last TryOpenDatabase left the object closed
+    std::string folderLockMissing_;  // why the folder lock could not be had
 };
 
 // Holds the folder lock exclusively for one command on the case data as a

@@ -308,7 +308,28 @@ bool MRecordBase::FitRestoredRows() {
         }
         primaryId = highest;
     }
-    return CloseDb(true);
+    if (!CloseDb(true)) return false;
+    RemoveUnnamedRemarkFiles();
+    return true;
+}
+
+void MRecordBase::RemoveUnnamedRemarkFiles() {
+    // The comment folder holds the backup's files: those of the rows left out,
+    // and any that no row names, go, so that only the kept cases' comments are
+    // restored. Nothing goes when the names cannot be read; a file that cannot
+    // be removed stays (nothing reads it).
+    std::unordered_set<std::string> named;
+    {
+        Statement st(conn_.get(), "select remarkFile from case_data;");
+        if (!st) return;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) named.insert(std::string(st.text(0)) + ".rtf");
+        if (rc != SQLITE_DONE) return;
+    }
+    std::error_code ec;
+    for (const std::string& file : exchange::RtfFilesIn(RemarkFolder()))
+        if (!named.count(file)) fs::remove(RemarkFolder() + file, ec);
+    exchange::SyncPath(RemarkFolder(), true);
 }
 
 bool MRecordBase::RestoreDatabase(const std::string& folder) {

@@ -79,15 +79,18 @@ protected:
 
 }  // namespace
 
-// Another program holds the file: the window shows at once with a note that
-// the store is busy, and after the wait of a save says why the run goes on
-// without it. A program that lets go within the wait is waited for silently.
-TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithANoteThenAChineseMessage) {
+// Another program holds the file, for a moment or far longer than a save
+// waits for it: the window shows at once with a note that the store is busy,
+// every save meanwhile is refused with that reason and stores nothing, and
+// the store opens by itself when the program lets go, without a word; a save
+// then goes through. Held for 8 s and for 20 s.
+class HeldStoreStartTest : public CaseStoreStartTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeldStoreStartTest, AStoreHeldByAnotherProgramIsWaitedForAndOpensWhenFree) {
     MakeDatabase(3);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
-
     const auto begin = std::chrono::steady_clock::now();
     TFrmMain& f = start();
     // Functional bounds only, with room for building the window on a busy machine.
@@ -96,21 +99,43 @@ TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithANoteThenAChineseMessag
     EXPECT_TRUE(prompts.calls.empty());
     EXPECT_TRUE(f.LblStoreBusy->isVisible());
     EXPECT_EQ(f.LblStoreBusy->text().toStdString(), "案例数据库正被其他程序占用，正在等待……");
-    ASSERT_TRUE(RunUntil([&] { return !prompts.calls.empty(); }, 12.0));
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
-    EXPECT_EQ(prompts.calls[0].text,
-              "无法打开案例库，本次运行不能读取或保存案例。案例数据库正被其他程序占用。（database is locked）");
-    EXPECT_FALSE(f.LblStoreBusy->isVisible());
+
+    // Until the holder lets go, nothing is given up on and nothing is stored.
+    const double held = GetParam();
+    RunFor(held - 3.0);
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_TRUE(f.LblStoreBusy->isVisible());
     CastWorks(f);
+    prompts.clear();
+    EXPECT_FALSE(SaveNew(f));
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text,
+              "案例数据库正被其他程序占用，它放开之前不能读取或保存案例；放开后软件会自动打开案例库。"
+              "（database is locked）");
+    EXPECT_FALSE(gCaseStored);
+    RunUntil([&] { return std::chrono::steady_clock::now() - begin >= std::chrono::duration<double>(held); }, held);
+    EXPECT_TRUE(f.LblStoreBusy->isVisible());
 
     sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
-    CloseWindow();
-    services.reset();
+    sqlite3_close(holder);
+    ASSERT_TRUE(RunUntil([&] { return !f.LblStoreBusy->isVisible(); }, 5.0));
+    EXPECT_EQ(prompts.calls.size(), 1u) << prompts.LastText();
+    EXPECT_EQ(f.shownCaseCount, 3);
+    EXPECT_TRUE(SaveNew(f)) << prompts.LastText();
+    EXPECT_TRUE(gCaseStored);
+    EXPECT_EQ(RowCount(), 4);
+}
 
-    // Held for a moment only: the store opens once it is free, without a word.
-    services = std::make_unique<MainServices>();
-    prompts.clear();
+INSTANTIATE_TEST_SUITE_P(HeldFor, HeldStoreStartTest, ::testing::Values(8, 20),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Seconds";
+                         });
+
+// Held for a moment only: the store opens once it is free, without a word.
+TEST_F(CaseStoreStartTest, AStoreHeldForAMomentOpensWithoutAWord) {
+    MakeDatabase(3);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
     TFrmMain& g = start();
     EXPECT_TRUE(g.LblStoreBusy->isVisible());
@@ -120,6 +145,28 @@ TEST_F(CaseStoreStartTest, LockedDatabaseStartsAtOnceWithANoteThenAChineseMessag
     EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
     EXPECT_EQ(g.shownCaseCount, 3);
     sqlite3_close(holder);
+}
+
+// A folder lock that cannot be had (its file can neither be made nor read) is
+// said once at the start; commands on the case data as a whole are refused
+// with the reason, and cases are still listed and saved.
+TEST_F(CaseStoreStartTest, AFolderLockThatCannotBeHadIsSaidAtTheStart) {
+    MakeDatabase(3);
+    std::filesystem::remove(DbPath() + ".lock");
+    std::filesystem::create_symlink(home.path() + "nowhere/lock", DbPath() + ".lock");
+    TFrmMain& f = start();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
+    EXPECT_EQ(prompts.calls[0].text.rfind("无法使用案例数据的文件锁：" + DbPath() + ".lock（", 0), 0u)
+        << prompts.calls[0].text;
+    EXPECT_FALSE(f.LblStoreBusy->isVisible());
+    EXPECT_EQ(f.shownCaseCount, 3);
+    EXPECT_FALSE(gRecordBase->MayRunWholeStoreCommand());
+    EXPECT_EQ(gRecordBase->lastError,
+              "无法使用案例数据的文件锁，软件无法知道另一个窗口是否正在使用这些案例，此操作不能进行！");
+    CastWorks(f);
+    EXPECT_TRUE(SaveNew(f)) << prompts.LastText();
+    EXPECT_EQ(RowCount(), 4);
 }
 
 // A second copy started while the first (a process of its own) is inside a

@@ -1,6 +1,8 @@
 // The extended-search window on the main window: the reference, the refusals,
 // the three sources, the list, copy, export, casting a hit, the help and the
 // refused close while a search runs.
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,32 @@ TEST_F(SearchWindowTest, WithoutAReferenceOnlyThePlainConditionSearchRuns) {
         EXPECT_EQ(w.CboZhu[1]->currentIndex(), 0);
         EXPECT_EQ(w.RdoMaxWx->checkedId(), 0);
     });
+}
+
+// A start that waits for the store held by another program: a search of the
+// stored cases says the store is busy, not that there are no cases; the
+// other sources run as before.
+TEST_F(SearchWindowTest, ASearchOfTheStoredCasesWhileTheStoreIsHeldSaysItIsBusy) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}, {"王五", {1970, 1, 1, 0, 0}}});
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    startSearch();
+    ASSERT_TRUE(form->LblStoreBusy->isVisible());
+    CastReference();
+    const std::string busy =
+        "案例数据库正被其他程序占用，它放开之前不能读取或保存案例；放开后软件会自动打开案例库。（database is locked）";
+    InWindow([&](TFrmSearchExtend& w) {
+        ASSERT_TRUE(w.RdoData1->isChecked());
+        for (QPushButton* button : {w.BtnSimilar, w.BtnRelevance, w.BtnNormal}) {
+            prompts.clear();
+            button->click();
+            EXPECT_EQ(prompts.LastText(), busy) << button->text().toStdString();
+            EXPECT_FALSE(w.Busy());
+        }
+    });
+    sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
 }
 
 TEST_F(SearchWindowTest, TheButtonRefusesWhileTheTreeLoads) {

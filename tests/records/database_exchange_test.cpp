@@ -2,6 +2,7 @@
 // program folder: what each leaves behind, and that a refused source or a
 // failed step leaves the user's data exactly as it was.
 #include <filesystem>
+#include <set>
 
 #include "exchange_fixture.h"
 #include "platform/memory_rich_text.h"
@@ -369,6 +370,8 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
         {"shared comment file 1", "32, '共一', 1990, '4 5 8 30', '1 2', '116.4 39.9 8'"},
         {"shared comment file 2", "33, '共二', 1991, '4 5 8 30', '1 2', '116.4 39.9 8'"},
         {"shared comment file 3", "34, '共三', 1992, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"name as a blob with a NUL", "35, x'E5BCA0E4B88900', 1993, '4 5 8 30', '1 2', '116.4 39.9 8'"},
+        {"name as GBK bytes", "36, x'C0EECBC4', 1994, '4 5 8 30', '1 2', '116.4 39.9 8'"},
     };
     for (const bool restore : {false, true}) {
         SCOPED_TRACE(restore ? "restore" : "import");
@@ -394,6 +397,11 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
         statements += "update case_data set remarkFile = 'same' where id in (32, 33, 34);";
         const std::string shared = "{\\rtf1 共一的评语}";
         Write(other.path() + "Vorn_f/same.rtf", shared);
+        // Every hostile row has its comment file in the backup, and one file
+        // belongs to no row: a restore brings only those of the cases it keeps.
+        for (int id = 1; id <= 36; ++id)
+            Write(other.path() + "Vorn_f/源0" + std::to_string(id) + "x.rtf", "{\\rtf1 " + std::to_string(id) + "}");
+        Write(other.path() + "Vorn_f/孤.rtf", "{\\rtf1 无主}");
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         ASSERT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -404,7 +412,7 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
         if (restore) {
             ASSERT_TRUE(base.RestoreDatabase(other.path())) << base.lastError;
             EXPECT_EQ(base.LeftOutRows(), 12);
-            EXPECT_EQ(value("select count(*) from case_data"), "19");
+            EXPECT_EQ(value("select count(*) from case_data"), "21");
             EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 500");
             EXPECT_EQ(base.GetMaxId(), 500);
             EXPECT_EQ(value("select name || ' ' || addrInd || ' ' || addrNum from case_data where id = 500"),
@@ -413,9 +421,9 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
             EXPECT_EQ(value("select name from case_data where remarkFile = 'same'"), "共一");
             EXPECT_EQ(Bytes(RemarkDir() + "same.rtf"), shared);
         } else {
-            EXPECT_EQ(base.ImportDatabase(path, nullptr), 20) << base.lastError;
+            EXPECT_EQ(base.ImportDatabase(path, nullptr), 22) << base.lastError;
             EXPECT_EQ(base.LeftOutRows(), 11);
-            EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 20");
+            EXPECT_EQ(value("select min(id) || ' ' || max(id) from case_data"), "1 22");
             EXPECT_EQ(value("select count(*) from case_data where name in ('高号', '负')"), "2");
         }
         // No case of an impossible or unreadable moment, and no nameless case.
@@ -434,8 +442,17 @@ TEST_F(ExchangeTest, HostileRowsAreFittedOrLeftOutWhateverTheirIds) {
         for (const std::string& name : column("select remarkFile from case_data"))
             withFile += fs::exists(RemarkDir() + name + ".rtf");
         EXPECT_EQ(std::to_string(withFile), value("select count(*) from case_data"));
+        if (restore) {
+            const auto names = column("select remarkFile || '.rtf' from case_data");
+            const std::set<std::string> named(names.begin(), names.end());
+            for (const auto& [file, bytes] : Files(RemarkDir())) EXPECT_TRUE(named.count(file)) << file;
+            EXPECT_EQ(Files(RemarkDir()).size(), named.size());
+        }
+        // Names that came as bytes are stored as valid text without the NUL.
+        EXPECT_EQ(value("select name || ' ' || typeof(name) from case_data where dateY = 1993"), "张三 text");
+        EXPECT_EQ(value("select name || ' ' || typeof(name) from case_data where dateY = 1994"), "李四 text");
         TRecordData next = SampleCase();
-        EXPECT_EQ(base.InsertCase(next), restore ? 501 : 21);
+        EXPECT_EQ(base.InsertCase(next), restore ? 501 : 23);
     }
 }
 

@@ -342,3 +342,163 @@ TEST_F(TwoCopiesTest, RacedStartsNeverUndoTheOtherCopysCommand) {
 }
 
 }  // namespace qorvel
+
+namespace qorvel {
+
+namespace {
+
+// Runs the rest of a child process as a user who may only read what root
+// made (when the tests run as root; otherwise the files are made read-only).
+void OnlyReading(const std::vector<std::string>& files) {
+    if (geteuid() == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(6);
+        return;
+    }
+    for (const std::string& file : files)
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+}  // namespace
+
+// A lock file or gate that this copy cannot write (a folder in the gate's
+// place, files a start with sudo made) still tells the copies apart: a second
+// copy's command on the case data as a whole is refused while the first runs,
+// and the first copy's data stays as it was.
+TEST_F(TwoCopiesTest, ALockFileThatCannotBeWrittenStillTellsTheCopiesApart) {
+    TempDir backup;
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(backup.path() + "b/")) << base.lastError;
+        Store(base, 200, "后");
+    }
+    const std::string lock = dbPath() + ".lock", gate = lock + ".gate";
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // before either copy starts
+        bool readOnly;               // the second copy may only read the lock files
+    };
+    const std::vector<Case> cases = {
+        {"a folder as the gate",
+         [&] {
+             fs::remove(gate);
+             fs::create_directory(gate);
+         },
+         false},
+        {"lock files it may only read", [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(gate);
+        fs::remove(lock);
+        c.make();
+        MRecordBase first;
+        ASSERT_EQ(first.OpenDatabase(dbPath(), false), 0) << first.lastError;
+        EXPECT_EQ(first.FolderLockMissing(), "");
+        if (c.readOnly) {
+            for (const std::string& dir : {home.path(), home.path() + "dat/", RemarkDir()})
+                fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+        }
+        Child second([&] {
+            if (c.readOnly) OnlyReading({lock, gate});
+            MRecordBase base;
+            const int opened = base.OpenDatabase(dbPath(), false);
+            const bool restored = base.RestoreDatabase(backup.path() + "b/");
+            return std::to_string(opened) + "|" + base.FolderLockMissing() + "|" + (restored ? "restored" : "refused") +
+                   "|" + base.lastError;
+        });
+        EXPECT_EQ(second.Join(), std::string("0||refused|") + kRefused);
+        EXPECT_EQ(value("select count(*) from case_data"), "300");
+        EXPECT_EQ(exchange::RtfFilesIn(RemarkDir()).size(), 300u);
+        // The first copy goes on saving into its own data.
+        TRecordData rec = SampleCase("又");
+        EXPECT_EQ(first.InsertCase(rec), 301) << first.lastError;
+        sql("delete from case_data where id = 301; update case_extra set primaryId = 300;");
+    }
+}
+
+// A folder lock that cannot be had at all (its file can neither be made nor
+// read) is said, and refuses what it guards: the copy never acts as if it
+// were alone. A journal left behind is not carried out (it may be another
+// copy's command at work), every command on the case data as a whole is
+// refused, and saving and reading go on.
+TEST_F(TwoCopiesTest, AFolderLockThatCannotBeHadIsSaidAndRefusesWholeStoreCommands) {
+    {
+        StoppedCommand a(dbPath(), "import-commit", [&](MRecordBase& base) { base.ImportDatabase(source_, nullptr); });
+        ASSERT_TRUE(a.Stopped());
+    }  // killed
+    ASSERT_TRUE(fs::exists(Journal()));
+    fs::remove(dbPath() + ".lock");
+    fs::create_symlink(home.path() + "nowhere/lock", dbPath() + ".lock");
+
+    TempDir out;
+    MRecordBase base;
+    EXPECT_EQ(base.OpenDatabase(dbPath(), false), 0) << base.lastError;
+    EXPECT_EQ(base.FolderLockMissing().rfind("无法使用案例数据的文件锁：" + dbPath() + ".lock（", 0), 0u)
+        << base.FolderLockMissing();
+    EXPECT_EQ(base.RecoveryNotice(), "");
+    EXPECT_TRUE(fs::exists(Journal()));
+    EXPECT_EQ(PartFiles(RemarkDir()), 300);
+    const std::string refused =
+        "无法使用案例数据的文件锁，软件无法知道另一个窗口是否正在使用这些案例，此操作不能进行！";
+    EXPECT_FALSE(base.MayRunWholeStoreCommand());
+    EXPECT_EQ(base.lastError, refused);
+    EXPECT_FALSE(base.BackupDatabase(out.path() + "b/"));
+    EXPECT_EQ(base.lastError, refused);
+    EXPECT_FALSE(fs::exists(out.path() + "b"));
+    EXPECT_EQ(base.CompactDatabase(nullptr), 0);
+    EXPECT_EQ(base.lastError, refused);
+    TRecordData rec = SampleCase("存");
+    EXPECT_GT(base.InsertCase(rec), 0) << base.lastError;
+    ASSERT_TRUE(base.ReadCase(rec.id, rec));
+
+    // Once the lock can be had again, a lone start finishes the journal.
+    fs::remove(dbPath() + ".lock");
+    MRecordBase later;
+    EXPECT_EQ(later.OpenDatabase(dbPath(), false), 0) << later.lastError;
+    EXPECT_EQ(later.FolderLockMissing(), "");
+}
+
+// A start that finds the file held tells who holds it: a copy of the program
+// whose batch writes (it marks the folder lock while it does), or another
+// program.
+TEST_F(TwoCopiesTest, AHeldFileIsToldAsAnotherCopyOrAnotherProgram) {
+    {
+        MRecordBase writer;
+        ASSERT_EQ(writer.OpenDatabase(dbPath(), false), 0);
+        // A batch large enough to outgrow SQLite's page cache holds the file
+        // exclusively until it ends.
+        ASSERT_EQ(writer.OpenDb(), SQLITE_OK);
+        for (int i = 0; i < 3000; ++i) {
+            TRecordData rec = SampleCase("批" + std::to_string(i));
+            rec.remarkText = std::string(2000, 'x');
+            ASSERT_NE(writer.InsertCaseInOpenDb(rec), -1) << writer.lastError;
+        }
+        MRecordBase start;
+        EXPECT_EQ(start.TryOpenDatabase(dbPath(), false), MRecordBase::kBusy);
+        EXPECT_EQ(start.BusyWith(), MRecordBase::Busy::kOtherCopy);
+        EXPECT_EQ(start.WhyClosed(), "软件的另一个窗口正在处理案例数据，处理完之前不能读取或保存案例。");
+        writer.CloseDb(false);
+        EXPECT_EQ(start.TryOpenDatabase(dbPath(), false), 0) << start.lastError;
+        EXPECT_EQ(start.WhyClosed(), "");
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    MRecordBase start;
+    EXPECT_EQ(start.TryOpenDatabase(dbPath(), false), MRecordBase::kBusy);
+    EXPECT_EQ(start.BusyWith(), MRecordBase::Busy::kOtherProgram);
+    const std::string why =
+        "案例数据库正被其他程序占用，它放开之前不能读取或保存案例；放开后软件会自动打开案例库。（database is locked）";
+    EXPECT_EQ(start.WhyClosed(), why);
+    TRecordData rec = SampleCase("等");
+    EXPECT_EQ(start.InsertCase(rec), -1);
+    EXPECT_EQ(start.lastError, why);
+    sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(start.TryOpenDatabase(dbPath(), false), 0) << start.lastError;
+    EXPECT_GT(start.InsertCase(rec), 0) << start.lastError;
+}
+
+}  // namespace qorvel

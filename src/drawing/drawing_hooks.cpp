@@ -111,9 +111,14 @@ void LuckCurve(CVornEx& engine, DiagramCanvas& image, int fontSize) {
         DrawNotReadyNotice(*target);
         return;
     }
+    // The picture takes the size its font needs before it is drawn.
+    const LuckCurveFacts facts = engine.LuckCurveFactsOf();
+    const LuckCurveSize size = LuckCurvePictureSize(facts, fontSize);
+    if (size.Width != target->Width() || size.Height != target->Height())
+        target->Resize(size.Width, size.Height, nullptr);
     const MImagePlus::Attachment drawing = plus.AttachDC(*target);
     plus.SetTextRenderingHint(0);
-    DrawLuckCurves(plus, *target, engine.LuckCurveFactsOf(), fontSize);
+    DrawLuckCurves(plus, *target, facts, fontSize);
 }
 
 std::string LuckHover(const CVornEx& engine, const DiagramCanvas& image, int x, int y) {

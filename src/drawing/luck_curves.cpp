@@ -33,6 +33,17 @@ struct Point {
     double X = 0, Y = 0;
 };
 
+// The usual size of the picture.
+constexpr int kWidth = 3000;
+constexpr int kHeight = 400;
+// The least room between the age dots of neighbouring years, and between the
+// scale's numbers and the dots on the box's left edge.
+constexpr int kDotGap = 2;
+
+// The em of the picture's font, and the radius of an age dot at it.
+double PictureEm(int fontSize) { return TextMetrics::FacadeEm(fontSize + 1); }
+double DotRadius(double em) { return std::trunc(0.8 * em); }
+
 class LuckCurvePainter {
 public:
     LuckCurvePainter(MImagePlus& plus, PictureTarget& target, const LuckCurveFacts& facts, int fontSize)
@@ -51,7 +62,10 @@ public:
             rho_ = std::trunc(0.8 * tw_);
             canvas.Rectangle(0, 0, int(W), int(H));
         }
-        left_ = int(2 * tw_);
+        // The scale's widest number, right of the frame and clear of the age
+        // dots on the box's left edge.
+        scaleWidth_ = p_.TextWidth("90");
+        left_ = int(std::max(2 * tw_, std::ceil(kDotGap + scaleWidth_ + kDotGap + rho_)));
         top_ = int(2 * th_);
         right_ = int(W);
         bottom_ = int(H - 4 * th_);
@@ -88,7 +102,7 @@ private:
             const double y = top_ + (100 - n) * 0.1 * u;
             Line(left_ - 3, y, left_ + 3, y);
             const std::string text = std::to_string(n);
-            p_.TextOut(float(left_ - 3 - p_.TextWidth(text)), float(y - 0.5 * th_), text);
+            p_.TextOut(float(left_ - rho_ - kDotGap - p_.TextWidth(text)), float(y - 0.5 * th_), text);
         }
     }
 
@@ -199,7 +213,7 @@ private:
     const LuckCurveFacts& f_;
     const int start_;
     const int fontSize_;
-    double tw_ = 0, th_ = 0, rho_ = 0;
+    double tw_ = 0, th_ = 0, rho_ = 0, scaleWidth_ = 0;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, mid_ = 0;
     int pre_ = 0;  // the width of the years before the luck start
     std::optional<Point> minor_, annual_, overall_;
@@ -210,6 +224,25 @@ private:
 
 void DrawLuckCurves(MImagePlus& plus, PictureTarget& target, const LuckCurveFacts& facts, int fontSize) {
     LuckCurvePainter(plus, target, facts, fontSize).Draw();
+}
+
+LuckCurveSize LuckCurvePictureSize(const LuckCurveFacts& facts, int fontSize) {
+    const double em = PictureEm(fontSize);
+    // The box's left edge (the scale's numbers are at most an em wide), and
+    // the pitch that keeps neighbouring dots apart.
+    const double left = std::max(2 * em, std::ceil(kDotGap + em + kDotGap + DotRadius(em)));
+    const double pitch = 2 * DotRadius(em) + kDotGap + 1;  // one pixel for the whole-pixel places
+    const int before = CurveStartAge(facts) - 1;
+    // The hundred years from the luck start, and the years before it (50
+    // pixels for one year, else as spaced as the others).
+    const double plot = before == 0 ? 100 * pitch : std::max(pitch * (before + 100), 100 * pitch + 50);
+    LuckCurveSize size;
+    size.Width = std::max(kWidth, int(std::ceil(left + plot)));
+    // Two ems above the plot for the legend, four under it for the three
+    // lines of each step: they fit the usual height at every font the
+    // settings offer.
+    size.Height = kHeight;
+    return size;
 }
 
 std::string LuckCurveHover(const PictureTarget& target, const LuckCurveFacts& facts, int x, int y) {

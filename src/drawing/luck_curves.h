@@ -11,8 +11,17 @@
 namespace qorvel {
 
 // Draws the curves on the target, to which the facade is attached. The
-// picture's fonts are 宋体 at fontSize + 1.
+// picture's fonts are 宋体 at fontSize + 1; the scale's numbers stand clear of
+// the age dots on the box's left edge.
 void DrawLuckCurves(MImagePlus& plus, PictureTarget& target, const LuckCurveFacts& facts, int fontSize);
+
+// The size the picture needs at that font: 3000 × 400 while the age dots of
+// neighbouring years stand apart there, else as wide as keeps them apart (a
+// large font, or a late luck start that shows many years before it).
+struct LuckCurveSize {
+    int Width = 0, Height = 0;
+};
+LuckCurveSize LuckCurvePictureSize(const LuckCurveFacts& facts, int fontSize);
 
 // The hover text at (x, y) of a luck-curve picture of the target's size; its
 // box is measured with the picture canvas's 宋体 9 (not with the curves' font).

@@ -3,6 +3,7 @@
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_yun_shi.h"
+#include "mainwindow/screen_fit.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
@@ -12,8 +13,11 @@ void TFrmMain::TBtoYunShiClick() {
         prompts_.Message("请先排一个正确的盘", "排盘", Prompts::Icon::Information);
         return;
     }
-    if (!FrmYunShi)
+    if (!FrmYunShi) {
         FrmYunShi = new TFrmYunShi(*gVornEx, ShownMonthLink{&flowYear, &flowMonth}, prompts_, desktop_, this);
+        // Beside the input panel, which stays usable for the next cast.
+        qorvel::PlaceBeside(FrmYunShi, PanInputScroll);
+    }
     FrmYunShi->show();
     FrmYunShi->raise();
     FrmYunShi->activateWindow();

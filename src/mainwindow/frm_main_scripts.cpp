@@ -22,6 +22,7 @@
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/plain_copy_edit.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/bounded_text.h"
 #include "platform/encoding.h"
@@ -245,7 +246,7 @@ void TFrmMain::BuildScriptPage() {
     BuildScriptListMenu();
     split->addWidget(left);
 
-    RedtParser = new QTextEdit;
+    RedtParser = new PlainCopyEdit;
     RedtParser->setObjectName("RedtParser");
     RedtParser->setAcceptRichText(false);
     redtParserSink_ = std::make_unique<QtRichText>(RedtParser);

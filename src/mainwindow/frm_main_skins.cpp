@@ -1,7 +1,9 @@
 // Skins: Qt style sheets kept as skins/<name>.skn, chosen under 界面风格.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +72,27 @@ void ShowArrowsAsText(const QWidget& window, bool asText) {
     }
 }
 
+// Puts a sheet on the application (none for an empty one). A sheet that
+// follows another leaves the widgets that inherit their font from the
+// window the application's default font instead (the input panel's rows
+// shrink, and stay so under 系统默认): the old sheet goes first, the window
+// hands its own font down again, and only then does the new one go on.
+void HandDownFont(QWidget& parent) {
+    for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) continue;
+        // The arrows shown as text take their size from the sheet.
+        const bool sheetFont = child->property("skinArrow").isValid();
+        if (!sheetFont && !child->testAttribute(Qt::WA_SetFont) && child->font() != parent.font())
+            child->setFont(parent.font());
+        HandDownFont(*child);
+    }
+}
+
+void ApplySheet(QWidget& window, const QString& sheet) {
+    qApp->setStyleSheet(sheet);
+    HandDownFont(window);
+}
+
 std::string CaptionOf(const QAction* item) { return item->data().toList().value(1).toString().toStdString(); }
 int TagOf(const QAction* item) { return item->data().toList().value(0).toInt(); }
 
@@ -86,23 +109,26 @@ void TFrmMain::BuildSkinMenu(QMenu* menu) {
     if (!menu) return;
     MarkUnskinnedPanes();
     menu->clear();
+    // The skins in the order of their names, whatever order the folder lists them in.
+    std::vector<std::string> captions;
     std::error_code ec;
     fs::directory_iterator files(fs::path(gProgramFolder + kSkinFolder), ec);
-    int found = 0;
     if (!ec) {
         for (const fs::directory_entry& file : files) {
             const fs::path& p = file.path();
             if (file.is_directory(ec) || p.extension() != ".skn") continue;
             const std::string fileName = p.filename().string();
-            const std::string caption = fileName.substr(0, fileName.find('.'));
-            QAction* item = menu->addAction(QString::fromStdString(caption).replace('&', QStringLiteral("&&")));
-            item->setCheckable(true);
-            item->setData(QVariantList{kSkinItem, QString::fromStdString(caption)});
-            connect(item, &QAction::triggered, this, [this, item] { SkinItemClick(item); });
-            ++found;
+            captions.push_back(fileName.substr(0, fileName.find('.')));
         }
     }
-    if (found == 0) return;
+    if (captions.empty()) return;
+    std::sort(captions.begin(), captions.end());
+    for (const std::string& caption : captions) {
+        QAction* item = menu->addAction(QString::fromStdString(caption).replace('&', QStringLiteral("&&")));
+        item->setCheckable(true);
+        item->setData(QVariantList{kSkinItem, QString::fromStdString(caption)});
+        connect(item, &QAction::triggered, this, [this, item] { SkinItemClick(item); });
+    }
     menu->addSeparator();
     QAction* plain = menu->addAction(QStringLiteral("系统默认"));
     plain->setObjectName("Opt_SkinDefault");
@@ -120,7 +146,7 @@ void TFrmMain::SkinItemClick(QAction* item) {
         a->setChecked(a == item);
     }
     if (TagOf(item) == kDefaultItem) {
-        qApp->setStyleSheet(QString());
+        ApplySheet(*this, QString());
         ShowArrowsAsText(*this, false);
         settings_.skinned = false;
         if (gMainIni) gMainIni->WriteBool("window", "skined", false);
@@ -136,7 +162,7 @@ void TFrmMain::SkinItemClick(QAction* item) {
         return;
     }
     ShowArrowsAsText(*this, true);
-    qApp->setStyleSheet(WithOwnPanes(*this, sheet));
+    ApplySheet(*this, WithOwnPanes(*this, sheet));
     settings_.skinned = true;
     settings_.skinName = name;
     if (gMainIni) {
@@ -171,7 +197,7 @@ void TFrmMain::ActivateSkin() {
     if (!skinPending_) return;
     skinPending_ = false;
     ShowArrowsAsText(*this, true);
-    qApp->setStyleSheet(WithOwnPanes(*this, QString::fromStdString(skinSheet_)));
+    ApplySheet(*this, WithOwnPanes(*this, QString::fromStdString(skinSheet_)));
 }
 
 }  // namespace qorvel

@@ -19,17 +19,21 @@
 #include "mainwindow/frm_quick_rep.h"
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
+#include "texts/string_ids.h"
+#include "texts/string_table.h"
+#include "texts/text_completeness.h"
 #include "windowmodels/prompts.h"
 
 namespace qorvel {
 
 QPointer<TFrmPrint> FrmPrint;
 
+QORVEL_TEXT_USES(kPrintTexts, StringIds(text_id::PrintFailedNoPrinter, text_id::PrintFailedNoPrinter));
+
 namespace {
 
 constexpr const char* kPageLabel = "第%d页，共%d页 ";
 constexpr const char* kRangeError = "页码选择错误：结束页码必须大于开始页码，并且页码要大于0！";
-constexpr const char* kPrintError = "打印错误，请检查打印设备！";
 constexpr const char* kPrintErrorCaption = "打印错误";
 constexpr int kZoomStep = 10;
 constexpr int kZoomMax = 200;
@@ -204,7 +208,8 @@ void TFrmPrint::ToolBtoPrtClick() {
         std::unique_ptr<QPrinter> job = JobPrinter(printer_);
         printed = rep_->Print(*job);
     }
-    if (!printed) prompts_.Message(kPrintError, kPrintErrorCaption, Prompts::Icon::Error);
+    // With no printer the print fails: the message says where printing to a file is chosen.
+    if (!printed) prompts_.Message(LoadStr(text_id::PrintFailedNoPrinter), kPrintErrorCaption, Prompts::Icon::Error);
 }
 
 }  // namespace qorvel

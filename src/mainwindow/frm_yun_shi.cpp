@@ -46,9 +46,11 @@ constexpr const char* kPrintErrorCaption = "打印错误";
 constexpr int kYears = 150;
 constexpr int kYearItemWhenOutside = 31;
 constexpr int kHintReshowMs = 300;
-// The window's width at step 0, and the least height of the luck picture's box.
+// The window's width at step 0, and the least height of the month picture's box.
 constexpr int kDesignWidth = 1204;
-constexpr int kLeastLuckHeight = 160;
+constexpr int kLeastDailyHeight = 120;
+// The least width: the boxes and a good part of both pictures.
+constexpr int kLeastWidth = 600;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -68,7 +70,11 @@ PictureLabel::PictureLabel(int width, int height, QWidget* parent) : QLabel(pare
     Refresh();
 }
 
-void PictureLabel::Refresh() { setPixmap(QPixmap::fromImage(Canvas.Image)); }
+void PictureLabel::Refresh() {
+    // The picture may have taken another size for its font.
+    if (size() != Canvas.Image.size()) setFixedSize(Canvas.Image.size());
+    setPixmap(QPixmap::fromImage(Canvas.Image));
+}
 
 void PictureLabel::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }
 void PictureLabel::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(event); }
@@ -91,9 +97,12 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     font.setPointSize(11);
     setFont(font);
 
+    // The luck picture takes the height; the hint and the month boxes share
+    // one row, so that the luck picture shows whole beside the main window's
+    // input panel at every font step.
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(5, 0, 5, 5);
-    column->setSpacing(4);
+    column->setContentsMargins(5, 2, 5, 5);
+    column->setSpacing(3);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName("ScrollBox1");
@@ -101,12 +110,8 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     Image1->setObjectName("Image1");
     Image1->setMouseTracking(true);
     ScrollBox1->setWidget(Image1);
-    // The whole height of the luck picture while the screen has room for it;
-    // on a low screen (a large font step) the picture scrolls up and down too.
-    ScrollBox1->setMaximumHeight(Image1->height() + ScrollBox1->horizontalScrollBar()->sizeHint().height() +
-                                 2 * ScrollBox1->frameWidth());
-    ScrollBox1->setMinimumHeight(kLeastLuckHeight);
-    column->addWidget(ScrollBox1, 1);
+    FitLuckBoxHeight();
+    column->addWidget(ScrollBox1);
 
     Label1 = new QLabel(kHintText, this);
     Label1->setObjectName("Label1");
@@ -114,16 +119,16 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     QPalette blue = Label1->palette();
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     Label1->setPalette(blue);
-    column->addWidget(Label1);
+    // On two lines where the room beside the input panel is narrow (a large font step).
+    Label1->setWordWrap(true);
 
+    // Between the luck picture's hint and the boxes of the month's picture.
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");
-    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShape(QFrame::VLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    column->addWidget(Bevel1);
 
     auto* boxes = new QHBoxLayout();
-    boxes->addStretch(1);
     CboMonth = new QComboBox(this);
     CboMonth->setObjectName("CboMonth");
     for (int m = 1; m <= 12; ++m) CboMonth->addItem(QString::number(m) + "月");
@@ -134,13 +139,25 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     CboYear->setObjectName("CboYear");
     CboYear->setMaxVisibleItems(25);
     CboYear->setMinimumWidth(97);
+    boxes->addWidget(Label1, 1);
+    boxes->addWidget(Bevel1);
     boxes->addWidget(CboMonth);
     boxes->addWidget(CboYear);
     column->addLayout(boxes);
 
-    ImgLiuRi = new PictureLabel(1172, 227, this);
+    ScrollBox2 = new QScrollArea(this);
+    ScrollBox2->setObjectName("ScrollBox2");
+    ImgLiuRi = new PictureLabel(1172, 227, nullptr);
     ImgLiuRi->setObjectName("ImgLiuRi");
-    column->addWidget(ImgLiuRi);
+    ScrollBox2->setWidget(ImgLiuRi);
+    // The month's picture whole while the window is high enough; a window
+    // narrower than it (beside the main window's input panel) scrolls it
+    // sideways, and a low one (a large font step) up and down, the luck
+    // picture keeping its whole height.
+    ScrollBox2->setMaximumHeight(ImgLiuRi->height() + ScrollBox2->horizontalScrollBar()->sizeHint().height() +
+                                 2 * ScrollBox2->frameWidth());
+    ScrollBox2->setMinimumHeight(kLeastDailyHeight);
+    column->addWidget(ScrollBox2, 1);
 
     PopYunShi = new QMenu(this);
     MenuItem2 = PopYunShi->addAction("复制");
@@ -180,7 +197,8 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     // cut to the screen, and centred with its frame.
     const QSize least = column->totalMinimumSize();
     resize(std::max(least.width(), kDesignWidth),
-           least.height() - ScrollBox1->minimumHeight() + ScrollBox1->maximumHeight());
+           least.height() - ScrollBox2->minimumHeight() + ScrollBox2->maximumHeight());
+    setMinimumWidth(kLeastWidth);
     FitToScreen(this);
     CentreOnScreen(this);
 }
@@ -207,7 +225,15 @@ void TFrmYunShi::DrawLuckCurves() {
     luckFacts_ = engine_.LuckCurveFactsOf();
     engine_.DrawLuckCurve(Image1->Canvas, FormFontSize());
     Image1->Refresh();
+    FitLuckBoxHeight();
     hasChart_ = true;
+}
+
+void TFrmYunShi::FitLuckBoxHeight() {
+    // The whole height of the luck picture, its lines under the steps
+    // included; the month's picture gives way first.
+    ScrollBox1->setFixedHeight(Image1->height() + ScrollBox1->horizontalScrollBar()->sizeHint().height() +
+                               2 * ScrollBox1->frameWidth());
 }
 
 void TFrmYunShi::ShowChart() {

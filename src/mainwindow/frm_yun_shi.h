@@ -74,11 +74,12 @@ public:
 
     // ---- controls ----------------------------------------------------------------
     QScrollArea* ScrollBox1;
-    PictureLabel* Image1;  // 3000 × 400: the luck curves
+    PictureLabel* Image1;  // the luck curves: 3000 × 400, wider at a large font
     QLabel* Label1;
     QFrame* Bevel1;
-    QComboBox* CboMonth;     // "1月" … "12月"
-    QComboBox* CboYear;      // 150 years from the birth year
+    QComboBox* CboMonth;  // "1月" … "12月"
+    QComboBox* CboYear;   // 150 years from the birth year
+    QScrollArea* ScrollBox2;
     PictureLabel* ImgLiuRi;  // 1172 × 227: the daily curves
     QMenu* PopYunShi;
     QAction* MenuItem2;  // 复制
@@ -119,6 +120,7 @@ protected:
 private:
     void FormCreate();
     void DrawLuckCurves();
+    void FitLuckBoxHeight();
     void ReleaseDailyCurves();
     void DrawChosenMonth();
     void Image1MouseDown(QMouseEvent* event);

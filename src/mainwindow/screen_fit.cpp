@@ -203,6 +203,27 @@ void CentreOnScreen(QWidget* window) {
                  area.top() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
+void PlaceBeside(QWidget* window, const QWidget* keep) {
+    if (!keep || !keep->isVisible()) {
+        CentreOnScreen(window);
+        return;
+    }
+    const QRect area = AvailableArea(window);
+    const QRect kept(keep->mapToGlobal(QPoint(0, 0)), keep->size());
+    const int leftRoom = std::max(0, kept.left() - area.left());
+    const int rightRoom = std::max(0, area.right() - kept.right());
+    const bool right = rightRoom >= leftRoom;
+    const QSize extra = FrameExtra(window);
+    QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (QLayout* layout = window->layout()) least = least.expandedTo(layout->totalMinimumSize());
+    const QSize size = QSize(std::max((right ? rightRoom : leftRoom) - extra.width(), least.width()),
+                             std::max(area.height() - extra.height(), least.height()))
+                           .boundedTo(area.size() - extra);
+    window->resize(size);
+    const int outerWidth = size.width() + extra.width();
+    window->move(right ? std::max(area.left(), area.right() + 1 - outerWidth) : area.left(), area.top());
+}
+
 ContentScrollArea::ContentScrollArea(QWidget* contents, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

@@ -58,6 +58,13 @@ void WatchLeastSize(QWidget* widget, std::function<void()> refit);
 // screen.
 void CentreOnScreen(QWidget* window);
 
+// Puts a top-level window, frame included, into the larger part of the
+// available area left or right of `keep` (a part of another window that must
+// stay in sight and usable), as wide as that part and as high as the area,
+// but never smaller than the window's least size. Without a visible `keep`
+// the window is centred. Call it once the window is built and sized.
+void PlaceBeside(QWidget* window, const QWidget* keep);
+
 // A scroll area that asks for the whole size of its contents, so a window
 // keeps its layout's size while the screen holds it and scrolls its contents
 // when FitToScreen cuts it.

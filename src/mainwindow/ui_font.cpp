@@ -73,12 +73,17 @@ bool MUiFont::MeasureGlyphRatio(int size, double& w, double& h) {
     if (bitmap_.isNull()) bitmap_ = QImage(50, 50, QImage::Format_ARGB32_Premultiplied);
     QFontMetrics m0(MeasuringFont(size), &bitmap_);
     int w0 = m0.horizontalAdvance(kGlyph), h0 = m0.height();
-    int t = size + step_;
-    if (t < kMinSize || t > kMaxSize || w0 <= 0 || h0 <= 0) return false;
+    if (size + step_ < kMinSize || size + step_ > kMaxSize || w0 <= 0 || h0 <= 0) return false;
+    const int t = SteppedSize(size);
     QFontMetrics m1(MeasuringFont(t), &bitmap_);
     w = double(m1.horizontalAdvance(kGlyph)) / w0;
     h = double(m1.height()) / h0;
     return true;
+}
+
+int MUiFont::SteppedSize(int size) const {
+    const int t = size + step_;
+    return step_ < 0 ? std::max(t, std::min(size, kLeastTextPoints)) : t;
 }
 
 int MUiFont::GlyphWidth(int size) {
@@ -91,16 +96,17 @@ bool MUiFont::ApplyFormFont(QWidget* form, const QStringList* skip) {
     if (!form || step_ == 0) return false;
     int s = FontSizeOf(form);
     if (s <= 0 || s + step_ < kMinSize || s + step_ > kMaxSize) return false;
+    const int t = SteppedSize(s);
     skip_ = skip ? *skip : QStringList();
     // A skipped widget keeps its font even though its parent's font changes.
     for (const QString& name : std::as_const(skip_))
         for (QWidget* w : form->findChildren<QWidget*>(name)) SetFontSize(w, FontSizeOf(w));
     double w = 1.0, h = 1.0;
     MeasureGlyphRatio(s, w, h);
-    ScaleControl(form, w, h, s + step_);
+    ScaleControl(form, w, h, t);
 
     QFont ScreenFont(QStringLiteral("宋体"));
-    ScreenFont.setPointSize(s + step_);
+    ScreenFont.setPointSize(t);
     if (menuSwitch_) QApplication::setFont(ScreenFont, "QMenu");
     QToolTip::setFont(ScreenFont);
     return true;
@@ -113,7 +119,7 @@ void MUiFont::ScaleControl(QWidget* c, double w, double h, int size) {
         int childSize = size;
         if (b > 0) {
             MeasureGlyphRatio(b, w, h);  // keeps w and h when it fails
-            childSize = b + step_;
+            childSize = SteppedSize(b);
         }
         for (QWidget* child : children)
             if (!child->isWindow()) ScaleControl(child, w, h, childSize);
@@ -121,9 +127,12 @@ void MUiFont::ScaleControl(QWidget* c, double w, double h, int size) {
     if (!skip_.contains(c->objectName()) || c->objectName().isEmpty()) {
         ScaleBounds(c, w, h);
         if (c->testAttribute(Qt::WA_SetFont) && c->font().pixelSize() > 0) {
-            // A text set in pixels (the tips) grows as the glyph grows.
+            // A text set in pixels (the tips) grows as the glyph grows, and
+            // shrinks no further than the least size.
             QFont f = c->font();
-            f.setPixelSize(std::max(1, int(f.pixelSize() * h + 0.5)));
+            const int least = (kLeastTextPoints * c->logicalDpiY() + 36) / 72;
+            const int scaled = std::max(1, int(f.pixelSize() * h + 0.5));
+            f.setPixelSize(step_ < 0 ? std::max(scaled, std::min(f.pixelSize(), least)) : scaled);
             c->setFont(f);
         } else {
             SetFontSize(c, size);

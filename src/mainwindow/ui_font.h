@@ -8,10 +8,15 @@ class QWidget;
 
 namespace qorvel {
 
+// The least size, in points, that a negative step shrinks a text to: smaller
+// CJK glyphs cannot be read. A text already smaller keeps its own size.
+inline constexpr int kLeastTextPoints = 8;
+
 // The font scaler: enlarges or shrinks a whole form by a number of font steps
-// (iFontSizeVar of dat/pan.ini [set]). Every widget's font grows by the step;
-// widgets that no layout places, and the form itself, grow in the proportion
-// in which the glyph "国" grows. Layouts place the rest from the new fonts.
+// (iFontSizeVar of dat/pan.ini [set]). Every widget's font grows by the step,
+// and shrinks by it down to kLeastTextPoints; widgets that no layout places,
+// and the form itself, grow in the proportion in which the glyph "国" grows.
+// Layouts place the rest from the new fonts.
 class MUiFont {
 public:
     // Reads iFontSizeVar and bChangeMenuSize once, from dat/pan.ini of the
@@ -21,6 +26,8 @@ public:
     MUiFont(int step, bool ChangeMenuSize);
 
     int step() const { return step_; }
+    // The size a text of `size` points takes at the step.
+    int SteppedSize(int size) const;
     bool ChangeMenuSize() const { return menuSwitch_; }
 
     // Scales one form; widgets named in `skip` keep their own font and

@@ -15,6 +15,7 @@
 #include "drawing/cal_liu_ri.h"
 #include "drawing/image_canvas.h"
 #include "drawing/luck_curves.h"
+#include "drawing/text_metrics.h"
 #include "drawing_fixture.h"
 
 namespace qorvel {
@@ -162,6 +163,58 @@ TEST(LuckCurves, LegendAndScale) {
     EXPECT_TRUE(middle);
 }
 
+// At each font the window draws with (8 at the smallest steps, 11 at step 0,
+// 16 at +5, 21 at +10) and for early and late luck starts: the picture is
+// wide enough that the dots of neighbouring years stand apart, the scale's
+// numbers stand clear of the dots on the box's left edge, and the three
+// lines under each step lie within the picture.
+TEST(LuckCurves, DotsAndLabelsStandApartAtEveryFontStep) {
+    for (const int fontSize : {8, 11, 16, 21}) {
+        for (const int start : {1, 2, 10, 31}) {
+            SCOPED_TRACE("font " + std::to_string(fontSize) + " start " + std::to_string(start));
+            const LuckCurveFacts f = Facts(start);
+            const LuckCurveSize size = LuckCurvePictureSize(f, fontSize);
+            EXPECT_GE(size.Width, 3000);
+            EXPECT_EQ(size.Height, 400);
+            RecordingTarget t(size.Width, size.Height);
+            MImagePlus plus;
+            {
+                const MImagePlus::Attachment drawing = plus.AttachDC(t);
+                DrawLuckCurves(plus, t, f, fontSize);
+            }
+            const double em = TextMetrics::FacadeEm(fontSize + 1);
+            // The dots, left to right (age 1 of a start at 2 is dotted twice on one spot).
+            std::vector<RecordedCall> dots = t.CallsOf("FillEllipse");
+            ASSERT_GE(dots.size(), 99u);
+            for (size_t i = 1; i < dots.size(); ++i) {
+                if (dots[i].Coords == dots[i - 1].Coords) continue;
+                const double gap = dots[i].Coords[0] - (dots[i - 1].Coords[0] + dots[i - 1].Coords[2]);
+                ASSERT_GE(gap, 1) << "dots " << i - 1 << " and " << i << " at " << dots[i].Coords[0];
+            }
+            // The scale's numbers: within the picture, left of the first dot.
+            int scale = 0;
+            for (const RecordedCall& c : t.CallsOf("DrawText")) {
+                if (c.TextColour != clBlack || c.Text.size() != 2 || c.Text[1] != '0') continue;
+                ++scale;
+                EXPECT_GE(c.Coords[0], 0) << c.Text;
+                EXPECT_LT(c.Coords[0] + c.Text.size() * em / 2, dots.front().Coords[0]) << c.Text;
+            }
+            EXPECT_EQ(scale, 9);
+            // The lines under the steps: whole within the picture.
+            int ages = 0;
+            for (const RecordedCall& c : t.CallsOf("DrawText")) {
+                if (c.TextColour != clBlack || c.Text.find("岁") == std::string::npos) continue;
+                ++ages;
+                EXPECT_LE(c.Coords[1] + em, size.Height) << c.Text;
+            }
+            EXPECT_EQ(ages, 10);
+        }
+    }
+    // At the usual font the usual size holds for the luck starts of most charts.
+    EXPECT_EQ(LuckCurvePictureSize(Facts(10), 11).Width, 3000);
+    EXPECT_GT(LuckCurvePictureSize(Facts(10), 21).Width, 3000);
+}
+
 // ---- the daily curves --------------------------------------------------------------
 
 class DailyCurves : public ::testing::Test {
@@ -271,6 +324,12 @@ TEST_F(FortuneCast, RecordedCallsMatchTheGoldenFiles) {
     daily.BindImage(&month, &data);
     ASSERT_TRUE(daily.DrawDailyCurves(2024, 5, kFontSize));
     CompareWithGolden(month.Lines(), "daily_curves_male_2000.txt");
+
+    // At a large font the picture takes the width its dots need.
+    RecordingTarget large(3000, 400);
+    engine->DrawLuckCurve(large, 21);
+    EXPECT_EQ(large.Width(), LuckCurvePictureSize(engine->LuckCurveFactsOf(), 21).Width);
+    EXPECT_GT(large.Width(), 3000);
 
     // The engine's hover reads the same chart.
     std::string text;

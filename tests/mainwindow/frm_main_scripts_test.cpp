@@ -8,7 +8,10 @@
 #include <thread>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -107,6 +110,26 @@ TEST_F(MainScriptsTest, RunsTickedScriptsInOrderWithRedHeaders) {
     // The global survives into the next run.
     f.ToolButton1->click();
     EXPECT_NE(Pane().find("甲2"), std::string::npos) << Pane();
+}
+
+// Select all and copy in the pane after a run (red headers, black lines):
+// the clipboard gets the plain text and nothing else, however long the run.
+TEST_F(MainScriptsTest, SelectAllAndCopyPutsPlainTextOnly) {
+    WriteScripts({{"甲", "for i = 1, 200 do 输出('第' .. i .. '行') end"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    QApplication::clipboard()->clear();
+    f.RedtParser->setFocus();
+    QTest::keyClick(f.RedtParser, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.RedtParser, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(data->text(), f.RedtParser->toPlainText());
+    EXPECT_NE(data->text().indexOf(QStringLiteral("第200行")), -1);
 }
 
 TEST_F(MainScriptsTest, AFailingScriptShowsLuasMessageAndThePaneShowsTheRunUpToIt) {

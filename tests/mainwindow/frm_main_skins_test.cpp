@@ -191,6 +191,43 @@ TEST_F(SkinMenuTest, ShippedSkinsAreListedAndTheChoiceIsKept) {
     EXPECT_TRUE(prompts.calls.empty());
 }
 
+// The menu lists the skins in the order of their names, whatever order the
+// folder gives them in.
+TEST_F(SkinMenuTest, SkinsAreListedInTheOrderOfTheirNames) {
+    for (const char* name : {"中", "a", "B", "zz"})
+        std::ofstream(Skin(std::string(name) + ".skn")) << "QPushButton { color: #000000; }";
+    start();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"B", "Mx1", "a", "zz", "中", "墨夜", "青瓷", "-", "系统默认*"}));
+}
+
+// 系统默认 → 墨夜 → 青瓷 → 系统默认 leaves the input panel as tall as it was:
+// every row at its height, the year field and 排八字 where they were, and the
+// panel in the window's own font.
+TEST_F(SkinMenuTest, ARoundTripThroughTwoSkinsKeepsTheInputPanel) {
+    TFrmMain& f = start();
+    f.resize(1366, 740);
+    QApplication::processEvents();
+    // The top and the height of each widget (a skin's padding may move a
+    // width by a pixel; the rows must not shrink).
+    auto rows = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (QWidget* w : std::initializer_list<QWidget*>{f.PanInput->EdtYear, f.PanInput->BtnPai})
+            out.emplace_back(w->mapTo(&f, QPoint(0, 0)).y(), w->height());
+        for (QWidget* w : f.PanInput->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            out.emplace_back(w->y(), w->height());
+        return out;
+    };
+    const auto before = rows();
+    const QFont font = f.font();
+    for (const char* name : {"墨夜", "青瓷", "系统默认"}) {
+        Item(name)->trigger();
+        QApplication::processEvents();
+        // Under each skin the panel keeps the window's font.
+        EXPECT_EQ(f.PanInput->EdtYear->font(), font) << name;
+    }
+    EXPECT_EQ(rows(), before);
+}
+
 TEST_F(SkinMenuTest, ASecondDotHidesTheFileAndTheClickUnticksAgain) {
     std::ofstream(Skin("a.b.skn")) << "QPushButton { color: #000000; }";
     TFrmMain& f = start();

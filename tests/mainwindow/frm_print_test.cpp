@@ -309,8 +309,8 @@ TEST_F(PrintTest, PrintedChartKeepsTheColumnsOfItsTables) {
         for (double left : *column) EXPECT_NEAR(left, column->front(), 0.6) << "hexagram";
 }
 
-// A print that fails holds no printer: 打印设置 then prints to a file in the
-// same window, and so does 打印 after it.
+// A print that fails (no printer) says where to go, and holds no printer:
+// 打印设置 then prints to a file in the same window, and so does 打印 after it.
 TEST_F(PrintTest, PrintToFileWorksAfterAFailedPrint) {
     TFrmMain& f = start();
     f.Redt->setPlainText(NumberedLines(30));
@@ -322,7 +322,10 @@ TEST_F(PrintTest, PrintToFileWorksAfterAFailedPrint) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             prompts.clear();
             w.findChild<QAction*>("ToolBtoPrt")->trigger();
-            EXPECT_EQ(prompts.LastText(), "打印错误，请检查打印设备！");
+            // The message says where printing to a file is chosen.
+            EXPECT_EQ(prompts.LastText(),
+                      "打印没有完成，请检查打印设备。如果没有打印机，请点“打印设置”，在打印机中选择“打印到文件(PDF)”，"
+                      "把内容存成PDF文件。");
             EXPECT_EQ(prompts.calls.back().caption, "打印错误");
             EXPECT_NE(w.ReportPrinter().printerState(), QPrinter::Active);
         }

@@ -258,9 +258,10 @@ TEST_F(FortuneWindowTest, ScreenshotShowsBothPicturesUnclipped) {
     QApplication::processEvents();
     // Every control lies inside the window, the boxes beside each other above the daily picture.
     // (On a screen narrower than the window its contents scroll: inside them.)
-    for (QWidget* c : std::vector<QWidget*>{w.ScrollBox1, w.Label1, w.CboMonth, w.CboYear, w.ImgLiuRi})
+    for (QWidget* c : std::vector<QWidget*>{w.ScrollBox1, w.Label1, w.CboMonth, w.CboYear, w.ScrollBox2})
         EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry())) << c->objectName().toStdString();
-    EXPECT_LE(w.CboYear->geometry().bottom(), w.ImgLiuRi->geometry().top());
+    EXPECT_LE(w.CboYear->geometry().bottom(), w.ScrollBox2->geometry().top());
+    EXPECT_GE(w.ScrollBox2->viewport()->height(), w.ImgLiuRi->height());
     EXPECT_LE(w.CboMonth->geometry().right(), w.CboYear->geometry().left());
     EXPECT_GE(w.ScrollBox1->viewport()->height(), 400);
     const QImage shot = w.grab().toImage();

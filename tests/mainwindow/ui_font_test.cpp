@@ -94,6 +94,44 @@ TEST(MUiFont, ScalesFontsAndFreeGeometryButNotSkippedWidgets) {
     EXPECT_TRUE(f.picture->pixmap().isNull());  // drawn again by its owner
 }
 
+// A negative step shrinks a text to the least readable size and no further;
+// a text designed smaller keeps its size, and the form shrinks only as far
+// as its text does.
+TEST(MUiFont, NegativeStepsStopAtTheLeastReadableSize) {
+    struct Case {
+        int step, formSize, formAfter;
+    } const cases[] = {
+        {-1, 9, kLeastTextPoints},
+        {-5, 9, kLeastTextPoints},
+        {-2, 12, 10},
+        {-5, 12, kLeastTextPoints},
+        {-5, 20, 15},
+        {-3, 7, 7},
+    };
+    for (const Case& c : cases) {
+        Form f;
+        QFont big = f.form.font();
+        big.setPointSize(c.formSize);
+        f.form.setFont(big);
+        QFont pixels = f.free->font();
+        pixels.setPixelSize(13);
+        f.free->setFont(pixels);
+        MUiFont scaler(c.step, false);
+        EXPECT_EQ(scaler.SteppedSize(c.formSize), c.formAfter) << c.step << " " << c.formSize;
+        ASSERT_TRUE(scaler.ApplyFormFont(&f.form)) << c.step << " " << c.formSize;
+        EXPECT_EQ(f.form.font().pointSize(), c.formAfter) << c.step << " " << c.formSize;
+        EXPECT_EQ(f.edit->font().pointSize(), c.formAfter) << c.step << " " << c.formSize;
+        // A text set in pixels shrinks to the least size and no further.
+        const int least = (kLeastTextPoints * f.free->logicalDpiY() + 36) / 72;
+        EXPECT_GE(f.free->font().pixelSize(), std::min(13, least)) << c.step << " " << c.formSize;
+        EXPECT_LE(f.free->font().pixelSize(), 13) << c.step << " " << c.formSize;
+        // The form keeps its size when its text keeps its size.
+        if (c.formAfter == c.formSize) {
+            EXPECT_EQ(f.form.size(), QSize(400, 300)) << c.step;
+        }
+    }
+}
+
 TEST(MUiFont, RecommendedStepFollowsTheScreenWidth) {
     MUiFont scaler(0, false);
     EXPECT_EQ(scaler.RecommendedFontStep(9, 1920), 0);

@@ -1,18 +1,21 @@
 // Every window of the program on a 1366×768 screen at the interface font
-// steps 0, +2, +5 and the largest the settings offer (+10): the window and its
-// frame lie on the screen, each caption (label, check box, radio button) shown
-// has the width its font needs, no text is cut inside a list, a table or a
-// cell of the calendar, a short list shows all its rows, and every command
-// button lies whole in the visible part of its window without scrolling.
+// steps 0, +2, +5, the largest the settings offer (+10) and a small one (-5):
+// the window and its frame lie on the screen, each caption (label, check box,
+// radio button) shown has the width its font needs, no text is cut inside a
+// list, a table or a cell of the calendar, a short list shows all its rows,
+// every command button lies whole in the visible part of its window without
+// scrolling, and no text shown is smaller than the least readable size.
 // Runs on an offscreen screen of that size (the test
 // `mainwindow.WindowFit1366x768`, and without frames as
 // `mainwindow.WindowFit1366x768Unframed`); on another screen it is skipped.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,6 +53,7 @@
 #include "mainwindow/frm_tips.h"
 #include "mainwindow/frm_wnl.h"
 #include "mainwindow/frm_ya_yun.h"
+#include "mainwindow/frm_yun_shi.h"
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
 #include "platform/random.h"
@@ -75,7 +80,22 @@ struct Seen {
     std::vector<std::string> cutCaptions;
     std::vector<std::string> cutItems;       // texts cut in lists, tables and calendar cells
     std::vector<std::string> hiddenButtons;  // command buttons not whole in sight
+    std::vector<std::string> smallTexts;     // texts below the least readable size
 };
+
+// The least readable size in pixels on this screen.
+int LeastTextPixels(const QWidget* w) { return (kLeastTextPoints * w->logicalDpiY() + 36) / 72; }
+
+// A widget that shows text in its own font: a caption, a field, a list, a
+// pane, a button with a caption.
+bool ShowsText(const QWidget* w) {
+    if (!w->isVisible()) return false;
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->pixmap().isNull() && !label->text().isEmpty();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return !button->text().isEmpty();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QTabBar*>(w);
+}
 
 // A list of at most this many rows shows them all (a choice among the months,
 // the sexes, …); longer lists scroll.
@@ -137,6 +157,9 @@ void CutCalendarCells(const TFrmWnl& wnl, std::vector<std::string>& out) {
     if (!fits(QStringLiteral("星期一"), base + 3, h)) out.push_back("FrmWnl weekday head");
     EXPECT_FALSE(wnl.Page.Cells.empty());
     for (const MonthCell& cell : wnl.Page.Cells) {
+        if (std::min(cell.UpperSize, cell.LowerSize) < kLeastTextPoints)
+            out.push_back("FrmWnl cell \"" + cell.Upper + "\" drawn at " +
+                          std::to_string(std::min(cell.UpperSize, cell.LowerSize)) + " points");
         if (!fits(QString::fromStdString(cell.Upper), cell.UpperSize, h / 2))
             out.push_back("FrmWnl cell \"" + cell.Upper + "\"");
         if (!fits(QString::fromStdString(cell.Lower), cell.LowerSize, h - h / 2))
@@ -199,6 +222,8 @@ Seen Look(const QWidget* w) {
         if (HiddenButton(c))
             seen.hiddenButtons.push_back(c->objectName().toStdString() + " \"" +
                                          c->property("text").toString().toStdString() + "\"");
+        if (ShowsText(c) && QFontInfo(c->font()).pixelSize() < LeastTextPixels(c))
+            seen.smallTexts.push_back(Name(c) + " at " + std::to_string(QFontInfo(c->font()).pixelSize()) + " px");
     }
     if (auto* wnl = dynamic_cast<const TFrmWnl*>(w)) CutCalendarCells(*wnl, seen.cutItems);
     return seen;
@@ -294,7 +319,9 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
             tips.show();
             QApplication::processEvents();
             // The tips text grows with the step and never shrinks below its own size.
-            EXPECT_GE(QFontInfo(tips.MeoShow->font()).pixelSize(), 19);
+            if (step >= 0) {
+                EXPECT_GE(QFontInfo(tips.MeoShow->font()).pixelSize(), 19);
+            }
             watch.Look();
         });
         open([&] {
@@ -350,6 +377,7 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
         for (const std::string& c : s.cutCaptions) ADD_FAILURE() << "cut caption " << c;
         for (const std::string& c : s.cutItems) ADD_FAILURE() << "cut text " << c;
         for (const std::string& c : s.hiddenButtons) ADD_FAILURE() << "button out of sight " << c;
+        for (const std::string& c : s.smallTexts) ADD_FAILURE() << "text too small " << c;
     }
     std::string list;
     for (const std::string& n : names) list += n + " ";
@@ -357,7 +385,53 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
     RecordProperty("windows", list);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, WindowFitTest, ::testing::Values(0, 2, 5, 10),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });
+// The curve window opens beside the input panel: the panel stays in sight
+// for the next cast (曲线, then 排八字 again), the window lies on the screen
+// and shows the luck picture's whole height, its lines under the steps
+// included, and it follows the cast made while it is open.
+TEST_P(WindowFitTest, CurveWindowLeavesTheInputPanelInSight) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.size() != QSize(kScreenWidth, kScreenHeight))
+        GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    const int step = GetParam();
+    services.reset();
+    IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+    services = std::make_unique<MainServices>();
+
+    TFrmMain& f = start();
+    TypeBirth("1984", 2, 4, 23, 30);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast);
+    f.TBtoYunShiClick();
+    ASSERT_TRUE(f.FrmYunShi);
+    TFrmYunShi& w = *f.FrmYunShi;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QRect frame = Frame(&w);
+    EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const QRect panel(f.PanInputScroll->mapToGlobal(QPoint(0, 0)), f.PanInputScroll->size());
+    EXPECT_FALSE(frame.intersects(panel))
+        << "panel " << panel.left() << ".." << panel.right() << ", window " << frame.left() << ".." << frame.right();
+    // The whole height of the luck picture, and a good part of its width.
+    EXPECT_GE(w.ScrollBox1->viewport()->height(), w.Image1->height());
+    EXPECT_GE(w.ScrollBox1->viewport()->width(), 500);
+    EXPECT_TRUE(w.ScrollBox2->isVisible());
+
+    // The next cast straight from the panel: the window shows the new chart.
+    const QImage before = w.Image1->Canvas.Image.copy();
+    TypeBirth("1949", 10, 1, 10, 0);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast);
+    ASSERT_EQ(f.FrmYunShi, &w);
+    EXPECT_NE(w.Image1->Canvas.Image, before);
+    EXPECT_EQ(w.CboYear->itemText(0).toStdString(), "1949年");
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WindowFitTest, ::testing::Values(0, 2, 5, 10, -5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param < 0 ? "StepMinus" + std::to_string(-info.param)
+                                                   : "Step" + std::to_string(info.param);
+                         });
 
 }  // namespace qorvel

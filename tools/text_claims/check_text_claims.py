@@ -1166,7 +1166,14 @@ _ADVICE = re.compile(
     rf"制|泄|化|引|[，。；]|$)")
 # What a strength brings of wealth: riches (终可致富, 家道渐丰) or poverty (富屋贫人, 难以聚财); poverty is read
 # first, so that 富屋贫人 and 难以致富 are poor.
-_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|破财|财来财去|为财所累|财多累身")
+_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身")
+# What a sentence says of the wealth beside the strength: much (财多身弱, 财星既多) or little (身旺财弱); two
+# sentences speak of one case only when they say the same of it.
+_MUCH_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:多|旺|重|众|盛)|多财|财星重重|重财")
+_LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|轻|浅|少|薄|衰)|无财|财星不现|不见财")
+# A sentence that sets the follow apart from what it advises (身弱则宜得火土扶身（从格另论）, …若弃命从财，
+# 则反忌火土): its advice is not given to a reading of a follow verdict.
+_FOLLOW_APART = re.compile(r"从格|从者|从势|从旺|从强|从弱|弃命|舍命")
 _RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺")
 
 
@@ -1219,7 +1226,7 @@ def check_readings(path):
     readings = stated = against = fixed_against = neutral = 0
     by_sentence = defaultdict(Counter)
     examples = {}
-    label, side, shunned = None, None, set()
+    label, side, shunned, follows = None, None, set(), False
     outcomes = {}
 
     def finish():
@@ -1228,6 +1235,8 @@ def check_readings(path):
             poor = [x for x in outcomes if x[0] == s_side and x[1] == "poor"]
             for r in rich:
                 for q in poor:
+                    if r[3] != q[3]:
+                        continue
                     key = f"{r[2]}  ‖  {q[2]}"
                     by_sentence["wealth"][key] += 1
                     examples.setdefault(key, label)
@@ -1242,11 +1251,12 @@ def check_readings(path):
             readings += 1
             label, cls = m.group(1), int(m.group(2))
             side = DEGREE_SIDE[cls]
-            shunned = set()
+            shunned, follows = set(), cls in (0, 6)
             continue
         v = _VERDICT.search(line)
         if v:
             shunned = set(v.group(5, 6, 7, 8))
+            follows = cls in (0, 6) or "以变格论命" in line
             continue
         spans = fixed_spans(line)
         claims = read_claims(line)
@@ -1259,7 +1269,9 @@ def check_readings(path):
             scope_end = min([offset + o[0].start() for o in claims[i + 1:] if o[5] == offset] +
                             [x for x in (line.find(ch, offset + c.end()) for ch in "。；") if x >= 0] + [len(line)])
             scope = line[offset + c.end():scope_end]
-            if c_side is not None and c_side == side and not fixed:
+            if c_side is not None and c_side == side and not fixed and \
+                    not (follows and not c.group("follow") and _FOLLOW_APART.search(sentence)) and \
+                    not (c.group("follow") and not follows):
                 for a in _ADVICE.finditer(scope):
                     bad = _helped(a.group("what")) & shunned
                     if bad:
@@ -1269,7 +1281,9 @@ def check_readings(path):
             if c_side is not None and c_side == side:
                 wealth = "poor" if _POOR.search(scope) else "rich" if _RICH.search(scope) else None
                 if wealth:
-                    outcomes[(c_side, wealth, sentence)] = True
+                    case = ("much" if _MUCH_WEALTH.search(sentence) else
+                            "little" if _LITTLE_WEALTH.search(sentence) else None)
+                    outcomes[(c_side, wealth, sentence, case)] = True
             if conditional:
                 continue
             stated += 1

@@ -32,6 +32,7 @@ wordings (the test of this checker uses both). The exit status is 1 when a
 claim contradicts the engine or a fixed wording stands in no bank.
 """
 import argparse
+import functools
 import glob
 import os
 import re
@@ -616,6 +617,7 @@ def strength_claims(t):
     return [(c.group(0), clause, conditional, stated) for c, clause, conditional, stated, _, _ in read_claims(t.text)]
 
 
+@functools.lru_cache(maxsize=None)
 def read_claims(text):
     """The claims of strength_claims with where they stand: (match, clause, conditional, what it states,
     the side it lies on, the offset of its sentence in the text)."""
@@ -1198,6 +1200,7 @@ def _helped(words):
     return out
 
 
+@functools.lru_cache(maxsize=None)
 def fixed_spans(line):
     """Where a fixed wording stands whole in a line of a reading: as a sentence of its own (at the line's
     start, after a marker, an opening bracket or the end of another sentence) and ending where a sentence

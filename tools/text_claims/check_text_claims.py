@@ -515,7 +515,7 @@ _ADV = (r"(?:稍微|稍|略微|略|偏于|偏向|偏|较为|较|比较|颇为|�
         r"本来|本已|本就|本|乃|实在|实属|实|确实|确|略显|稍显|显然|显|仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|"
         r"渐渐|渐趋|渐|日渐|日趋|趋于|变得|愈发|愈加|愈|益|乘|当|反而|反|却|而|必然|必|因而|故|虽然|虽|固然|"
         r"可谓|堪称|称得上|算得上|算是|属于|属|是|为|可说|可算|可以说|委实|终究|终|总归|总|绝对|处于|处在|处|呈现|呈|"
-        r"显出|现出|已呈|一派|不免|未免|难免|其实|实则|本是|原本|依然|依旧|仍旧|毕竟|到底|究竟)")
+        r"显出|现出|已呈|一派|丝毫|一点|不免|未免|难免|其实|实则|本是|原本|依然|依旧|仍旧|毕竟|到底|究竟)")
 # A negation, composed as our texts compose it: an opening (并, 绝, 亦 …), the word (不, 非, 未, 无), a modal
 # (可, 能, 得, 至于 …) and a verb of saying or reckoning (谓, 言, 算, 称, 视为 …); or 算不上, 难言.
 _NEG = (r"(?:(?:并|绝|决|毫|实|亦|也|却|又|既|已|尚|倒|殊|然)?(?:不|非|未|无|没有|没)"
@@ -743,7 +743,8 @@ _NAMING_FORMS = [
 # 甲木而言, 对庚金来说, 甲木日主， …; what follows in the text is seen from it (以甲日论，辛为七杀，午为伤官).
 _STEM_TAKEN = re.compile(
     f"(?:以|就|对于|对|于|凡|论|若以|若论|拿|按|取)(?P<ref>{S})(?:{E})?(?:{B})?(?:日主|日元|日干|日柱|日)?(?:生人)?"
-    f"(?:而论|而言|来说|来论|来看|为例|论|言|看|(?=[，：；]))"
+    f"(?:而论|而言|来说|来论|来看|为例|论|言|看|(?:为|作)(?:日主|日元|日干)|(?=[，：；]))"
+    f"|(?:日主|日元|日干)(?:为|是|属)(?P<ref3>{S})"
     f"|(?<![{''.join(STEMS)}{''.join(BRANCHES)}])(?P<ref2>{S})(?:{E})?(?:{B})?(?:日主|日元|日干|日)(?:生人|之人|所生)?"
     f"(?=[，：；]|以|见|逢|遇|得|视)")
 # What a passage names without its stem: 辛为七杀, 见午为伤官, 其禄在寅, 七杀为庚 (the stem it is seen from
@@ -821,10 +822,11 @@ def name_claims(t):
                 out.append((m.group(0), fault))
     # What the text names apart from the stem it is seen from: the stem its key gives, or the one a
     # passage takes before it.
-    taken = [(m.start(), STEM_NO[m.group("ref") or m.group("ref2")]) for m in _STEM_TAKEN.finditer(text)]
+    taken = [(m.start(), STEM_NO[m.group("ref") or m.group("ref2") or m.group("ref3")])
+             for m in _STEM_TAKEN.finditer(text)]
     default = reference_stem(t)
     apart = [m for form in _NAMED_APART for m in form.finditer(text)]
-    if default is not None:
+    if default is not None or taken:
         apart += list(_GOD_THEN_STEM.finditer(text))
     for m in sorted(apart, key=lambda m: m.start()):
         if any(a < m.end() and m.start() < b for a, b in seen):
@@ -916,7 +918,7 @@ _GROUP_CODE = {"gPeers": 0, "Peers": 0, "GPeers": 0, "kPeers": 0, "GBiJie": 0, "
 _P_YEAR = r"(?<![流当今某每前去明往少幼青中晚早老童成一两三周长逐历多岁行])年"
 _P_MONTH = r"(?<![岁正腊本每当数一两三个半满闰逐累年])月"
 _P_DAY = r"(?<![今明昨每某当终一白生节假时逐])日(?![主元干身])"
-_P_HOUR = r"(?<![之此彼同其何少幼当及有平一随届弱旺衰强运小按准守应暂临即顿])时"
+_P_HOUR = r"(?:(?<![之此彼同其何少幼当及有平一随届弱旺衰强运小按准守应暂临即顿])时|(?<=临)时(?=[支干柱上]))"
 _P_ANY = f"(?:{_P_YEAR}|{_P_MONTH}|{_P_DAY}|{_P_HOUR})"
 _PLACED = re.compile(
     f"(?P<god1>{TG}|{ALIAS})星?(?:(?P<v1透>透出?|透露|出现|现|出|露)|(?P<v1坐>坐|藏|深藏|暗藏)|在|居|临|落|见|位|处)"
@@ -924,7 +926,7 @@ _PLACED = re.compile(
     f"(?P<god3>{TG}|{ALIAS})星?(?P<command>当令|司令|秉令|乘令|主令|得令|用事)|"
     f"(?:(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令|建)|(?P<whole>柱|上|元|中|辰))?|(?P<below>[坐座]下)|"
     f"(?P<tigang>提纲))之?"
-    f"(?P<verb>(?:所|之中|中|内|里)?(?:透出?|见|逢|有|带|为|(?P<v2坐>坐|所坐|藏有?|暗藏|深藏|所藏)|值|落|临|现|出|露|是|乃|遇)"
+    f"(?P<verb>(?:所|之中|中|内|里|上|下)?(?:透出?|见|逢|有|带|为|(?P<v2坐>坐|所坐|藏有?|暗藏|深藏|所藏)|值|落|临|现|出|露|是|乃|遇)"
     f"|所|之中|中|内|里)?之?(?:一位|一点|一|两|二)?"
     f"(?P<god2>{TG}|{ALIAS})")
 
@@ -995,8 +997,17 @@ def placed_ten_gods(t, rule):
         branches = {"时": HIDDEN[BRANCH_NO[o.group(3)]]}
         if o.group(2):
             branches["日"] = HIDDEN[BRANCH_NO[o.group(2)]]
-        for m in _PLACED.finditer(t.text, o.end()):
-            p = placed(m)
+        # The hour or day branch named by itself: 酉中七杀, 午中所藏正财.
+        named_branch = {o.group(3): "时"}
+        if o.group(2):
+            named_branch[o.group(2)] = "日"
+        matches = [(m, placed(m)) for m in _PLACED.finditer(t.text, o.end())]
+        for m in re.finditer(f"({B})(?:之中|中|内)(?:所藏|暗藏|藏有|藏|所)?之?(?:一位|一点)?({TG}|{ALIAS})",
+                             t.text[o.end():]):
+            if m.group(1) in named_branch:
+                g = m.group(2)
+                matches.append((m, (ALIASES.get(g, g), named_branch[m.group(1)], "branch")))
+        for m, p in matches:
             if p is None:
                 continue
             if p[1] in ("年", "月"):

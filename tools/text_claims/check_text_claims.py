@@ -515,7 +515,7 @@ _ADV = (r"(?:稍微|稍|略微|略|偏于|偏向|偏|较为|较|比较|颇为|�
         r"本来|本已|本就|本|乃|实在|实属|实|确实|确|略显|稍显|显然|显|仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|"
         r"渐渐|渐趋|渐|日渐|日趋|趋于|变得|愈发|愈加|愈|益|乘|当|反而|反|却|而|必然|必|因而|故|虽然|虽|固然|"
         r"可谓|堪称|称得上|算得上|算是|属于|属|是|为|可说|可算|可以说|委实|终究|终|总归|总|绝对|处于|处在|处|呈现|呈|"
-        r"显出|现出|已呈|一派|丝毫|一点|不免|未免|难免|其实|实则|本是|原本|依然|依旧|仍旧|毕竟|到底|究竟)")
+        r"显出|现出|已呈|一派|丝毫|一点|略嫌|稍嫌|不免|未免|难免|其实|实则|本是|原本|依然|依旧|仍旧|毕竟|到底|究竟)")
 # A negation, composed as our texts compose it: an opening (并, 绝, 亦 …), the word (不, 非, 未, 无), a modal
 # (可, 能, 得, 至于 …) and a verb of saying or reckoning (谓, 言, 算, 称, 视为 …); or 算不上, 难言.
 _NEG = (r"(?:(?:并|绝|决|毫|实|亦|也|却|又|既|已|尚|倒|殊|然)?(?:不|非|未|无|没有|没)"
@@ -524,10 +524,10 @@ _NEG = (r"(?:(?:并|绝|决|毫|实|亦|也|却|又|既|已|尚|倒|殊|然)?(?:
         r"|(?:说|谈|称|算|论)(?:不上|不得)|难(?:以言|言|谓|称|说)|岂(?:可|能|得)?(?:谓|言|说|算|称)?为?)")
 # A negation or a word that only softens: 不太旺, 未必弱, 或许偏弱 are neither side.
 _HEDGE = (r"(?:不太|不甚|不很|不十分|不过于|不算太|不致太|不怎么|不那么|未必|未见得|不一定|不见得|或许|也许|可能|"
-          r"或|恐|似乎|似|好像|大概|略嫌|稍嫌)")
+          r"或|恐|似乎|似|好像|大概)")
 # Degrees that, after a negation, turn it into a hedge (并非十分衰弱).
 _NEG_DEGREE = re.compile(r"太|甚|很|十分|过于|极|特别|非常|相当|过分|格外")
-_PROP = (r"(?:本身|自身|根气|根基|元气|气势|本气|底气|气力|力量|力道|势力|身势|身力|身|气|力|势|根)")
+_PROP = (r"(?:本身|自身|根气|根基|根底|元气|气势|本气|底气|底子|气力|力量|力道|能量|势力|身势|身力|身|气|力|势|根)")
 _QUAL = rf"(?:[之的]?{_PROP})?"
 _STRONG_STATE = (r"(?:旺相|强旺|健旺|旺盛|强健|强盛|强悍|刚强|刚健|强|乘旺|当旺|过旺|偏旺|极旺|旺(?![衰弱])|盛|炽|亢|"
                  r"有力|得力|有气|有余|充足|充沛|坚实|雄厚|太过|得势|得地)(?![衰弱])")
@@ -543,7 +543,7 @@ _MASTER = r"(?:日主|日元|日干|身主|命主|日身|元神|己身)"
 _CHART_ALONE = r"(?:此造|此命|本造|该造|命造|此局|该命|斯造)"
 _CHART = rf"(?:{_CHART_ALONE}|原局|命局|八字|四柱|全局|局中|命中)(?:之|中|的|内)?"
 _WHERE = r"(?:(?:于|在)?(?:局中|命局中|原局中?|柱中|四柱之?中|八字之?中))?"
-_SUBJECT = (rf"(?:{_CHART})?(?:{_MASTER}(?:[之的]?{_PROP}){{0,2}}|{_BODY}{_QUAL})|"
+_SUBJECT = (rf"(?:{_CHART})?(?:{_MASTER}(?:(?:[之的与和及、])?{_PROP}){{0,3}}|{_BODY}{_QUAL})|"
             rf"{_CHART_ALONE}(?:[之的]?{_PROP})?")
 # A cause between the subject and its state: 日元泄气而转弱, 日主见杀而弱 (no other subject in it).
 _CAUSE = r"(?:[^\W\d_a-zA-Z，。；：、！？（）()]{1,4}?(?:而|以致|致|遂))?"
@@ -564,6 +564,8 @@ _STATEMENT = re.compile(
     rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG})(?P<negadv>{_ADV}{{0,2}}))?"
     rf"(?:(?P<strong>{_STRONG_STATE})|(?P<weak>{_WEAK_STATE})){_STATE_AFTER}"
     rf"|(?P<pair>{_BODY}{_PAIR}(?:(?P<pstrong>旺|强|停)|(?P<pweak>弱|衰))){_STATE_AFTER}"
+    rf"|(?P<pair2>{_MASTER}(?:与|和|及|同)(?:财星|官星|官杀|七杀|印星|食伤|财|官|杀|印)(?:皆|俱|均|都|并|两|同)?"
+    rf"{_ADV}{{0,2}}(?:(?P<p2strong>{_STRONG_STATE})|(?P<p2weak>{_WEAK_STATE}))){_STATE_AFTER}"
     rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当)"
     rf"(?:财|官|杀|之|其))"
     rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
@@ -599,6 +601,8 @@ def _stated(m):
         return "weak"
     if m.group("pair"):
         return "strong" if m.group("pstrong") else "weak"
+    if m.group("pair2"):
+        return "strong" if m.group("p2strong") else "weak"
     if m.group("hedge"):
         return None
     side = "strong" if m.group("strong") else "weak"

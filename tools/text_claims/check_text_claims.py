@@ -4,7 +4,8 @@
 Four kinds of claim are read from every text of resources/texts and
 resources/strings, clause by clause, by what each states:
 
-- strength: a state of the day master (身旺, 日主不弱, 身主衰, 日元泄气而转弱,
+- strength: a state of the day master, read by its parts (a subject, what it
+  holds, a negation, a state: 身旺, 日主之根气甚弱, 日元不可谓弱, 此造从杀,
   日主中和, 能任财, 弃命从财 ...). A text read for every chart of a key (a day
   pillar, an hour, a year stem ...) must word it as a condition ("身旺则…，身弱
   则…"); a text read only when its rule holds may state it outright when every
@@ -22,7 +23,10 @@ resources/strings, clause by clause, by what each states:
   there in a rule bank.
 
 With --readings FILE it reads whole readings instead: every strength a
-sentence states outright must lie on the side of the reading's verdict.
+sentence states outright must lie on the side of the reading's verdict, no
+sentence may advise what the verdict marks 忌 or 仇 to the strength it gives,
+and no two sentences may promise one strength riches and poverty. A fixed
+wording counts as one only where it stands whole as a sentence.
 
 Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and

@@ -4,7 +4,8 @@
 Four kinds of claim are read from every text of resources/texts and
 resources/strings, clause by clause, by what each states:
 
-- strength: a state of the day master (身旺, 日主不弱, 身主衰, 日元泄气而转弱,
+- strength: a state of the day master, read by its parts (a subject, what it
+  holds, a negation, a state: 身旺, 日主之根气甚弱, 日元不可谓弱, 此造从杀,
   日主中和, 能任财, 弃命从财 ...). A text read for every chart of a key (a day
   pillar, an hour, a year stem ...) must word it as a condition ("身旺则…，身弱
   则…"); a text read only when its rule holds may state it outright when every
@@ -22,7 +23,10 @@ resources/strings, clause by clause, by what each states:
   there in a rule bank.
 
 With --readings FILE it reads whole readings instead: every strength a
-sentence states outright must lie on the side of the reading's verdict.
+sentence states outright must lie on the side of the reading's verdict, no
+sentence may advise what the verdict marks 忌 or 仇 to the strength it gives,
+and no two sentences may promise one strength riches and poverty. A fixed
+wording counts as one only where it stands whole as a sentence.
 
 Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and
@@ -32,6 +36,7 @@ wordings (the test of this checker uses both). The exit status is 1 when a
 claim contradicts the engine or a fixed wording stands in no bank.
 """
 import argparse
+import functools
 import glob
 import os
 import re
@@ -485,57 +490,93 @@ def sex_side(test):
 # widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none.
 _MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
          r"正室|侧室|发妻|糟糠|岳父|岳母|岳家|丈人|丈母|妻舅|小舅子|连襟|惧内|红颜|情妇|女友|女朋友|新郎|入赘|赘婿|"
-         r"倒插门|鳏|婆娘|舅子|小姨子|姨妹|原配|内子")
+         r"倒插门|鳏|婆娘|舅子|小姨子|姨妹|原配|内子|内眷|贤内助")
 _FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
-           r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?|大伯子|妯娌|男友|男朋友|新娘|"
-           r"填房|守寡|寡妇|孀|招婿|招赘|良人|翁姑")
+           r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?(?!娘)|大伯子|妯娌|男友|男朋友|新娘|"
+           r"填房|守寡|寡妇|孀|招婿|招赘|良人|翁姑|外子|夫君|(?<![做当为作升贵高])官人(?!有?(?:提升|升迁|升职|晋升|仕))|夫婿|拙夫")
 MALE_WORDS = re.compile(_MALE)
 FEMALE_WORDS = re.compile(_FEMALE)
 
 
 # ---- strength -------------------------------------------------------------------------
 
-# The day master's strength in the words our texts use for it, read by what it states: a subject (身,
-# 日主, 日元, 日干, 身主, 命主 with 之气, 之力 …), what may stand between (degrees 稍 略 太 极 …, a cause
-# ending in 而: 日元泄气而转弱), an optional negation (日主不弱 states "strong or 平和"), and a state
-# (旺 强 健旺 乘旺 有力 | 弱 衰 虚 轻 无力 无气 困弱 …); the measure of it (能任财, 不能任财, 难胜官杀);
-# a sentence of the follow pattern (弃命从财). 身财两停, 身杀俱旺 state a strong day master; 中和, 平和
-# and 不旺不弱 state the balanced one.
+# The day master's strength in the words our texts use for it, read by its parts rather than by listed
+# phrases:
+# - a subject: the day master by any of its names (日主, 日元, 日干, 身主, 命主, 元神, 身 …), or the chart
+#   that stands for it (此造, 此命, 本造 …), the two chained (此造日主, 命局之身);
+# - what it holds of itself, between the subject and the state (之根气, 本身, 之势, 之力量 …), where it
+#   stands (局中) and a cause ending in 而 (日元泄气而转弱, 日主见杀而弱);
+# - degrees and copulas (稍, 太, 甚, 可谓, 实属 …), then an optional negation in any of its forms (不, 并非,
+#   不可谓, 算不上, 难言 …: 日主不弱 states "strong or 平和"; 不太旺, 未必弱, 并非十分衰弱 hedge and state nothing);
+# - a state (旺 强 旺相 旺盛 有力 得势 … | 弱 衰 虚 轻 无力 无气 孤弱 失势 …; 势孤, 力薄 by what they hold).
+# The measure of it (能任财, 不能任财, 难胜官杀); the follow (弃命从财, 舍命从财, 此造从杀, 只得从财,
+# 以从弱看: weak; 从旺, 从强: strong), unless negated (不能弃命从财). 身财两停, 身杀俱旺 state a strong day
+# master; 中和, 平和 and 不旺不弱 the balanced one.
 # Not read as a verdict: a growth phase (日主临衰, 日主帝旺), a root or the season (日主有根, 日元失令),
-# a hedge (不太旺, 未必弱), both sides at once (身之强弱, 旺衰), and the body's health (身体, 身心).
-_ADV = (r"(?:稍微|稍|略微|略|偏于|偏|较为|较|比较|颇为|颇|太过|太|过于|过度|过|极其|极为|极|甚为|甚|很|"
-        r"十分|非常|异常|特别|相当|最|更加|更|又|亦|也|尚|且|自然|自|已经|已|本来|本|乃|实在|实|确实|确|略显|稍显|显|"
-        r"仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|渐渐|渐|愈发|愈|益|乘|当|反而|反|却|而|必然|必|因而|故)")
-_NEG = (r"(?:并不|并非|绝不|绝非|决不|毫不|不算|不至于|不致|不会|算不上|谈不上|称不上|并未|未曾|从未|未见|不见|不显|"
-        r"不够|不|非|未|无所)")
-# A negation that only softens: 不太旺 is neither side.
-_HEDGE = r"(?:不太|不甚|不很|不十分|不过于|不算太|不致太|未必|不一定|不见得|或许|也许|可能|或|恐)"
-_QUAL = r"(?:[之的]?(?:身|气势|元气|力量|气|力|势))?"
-_STRONG_STATE = (r"(?:强旺|健旺|旺盛|强健|强壮|强盛|强|乘旺|当旺|过旺|旺(?![衰弱])|有力|得力|有气|"
-                 r"坚实|雄厚|太过|得势|得地)(?![衰弱])")
-_WEAK_STATE = (r"(?:衰弱|虚弱|柔弱|困弱|孱弱|薄弱|单薄|软弱|羸弱|虚浮|衰微|微弱|衰败|弱|衰(?!旺)|虚|薄|柔|无力|乏力|少力|无气|"
-               r"失势|不足|不及|轻)")
+# a hedge, both sides at once (身之强弱, 旺衰), and the body's health (身体, 身心, 身健).
+_ADV = (r"(?:稍微|稍|略微|略|偏于|偏向|偏|较为|较|比较|颇为|颇显|颇|太过|太|过于|过度|过分|过|极其|极为|极|甚为|甚|"
+        r"很|十分|非常|异常|特别|格外|尤为|尤其|尤|相当|最|更加|更|又|亦|也|尚且|尚|且|自然|自|已经|已然|已|"
+        r"本来|本已|本就|本|乃|实在|实属|实|确实|确|略显|稍显|显然|显|仍然|仍|犹|还|都|均|皆|显得|明显|转而|转|"
+        r"渐渐|渐趋|渐|日渐|日趋|趋于|变得|愈发|愈加|愈|益|乘|当|反而|反|却|而|必然|必|因而|故|虽然|虽|固然|"
+        r"可谓|堪称|称得上|算得上|算是|属于|属|是|为|可说|可算|可以说|委实|终究|终|总归|总|绝对|处于|处在|处|呈现|呈|"
+        r"显出|现出|已呈|一派|丝毫|一点|略嫌|稍嫌|不免|未免|难免|其实|实则|本是|原本|依然|依旧|仍旧|毕竟|到底|究竟)")
+# A negation, composed as our texts compose it: an opening (并, 绝, 亦 …), the word (不, 非, 未, 无), a modal
+# (可, 能, 得, 至于 …) and a verb of saying or reckoning (谓, 言, 算, 称, 视为 …); or 算不上, 难言.
+_NEG = (r"(?:(?:并|绝|决|毫|实|亦|也|却|又|既|已|尚|倒|殊|然)?(?:不|非|未|无|没有|没)"
+        r"(?:可以|可|能够|能|得|应|宜|会|曾|至于|至|致|见得?|显|算|属|够|是|为|再)?"
+        r"(?:谓之|谓|言|说|称|算|视为|视作|以为|论|作|当)?(?:为|作|是|得)?"
+        r"|(?:说|谈|称|算|论)(?:不上|不得)|难(?:以言|言|谓|称|说)|岂(?:可|能|得)?(?:谓|言|说|算|称)?为?)")
+# A negation or a word that only softens: 不太旺, 未必弱, 或许偏弱 are neither side.
+_HEDGE = (r"(?:不太|不甚|不很|不十分|不过于|不算太|不致太|不怎么|不那么|未必|未见得|不一定|不见得|或许|也许|可能|"
+          r"或|恐|似乎|似|好像|大概)")
+# Degrees that, after a negation, turn it into a hedge (并非十分衰弱).
+_NEG_DEGREE = re.compile(r"太|甚|很|十分|过于|极|特别|非常|相当|过分|格外")
+_PROP = (r"(?:本身|自身|根气|根基|根底|元气|气势|本气|底气|底子|气力|力量|力道|能量|势力|身势|身力|身|气|力|势|根)")
+_QUAL = rf"(?:[之的]?{_PROP})?"
+_STRONG_STATE = (r"(?:旺相|强旺|健旺|旺盛|强健|强盛|强悍|刚强|刚健|强|乘旺|当旺|过旺|偏旺|极旺|旺(?![衰弱])|盛|炽|亢|"
+                 r"有力|得力|有气|有余|充足|充沛|坚实|雄厚|太过|得势|得地)(?![衰弱])")
+_WEAK_STATE = (r"(?:衰弱|虚弱|柔弱|困弱|孱弱|薄弱|单薄|软弱|羸弱|虚浮|衰微|微弱|衰败|衰竭|衰颓|枯弱|枯槁|孤弱|"
+               r"孤立|弱|衰(?!旺)|虚(?!心)|薄|柔|无力|乏力|少力|无气|失势|不足|不及|不振|轻|竭|休囚|无依|无援|无靠|无助|"
+               r"(?<=[势力气])(?:孤|单|微|寡|穷))")
 _PAIR = r"(?:财|官|杀|印|食|伤)?(?:两|俱|皆|并|同)?"
 # 身 of 修身, 出身, 终身 … is not the day master, nor 身 after a verb done to it (克身太过, 生身有力).
 _BODY = (r"(?<![修出终全立安本自伤护健强翻动起亲献单贴替纵随置脱上下半卖投容栖藏一切浑周满挺孤只侧分转化搜防保养"
          r"攻克生扶帮助泄耗伐制])身")
-_SUBJECT = rf"(?:(?:日主|日元|日干|身主|命主|日身)(?:之?身)?{_QUAL}|{_BODY}{_QUAL})"
+_MASTER = r"(?:日主|日元|日干|身主|命主|日身|元神|己身)"
+# The chart that stands for its day master: alone (此造太弱) or before the day master (此造身旺, 此命日主).
+_CHART_ALONE = r"(?:此造|此命|本造|该造|命造|此局|该命|斯造)"
+_CHART = rf"(?:{_CHART_ALONE}|原局|命局|八字|四柱|全局|局中|命中)(?:之|中|的|内)?"
+_WHERE = r"(?:(?:于|在)?(?:局中|命局中|原局中?|柱中|四柱之?中|八字之?中))?"
+_SUBJECT = (rf"(?:{_CHART})?(?:{_MASTER}(?:(?:[之的与和及、])?{_PROP}){{0,3}}|{_BODY}{_QUAL})|"
+            rf"{_CHART_ALONE}(?:[之的]?{_PROP})?")
 # A cause between the subject and its state: 日元泄气而转弱, 日主见杀而弱 (no other subject in it).
 _CAUSE = r"(?:[^\W\d_a-zA-Z，。；：、！？（）()]{1,4}?(?:而|以致|致|遂))?"
-_STATE_AFTER = r"(?!地|之地|之乡|乡|运|之运|方|之时|相|于|之)"
+_STATE_AFTER = r"(?!地|之地|之乡|乡|运|之运|方|之时|相|于|之(?![造命极象态势相])|体|健|壮)"
+# What a chart follows: 从财, 从杀, 从儿, 从势 (a weak day master), 从旺, 从强 (a strong one).
+_FOLLOWS = r"(?:官杀|食伤|财|杀|煞|官|儿|其势|势|众|弱|旺|强)"
+_FOLLOW_VERB = r"(?:只得|只能|只好|只可|只宜|唯有|惟有|不得不|须|宜|当|乃|而|则|即|便|已|遂|终)"
 _STATEMENT = re.compile(
-    rf"(?P<balanced>(?:日主|日元|日干|身主|命主)(?:之?身)?{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
+    rf"(?P<balanced>(?:{_CHART})?{_MASTER}{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
     rf"不偏不倚)|强弱适中|旺衰适中|不旺不弱|不强不弱)"
-    rf"|(?P<subject>{_SUBJECT}){_CAUSE}{_ADV}{{0,3}}"
-    rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG}){_ADV}{{0,2}})?"
+    rf"|(?P<follow>(?:弃|舍)(?:命|身|己)(?:而|以)?(?:相|去)?从(?!{_FOLLOWS}?格)(?P<fobj1>{_FOLLOWS})?"
+    rf"|(?:{_SUBJECT}){_ADV}{{0,2}}{_FOLLOW_VERB}?从(?P<fobj2>{_FOLLOWS})(?![格务事经政商业军医教艺文学])"
+    rf"|(?:以|作|按|当作|视作|视为|论作)(?:弃命)?从(?P<fobj3>{_FOLLOWS})格?(?:而论|来看|论|看|取)"
+    rf"|(?:只得|只能|只好|唯有|惟有|不得不)从(?P<fobj4>{_FOLLOWS})(?![格务事经政商业军医教艺文学])"
+    rf"|(?:(?:格|局)成|(?:成为|成|入|属|化为)(?=(?:弃命)?从{_FOLLOWS}(?:格|之格|之局|之象)))(?:弃命)?"
+    rf"从(?P<fobj5>{_FOLLOWS}))"
+    rf"|(?P<subject>{_SUBJECT}){_WHERE}{_CAUSE}{_ADV}{{0,3}}"
+    rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG})(?P<negadv>{_ADV}{{0,2}}))?"
     rf"(?:(?P<strong>{_STRONG_STATE})|(?P<weak>{_WEAK_STATE})){_STATE_AFTER}"
     rf"|(?P<pair>{_BODY}{_PAIR}(?:(?P<pstrong>旺|强|停)|(?P<pweak>弱|衰))){_STATE_AFTER}"
+    rf"|(?P<pair2>{_MASTER}(?:与|和|及|同)(?:财星|官星|官杀|七杀|印星|食伤|财|官|杀|印)(?:皆|俱|均|都|并|两|同)?"
+    rf"{_ADV}{{0,2}}(?:(?P<p2strong>{_STRONG_STATE})|(?P<p2weak>{_WEAK_STATE}))){_STATE_AFTER}"
     rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当)"
     rf"(?:财|官|杀|之|其))"
     rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
     rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|任|胜|担)(?:财|官(?!职)|杀|之|其))"
-    rf"|(?P<follow>弃命(?:相从|而从|从(?![财杀煞儿势官]?格))|舍身而?从)"
-    rf"|{_ADV}{{0,2}}(?:(?P<rstrong>{_STRONG_STATE})|(?P<rweak>{_WEAK_STATE}))[之的](?:日主|日元|日干|身主|命主)")
+    rf"|{_ADV}{{0,2}}(?:(?P<rstrong>{_STRONG_STATE})|(?P<rweak>{_WEAK_STATE}))(?:极|甚|至极)?[之的]{_MASTER}")
+# A follow that is denied (不能弃命从财, 未可从财) states nothing.
+_FOLLOW_DENIED = re.compile(r"(?:不|未|非|难|无法|岂|莫)[能可以肯得宜]?$")
 SIDES = {"strong": {"strong"}, "weak": {"weak"}, "not strong": {"weak", "平和"}, "not weak": {"strong", "平和"},
          "balanced": {"平和"}}
 CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
@@ -553,7 +594,10 @@ def _stated(m):
     it only hedges."""
     if m.group("balanced"):
         return "balanced"
-    if m.group("follow") or m.group("wcap") or m.group("wcap2"):
+    if m.group("follow"):
+        side = next((m.group(g) for g in ("fobj1", "fobj2", "fobj3", "fobj4", "fobj5") if m.group(g)), "")
+        return "strong" if side in ("旺", "强") else "weak"
+    if m.group("wcap") or m.group("wcap2"):
         return "weak"
     if m.group("scap") or m.group("rstrong"):
         return "strong"
@@ -561,11 +605,13 @@ def _stated(m):
         return "weak"
     if m.group("pair"):
         return "strong" if m.group("pstrong") else "weak"
+    if m.group("pair2"):
+        return "strong" if m.group("p2strong") else "weak"
     if m.group("hedge"):
         return None
     side = "strong" if m.group("strong") else "weak"
     if m.group("neg"):
-        return "not " + side
+        return None if _NEG_DEGREE.search(m.group("negadv") or "") else "not " + side
     return side
 
 
@@ -576,12 +622,23 @@ def strength_claims(t):
     its clause beside an opposite claim that heads another clause of the sentence in the same way, each
     followed at once by what it brings (身强可掌威权，身弱宜忍耐; not 日主衰弱而财旺，身强则…). A claim that stands alone in its clause is stated
     outright, whatever conditions other clauses hold (女命日主衰弱，…；身旺者尤须留意)."""
+    return [(c.group(0), clause, conditional, stated) for c, clause, conditional, stated, _, _ in read_claims(t.text)]
+
+
+@functools.lru_cache(maxsize=None)
+def read_claims(text):
+    """The claims of strength_claims with where they stand: (match, clause, conditional, what it states,
+    the side it lies on, the offset of its sentence in the text)."""
     found = []
-    for sentence in re.split(r"[。！？\n]", t.text):
+    at = 0
+    for sentence in re.split(r"[。！？\n]", text):
+        offset, at = at, at + len(sentence) + 1
         claims = []
         for c in _STATEMENT.finditer(sentence):
             stated = _stated(c)
             if stated is None:
+                continue
+            if c.group("follow") and _FOLLOW_DENIED.search(sentence[max(0, c.start() - 3):c.start()]):
                 continue
             start = max(sentence.rfind(ch, 0, c.start()) for ch in "，；：、（(") + 1
             ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
@@ -598,14 +655,15 @@ def strength_claims(t):
             conditional = (both or paired or CONDITION.search(clause) or
                            sentence[c.end():c.end() + 1] in CONDITION_AFTER and c.end() < len(sentence) or
                            re.search(r"需$|须$|要$|使$|\($|（$", before))
-            found.append((c.group(0), clause, bool(conditional), stated))
+            found.append((c, clause, bool(conditional), stated, side, offset))
     return found
 
 # ---- sex ------------------------------------------------------------------------------
 
 SEX_WORD = re.compile(f"{_MALE}|{_FEMALE}")
-# Words that may speak of the woman or the man herself (女命…妾命, 红颜薄命): any sex named will do.
-SELF_WORDS = re.compile(r"妾|红颜|情妇|偏房|侧室|填房|继室|新娘|新郎|入赘|赘婿|倒插门|鳏|守寡|寡妇|孀")
+# Words that may speak of the woman or the man herself (女命…妾命, 红颜薄命, 为豪家正室, 女命贤惠): any sex
+# named will do, and a bank read by one sex may use them of its own.
+SELF_WORDS = re.compile(r"妾|红颜|情妇|偏房|侧室|正室|原配|发妻|糟糠|填房|继室|贤惠|新娘|新郎|入赘|赘婿|倒插门|鳏|守寡|寡妇|孀")
 # A sentence names the sex it speaks to: 男命, 女命, 男子, 女性, 乾造, 坤造 … (not 子女, 儿女, 孙女, 之女);
 # 男女 names both.
 MALE_NAMED = re.compile(r"男女|男命|男子|男人|男性|男士|男方|男儿|乾造|乾命|(?<![子儿孙生])男(?![孩婴童丁])")
@@ -670,21 +728,43 @@ def key_pillar(t):
 
 
 # The short names of the growth phases (庚金旺于酉, 壬水墓于辰) and the other names of 墓 and 羊刃.
-_PHASE_SHORT = {"旺": "帝旺", "库": "墓", "浴": "沐浴", "冠": "冠带"}
+_PHASE_SHORT = {"旺": "帝旺", "库": "墓", "浴": "沐浴", "冠": "冠带", "生": "长生"}
 _NAME = (f"(?P<name>{TG}|{ALIAS}|{PH}|(?:天乙)?贵人|羊刃|刃|禄(?!神)|(?<=[{''.join(STEMS)}{''.join(ELEMENTS)}])"
          f"(?:旺|库|浴|冠)(?=于|在)|(?:比劫|食伤|官杀|财星|官星|印星|财|才|官|印)(?=[，。；、：！？）)\\s]|$|而|也|者))")
 _X = f"(?P<x>{S}|{B})(?:{E})?"
 _REF = f"(?P<ref>{S})(?:{E})?(?:日主|日元|日干|日)?"
 _NAMING_FORMS = [
     re.compile(f"(?<![{''.join(STEMS)}]){_X}(?:为|是|乃|即)其?{_REF}(?:之|的)?{_NAME}"),
-    re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:以|见|逢|遇|得|视|看|临|坐|居|处|至|到|落)"
-               f"{_X}(?:为|作|是|乃|即|则为|而为)?其?(?:之)?{_NAME}"),
+    re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:以|用|取|见|逢|遇|得|视|看|临|坐|居|处|至|到|落|在)"
+               f"{_X}(?:(?:[，,])?(?:是为|即为|乃为|则为|而为|为|作|是|乃|即))?其?(?:之)?{_NAME}"),
     re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:之|的){_NAME}(?:星)?(?:在|于|居|为|是|乃|即)"
                f"{_X}(?![{''.join(BRANCHES)}月日时年])"),
     re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:之|的)?(?={PH}|贵人|天乙|羊刃|刃|禄|旺|库|浴|冠)"
                f"{_NAME}(?:星)?(?:在|于|居|为|是|乃|即|到|归|临|落)"
                f"{_X}(?![{''.join(BRANCHES)}月日时年])"),
+    # A phase reached: 甲木至午而死, 丙火行至酉地而死, 乙木到亥而生.
+    re.compile(f"(?<![{''.join(STEMS)}{''.join(BRANCHES)}]){_REF}(?:行|运|流)?(?:至|到|入|临|逢|遇|居|处|落)于?{_X}"
+               f"(?:之?地|之乡|乡|宫|方)?(?:而|则|即|便|乃)(?:为|入|成)?"
+               f"(?P<name>长生|沐浴|冠带|临官|帝旺|死|绝|病|墓|库|胎|养|生(?![于在]))"),
 ]
+# A stem named as the one the ten gods of a passage are seen from, apart from what it names: 以甲日论, 就
+# 甲木而言, 对庚金来说, 甲木日主， …; what follows in the text is seen from it (以甲日论，辛为七杀，午为伤官).
+_STEM_TAKEN = re.compile(
+    f"(?:以|就|对于|对|于|凡|论|若以|若论|拿|按|取)(?P<ref>{S})(?:{E})?(?:{B})?(?:日主|日元|日干|日柱|日)?(?:生人)?"
+    f"(?:而论|而言|来说|来论|来看|为例|论|言|看|(?:为|作)(?:日主|日元|日干)|(?=[，：；]))"
+    f"|(?:日主|日元|日干)(?:为|是|属)(?P<ref3>{S})"
+    f"|(?<![{''.join(STEMS)}{''.join(BRANCHES)}])(?P<ref2>{S})(?:{E})?(?:{B})?(?:日主|日元|日干|日)(?:生人|之人|所生)?"
+    f"(?=[，：；]|以|见|逢|遇|得|视)")
+# What a passage names without its stem: 辛为七杀, 见午为伤官, 其禄在寅, 七杀为庚 (the stem it is seen from
+# named before, or given by the text's key).
+_NAMED_APART = [
+    re.compile(f"(?:(?<=[，：；。、])|^)(?:见|逢|遇|得|取|用|以)?{_X}(?:为|是|乃|即|作)(?:其|之)?"
+               f"{_NAME}"),
+    re.compile(f"(?:(?<=[，：；。、])|^)(?:其|之)?(?P<name>{TG}|{ALIAS}|禄(?!神)|羊刃|(?:天乙)?贵人)(?:星)?"
+               f"(?:为|是|乃|即|在|于){_X}(?![{''.join(BRANCHES)}月日时年])"),
+]
+# A ten god, then the stem it names (七杀庚金透出, 正官辛金).
+_GOD_THEN_STEM = re.compile(f"(?P<name>{TG})(?:星)?(?P<x>{S})(?:{E})?(?![{''.join(BRANCHES)}])")
 
 
 # A group named short (甲以己为财, 丁以壬为官): 财 the two wealth gods, 官 正官 or 七杀 …
@@ -748,6 +828,25 @@ def name_claims(t):
             fault = stem_sees(ref, x, named)
             if fault != "":
                 out.append((m.group(0), fault))
+    # What the text names apart from the stem it is seen from: the stem its key gives, or the one a
+    # passage takes before it.
+    taken = [(m.start(), STEM_NO[m.group("ref") or m.group("ref2") or m.group("ref3")])
+             for m in _STEM_TAKEN.finditer(text)]
+    default = reference_stem(t)
+    apart = [m for form in _NAMED_APART for m in form.finditer(text)]
+    if default is not None or taken:
+        apart += list(_GOD_THEN_STEM.finditer(text))
+    for m in sorted(apart, key=lambda m: m.start()):
+        if any(a < m.end() and m.start() < b for a, b in seen):
+            continue
+        before = [r for at, r in taken if at < m.start()]
+        ref = before[-1] if before else default
+        if ref is None:
+            continue
+        seen.add(m.span())
+        fault = stem_sees(ref, m.group("x"), m.group("name"))
+        if fault != "":
+            out.append((f"{STEMS[ref]}: {m.group(0)}", fault))
     if "天乙" in text:
         # The table as a saying gives it: 甲戊见丑未, 庚辛逢寅午 ...
         for m in re.finditer(f"({S}+)[见逢]({B}+)", text):
@@ -827,21 +926,25 @@ _GROUP_CODE = {"gPeers": 0, "Peers": 0, "GPeers": 0, "kPeers": 0, "GBiJie": 0, "
 _P_YEAR = r"(?<![流当今某每前去明往少幼青中晚早老童成一两三周长逐历多岁行])年"
 _P_MONTH = r"(?<![岁正腊本每当数一两三个半满闰逐累年])月"
 _P_DAY = r"(?<![今明昨每某当终一白生节假时逐])日(?![主元干身])"
-_P_HOUR = r"(?<![之此彼同其何少幼当及有平一随届弱旺衰强运小按准守应暂临即顿])时"
+_P_HOUR = r"(?:(?<![之此彼同其何少幼当及有平一随届弱旺衰强运小按准守应暂临即顿])时|(?<=临)时(?=[支干柱上]))"
 _P_ANY = f"(?:{_P_YEAR}|{_P_MONTH}|{_P_DAY}|{_P_HOUR})"
 _PLACED = re.compile(
-    f"(?P<god1>{TG}|{ALIAS})星?(?:(?P<v1透>透出?|现|出|露)|(?P<v1坐>坐)|藏|在|居|临|落|见)于?(?P<p1>{_P_ANY})"
-    f"(?:(?P<s1>干|头)|(?P<b1>支|下|令)|柱|上|元)?|"
-    f"(?:(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令|建)|(?P<whole>柱|上|元|中))?|(?P<below>[坐座]下)|"
+    f"(?P<god1>{TG}|{ALIAS})星?(?:(?P<v1透>透出?|透露|出现|现|出|露)|(?P<v1坐>坐|藏|深藏|暗藏)|在|居|临|落|见|位|处)"
+    f"(?:于|在)?(?P<p1>{_P_ANY})(?:(?P<s1>干|头)|(?P<b1>支|下|令)|柱|上|元)?|"
+    f"(?P<god3>{TG}|{ALIAS})星?(?P<command>当令|司令|秉令|乘令|主令|得令|用事)|"
+    f"(?:(?P<p2>{_P_ANY})(?:(?P<s2>干|头)|(?P<b2>支|下|令|建)|(?P<whole>柱|上|元|中|辰))?|(?P<below>[坐座]下)|"
     f"(?P<tigang>提纲))之?"
-    f"(?P<verb>透出?|见|逢|有|带|为|(?P<v2坐>坐)|藏|值|落|临|现|出|露|是|乃|遇)?(?:一位|一点|一|两|二)?"
+    f"(?P<verb>(?:所|之中|中|内|里|上|下)?(?:透出?|见|逢|有|带|为|(?P<v2坐>坐|所坐|藏有?|暗藏|深藏|所藏)|值|落|临|现|出|露|是|乃|遇)"
+    f"|所|之中|中|内|里)?之?(?:一位|一点|一|两|二)?"
     f"(?P<god2>{TG}|{ALIAS})")
 
 
 def placed(m):
     """(ten god, pillar 年 月 日 时, "stem" or "branch" or None for either) of a _PLACED match, or None when
     it names no place."""
-    g = m.group("god1") or m.group("god2")
+    g = m.group("god1") or m.group("god2") or m.group("god3")
+    if m.group("god3"):
+        return ALIASES.get(g, g), "月", "branch"
     if m.group("god1"):
         pillar = m.group("p1")
         part = "stem" if m.group("s1") or m.group("v1透") else "branch" if m.group("b1") or m.group("v1坐") else None
@@ -851,8 +954,9 @@ def placed(m):
             return ALIASES.get(g, g), "月" if m.group("tigang") else "日", "branch"
         if not (m.group("s2") or m.group("b2") or m.group("whole") or m.group("verb")):
             return None
-        part = ("stem" if m.group("s2") or m.group("verb") and m.group("verb").startswith("透") else
-                "branch" if m.group("b2") or m.group("v2坐") else None)
+        verb = m.group("verb") or ""
+        part = ("stem" if m.group("s2") or "透" in verb else
+                "branch" if m.group("b2") or m.group("v2坐") or "藏" in verb else None)
     return ALIASES.get(g, g), pillar, part
 
 
@@ -901,9 +1005,27 @@ def placed_ten_gods(t, rule):
         branches = {"时": HIDDEN[BRANCH_NO[o.group(3)]]}
         if o.group(2):
             branches["日"] = HIDDEN[BRANCH_NO[o.group(2)]]
-        for m in _PLACED.finditer(t.text, o.end()):
-            p = placed(m)
-            if p is None or p[1] not in branches:
+        # The hour or day branch named by itself: 酉中七杀, 午中所藏正财.
+        named_branch = {o.group(3): "时"}
+        if o.group(2):
+            named_branch[o.group(2)] = "日"
+        matches = [(m, placed(m)) for m in _PLACED.finditer(t.text, o.end())]
+        for m in re.finditer(f"({B})(?:之中|中|内)(?:所藏|暗藏|藏有|藏|所)?之?(?:一位|一点)?({TG}|{ALIAS})",
+                             t.text[o.end():]):
+            if m.group(1) in named_branch:
+                g = m.group(2)
+                matches.append((m, (ALIASES.get(g, g), named_branch[m.group(1)], "branch")))
+        for m, p in matches:
+            if p is None:
+                continue
+            if p[1] in ("年", "月"):
+                # The line is read for every chart of its day and hour: the year and month are not its to name,
+                # except as a condition (若月令七杀…, 月透正官者…).
+                clause = re.split(r"[，。；：]", t.text[:m.start()])[-1] + re.split(r"[，。；：]", t.text[m.start():])[0]
+                if not CONDITION.search(clause):
+                    out.append((f"{o.group(0)}: {m.group(0)}", f"its key gives no {p[1]} pillar"))
+                continue
+            if p[1] not in branches:
                 continue
             named, pillar, part = p
             can = ([stems[pillar]] if part != "branch" and pillar in stems else []) + \
@@ -1000,8 +1122,13 @@ def main():
                 claimed = "female"  # the woman herself
             named = {"male"} if MALE_NAMED.search(sentence) else set()
             named |= {"female"} if FEMALE_NAMED.search(sentence) else set()
-            if sex_of_key(t):
-                status = f"keyed by sex ({sex_of_key(t)})"
+            keyed = sex_of_key(t)
+            if keyed and claimed != keyed and not (SELF_WORDS.fullmatch(m.group(0)) or
+                                                   MALE_WORDS.search(sentence.replace("贤妻良母", "")) and
+                                                   FEMALE_WORDS.search(sentence) or parents_spouse(head)):
+                status = f"FAULT: speaks to a {claimed} chart in a bank read by {keyed} charts"
+            elif keyed:
+                status = f"keyed by sex ({keyed})"
             elif t.text in FIXED:
                 status = "fixed wording, kept as written"
             elif MALE_WORDS.search(sentence.replace("贤妻良母", "")) and FEMALE_WORDS.search(sentence):
@@ -1046,25 +1173,141 @@ def main():
     return 1 if faults else 0
 
 
+# ---- whole readings -------------------------------------------------------------------
+
+# The verdict of a reading's element balance: 日元偏弱，…喜用木，火(印枭、比劫)。忌仇金，土(官杀、财星)。
+_VERDICT = re.compile(r"喜用(\S)，(\S)\((\S+?)、(\S+?)\)。\s*忌仇(\S)，(\S)\((\S+?)、(\S+?)\)")
+# The five groups as the verdict names them, and the words our texts use for each.
+_GROUP_WORDS = [("印枭", "印星|印绶|正印|偏印|枭神|枭|印"), ("比劫", "比肩|比劫|劫财|比|劫"),
+                ("食伤", "食神|伤官|食伤|食|伤"), ("财星", "财星|正财|偏财|财"), ("官杀", "官星|官杀|正官|七杀|官|杀|煞")]
+_HELP_WORD = "|".join(w for _, words in _GROUP_WORDS for w in words.split("|"))
+# Advice of an element or group to the day master: 宜得火土扶身, 喜印比相助, 宜有财官制化, 喜行水木之运.
+_ADVICE = re.compile(
+    rf"(?<![不忌勿莫])(?:最喜|最宜|宜|喜|须|利|赖|需|要|当)(?:得|见|借|用|以|有|行|逢|遇|取)?"
+    rf"(?P<what>(?:[木火土金水]|{_HELP_WORD}|[、与和及])+?)"
+    rf"(?=扶身|生身|帮身|扶助|相助|相扶|相生|生扶|帮扶|扶持|为用|为喜|助身|滋身|来助|之助|之扶|之地|之运|运|之乡|乡|"
+    rf"制|泄|化|引|[，。；]|$)")
+# What a strength brings of wealth: riches (终可致富, 家道渐丰) or poverty (富屋贫人, 难以聚财); poverty is read
+# first, so that 富屋贫人 and 难以致富 are poor.
+_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身")
+# What a sentence says of the wealth beside the strength: much (财多身弱, 财星既多) or little (身旺财弱); two
+# sentences speak of one case only when they say the same of it.
+_MUCH_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:多|旺|重|众|盛)|多财|财星重重|重财")
+_LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|轻|浅|少|薄|衰)|无财|财星不现|不见财")
+# A sentence that sets the follow apart from what it advises (身弱则宜得火土扶身（从格另论）, …若弃命从财，
+# 则反忌火土): its advice is not given to a reading of a follow verdict.
+_FOLLOW_APART = re.compile(r"从格|从者|从势|从旺|从强|从弱|弃命|舍命")
+_RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺")
+
+
+def _helped(words):
+    """The elements and verdict groups a piece of advice names."""
+    out, i = set(), 0
+    while i < len(words):
+        if words[i] in "木火土金水":
+            out.add(words[i])
+            i += 1
+            continue
+        for group, names in _GROUP_WORDS:
+            w = next((w for w in names.split("|") if words.startswith(w, i)), None)
+            if w:
+                out.add(group)
+                i += len(w)
+                break
+        else:
+            i += 1
+    return out
+
+
+@functools.lru_cache(maxsize=None)
+def fixed_spans(line):
+    """Where a fixed wording stands whole in a line of a reading: as a sentence of its own (at the line's
+    start, after a marker, an opening bracket or the end of another sentence) and ending where a sentence
+    ends. A sentence of ours that only holds a fixed line (日主身旺 beside the fixed 身旺。) is not one."""
+    spans = []
+    for f in FIXED:
+        at = line.find(f)
+        while at >= 0:
+            head = line[:at].rstrip(" 　")
+            end = at + len(f)
+            starts = not head.strip(" 　●★☆") or head[-1] in "。！？；：（(“「●★☆"
+            ends = f[-1] in "。！？" or end == len(line) or line[end] in "。！？；）)”」\r"
+            if starts and ends:
+                spans.append((at, end))
+            at = line.find(f, at + 1)
+    return spans
+
+
 def check_readings(path):
     """Whole readings, each opened by a line "#reading <birth> class=<n>" (n the strength class 0..6 of
-    its verdict): every strength a sentence states outright must lie on the verdict's side. Fixed
-    wordings are counted apart. 平和 denies both sides. Prints the sentences that contradict a verdict,
-    how often, and the totals."""
-    fixed_sentences = [f.rstrip("。") for f in FIXED]
+    its verdict). Three things must hold in each:
+    - every strength a sentence states outright lies on the verdict's side (平和 denies both sides); a
+      fixed wording standing whole is counted apart;
+    - no sentence advises, for the strength of the verdict's side, an element or group the verdict marks
+      忌 or 仇 (身弱则宜得火土扶身 in a reading of 从财格 with 忌仇土，火);
+    - no two sentences promise the same strength riches and poverty (…身弱者…终可致富 beside 财多身弱，富屋贫人).
+    Prints the sentences at fault, how often, and the totals."""
     readings = stated = against = fixed_against = neutral = 0
     by_sentence = defaultdict(Counter)
     examples = {}
-    label, side = None, None
+    label, side, shunned, follows = None, None, set(), False
+    outcomes = {}
+
+    def finish():
+        for s_side in ("strong", "weak"):
+            rich = [x for x in outcomes if x[0] == s_side and x[1] == "rich"]
+            poor = [x for x in outcomes if x[0] == s_side and x[1] == "poor"]
+            for r in rich:
+                for q in poor:
+                    if r[3] != q[3]:
+                        continue
+                    key = f"{r[2]}  ‖  {q[2]}"
+                    by_sentence["wealth"][key] += 1
+                    examples.setdefault(key, label)
+        outcomes.clear()
+
     for line in open(path, encoding="utf-8"):
         line = line.rstrip("\n")
         m = re.match(r"#reading (.*) class=(\d)$", line)
         if m:
+            if label is not None:
+                finish()
             readings += 1
             label, cls = m.group(1), int(m.group(2))
             side = DEGREE_SIDE[cls]
+            shunned, follows = set(), cls in (0, 6)
             continue
-        for word, clause, conditional, claimed in strength_claims(Text("reading", line, "READING", None)):
+        v = _VERDICT.search(line)
+        if v:
+            shunned = set(v.group(5, 6, 7, 8))
+            follows = cls in (0, 6) or "以变格论命" in line
+            continue
+        spans = fixed_spans(line)
+        claims = read_claims(line)
+        for i, (c, clause, conditional, claimed, c_side, offset) in enumerate(claims):
+            sentence_end = line.find("。", offset)
+            sentence_end = len(line) if sentence_end < 0 else sentence_end
+            sentence = line[offset:sentence_end + 1].strip(" 　●★☆")
+            fixed = any(a <= offset + c.start() < b for a, b in spans)
+            # What the claim brings: the rest of its sentence up to the next claim or 。；
+            scope_end = min([offset + o[0].start() for o in claims[i + 1:] if o[5] == offset] +
+                            [x for x in (line.find(ch, offset + c.end()) for ch in "。；") if x >= 0] + [len(line)])
+            scope = line[offset + c.end():scope_end]
+            if c_side is not None and c_side == side and not fixed and \
+                    not (follows and not c.group("follow") and _FOLLOW_APART.search(sentence)) and \
+                    not (c.group("follow") and not follows):
+                for a in _ADVICE.finditer(scope):
+                    bad = _helped(a.group("what")) & shunned
+                    if bad:
+                        key = f"{sentence}  〔{c.group(0)}…{a.group(0)}, 忌仇 {'、'.join(sorted(bad))}〕"
+                        by_sentence["advice"][key] += 1
+                        examples.setdefault(key, label)
+            if c_side is not None and c_side == side:
+                wealth = "poor" if _POOR.search(scope) else "rich" if _RICH.search(scope) else None
+                if wealth:
+                    case = ("much" if _MUCH_WEALTH.search(sentence) else
+                            "little" if _LITTLE_WEALTH.search(sentence) else None)
+                    outcomes[(c_side, wealth, sentence, case)] = True
             if conditional:
                 continue
             stated += 1
@@ -1072,20 +1315,26 @@ def check_readings(path):
                 continue
             if side is None:
                 neutral += 1
-            sentence = line.lstrip(" 　●★☆")
-            if any(f in sentence for f in fixed_sentences):
+            if fixed:
                 fixed_against += 1
                 by_sentence["fixed"][sentence] += 1
             else:
                 against += 1
                 by_sentence["ours"][sentence] += 1
             examples.setdefault(sentence, label)
-    for kind in ("ours", "fixed"):
+    if label is not None:
+        finish()
+    names = {"ours": "FAULT", "fixed": "fixed", "advice": "FAULT advice against the verdict",
+             "wealth": "FAULT riches and poverty for one strength"}
+    for kind in ("ours", "fixed", "advice", "wealth"):
         for sentence, n in by_sentence[kind].most_common():
-            print(f"{'FAULT' if kind == 'ours' else 'fixed'} {n:5}x  {sentence[:70]}  (e.g. {examples[sentence]})")
+            text = sentence if kind in ("advice", "wealth") else sentence[:70]
+            print(f"{names[kind]} {n:5}x  {text}  (e.g. {examples[sentence]})")
+    advice, wealth = sum(by_sentence["advice"].values()), sum(by_sentence["wealth"].values())
     print(f"readings: {readings}, outright strength claims: {stated}, against the verdict: {against}, "
-          f"fixed wordings against the verdict: {fixed_against} (of both, beside 平和: {neutral})")
-    return 1 if against else 0
+          f"fixed wordings against the verdict: {fixed_against} (of both, beside 平和: {neutral}), "
+          f"advice against the verdict: {advice}, riches and poverty for one strength: {wealth}")
+    return 1 if against or advice or wealth else 0
 
 
 if __name__ == "__main__":

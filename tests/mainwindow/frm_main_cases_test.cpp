@@ -297,7 +297,7 @@ TEST_F(CurrentCaseTest, NoChartIsNamedAfterAFailedCastOrNew) {
             EXPECT_EQ(picture->text().toStdString(), kNoEightChart) << picture->objectName().toStdString();
         }
         for (const QComboBox* list : lists)
-            EXPECT_EQ(list->currentText(), QString()) << list->objectName().toStdString();
+            EXPECT_EQ(list->currentText().toStdString(), "") << list->objectName().toStdString();
         EXPECT_EQ(f.CboLiuYear->count(), 0);
         EXPECT_EQ(f.CboLiuMonth->count(), 0);
     };

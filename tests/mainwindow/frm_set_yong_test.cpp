@@ -225,10 +225,11 @@ TEST_F(UsefulGodTest, EveryPictureFollowsTheReCast) {
     ImageCanvas board(800, 600, ImageCanvas::kDeferred);
     gVornEx->DrawChartBoard(&board, 3);
     ImageCanvas flow(1000, 688, ImageCanvas::kDeferred);
-    ASSERT_TRUE(gVornEx->DrawFlowChart(&flow)) << gVornEx->ErrorText;
+    const bool flowDrawn = gVornEx->DrawFlowChart(&flow);  // the flow moment is set again
+    EXPECT_TRUE(flowDrawn) << gVornEx->ErrorText;
     const QImage drawn[] = {diagrams->Image.convertToFormat(QImage::Format_RGB32), QImage(),
                             board.Image.convertToFormat(QImage::Format_RGB32),
-                            flow.Image.convertToFormat(QImage::Format_RGB32)};
+                            flowDrawn ? flow.Image.convertToFormat(QImage::Format_RGB32) : QImage()};
     for (size_t i = 0; i < std::size(pages); ++i) {
         SCOPED_TRACE(pages[i].page);
         f.PageControl->setCurrentIndex(pages[i].page);

@@ -121,7 +121,7 @@ namespace qorvel {
 
 // The main window after 设定用神 (官杀 useful, 财星 favourable, 比劫
 // unfavourable, 印枭 enemy) on 图解八字 and on 八字命盘 in 用神盘式, written
-// into the build folder for a look.
+// into the build folder for a look; then 八字命盘 after 新建.
 TEST_F(MainWindowTest, ScreenshotsAfterSettingTheUsefulGods) {
     TFrmMain& f = start();
     f.showNormal();
@@ -148,6 +148,14 @@ TEST_F(MainWindowTest, ScreenshotsAfterSettingTheUsefulGods) {
         EXPECT_TRUE(shot.save(
             QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/main_window_useful_gods_" + name + ".png")));
     }
+    // After 新建 the board page's lists are empty.
+    prompts.answers.push_back(true);
+    f.PanInput->BtoNew->click();
+    ASSERT_FALSE(f.chartCast);
+    f.PageControl->setCurrentIndex(4);
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        f.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/main_window_board_after_new.png")));
 }
 
 }  // namespace qorvel

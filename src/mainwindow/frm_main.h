@@ -213,7 +213,15 @@ public:
     // panel's date, creating it when none is open; and casts a moment it hands over.
     void ShowCalendar();
     void CastFromCalendar(const qorvel::CalendarMoment& moment);
+    // After a successful cast: the month of the flow controls, every view of
+    // the chart (ShowChartViews), the automatic save and the reading from its
+    // first line.
     void ShowChartResult();
+    // Every view of the chart the engine holds now: the pillars, the
+    // pictures, the open curve window (at the month it shows), the
+    // outside-tool exchange and the caption. Run after a cast and after
+    // 设定用神's cast of the same birth.
+    void ShowChartViews();
     // No chart on screen (a failed cast, a case that cannot be cast, 新建):
     // the pane empty, the caption the program's own, every picture and the
     // curve window with their no-chart note.
@@ -225,7 +233,8 @@ public:
     void ShiftBirthHour(int hours);
     void CboWatchChange();
     // 设定用神: the user's own scores, roles and strength for the chart cast
-    // last, which is then cast again with them (the pictures stay as they were).
+    // last, which is then cast again with them; every view follows the new
+    // cast, and a cast that fails leaves no chart on screen.
     void TBtoSyongClick();
 
     // ---- the current case (frm_main_cases.cpp) ---------------------------------------------
@@ -274,6 +283,12 @@ public:
     // The remark question of a stored case whose remark was edited: on Yes the
     // case is saved. Nothing is asked for a case that is not stored.
     void AskToSaveChangedRemark();
+    // Before another case is opened: text typed into the remark box, of a
+    // stored case or not, is offered for saving ("当前命例评语已改变，要保存吗？").
+    // False when the user wanted it saved and it was not (the text stays).
+    bool OfferTypedRemark();
+    // The remark box of a case without a comment: the prompt, unmodified.
+    void ShowRemarkPrompt();
 
     // ---- unsaved cases (frm_main_cases.cpp) ---------------------------------------------------
     // Appends the birth block of currentCase to "未保存案例" (the oldest leaves at 30).

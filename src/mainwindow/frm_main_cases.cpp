@@ -138,8 +138,7 @@ void TFrmMain::ClearCurrentCase() {
     PageControl->setCurrentIndex(0);
     ShowNoChart();
     gCaseStored = 0;
-    RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
-    RedtPingYu->document()->setModified(false);
+    ShowRemarkPrompt();
     PanInput->BtnPai->setEnabled(true);
     ShowSaveButtonState(false);
     currentCase.addrExtra.fill(-1);
@@ -155,6 +154,19 @@ void TFrmMain::ShowSaveButtonState(bool stored) {
 void TFrmMain::AskToSaveChangedRemark() {
     if (!gCaseStored || !RedtPingYu->document()->isModified()) return;
     if (prompts_.Ask(kRemarkChangedQuestion, kPromptCaption, Prompts::Icon::Warning)) SaveCurrentCase();
+}
+
+bool TFrmMain::OfferTypedRemark() {
+    if (!RedtPingYu->document()->isModified()) return true;
+    if (!prompts_.Ask(kRemarkChangedQuestion, kPromptCaption, Prompts::Icon::Warning)) return true;
+    // Over the stored row, or as a new case when a chart is cast; with
+    // nothing to save it with, the text stays on screen.
+    return SaveCurrentCase();
+}
+
+void TFrmMain::ShowRemarkPrompt() {
+    RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
+    RedtPingYu->document()->setModified(false);
 }
 
 // ---- the remark box and its file ----------------------------------------------------------
@@ -326,10 +338,11 @@ void TFrmMain::pop_ming_paiClick() {
     const int id = SelectedCaseId();
     TRecordData read;
     if (id == -1 || !gRecordBase || !gRecordBase->ReadCase(id, read)) return;
-    // 3. A cast that was never saved stays in "未保存案例".
+    // 3. Text typed into the remark box is offered for saving first: to the
+    //    stored case, or as a new case; it stays when it cannot be saved.
+    if (!OfferTypedRemark()) return;
+    // 4. A cast that was never saved stays in "未保存案例".
     if (chartCast && !gCaseStored) RememberUnsavedCase();
-    // 4. An edited remark of the stored case, saved to that case.
-    AskToSaveChangedRemark();
     // 5. The case read.
     CopyCaseRecord(currentCase, read);
     CopyCaseRecord(savedCase, read);
@@ -419,11 +432,14 @@ void TFrmMain::pop_ming_deleteClick() {
         return;
     }
     if (current) {
-        // What stays on screen is a case without a row.
+        // What stays on screen is a case without a row, and without its comment.
         ShowNoChart();
         gCaseStored = 0;
         currentCase.id = 0;
         currentCase.remarkFile.clear();
+        currentCase.remarkText.clear();
+        savedCase = currentCase;
+        ShowRemarkPrompt();
         ShowSaveButtonState(false);
     }
     if (FileExists(remarkPath)) {
@@ -432,6 +448,12 @@ void TFrmMain::pop_ming_deleteClick() {
     }
     TreeModel->RemoveNode(FindCaseNode(id));
     ShowCaseCount(shownCaseCount - 1);
+    // The tree moved its mark to a neighbour: it marks the stored case on screen, or none.
+    const QModelIndex shown = gCaseStored ? FindCaseNode(gCurrentCaseId) : QModelIndex();
+    if (shown.isValid())
+        Tree->setCurrentIndex(shown);
+    else
+        Tree->selectionModel()->clear();
 }
 
 void TFrmMain::pop_ming_renameClick() {
@@ -563,10 +585,9 @@ void TFrmMain::RestoreUnsavedCase(QAction* item) {
         prompts_.Notice(kNothingToRestoreMessage);
         return;
     }
-    // The case it replaces is not lost: an edited remark of a stored case is
-    // offered for saving, and a cast that was never saved joins the list once
-    // the entry has left it.
-    AskToSaveChangedRemark();
+    // The case it replaces is not lost: a typed remark is offered for saving,
+    // and a cast that was never saved joins the list once the entry has left it.
+    if (!OfferTypedRemark()) return;
     const bool keepReplaced = chartCast && !gCaseStored;
     const TMlInfo replaced = currentCase.info;
     // 3. Into the panel, with the entry's own place.

@@ -13,7 +13,6 @@
 #include "chart/vorn_ex.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_set_yong.h"
-#include "mainwindow/frm_yun_shi.h"
 #include "mainwindow/input_panel.h"
 #include "mainwindow/messages.h"
 #include "mainwindow/qt_rich_text.h"
@@ -86,21 +85,26 @@ bool TFrmMain::CastIntoPane(const TMlInfo& info) {
 }
 
 void TFrmMain::ShowChartResult() {
-    // The pillars.
-    gVornEx->GetPillars(pillars);
-    // The month of the flow controls.
+    // The month of the flow controls and the curve window.
     gVornEx->DefaultFlowMonth(flowYear, flowMonth);
-    // The palace picture, the diagrams, the board and the flow chart.
-    ShowPicturesAfterCast();
+    ShowChartViews();
     // The automatic save ([set] save of pan.ini).
     if (gVornEx->IsAutoSave()) SaveCurrentCase();
-    // The caption.
-    setWindowTitle(QString::fromStdString(gVornEx->PillarSummaryLine()));
-    // The outside-tool exchange holds this chart.
-    if (externalExchange) gVornEx->FillExternalData(*externalExchange);
     // Show the chart from its first line.
     Redt->moveCursor(QTextCursor::Start);
     Redt->ensureCursorVisible();
+}
+
+void TFrmMain::ShowChartViews() {
+    // The pillars.
+    gVornEx->GetPillars(pillars);
+    // The palace picture, the diagrams, the board, the flow chart and the
+    // open curve window.
+    ShowPicturesAfterCast();
+    // The outside-tool exchange holds this chart.
+    if (externalExchange) gVornEx->FillExternalData(*externalExchange);
+    // The caption.
+    setWindowTitle(QString::fromStdString(gVornEx->PillarSummaryLine()));
 }
 
 bool TFrmMain::UpDownHourChangingEx(TUpDown::Button button) {
@@ -158,11 +162,16 @@ void TFrmMain::TBtoSyongClick() {
         applied = gVornEx->ApplyUsefulGods(dialog.record());
     }
     if (!applied) {
+        // The engine no longer holds the chart on screen.
+        ShowNoChart();
         prompts_.Message(gVornEx->ErrorText, "错误", Prompts::Icon::Error);
         return;
     }
-    // The curves are drawn with the useful gods set now.
-    if (FrmYunShi) FrmYunShi->ShowChart();
+    // The pictures, the curves and the exchange show the useful gods set now,
+    // as the reading does.
+    ShowChartViews();
+    Redt->moveCursor(QTextCursor::Start);
+    Redt->ensureCursorVisible();
 }
 
 }  // namespace qorvel

@@ -367,6 +367,11 @@ void TFrmMain::ShowNoChartNote(int slot) {
 void TFrmMain::ForgetPictures() {
     pictureStale_ = {false, false, false, false};
     for (int slot = 0; slot < 4; ++slot) ShowNoChartNote(slot);
+    // The lists made from that chart (the board page's flow year, month, day
+    // and hour, the flow-chart page's years) and the palace age go with it;
+    // the next cast fills them again.
+    for (QComboBox* list : {CboLiuYear, CboLiuMonth, CboLiuDay, CboLiuHour, CboLiuYear2}) list->clear();
+    CboGongAge->setCurrentIndex(-1);
     if (FrmYunShi) FrmYunShi->ShowNoChart();
 }
 

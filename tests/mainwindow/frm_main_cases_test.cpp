@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -276,10 +277,15 @@ TEST_F(CurrentCaseTest, NoChartIsNamedAfterAFailedCastOrNew) {
     // 2024 has no leap first month.
     StoreCases(DbPath(), {{"好例", {1977, 1, 2, 3, 4}}, {"闰例", {2024, 1, 1, 10, 0}, "家人", true, true, true}});
     TFrmMain& f = start();
+    // The lists made from the chart: 八字命盘's flow lists, 流日流时's years, 十二宫神煞's age.
+    const std::vector<QComboBox*> lists = {f.CboLiuYear, f.CboLiuMonth, f.CboLiuDay,
+                                           f.CboLiuHour, f.CboLiuYear2, f.CboGongAge};
     auto expectChart = [&] {
         ASSERT_TRUE(f.chartCast) << prompts.LastText();
         EXPECT_NE(f.windowTitle().toStdString(), kProgramTitle);
         EXPECT_NE(ChartText().find("好例"), std::string::npos);
+        for (const QComboBox* list : lists)
+            EXPECT_FALSE(list->currentText().isEmpty()) << list->objectName().toStdString();
     };
     auto expectNoChart = [&](const char* after) {
         SCOPED_TRACE(after);
@@ -290,6 +296,10 @@ TEST_F(CurrentCaseTest, NoChartIsNamedAfterAFailedCastOrNew) {
             EXPECT_TRUE(picture->pixmap().isNull()) << picture->objectName().toStdString();
             EXPECT_EQ(picture->text().toStdString(), kNoEightChart) << picture->objectName().toStdString();
         }
+        for (const QComboBox* list : lists)
+            EXPECT_EQ(list->currentText().toStdString(), "") << list->objectName().toStdString();
+        EXPECT_EQ(f.CboLiuYear->count(), 0);
+        EXPECT_EQ(f.CboLiuMonth->count(), 0);
     };
     View(1);
     expectChart();
@@ -469,9 +479,10 @@ TEST_F(CurrentCaseTest, UnsavedCastJoinsTheListOnViewAndNew) {
     TFrmMain& f = start();
     Cast("张三", "1990", 4, 5, 8, 30);
     TypeRemark("没存的评语");
-    View(1);
-    EXPECT_EQ(Count(Kind::Ask, kRemarkChanged), 0);  // an unsaved case is not asked about
-    Cast("古人", "-50", 3, 1, 12, 0, false);         // stored year -49
+    View(1);  // the remark is asked about and, answered No, left behind
+    EXPECT_EQ(Count(Kind::Ask, kRemarkChanged), 1);
+    EXPECT_EQ(f.PanInput->EdtName->text().toStdString(), "李四");
+    Cast("古人", "-50", 3, 1, 12, 0, false);  // stored year -49
     f.PanInput->RdoNong->setChecked(true);
     f.PanInput->BtnPai->click();
     ASSERT_TRUE(f.chartCast);
@@ -724,6 +735,58 @@ TEST_F(CurrentCaseTest, DatabaseFailureLeavesRowNodeAndCommentAsTheyWere) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(home.path() + "Vorn_f")) ++files;
     EXPECT_EQ(files, 1u);  // only 李四's
+}
+
+// 删除命例 of the case on screen, from the tree's menu: the comment box holds
+// no comment of it, the tree marks no case, and text typed afterwards is
+// asked about before another case is opened.
+TEST_F(CurrentCaseTest, DeleteOfTheCurrentCaseLeavesNothingBehind) {
+    StoreCases(DbPath(), {{"李四", {1985, 11, 2, 23, 15}}, {"王五", {1970, 1, 1, 0, 0}}, {"赵六", {1960, 5, 5, 5, 5}}});
+    TFrmMain& f = start();
+    View(2);
+    TypeRemark("王五的评语");
+    prompts.answers = {true};  // 要修改“王五”这条记录吗
+    ASSERT_TRUE(f.SaveCurrentCase());
+    Select(2);
+    prompts.clear();
+    prompts.answers = {true, true};
+    f.pop_ming_delete->trigger();
+    ASSERT_EQ(prompts.calls.size(), 2u) << prompts.LastText();
+    EXPECT_EQ(prompts.calls[1].text, "确定要删除当前正在查看的案例吗？");
+    EXPECT_FALSE(f.FindCaseNode(2).isValid());
+    EXPECT_FALSE(gCaseStored);
+    EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "输入自己的评语：");
+    EXPECT_FALSE(f.RedtPingYu->document()->isModified());
+    EXPECT_FALSE(f.Tree->currentIndex().isValid());
+    EXPECT_FALSE(f.Tree->selectionModel()->hasSelection());
+    EXPECT_EQ(f.SelectedCaseId(), -1);
+
+    // Text typed now is asked about. Yes cannot save it without a chart: it
+    // stays, and the other case is not opened.
+    TypeRemark("删除后写的字");
+    prompts.clear();
+    prompts.answers = {true};
+    View(3);
+    EXPECT_EQ(Count(Kind::Ask, kRemarkChanged), 1);
+    EXPECT_EQ(prompts.LastText(), "请先排一个正确的盘后再保存");
+    EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "删除后写的字");
+    EXPECT_FALSE(f.chartCast);
+    EXPECT_EQ(f.PanInput->EdtName->text().toStdString(), "王五");
+    // No lets it go.
+    prompts.clear();
+    View(3);
+    EXPECT_EQ(Count(Kind::Ask, kRemarkChanged), 1);
+    EXPECT_TRUE(f.chartCast);
+    EXPECT_TRUE(gCaseStored);
+    EXPECT_EQ(gCurrentCaseId, 3);
+    EXPECT_EQ(f.RedtPingYu->toPlainText().toStdString(), "输入自己的评语：");
+
+    // Deleting another case keeps the mark on the case shown.
+    Select(1);
+    prompts.answers = {true};
+    f.pop_ming_delete->trigger();
+    EXPECT_FALSE(f.FindCaseNode(1).isValid());
+    EXPECT_EQ(f.SelectedCaseId(), 3);
 }
 
 TEST_F(CurrentCaseTest, DeleteOfAnotherCaseRemovesRowNodeAndComment) {

@@ -2,18 +2,25 @@
 // writes the pictures into the build folder for a look.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
 
 #include "frm_main_fixture.h"
+#include "mainwindow/frm_set_yong.h"
 
 namespace qorvel {
 
@@ -106,6 +113,49 @@ TEST_F(MainWindowTest, HexagramBlockLinesUp) {
     QApplication::processEvents();
     const QImage shot = f.Redt->grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/chart_hexagram.png")));
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// The main window after 设定用神 (官杀 useful, 财星 favourable, 比劫
+// unfavourable, 印枭 enemy) on 图解八字 and on 八字命盘 in 用神盘式, written
+// into the build folder for a look; then 八字命盘 after 新建.
+TEST_F(MainWindowTest, ScreenshotsAfterSettingTheUsefulGods) {
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    TypeBirth("1949", 10, 1, 10, 0);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast) << prompts.LastText();
+    f.GrpShowStyle->setCurrentIndex(3);  // 用神盘式
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(FrmSetYong, nullptr);
+        const std::array<QButtonGroup*, 4> roles{FrmSetYong->RdoYong, FrmSetYong->RdoXi, FrmSetYong->RdoJi,
+                                                 FrmSetYong->RdoChou};
+        const std::array<int, 4> groups{3, 2, 0, 4};
+        for (size_t r = 0; r < roles.size(); ++r) roles[r]->button(groups[r])->setChecked(true);
+        FrmSetYong->BitBtn2->click();
+    });
+    f.PanInput->BtoYongShen->click();
+    ASSERT_TRUE(f.chartCast);
+    for (const auto& [page, name] : {std::pair{1, "diagrams"}, std::pair{4, "board"}}) {
+        f.PageControl->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QImage shot = f.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(
+            QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/main_window_useful_gods_" + name + ".png")));
+    }
+    // After 新建 the board page's lists are empty.
+    prompts.answers.push_back(true);
+    f.PanInput->BtoNew->click();
+    ASSERT_FALSE(f.chartCast);
+    f.PageControl->setCurrentIndex(4);
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        f.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/main_window_board_after_new.png")));
 }
 
 }  // namespace qorvel

@@ -1,14 +1,19 @@
 // The useful-god command: its refusal, the dialog's labels and checks, and the
 // re-cast with the user's values.
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include "chart/vorn_ex.h"
+#include "drawing/image_canvas.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_set_yong.h"
 
@@ -180,6 +185,63 @@ TEST_F(UsefulGodTest, ReCastKeepsTheChosenRolesAndDegree) {
     EXPECT_NE(text.find("以从弱看，喜用金，水(比劫、食伤)。忌仇火，木(官杀、财星)。"), std::string::npos);
     EXPECT_NE(text.find("正印 1位相(999,"), std::string::npos);
     EXPECT_TRUE(form->chartCast);
+}
+
+// After 设定 every picture shows the chart of the reading: the diagrams with
+// their new header, the board in 用神盘式 coloured by the new roles, and the
+// flow chart, each as the engine draws it now.
+TEST_F(UsefulGodTest, EveryPictureFollowsTheReCast) {
+    Cast("1949", 10, 1, 10);
+    const UsefulGodInput engine = EngineRecord();
+    ASSERT_EQ(engine.RoleGroups[0], 0);  // 比劫 useful, 官杀 unfavourable
+    ASSERT_EQ(engine.RoleGroups[2], 3);
+    TFrmMain& f = *form;
+    f.GrpShowStyle->setCurrentIndex(3);  // 用神盘式
+    const struct {
+        int page;
+        QLabel* label;
+    } pages[] = {{1, f.LblVorn}, {2, f.LblGong12}, {4, f.LblVornPan}, {5, f.LblLiuShi}};
+    auto shown = [](const QLabel* label) { return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32); };
+    std::vector<QImage> before;
+    for (const auto& p : pages) {
+        f.PageControl->setCurrentIndex(p.page);
+        before.push_back(shown(p.label));
+        ASSERT_FALSE(before.back().isNull()) << p.page;
+    }
+    f.PageControl->setCurrentIndex(0);
+    WithDialog([](TFrmSetYong& d) {
+        const std::array<QButtonGroup*, 4> roles{d.RdoYong, d.RdoXi, d.RdoJi, d.RdoChou};
+        const std::array<int, 4> groups{3, 2, 0, 4};  // 官杀, 财星, 比劫, 印枭
+        for (size_t r = 0; r < roles.size(); ++r) roles[r]->button(groups[r])->setChecked(true);
+        d.BitBtn2->click();
+    });
+    ASSERT_FALSE(stayedOpen);
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_NE(ChartText().find("土(官杀、财星)。忌仇木，水(比劫、印枭)"), std::string::npos);
+
+    // What the engine draws of its chart now: the diagrams at the cast.
+    const auto* diagrams = dynamic_cast<const ImageCanvas*>(gVornEx->DiagramImage);
+    ASSERT_NE(diagrams, nullptr);
+    ImageCanvas board(800, 600, ImageCanvas::kDeferred);
+    gVornEx->DrawChartBoard(&board, 3);
+    ImageCanvas flow(1000, 688, ImageCanvas::kDeferred);
+    const bool flowDrawn = gVornEx->DrawFlowChart(&flow);  // the flow moment is set again
+    EXPECT_TRUE(flowDrawn) << gVornEx->ErrorText;
+    const QImage drawn[] = {diagrams->Image.convertToFormat(QImage::Format_RGB32), QImage(),
+                            board.Image.convertToFormat(QImage::Format_RGB32),
+                            flowDrawn ? flow.Image.convertToFormat(QImage::Format_RGB32) : QImage()};
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        SCOPED_TRACE(pages[i].page);
+        f.PageControl->setCurrentIndex(pages[i].page);
+        const QImage now = shown(pages[i].label);
+        ASSERT_FALSE(now.isNull());
+        if (!drawn[i].isNull()) {
+            EXPECT_TRUE(now == drawn[i]);
+        }
+    }
+    // The roles show in the diagrams' header and the board's colours.
+    EXPECT_FALSE(shown(f.LblVorn) == before[0]);
+    EXPECT_FALSE(shown(f.LblVornPan) == before[2]);
 }
 
 // A stored case whose remark was edited is offered for saving first.

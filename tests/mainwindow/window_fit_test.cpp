@@ -257,17 +257,23 @@ private:
 
 }  // namespace
 
-class WindowFitTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+class WindowFitTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    static bool OnTheScreen() {
+        return QGuiApplication::primaryScreen()->geometry().size() == QSize(kScreenWidth, kScreenHeight);
+    }
+    // The step is read when the services start, as at the program's start.
+    void RestartServicesAtStep(int step) {
+        services.reset();
+        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+        services = std::make_unique<MainServices>();
+    }
+};
 
 TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (screen.size() != QSize(kScreenWidth, kScreenHeight))
-        GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    if (!OnTheScreen()) GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
     const int step = GetParam();
-    // The step is read when the services start, as at the program's start.
-    services.reset();
-    IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
-    services = std::make_unique<MainServices>();
+    RestartServicesAtStep(step);
     ASSERT_NE(gUiFont, nullptr);
     ASSERT_EQ(gUiFont->step(), step);
 
@@ -390,13 +396,9 @@ TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
 // and shows the luck picture's whole height, its lines under the steps
 // included, and it follows the cast made while it is open.
 TEST_P(WindowFitTest, CurveWindowLeavesTheInputPanelInSight) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (screen.size() != QSize(kScreenWidth, kScreenHeight))
-        GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    if (!OnTheScreen()) GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
     const int step = GetParam();
-    services.reset();
-    IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
-    services = std::make_unique<MainServices>();
+    RestartServicesAtStep(step);
 
     TFrmMain& f = start();
     TypeBirth("1984", 2, 4, 23, 30);

@@ -70,6 +70,7 @@ public:
         right_ = int(W);
         bottom_ = int(H - 4 * th_);
         p_.Rectangle(float(left_), float(top_), float(right_), float(bottom_));
+        target_.PlotBox = PictureTarget::Box{left_, top_, right_, bottom_};
         Legend();
         mid_ = top_ + (bottom_ - top_) / 2;
         p_.SetPenColor(kBlack);
@@ -246,7 +247,10 @@ LuckCurveSize LuckCurvePictureSize(const LuckCurveFacts& facts, int fontSize) {
 }
 
 std::string LuckCurveHover(const PictureTarget& target, const LuckCurveFacts& facts, int x, int y) {
-    // The canvas's width and height of "字" in 宋体 9: one whole-pixel em each.
+    // The box the curves were drawn in, at the font they were drawn with.
+    if (const auto& box = target.PlotBox)
+        return LuckCurveHoverTextInBox(facts, {box->Left, box->Top, box->Right, box->Bottom}, x, y);
+    // Before a drawing: the canvas's width and height of "字" in 宋体 9, one whole-pixel em each.
     const int em = int(std::lround(TextMetrics::CanvasEm(9)));
     return LuckCurveHoverText(facts, target.Width(), target.Height(), em, em, x, y);
 }

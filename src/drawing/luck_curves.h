@@ -23,8 +23,9 @@ struct LuckCurveSize {
 };
 LuckCurveSize LuckCurvePictureSize(const LuckCurveFacts& facts, int fontSize);
 
-// The hover text at (x, y) of a luck-curve picture of the target's size; its
-// box is measured with the picture canvas's 宋体 9 (not with the curves' font).
+// The hover text at (x, y) of a luck-curve picture: over the box the curves
+// were last drawn in on the target (at their font), or, before a drawing, the
+// box measured with the picture canvas's 宋体 9.
 std::string LuckCurveHover(const PictureTarget& target, const LuckCurveFacts& facts, int x, int y);
 
 }  // namespace qorvel

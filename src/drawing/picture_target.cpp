@@ -11,6 +11,7 @@ bool PictureTarget::Resize(int width, int height, std::string* error) {
         if (error) *error = "negative picture size";
         return false;
     }
+    PlotBox.reset();
     ResizeTo(width, height);
     return true;
 }

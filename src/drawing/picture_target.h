@@ -5,6 +5,7 @@
 // asks whoever shows the picture to repaint, when its last user goes.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chart/drawing_port.h"
@@ -25,6 +26,14 @@ public:
     // The face a canvas on this picture starts with; a drawing that names its
     // own face keeps it.
     std::string FontName = "宋体";
+
+    // The box a picture plots its data in, as its last drawing placed it, so
+    // that the text under the mouse reads the same places; empty before a
+    // drawing that plots data, and after a resize.
+    struct Box {
+        int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    std::optional<Box> PlotBox;
 
 protected:
     virtual std::unique_ptr<DrawBackend> OpenBackend() = 0;

@@ -36,29 +36,38 @@ int LuckDirection(const LuckCurveFacts& facts) {
 
 std::string LuckCurveHoverText(const LuckCurveFacts& facts, int width, int height, int charWidth, int charHeight, int x,
                                int y) {
-    const int left = 2 * charWidth, top = 2 * charHeight, right = width, bottom = height - 4 * charHeight;
+    return LuckCurveHoverTextInBox(facts, {2 * charWidth, 2 * charHeight, width, height - 4 * charHeight}, x, y);
+}
+
+std::string LuckCurveHoverTextInBox(const LuckCurveFacts& facts, const LuckCurveBox& box, int x, int y) {
+    const int left = box.Left, top = box.Top, right = box.Right, bottom = box.Bottom;
     if (x < left || x > right || y < top || y > bottom) return " ";
     const int start = CurveStartAge(facts);
     const int d = LuckDirection(facts);
     const int monthPillar = facts.Pillars[1], hourPillar = facts.Pillars[3];
     const double p = x - left;
+    // The mouse names the year of the nearest point: the point of a year is
+    // the centre of its dot, and half of the dot lies left of it.
+    auto nearest = [](double offset, double pitch, int last) {
+        return std::clamp(int(std::floor(offset / pitch + 0.5)), 0, last);
+    };
     if (start == 1) {
         const double e = (right - left) * 0.01;
-        const int i = int(std::trunc(p / e));
+        const int i = nearest(p, e, 99);
         const int r = facts.BirthPillarYear + i;
         return AgeYearLine(i + 1, r) + AnnualLine(r) + "大运：" +
                PillarText(FloorMod((i / 10 + 1) * d + monthPillar + 180, 60));
     }
     const int pre = PreLuckWidth(facts, right - left);
-    if (p < pre) {
-        const double e = double(pre) / (start - 1);
-        const int i = int(std::trunc(p / e));
+    const double preStep = double(pre) / (start - 1);
+    if (p < pre - preStep / 2) {
+        const int i = nearest(p, preStep, start - 2);
         const int r = facts.BirthPillarYear + i;
         return AgeYearLine(i + 1, r) + AnnualLine(r) + "小运：" +
                PillarText(FloorMod((i + 1) * d + hourPillar + 180, 60));
     }
     const double e = (right - left - pre) * 0.01;
-    const int a = int(std::trunc((p - pre) / e)) + start;
+    const int a = nearest(p - pre, e, 99) + start;
     const int r = facts.BirthPillarYear + a - 1;
     return AgeYearLine(a, r) + AnnualLine(r) + "大运：" +
            PillarText(FloorMod(((a - start) / 10 + 1) * d + monthPillar + 180, 60));

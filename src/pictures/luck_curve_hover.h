@@ -35,8 +35,15 @@ int LuckDirection(const LuckCurveFacts& facts);
 
 // The hover text at (x, y) of a luck-curve picture width × height, whose box
 // the hover measures from the canvas font's "字" (charWidth × charHeight):
-// "%d岁，%d年\r\n流年：…\r\n大运：…" (小运 before the luck start); " " outside the box.
+// "%d岁，%d年\r\n流年：…\r\n大运：…" (小运 before the luck start) of the year whose
+// point lies nearest; " " outside the box.
 std::string LuckCurveHoverText(const LuckCurveFacts& facts, int width, int height, int charWidth, int charHeight, int x,
                                int y);
+
+// The same over the box the curves were plotted in (left, top, right, bottom).
+struct LuckCurveBox {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+std::string LuckCurveHoverTextInBox(const LuckCurveFacts& facts, const LuckCurveBox& box, int x, int y);
 
 }  // namespace qorvel

@@ -215,6 +215,40 @@ TEST(LuckCurves, DotsAndLabelsStandApartAtEveryFontStep) {
     EXPECT_GT(LuckCurvePictureSize(Facts(10), 21).Width, 3000);
 }
 
+// Over every age dot, at the usual font and at the largest, the text under
+// the mouse names that dot's age: the hover reads the box the curves were
+// drawn in, and the year of the nearest point.
+TEST(LuckCurves, TheHoverNamesTheAgeOfTheDotUnderTheMouse) {
+    for (const int fontSize : {11, 21}) {
+        for (const int start : {1, 5}) {
+            SCOPED_TRACE("font " + std::to_string(fontSize) + " start " + std::to_string(start));
+            const LuckCurveFacts f = Facts(start);
+            const LuckCurveSize size = LuckCurvePictureSize(f, fontSize);
+            RecordingTarget t(size.Width, size.Height);
+            MImagePlus plus;
+            {
+                const MImagePlus::Attachment drawing = plus.AttachDC(t);
+                DrawLuckCurves(plus, t, f, fontSize);
+            }
+            const std::vector<RecordedCall> dots = t.CallsOf("FillEllipse");
+            std::vector<RecordedCall> ages;
+            for (const RecordedCall& c : t.CallsOf("DrawText"))
+                if (c.TextColour == clWhite) ages.push_back(c);
+            ASSERT_EQ(dots.size(), ages.size());
+            ASSERT_TRUE(t.PlotBox.has_value());
+            for (size_t i = 0; i < dots.size(); ++i) {
+                const double left = dots[i].Coords[0], width = dots[i].Coords[2];
+                const int y = int(dots[i].Coords[1] + dots[i].Coords[3] / 2);
+                for (const double x : {left + 1, left + width / 2, left + width - 1}) {
+                    if (x < t.PlotBox->Left) continue;  // the first dot's left half lies left of the box
+                    const std::string text = LuckCurveHover(t, f, int(x), y);
+                    ASSERT_EQ(text.substr(0, text.find("岁")), ages[i].Text) << "dot " << i << " at x " << x;
+                }
+            }
+        }
+    }
+}
+
 // ---- the daily curves --------------------------------------------------------------
 
 class DailyCurves : public ::testing::Test {
@@ -331,9 +365,10 @@ TEST_F(FortuneCast, RecordedCallsMatchTheGoldenFiles) {
     EXPECT_EQ(large.Width(), LuckCurvePictureSize(engine->LuckCurveFactsOf(), 21).Width);
     EXPECT_GT(large.Width(), 3000);
 
-    // The engine's hover reads the same chart.
+    // The engine's hover reads the same chart, over the box it was drawn in.
     std::string text;
-    engine->LuckCurveHoverText(luck, 24, 200, text);
+    ASSERT_TRUE(luck.PlotBox.has_value());
+    engine->LuckCurveHoverText(luck, luck.PlotBox->Left, 200, text);
     EXPECT_EQ(text.rfind("1岁，", 0), 0u) << text;
     engine->LuckCurveHoverText(luck, 24, 399, text);
     EXPECT_EQ(text, " ");

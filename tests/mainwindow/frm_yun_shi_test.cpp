@@ -224,7 +224,9 @@ TEST_F(FortuneWindowTest, PrintsEachPictureOnOnePage) {
 TEST_F(FortuneWindowTest, ClosingDeletesTheWindowAndTheNextOpenDrawsTheChartCastByThen) {
     TFrmYunShi& first = Open("1990", 5, 15, 2024, 5);
     QPointer<TFrmYunShi> watch(&first);
-    const std::string hover = first.HoverText(30, 200);
+    // Just inside the box the curves were drawn in: the first year's point.
+    auto firstYear = [](const TFrmYunShi& w) { return w.HoverText(w.Image1->Canvas.PlotBox->Left + 1, 200); };
+    const std::string hover = firstYear(first);
     EXPECT_EQ(hover.rfind("1岁，1990年", 0), 0u) << hover;
     const QImage luck = first.Image1->Canvas.Image.copy();
     first.CboMonth->setCurrentIndex(8);  // the pair becomes (2024, 9)
@@ -233,7 +235,7 @@ TEST_F(FortuneWindowTest, ClosingDeletesTheWindowAndTheNextOpenDrawsTheChartCast
     TypeBirth("1975", 2, 20, 8, 0);
     form->PanInput->BtnPai->click();
     EXPECT_NE(first.Image1->Canvas.Image, luck);
-    EXPECT_EQ(first.HoverText(30, 200).rfind("1岁，1975年", 0), 0u);
+    EXPECT_EQ(firstYear(first).rfind("1岁，1975年", 0), 0u);
     form->TBtoYunShiClick();
     EXPECT_EQ(form->FrmYunShi.data(), &first);  // the open window is shown again, not remade
 
@@ -248,7 +250,7 @@ TEST_F(FortuneWindowTest, ClosingDeletesTheWindowAndTheNextOpenDrawsTheChartCast
     form->TBtoYunShiClick();
     ASSERT_TRUE(form->FrmYunShi);
     EXPECT_NE(form->FrmYunShi->Image1->Canvas.Image, luck);
-    EXPECT_EQ(form->FrmYunShi->HoverText(30, 200).rfind("1岁，1975年", 0), 0u);
+    EXPECT_EQ(firstYear(*form->FrmYunShi).rfind("1岁，1975年", 0), 0u);
     EXPECT_EQ(form->FrmYunShi->CboYear->itemText(0).toStdString(), "1975年");
     EXPECT_EQ(form->FrmYunShi->CboMonth->currentText().toStdString(), "9月");
 }

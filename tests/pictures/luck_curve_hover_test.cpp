@@ -35,16 +35,21 @@ TEST(LuckCurveHover, TextsOverThePicture) {
         // Start 1: the luck pillar of age 1 is the month pillar + d (male, odd year: forward).
         {"start 1, left edge", Facts(1), kLeft, 200, "1岁，1990年\r\n流年：庚午\r\n大运：壬午"},
         {"start 1, a female goes backward", Facts(1, false), kLeft, 200, "1岁，1990年\r\n流年：庚午\r\n大运：庚辰"},
-        // Start 2: the one year before the luck start keeps its 50 pixels.
-        {"start 2, pixel 49", Facts(2), kLeft + 49, 200, "1岁，1990年\r\n流年：庚午\r\n小运：乙丑"},
+        // Start 2: the one year before the luck start keeps its 50 pixels; the mouse names the
+        // year of the nearest point, so the luck start's from pixel 25 on.
+        {"start 2, pixel 24", Facts(2), kLeft + 24, 200, "1岁，1990年\r\n流年：庚午\r\n小运：乙丑"},
+        {"start 2, pixel 25", Facts(2), kLeft + 25, 200, "2岁，1991年\r\n流年：辛未\r\n大运：壬午"},
         {"start 2, pixel 50", Facts(2), kLeft + 50, 200, "2岁，1991年\r\n流年：辛未\r\n大运：壬午"},
         // Start 5: ages 1..4 would crowd into 50 pixels; they take 4 × 2976 / 104 = 114 pixels, 28.5 each,
         // the spacing of the years after, with small-luck pillars hour + age × d.
         {"start 5, pixel 0", Facts(5), kLeft, 200, "1岁，1990年\r\n流年：庚午\r\n小运：乙丑"},
-        {"start 5, pixel 28", Facts(5), kLeft + 28, 200, "1岁，1990年\r\n流年：庚午\r\n小运：乙丑"},
+        {"start 5, pixel 14", Facts(5), kLeft + 14, 200, "1岁，1990年\r\n流年：庚午\r\n小运：乙丑"},
+        {"start 5, pixel 15", Facts(5), kLeft + 15, 200, "2岁，1991年\r\n流年：辛未\r\n小运：丙寅"},
         {"start 5, pixel 29", Facts(5), kLeft + 29, 200, "2岁，1991年\r\n流年：辛未\r\n小运：丙寅"},
         {"start 5, pixel 57", Facts(5), kLeft + 57, 200, "3岁，1992年\r\n流年：壬申\r\n小运：丁卯"},
-        {"start 5, pixel 113", Facts(5), kLeft + 113, 200, "4岁，1993年\r\n流年：癸酉\r\n小运：戊辰"},
+        {"start 5, pixel 99", Facts(5), kLeft + 99, 200, "4岁，1993年\r\n流年：癸酉\r\n小运：戊辰"},
+        {"start 5, pixel 100, nearer the luck start", Facts(5), kLeft + 100, 200,
+         "5岁，1994年\r\n流年：甲戌\r\n大运：壬午"},
         {"start 5, female small luck backward", Facts(5, false), kLeft + 29, 200,
          "2岁，1991年\r\n流年：辛未\r\n小运：壬戌"},
         // Past them: the luck start, then one age every (2976 - 114) / 100 pixels.

@@ -108,9 +108,15 @@ bool MCalLiuRi::DrawDailyCurves(int year, int month, int fontSize) {
     p.SetPenColor(kBlack);
     p.DrawLine(float(left), float(mid), float(right), float(mid));
     const double u = (bottom - top) * 0.1;
+    // Every tick gets its number while the numbers stand a line apart; at a
+    // large font only every second (90, 70, 50, 30, 10) or fourth (90, 50,
+    // 10), so that they never run into each other.
+    int every = 1;
+    while (every < 4 && every * u < CharHeight) every *= 2;
     for (int n = 90; n >= 10; n -= 10) {
         const double y = top + (100 - n) * 0.1 * u;
         p.DrawLine(float(left - 3), float(y), float(left + 3), float(y));
+        if ((90 - n) / 10 % every != 0) continue;
         const std::string text = std::to_string(n);
         p.TextOut(float(left - 3 - p.TextWidth(text)), float(y - CharHeight / 2), text);
     }

@@ -265,6 +265,28 @@ protected:
     MCalLiuRi daily;
 };
 
+// The scale's numbers of the daily picture stand at least a line apart at
+// every font the window draws with, and 50, the middle, is always numbered.
+TEST_F(DailyCurves, ScaleNumbersNeverRunIntoEachOther) {
+    Bind({1990, 5, 15, 6, 0});
+    for (const int fontSize : {8, 11, 16, 21}) {
+        SCOPED_TRACE("font " + std::to_string(fontSize));
+        target.Calls.clear();
+        ASSERT_TRUE(daily.DrawDailyCurves(2024, 5, fontSize));
+        std::vector<double> ys;
+        bool middle = false;
+        for (const RecordedCall& c : target.CallsOf("DrawText")) {
+            if (c.Coords[0] >= 2 * daily.CharWidth || c.Text.size() != 2 || c.Text[1] != '0') continue;
+            ys.push_back(c.Coords[1]);
+            middle = middle || c.Text == "50";
+        }
+        EXPECT_TRUE(middle);
+        ASSERT_GE(ys.size(), 3u);
+        std::sort(ys.begin(), ys.end());
+        for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], daily.CharHeight) << i;
+    }
+}
+
 TEST_F(DailyCurves, UnboundDrawsNothing) {
     EXPECT_FALSE(daily.DrawDailyCurves(2024, 2, kFontSize));
     daily.SetImagePlus(&plus);

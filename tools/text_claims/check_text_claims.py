@@ -957,6 +957,9 @@ def placed(m):
         verb = m.group("verb") or ""
         part = ("stem" if m.group("s2") or "透" in verb else
                 "branch" if m.group("b2") or m.group("v2坐") or "藏" in verb else None)
+        # A god that 透 after its place (时上偏印透出, 月上正官透干) stands on the stem.
+        if part is None and m.string.startswith("透", m.end()):
+            part = "stem"
     return ALIASES.get(g, g), pillar, part
 
 

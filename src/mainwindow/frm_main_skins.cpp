@@ -75,8 +75,8 @@ void ShowArrowsAsText(const QWidget& window, bool asText) {
 // Puts a sheet on the application (none for an empty one). A sheet that
 // follows another leaves the widgets that inherit their font from the
 // window the application's default font instead (the input panel's rows
-// shrink, and stay so under 系统默认): the old sheet goes first, the window
-// hands its own font down again, and only then does the new one go on.
+// shrink, and stay so under 系统默认): after each sheet the window hands its
+// own font down again.
 void HandDownFont(QWidget& parent) {
     for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) continue;

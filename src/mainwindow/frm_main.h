@@ -314,6 +314,8 @@ public:
     QModelIndex FindCaseNode(int id) const;
     int CaseIdOfNode(const QModelIndex& node) const;  // -1 for a category node
     int SelectedCaseId() const;                       // -1 unless a case node is selected
+    // The tree marks the stored case on screen, or no case while none is shown.
+    void MarkShownCase();
     int CaseLevel() const { return treeShowStyle == 0 ? 1 : 0; }
     // The tree is being filled; commands that read or change cases refuse.
     bool TreeBusy() const { return treeBusy_; }

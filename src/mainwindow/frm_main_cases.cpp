@@ -142,6 +142,7 @@ void TFrmMain::ClearCurrentCase() {
     PanInput->BtnPai->setEnabled(true);
     ShowSaveButtonState(false);
     currentCase.addrExtra.fill(-1);
+    MarkShownCase();
 }
 
 void TFrmMain::ShowSaveButtonState(bool stored) {
@@ -313,6 +314,7 @@ bool TFrmMain::SaveCurrentCase() {
     RedtPingYu->document()->setModified(false);
     ShowSaveButtonState(true);
     CopyCaseRecord(savedCase, currentCase);
+    MarkShownCase();
     return true;
 }
 
@@ -339,8 +341,12 @@ void TFrmMain::pop_ming_paiClick() {
     TRecordData read;
     if (id == -1 || !gRecordBase || !gRecordBase->ReadCase(id, read)) return;
     // 3. Text typed into the remark box is offered for saving first: to the
-    //    stored case, or as a new case; it stays when it cannot be saved.
-    if (!OfferTypedRemark()) return;
+    //    stored case, or as a new case; it stays when it cannot be saved, and
+    //    the tree marks again the case still shown.
+    if (!OfferTypedRemark()) {
+        MarkShownCase();
+        return;
+    }
     // 4. A cast that was never saved stays in "未保存案例".
     if (chartCast && !gCaseStored) RememberUnsavedCase();
     // 5. The case read.
@@ -354,6 +360,7 @@ void TFrmMain::pop_ming_paiClick() {
     auto stopUnstored = [this] {
         gCaseStored = 0;
         ShowSaveButtonState(false);
+        MarkShownCase();
     };
     if (PanInput->EdtName->text().isEmpty()) {
         stopUnstored();
@@ -448,12 +455,8 @@ void TFrmMain::pop_ming_deleteClick() {
     }
     TreeModel->RemoveNode(FindCaseNode(id));
     ShowCaseCount(shownCaseCount - 1);
-    // The tree moved its mark to a neighbour: it marks the stored case on screen, or none.
-    const QModelIndex shown = gCaseStored ? FindCaseNode(gCurrentCaseId) : QModelIndex();
-    if (shown.isValid())
-        Tree->setCurrentIndex(shown);
-    else
-        Tree->selectionModel()->clear();
+    // The tree moved its mark to a neighbour.
+    MarkShownCase();
 }
 
 void TFrmMain::pop_ming_renameClick() {

@@ -376,6 +376,14 @@ int TFrmMain::SelectedCaseId() const {
     return CaseIdOfNode(node);
 }
 
+void TFrmMain::MarkShownCase() {
+    const QModelIndex shown = gCaseStored ? FindCaseNode(gCurrentCaseId) : QModelIndex();
+    if (shown.isValid())
+        Tree->setCurrentIndex(shown);
+    else
+        Tree->selectionModel()->clear();
+}
+
 // ---- commands ------------------------------------------------------------------------------
 
 void TFrmMain::TreeStyleMenuClick(QAction* item) {

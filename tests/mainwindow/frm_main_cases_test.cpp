@@ -270,6 +270,71 @@ TEST_F(CurrentCaseTest, ViewThatStopsLeavesNoStoredCaseBehind) {
     }
 }
 
+// The tree marks the stored case on screen and no case while none is shown:
+// after 新建, after an opening that stops (at the remark it cannot save
+// without a chart, at an empty name) and after a save as a new case.
+TEST_F(CurrentCaseTest, TheTreeMarksOnlyTheCaseShown) {
+    // 2024 has no leap first month: the fourth case cannot be cast.
+    StoreCases(DbPath(), {{"王五", {1970, 1, 1, 0, 0}},
+                          {"", {1971, 1, 1, 0, 0}},
+                          {"赵六", {1960, 5, 5, 5, 5}},
+                          {"闰例", {2024, 1, 1, 10, 0}, "家人", true, true, true}});
+    TFrmMain& f = start();
+    auto expectMarked = [&](int id) {
+        if (id == -1) {
+            EXPECT_FALSE(f.Tree->selectionModel()->hasSelection());
+            EXPECT_EQ(ButtonText(), "存新");
+        } else {
+            EXPECT_TRUE(f.Tree->selectionModel()->isSelected(f.FindCaseNode(id)));
+            EXPECT_EQ(f.Tree->selectionModel()->selectedIndexes().size(), 1);
+        }
+        EXPECT_EQ(f.SelectedCaseId(), id);
+    };
+    View(1);
+    expectMarked(1);
+    {
+        SCOPED_TRACE("新建");
+        prompts.answers = {true};
+        f.PanInput->BtoNew->click();
+        expectMarked(-1);
+    }
+    {
+        SCOPED_TRACE("an opening stopped by a remark that cannot be saved");
+        TypeRemark("没有盘时写的字");
+        prompts.clear();
+        prompts.answers = {true};
+        View(3);
+        EXPECT_EQ(prompts.LastText(), "请先排一个正确的盘后再保存");
+        EXPECT_FALSE(f.chartCast);
+        expectMarked(-1);
+        // With a stored case on screen (one that cannot be cast) the mark goes back to it.
+        f.RedtPingYu->document()->setModified(false);
+        View(4);
+        ASSERT_FALSE(f.chartCast);
+        TypeRemark("闰例的评语");
+        prompts.clear();
+        prompts.answers = {true};
+        View(3);
+        EXPECT_EQ(prompts.LastText(), "请先排一个正确的盘后再保存");
+        EXPECT_EQ(gCurrentCaseId, 4);
+        expectMarked(4);
+        f.RedtPingYu->document()->setModified(false);
+    }
+    {
+        SCOPED_TRACE("an opening stopped at an empty name");
+        prompts.clear();
+        View(2);
+        EXPECT_EQ(prompts.LastText(), "姓名不能为空");
+        expectMarked(-1);
+    }
+    {
+        SCOPED_TRACE("a cast saved as a new case");
+        Cast("张三", "1990", 4, 5, 8, 30);
+        ASSERT_TRUE(SaveNew());
+        expectMarked(gCurrentCaseId);
+    }
+}
+
 // After a stored case that cannot be cast, a failed 排八字 and 新建, nothing
 // on screen names the person shown before: the reading is empty, the caption
 // the program's own and every picture shows its no-chart note.

@@ -1,13 +1,16 @@
 #include "drawing/cal_liu_ri.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "drawing/drawing_hooks.h"
 #include "drawing/picture_canvas.h"
+#include "drawing/text_metrics.h"
 #include "pictures/daily_fortune.h"
 #include "pictures/luck_curve_hover.h"
+#include "pictures/scale_numbers.h"
 
 namespace qorvel {
 
@@ -73,7 +76,9 @@ bool MCalLiuRi::DrawDailyCurves(int year, int month, int fontSize) {
     const MImagePlus::Attachment drawing = p.AttachDC(*image_);
     p.SetTextRenderingHint(0);
     p.SetFontName("宋体");
-    p.SetFontSize(float(fontSize - 2));
+    // Two points below the window's font, and never below the least readable
+    // size at a small font step.
+    p.SetFontSize(float(std::max(fontSize - 2, kLeastTextPoints)));
     CharWidth = int(p.TextWidth("字"));
     CharHeight = int(p.TextHeight("字"));
     {
@@ -108,15 +113,11 @@ bool MCalLiuRi::DrawDailyCurves(int year, int month, int fontSize) {
     p.SetPenColor(kBlack);
     p.DrawLine(float(left), float(mid), float(right), float(mid));
     const double u = (bottom - top) * 0.1;
-    // Every tick gets its number while the numbers stand a line apart; at a
-    // large font only every second (90, 70, 50, 30, 10) or fourth (90, 50,
-    // 10), so that they never run into each other.
-    int every = 1;
-    while (every < 4 && every * u < CharHeight) every *= 2;
+    const int stride = ScaleNumberStride(u, CharHeight);
     for (int n = 90; n >= 10; n -= 10) {
         const double y = top + (100 - n) * 0.1 * u;
         p.DrawLine(float(left - 3), float(y), float(left + 3), float(y));
-        if ((90 - n) / 10 % every != 0) continue;
+        if (!ScaleNumberShown(n, stride)) continue;
         const std::string text = std::to_string(n);
         p.TextOut(float(left - 3 - p.TextWidth(text)), float(y - CharHeight / 2), text);
     }

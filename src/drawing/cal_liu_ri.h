@@ -26,10 +26,10 @@ public:
     void BindImage(PictureTarget* image, const FortuneChartData* data);
 
     // Draws the month (year counted astronomically, month 1..12) with the
-    // picture's fonts at fontSize - 2. False, leaving the picture as it was,
-    // while unbound, when the month begins before the birth date or more than
-    // 54790 days after it, or is October 1582; false with the not-ready notice
-    // when the facade cannot draw.
+    // picture's fonts at fontSize - 2, at least kLeastTextPoints. False,
+    // leaving the picture as it was, while unbound, when the month begins
+    // before the birth date or more than 54790 days after it, or is October
+    // 1582; false with the not-ready notice when the facade cannot draw.
     bool DrawDailyCurves(int year, int month, int fontSize);
 
     int DaysInMonth(int year, int month);

@@ -18,6 +18,10 @@
 
 namespace qorvel {
 
+// The least size, in points, that a negative interface font step shrinks a
+// text to, in a window or in a picture: smaller CJK glyphs cannot be read.
+inline constexpr int kLeastTextPoints = 8;
+
 class TextMetrics {
 public:
     static constexpr double kDpi = 96;

@@ -4,19 +4,18 @@
 #include <QImage>
 #include <QStringList>
 
+#include "drawing/text_metrics.h"
+
 class QWidget;
 
 namespace qorvel {
 
-// The least size, in points, that a negative step shrinks a text to: smaller
-// CJK glyphs cannot be read. A text already smaller keeps its own size.
-inline constexpr int kLeastTextPoints = 8;
-
 // The font scaler: enlarges or shrinks a whole form by a number of font steps
 // (iFontSizeVar of dat/pan.ini [set]). Every widget's font grows by the step,
-// and shrinks by it down to kLeastTextPoints; widgets that no layout places,
-// and the form itself, grow in the proportion in which the glyph "国" grows.
-// Layouts place the rest from the new fonts.
+// and shrinks by it down to kLeastTextPoints (a text already smaller keeps its
+// own size); widgets that no layout places, and the form itself, grow in the
+// proportion in which the glyph "国" grows. Layouts place the rest from the
+// new fonts.
 class MUiFont {
 public:
     // Reads iFontSizeVar and bChangeMenuSize once, from dat/pan.ini of the

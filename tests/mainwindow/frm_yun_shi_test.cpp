@@ -19,6 +19,8 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/frm_yun_shi.h"
+#include "mainwindow/ui_font.h"
+#include "platform/ini_file.h"
 
 namespace qorvel {
 
@@ -269,6 +271,34 @@ TEST_F(FortuneWindowTest, ScreenshotShowsBothPicturesUnclipped) {
     const QImage shot = w.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/fortune_window.png")));
+}
+
+// At a negative font step the month's picture draws its title, legend, scale
+// numbers and days no smaller than the least readable size, as the window's
+// own captions are.
+TEST_F(FortuneWindowTest, TheMonthPictureKeepsTheLeastReadableSizeAtANegativeStep) {
+    for (const int step : {-5, -10}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        services.reset();
+        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+        services = std::make_unique<MainServices>();
+        TFrmYunShi& w = Open("1984", 8, 21, 2024, 5);
+        ASSERT_EQ(CalLiuRi().Image(), &w.ImgLiuRi->Canvas);
+        EXPECT_GE(CalLiuRi().CharHeight, int(TextMetrics::FacadeEm(kLeastTextPoints)));
+        // The title's ink (below the picture's frame, above the box) is as high as
+        // a glyph of that size.
+        const QImage& picture = w.ImgLiuRi->Canvas.Image;
+        int first = -1, last = -1;
+        for (int y = 1; y < 2 * CalLiuRi().CharHeight - 1; ++y)
+            for (int x = 2 * CalLiuRi().CharWidth + 1; x < 8 * CalLiuRi().CharWidth; ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_GE(last - first + 1, int(0.8 * TextMetrics::FacadeEm(kLeastTextPoints))) << first << ".." << last;
+        CloseWindow();
+    }
 }
 
 TEST_F(FortuneWindowTest, ClosingTheMainWindowTakesTheCurveWindowWithIt) {

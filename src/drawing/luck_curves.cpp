@@ -6,6 +6,7 @@
 
 #include "drawing/picture_canvas.h"
 #include "drawing/text_metrics.h"
+#include "pictures/scale_numbers.h"
 
 namespace qorvel {
 
@@ -36,13 +37,17 @@ struct Point {
 // The usual size of the picture.
 constexpr int kWidth = 3000;
 constexpr int kHeight = 400;
-// The least room between the age dots of neighbouring years, and between the
-// scale's numbers and the dots on the box's left edge.
+// The least room between the scale's numbers and the dots on the box's left
+// edge.
 constexpr int kDotGap = 2;
 
 // The em of the picture's font, and the radius of an age dot at it.
 double PictureEm(int fontSize) { return TextMetrics::FacadeEm(fontSize + 1); }
 double DotRadius(double em) { return std::trunc(0.8 * em); }
+// The least room between the age dots of neighbouring years: an eighth of an
+// em, so that their smoothed edges stand clearly apart at a large font as at
+// the usual one.
+double DotSpacing(double em) { return std::max<double>(kDotGap, std::ceil(em / 8)); }
 
 class LuckCurvePainter {
 public:
@@ -99,9 +104,11 @@ private:
 
     void Scale() {
         const double u = (bottom_ - top_) * 0.1;
+        const int stride = ScaleNumberStride(u, th_);
         for (int n = 90; n >= 10; n -= 10) {
             const double y = top_ + (100 - n) * 0.1 * u;
             Line(left_ - 3, y, left_ + 3, y);
+            if (!ScaleNumberShown(n, stride)) continue;
             const std::string text = std::to_string(n);
             p_.TextOut(float(left_ - rho_ - kDotGap - p_.TextWidth(text)), float(y - 0.5 * th_), text);
         }
@@ -232,7 +239,7 @@ LuckCurveSize LuckCurvePictureSize(const LuckCurveFacts& facts, int fontSize) {
     // The box's left edge (the scale's numbers are at most an em wide), and
     // the pitch that keeps neighbouring dots apart.
     const double left = std::max(2 * em, std::ceil(kDotGap + em + kDotGap + DotRadius(em)));
-    const double pitch = 2 * DotRadius(em) + kDotGap + 1;  // one pixel for the whole-pixel places
+    const double pitch = 2 * DotRadius(em) + DotSpacing(em) + 1;  // one pixel for the whole-pixel places
     const int before = CurveStartAge(facts) - 1;
     // The hundred years from the luck start, and the years before it (50
     // pixels for one year, else as spaced as the others).

@@ -165,9 +165,11 @@ TEST(LuckCurves, LegendAndScale) {
 
 // At each font the window draws with (8 at the smallest steps, 11 at step 0,
 // 16 at +5, 21 at +10) and for early and late luck starts: the picture is
-// wide enough that the dots of neighbouring years stand apart, the scale's
-// numbers stand clear of the dots on the box's left edge, and the three
-// lines under each step lie within the picture.
+// wide enough that the dots of neighbouring years stand an eighth of an em
+// apart (two pixels at the least), the scale's numbers stand clear of the dots on the box's left edge
+// and of each other (every second or fourth tick numbered at a large font,
+// 90, 50 and 10 always), and the three lines under each step lie within the
+// picture.
 TEST(LuckCurves, DotsAndLabelsStandApartAtEveryFontStep) {
     for (const int fontSize : {8, 11, 16, 21}) {
         for (const int start : {1, 2, 10, 31}) {
@@ -189,17 +191,24 @@ TEST(LuckCurves, DotsAndLabelsStandApartAtEveryFontStep) {
             for (size_t i = 1; i < dots.size(); ++i) {
                 if (dots[i].Coords == dots[i - 1].Coords) continue;
                 const double gap = dots[i].Coords[0] - (dots[i - 1].Coords[0] + dots[i - 1].Coords[2]);
-                ASSERT_GE(gap, 1) << "dots " << i - 1 << " and " << i << " at " << dots[i].Coords[0];
+                ASSERT_GE(gap, std::max(2.0, em / 8))
+                    << "dots " << i - 1 << " and " << i << " at " << dots[i].Coords[0];
             }
-            // The scale's numbers: within the picture, left of the first dot.
-            int scale = 0;
+            // The scale's numbers: within the picture, left of the first dot,
+            // their boxes (a line high) apart.
+            std::vector<RecordedCall> scale;
+            std::set<std::string> numbers;
             for (const RecordedCall& c : t.CallsOf("DrawText")) {
                 if (c.TextColour != clBlack || c.Text.size() != 2 || c.Text[1] != '0') continue;
-                ++scale;
+                scale.push_back(c);
+                numbers.insert(c.Text);
                 EXPECT_GE(c.Coords[0], 0) << c.Text;
                 EXPECT_LT(c.Coords[0] + c.Text.size() * em / 2, dots.front().Coords[0]) << c.Text;
             }
-            EXPECT_EQ(scale, 9);
+            for (const char* always : {"90", "50", "10"}) EXPECT_TRUE(numbers.count(always)) << always;
+            EXPECT_EQ(numbers.size(), scale.size());
+            for (size_t i = 1; i < scale.size(); ++i)
+                EXPECT_GE(scale[i].Coords[1], scale[i - 1].Coords[1] + em) << scale[i - 1].Text << " " << scale[i].Text;
             // The lines under the steps: whole within the picture.
             int ages = 0;
             for (const RecordedCall& c : t.CallsOf("DrawText")) {
@@ -266,13 +275,16 @@ protected:
 };
 
 // The scale's numbers of the daily picture stand at least a line apart at
-// every font the window draws with, and 50, the middle, is always numbered.
+// every font the window draws with, and 50, the middle, is always numbered;
+// no text is smaller than the least readable size.
 TEST_F(DailyCurves, ScaleNumbersNeverRunIntoEachOther) {
     Bind({1990, 5, 15, 6, 0});
     for (const int fontSize : {8, 11, 16, 21}) {
         SCOPED_TRACE("font " + std::to_string(fontSize));
         target.Calls.clear();
         ASSERT_TRUE(daily.DrawDailyCurves(2024, 5, fontSize));
+        for (const RecordedCall& c : target.CallsOf("DrawText"))
+            ASSERT_GE(c.Font.Em, TextMetrics::FacadeEm(kLeastTextPoints)) << c.Text;
         std::vector<double> ys;
         bool middle = false;
         for (const RecordedCall& c : target.CallsOf("DrawText")) {

@@ -15,8 +15,9 @@ void TFrmMain::TBtoYunShiClick() {
     }
     if (!FrmYunShi) {
         FrmYunShi = new TFrmYunShi(*gVornEx, ShownMonthLink{&flowYear, &flowMonth}, prompts_, desktop_, this);
-        // Beside the input panel, which stays usable for the next cast.
-        qorvel::PlaceBeside(FrmYunShi, PanInputScroll);
+        // Beside the input panel, which stays in sight and usable for the
+        // next cast; where the free part is narrow the window scrolls inside.
+        qorvel::PlaceBeside(FrmYunShi, PanInputScroll, TFrmYunShi::kUsableWidth);
     }
     FrmYunShi->show();
     FrmYunShi->raise();

@@ -49,8 +49,6 @@ constexpr int kHintReshowMs = 300;
 // The window's width at step 0, and the least height of the month picture's box.
 constexpr int kDesignWidth = 1204;
 constexpr int kLeastDailyHeight = 120;
-// The least width: the boxes and a good part of both pictures.
-constexpr int kLeastWidth = 600;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -198,7 +196,6 @@ TFrmYunShi::TFrmYunShi(CVornEx& engine, ShownMonthLink month, Prompts& prompts, 
     const QSize least = column->totalMinimumSize();
     resize(std::max(least.width(), kDesignWidth),
            least.height() - ScrollBox2->minimumHeight() + ScrollBox2->maximumHeight());
-    setMinimumWidth(kLeastWidth);
     FitToScreen(this);
     CentreOnScreen(this);
 }

@@ -72,6 +72,10 @@ public:
                QWidget* parent = nullptr, MCalLiuRi& daily = CalLiuRi());
     ~TFrmYunShi() override;
 
+    // The narrowest the window is of use at: the month boxes and some years
+    // of each picture. Beside a narrower free part it lies over the panel.
+    static constexpr int kUsableWidth = 320;
+
     // ---- controls ----------------------------------------------------------------
     QScrollArea* ScrollBox1;
     PictureLabel* Image1;  // the luck curves: 3000 × 400, wider at a large font

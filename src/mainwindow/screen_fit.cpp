@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "windowmodels/window_placement.h"
+
 namespace qorvel {
 
 namespace {
@@ -28,17 +30,26 @@ QRect AvailableArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
 }
 
-QSize FrameExtra(const QWidget* window) {
+// The frame around the window's client area: the real one once the window
+// is shown and framed, else the one assumed.
+QMargins FrameOf(const QWidget* window) {
     if (window && window->isVisible()) {
-        const QSize extra = window->frameGeometry().size() - window->geometry().size();
-        if (extra.width() > 0 || extra.height() > 0) return extra;
+        const QRect outer = window->frameGeometry(), inner = window->geometry();
+        if (outer != inner)
+            return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom()};
     }
-    return {2 * kBorder, kTitleBar + kBorder};
+    return {kBorder, kTitleBar, kBorder, kBorder};
+}
+
+QSize FrameExtra(const QWidget* window) {
+    const QMargins frame = FrameOf(window);
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 }  // namespace
 
-QMargins AssumedFrame() { return {kBorder, kTitleBar, kBorder, kBorder}; }
+QMargins AssumedFrame() { return FrameOf(nullptr); }
 
 QSize ScreenRoom(const QWidget* window) { return AvailableArea(window).size() - FrameExtra(window); }
 
@@ -203,25 +214,36 @@ void CentreOnScreen(QWidget* window) {
                  area.top() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
-void PlaceBeside(QWidget* window, const QWidget* keep) {
+void PlaceBeside(QWidget* window, const QWidget* keep, int usableWidth) {
     if (!keep || !keep->isVisible()) {
         CentreOnScreen(window);
         return;
     }
     const QRect area = AvailableArea(window);
     const QRect kept(keep->mapToGlobal(QPoint(0, 0)), keep->size());
-    const int leftRoom = std::max(0, kept.left() - area.left());
-    const int rightRoom = std::max(0, area.right() - kept.right());
-    const bool right = rightRoom >= leftRoom;
-    const QSize extra = FrameExtra(window);
+    const QMargins frame = FrameOf(window);
     QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     if (QLayout* layout = window->layout()) least = least.expandedTo(layout->totalMinimumSize());
-    const QSize size = QSize(std::max((right ? rightRoom : leftRoom) - extra.width(), least.width()),
-                             std::max(area.height() - extra.height(), least.height()))
-                           .boundedTo(area.size() - extra);
-    window->resize(size);
-    const int outerWidth = size.width() + extra.width();
-    window->move(right ? std::max(area.left(), area.right() + 1 - outerWidth) : area.left(), area.top());
+    BesideRequest request;
+    request.area = {area.x(), area.y(), area.width(), area.height()};
+    request.kept = {kept.x(), kept.y(), kept.width(), kept.height()};
+    request.frame = {frame.left(), frame.top(), frame.right(), frame.bottom()};
+    request.leastWidth = least.width();
+    request.leastHeight = least.height();
+    request.usableWidth = usableWidth;
+    const BesidePlacement placed = PlaceBeside(request);
+    if (placed.scrolls && !window->property("qorvelScrolled").toBool()) {
+        // Narrower or lower than its controls: they scroll inside the window.
+        ScrollContents(window, least);
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        window->setMinimumSize(QSize(8 * bar, 8 * bar));
+    }
+    // Over the kept part, the window must not hide it for good: a click on
+    // the other window brings that one forward.
+    if (placed.coversKept) window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    const WindowGeometry& g = placed.geometry;
+    window->resize(g.width, g.height);
+    window->move(g.left, g.top);
 }
 
 ContentScrollArea::ContentScrollArea(QWidget* contents, QWidget* parent) : QScrollArea(parent) {

@@ -60,10 +60,14 @@ void CentreOnScreen(QWidget* window);
 
 // Puts a top-level window, frame included, into the larger part of the
 // available area left or right of `keep` (a part of another window that must
-// stay in sight and usable), as wide as that part and as high as the area,
-// but never smaller than the window's least size. Without a visible `keep`
-// the window is centred. Call it once the window is built and sized.
-void PlaceBeside(QWidget* window, const QWidget* keep);
+// stay in sight and usable), as wide as that part and as high as the area
+// (PlaceBeside of windowmodels/window_placement.h). A part narrower than the
+// window's controls need, but at least `usableWidth` wide, still holds the
+// window: its controls then scroll inside it. A narrower part leaves the
+// window over `keep` at its least size, no longer staying on top. Without a
+// visible `keep` the window is centred. Call it once the window is built and
+// sized, before it is shown.
+void PlaceBeside(QWidget* window, const QWidget* keep, int usableWidth);
 
 // A scroll area that asks for the whole size of its contents, so a window
 // keeps its layout's size while the screen holds it and scrolls its contents

@@ -123,4 +123,40 @@ WindowGeometry PlaceMainWindow(const PlacementRequest& r) {
     return g;
 }
 
+BesidePlacement PlaceBeside(const BesideRequest& r) {
+    const ScreenRect area{ClampPosition(r.area.left), ClampPosition(r.area.top), ClampExtent(r.area.width),
+                          ClampExtent(r.area.height)};
+    const ScreenRect kept{ClampPosition(r.kept.left), ClampPosition(r.kept.top),
+                          std::clamp(r.kept.width, 0, kMaxWindowExtent),
+                          std::clamp(r.kept.height, 0, kMaxWindowExtent)};
+    const FrameMargins f = Sane(r.frame);
+    const int frameWidth = f.left + f.right, frameHeight = f.top + f.bottom;
+    const int leastWidth = ClampExtent(r.leastWidth), leastHeight = ClampExtent(r.leastHeight);
+    const int usableWidth = std::min(ClampExtent(r.usableWidth), leastWidth);
+
+    // The free parts, frame included.
+    const long long areaRight = static_cast<long long>(area.left) + area.width;
+    const long long keptRight = static_cast<long long>(kept.left) + kept.width;
+    const int leftRoom = static_cast<int>(std::clamp<long long>(kept.left - area.left, 0, area.width));
+    const int rightRoom = static_cast<int>(std::clamp<long long>(areaRight - keptRight, 0, area.width));
+    const bool right = rightRoom >= leftRoom;
+    const int room = (right ? rightRoom : leftRoom) - frameWidth;
+    const int areaWidth = std::max(1, area.width - frameWidth);
+
+    BesidePlacement out;
+    WindowGeometry& g = out.geometry;
+    g.height = std::max(1, area.height - frameHeight);
+    if (room >= usableWidth) {
+        g.width = room;
+    } else {
+        g.width = std::min(leastWidth, areaWidth);
+        out.coversKept = true;
+    }
+    out.scrolls = g.width < leastWidth || g.height < leastHeight;
+    const int outerWidth = g.width + frameWidth;
+    g.left = right ? static_cast<int>(std::max<long long>(area.left, areaRight - outerWidth)) : area.left;
+    g.top = area.top;
+    return out;
+}
+
 }  // namespace qorvel

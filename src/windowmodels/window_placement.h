@@ -50,6 +50,33 @@ struct PlacementRequest {
 // clamped first.
 WindowGeometry PlaceMainWindow(const PlacementRequest& request);
 
+// Where a window goes beside a part of another window that must stay in
+// sight and usable (the curve window beside the main window's input panel).
+struct BesideRequest {
+    ScreenRect area;                      // the available area of the screen
+    ScreenRect kept;                      // the part that stays in sight, in screen coordinates
+    FrameMargins frame;                   // the window manager's frame around the window
+    int leastWidth = 0, leastHeight = 0;  // the client area the window's contents need, whole
+    int usableWidth = 0;                  // the narrowest client area still of use, its contents scrolling
+};
+
+struct BesidePlacement {
+    WindowGeometry geometry;  // the top-left corner of the frame and the client area
+    bool scrolls = false;     // smaller than its contents need: they scroll inside the window
+    bool coversKept = false;  // no room beside the kept part: the window lies over it
+                              // and must not stay on top of it
+    bool operator==(const BesidePlacement&) const = default;
+};
+
+// The window takes the larger free part of the area left or right of the kept
+// part, as wide as that part and as high as the area, frame included. Where
+// that part is narrower (or the area lower) than the contents need, the window
+// still keeps to it and its contents scroll, as long as the part holds the
+// usable width; where it does not, the window takes its least width at that
+// side of the area, over the kept part, and must not stay on top. Any int
+// input is safe.
+BesidePlacement PlaceBeside(const BesideRequest& request);
+
 // True when a strip of the title bar wide enough to grab lies inside the
 // screen area, whole in height. frameRect is the window with its frame.
 bool TitleBarReachable(const ScreenRect& frameRect, int titleHeight, const ScreenRect& screen);

@@ -430,6 +430,47 @@ TEST_P(WindowFitTest, CurveWindowLeavesTheInputPanelInSight) {
     w.close();
 }
 
+// On a 1024×768 screen the free part beside the input panel is narrow at a
+// large font step: the curve window keeps to it all the same, so the panel's
+// fields (新建, the year, month and hour, 男/女, 姓名, 排八字) stay in sight and a
+// typed year can be read; its contents scroll where they need more room.
+// Runs as `mainwindow.CurveWindow1024x768` on an offscreen screen of that size.
+class SmallScreenTest : public WindowFitTest {};
+
+TEST_P(SmallScreenTest, CurveWindowLeavesThePanelsFieldsInSight) {
+    if (QGuiApplication::primaryScreen()->geometry().size() != QSize(1024, 768))
+        GTEST_SKIP() << "needs a 1024x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    const int step = GetParam();
+    RestartServicesAtStep(step);
+    TFrmMain& f = start();
+    f.showMaximized();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    TypeBirth("1984", 2, 4, 23, 30);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast);
+    f.TBtoYunShiClick();
+    ASSERT_TRUE(f.FrmYunShi);
+    TFrmYunShi& w = *f.FrmYunShi;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QRect frame = Frame(&w);
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const InputPanel& p = *f.PanInput;
+    for (const QWidget* field :
+         std::vector<const QWidget*>{p.BtoNew, p.EdtYear, p.CboM, p.CboH, p.RdoMan, p.RdoWoman, p.EdtName, p.BtnPai}) {
+        const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+        EXPECT_FALSE(frame.intersects(at))
+            << Name(field) << " at " << at.x() << "," << at.y() << ", window " << frame.left() << ".." << frame.right();
+    }
+    // The window stays of use: on top, a good part of the luck picture in sight.
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_GE(w.ScrollBox1->viewport()->width(), 250);
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SmallScreenTest, ::testing::Values(0, 5, 10),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Steps, WindowFitTest, ::testing::Values(0, 2, 5, 10, -5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param < 0 ? "StepMinus" + std::to_string(-info.param)

@@ -117,6 +117,80 @@ TEST(WindowPlacement, TheFirstStartIsCentredWithTheWholePanel) {
     EXPECT_EQ(PlaceMainWindow(r), (WindowGeometry{0, 0, 1180, 700}));
 }
 
+// A window beside a part of another that stays in sight (the curve window
+// beside the input panel): it takes the larger free part, frame included, as
+// high as the area; a part narrower than its contents gets the window all the
+// same, its contents scrolling, while the part holds the usable width; only a
+// part narrower than that has the window over the kept part.
+TEST(WindowPlacement, BesideAPartThatStaysInSight) {
+    constexpr FrameMargins kFrame{6, 34, 6, 6};
+    const struct Case {
+        const char* what;
+        ScreenRect area, kept;
+        int leastWidth, leastHeight;
+        BesidePlacement placed;
+    } cases[] = {
+        {"1366×768, the panel at the right",
+         kLaptop,
+         {1036, 30, 330, 700},
+         700,
+         500,
+         {{0, 0, 1024, 728}, false, false}},
+        {"1920×1080", {0, 0, 1920, 1080}, {1590, 30, 330, 1000}, 700, 500, {{0, 0, 1578, 1040}, false, false}},
+        // The frame reaches to the panel's left edge and no further.
+        {"1024×768 at +10: narrower than the contents",
+         {0, 0, 1024, 768},
+         {500, 30, 524, 700},
+         560,
+         500,
+         {{0, 0, 488, 728}, true, false}},
+        {"the panel at the left", {0, 0, 1024, 768}, {0, 30, 330, 700}, 560, 500, {{330, 0, 682, 728}, false, false}},
+        {"an area beside a task bar",
+         {60, 32, 1306, 736},
+         {1036, 60, 330, 700},
+         700,
+         500,
+         {{60, 32, 964, 696}, false, false}},
+        {"a low area", {0, 0, 1366, 600}, {1036, 30, 330, 560}, 700, 640, {{0, 0, 1024, 560}, true, false}},
+        // Too narrow a part to be of use: the window keeps its least width, over the panel.
+        {"no room worth having", {0, 0, 800, 600}, {200, 30, 600, 560}, 560, 500, {{0, 0, 560, 560}, false, true}},
+        {"a panel as wide as the area", {0, 0, 800, 600}, {0, 0, 800, 600}, 900, 500, {{0, 0, 788, 560}, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BesideRequest r;
+        r.area = c.area;
+        r.kept = c.kept;
+        r.frame = kFrame;
+        r.leastWidth = c.leastWidth;
+        r.leastHeight = c.leastHeight;
+        r.usableWidth = 300;
+        const BesidePlacement p = PlaceBeside(r);
+        EXPECT_EQ(p.geometry, c.placed.geometry);
+        EXPECT_EQ(p.scrolls, c.placed.scrolls);
+        EXPECT_EQ(p.coversKept, c.placed.coversKept);
+        // Whatever the case, the frame lies on the area; beside the part, clear of it.
+        const long long outerRight = static_cast<long long>(p.geometry.left) + p.geometry.width + 12;
+        EXPECT_GE(p.geometry.left, c.area.left);
+        EXPECT_LE(outerRight, static_cast<long long>(c.area.left) + c.area.width);
+        EXPECT_LE(p.geometry.top + p.geometry.height + 40, c.area.top + c.area.height);
+        const bool clear = outerRight <= c.kept.left || p.geometry.left >= c.kept.left + c.kept.width;
+        EXPECT_TRUE(clear || p.coversKept);
+    }
+    // Values that no window can have stay safe.
+    BesideRequest wild;
+    wild.area = {INT_MIN, INT_MAX, INT_MAX, INT_MIN};
+    wild.kept = {INT_MAX, INT_MIN, INT_MAX, INT_MAX};
+    wild.frame = {INT_MAX, INT_MIN, INT_MAX, 0};
+    wild.leastWidth = INT_MAX;
+    wild.leastHeight = INT_MIN;
+    wild.usableWidth = INT_MIN;
+    const BesidePlacement p = PlaceBeside(wild);
+    EXPECT_GE(p.geometry.width, 1);
+    EXPECT_GE(p.geometry.height, 1);
+    EXPECT_LE(p.geometry.width, kMaxWindowExtent);
+}
+
 // Values that no window can have are clamped before any sum is taken.
 TEST(WindowPlacement, ExtremeValuesStaySafe) {
     const PlacementRequest wild = Stored({INT_MAX, INT_MIN, INT_MAX, INT_MIN}, {kLaptop}, {INT_MAX, INT_MIN, 0, 0});

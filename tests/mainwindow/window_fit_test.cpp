@@ -268,6 +268,15 @@ protected:
         IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
         services = std::make_unique<MainServices>();
     }
+    // Casts a chart and opens the curve window on it; null when it does not open.
+    TFrmYunShi* OpenCurveWindow(TFrmMain& f) {
+        TypeBirth("1984", 2, 4, 23, 30);
+        f.PanInput->BtnPai->click();
+        if (!f.chartCast) return nullptr;
+        f.TBtoYunShiClick();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        return f.FrmYunShi;
+    }
 };
 
 TEST_P(WindowFitTest, EveryWindowFitsTheScreen) {
@@ -401,13 +410,8 @@ TEST_P(WindowFitTest, CurveWindowLeavesTheInputPanelInSight) {
     RestartServicesAtStep(step);
 
     TFrmMain& f = start();
-    TypeBirth("1984", 2, 4, 23, 30);
-    f.PanInput->BtnPai->click();
-    ASSERT_TRUE(f.chartCast);
-    f.TBtoYunShiClick();
-    ASSERT_TRUE(f.FrmYunShi);
+    ASSERT_TRUE(OpenCurveWindow(f));
     TFrmYunShi& w = *f.FrmYunShi;
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QRect frame = Frame(&w);
     EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -445,13 +449,8 @@ TEST_P(SmallScreenTest, CurveWindowLeavesThePanelsFieldsInSight) {
     TFrmMain& f = start();
     f.showMaximized();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    TypeBirth("1984", 2, 4, 23, 30);
-    f.PanInput->BtnPai->click();
-    ASSERT_TRUE(f.chartCast);
-    f.TBtoYunShiClick();
-    ASSERT_TRUE(f.FrmYunShi);
+    ASSERT_TRUE(OpenCurveWindow(f));
     TFrmYunShi& w = *f.FrmYunShi;
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QRect frame = Frame(&w);
     EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();

@@ -130,27 +130,12 @@ TEST(WindowPlacement, BesideAPartThatStaysInSight) {
         int leastWidth, leastHeight;
         BesidePlacement placed;
     } cases[] = {
-        {"1366×768, the panel at the right",
-         kLaptop,
-         {1036, 30, 330, 700},
-         700,
-         500,
-         {{0, 0, 1024, 728}, false, false}},
+        {"1366×768", kLaptop, {1036, 30, 330, 700}, 700, 500, {{0, 0, 1024, 728}, false, false}},
         {"1920×1080", {0, 0, 1920, 1080}, {1590, 30, 330, 1000}, 700, 500, {{0, 0, 1578, 1040}, false, false}},
-        // The frame reaches to the panel's left edge and no further.
-        {"1024×768 at +10: narrower than the contents",
-         {0, 0, 1024, 768},
-         {500, 30, 524, 700},
-         560,
-         500,
-         {{0, 0, 488, 728}, true, false}},
+        // 1024×768 at +10: narrower than the contents; the frame reaches to the panel and no further.
+        {"1024×768", {0, 0, 1024, 768}, {500, 30, 524, 700}, 560, 500, {{0, 0, 488, 728}, true, false}},
         {"the panel at the left", {0, 0, 1024, 768}, {0, 30, 330, 700}, 560, 500, {{330, 0, 682, 728}, false, false}},
-        {"an area beside a task bar",
-         {60, 32, 1306, 736},
-         {1036, 60, 330, 700},
-         700,
-         500,
-         {{60, 32, 964, 696}, false, false}},
+        {"beside a task bar", {60, 32, 1306, 736}, {1036, 60, 330, 700}, 700, 500, {{60, 32, 964, 696}, false, false}},
         {"a low area", {0, 0, 1366, 600}, {1036, 30, 330, 560}, 700, 640, {{0, 0, 1024, 560}, true, false}},
         // Too narrow a part to be of use: the window keeps its least width, over the panel.
         {"no room worth having", {0, 0, 800, 600}, {200, 30, 600, 560}, 560, 500, {{0, 0, 560, 560}, false, true}},

@@ -382,7 +382,10 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
         if (PathTaken(JournalPath()))
             why = WithPaths(LoadStr(text_id::NoLockJournalLeft), {LockPath(), JournalPath()});
         else if (!fs::exists(path, ec))
-            why = WithPaths(LoadStr(text_id::NoLockNoStore), {LockPath()});
+            // A missing folder makes neither a lock nor a store.
+            why = fs::is_directory(fs::path(path).parent_path(), ec)
+                      ? WithPaths(LoadStr(text_id::NoLockNoStore), {LockPath()})
+                      : std::string(kOpenFailed);
         if (!why.empty()) {
             unavailable_ = lastError = why;
             return -1;

@@ -540,7 +540,8 @@ TEST_F(TwoCopiesTest, ACopyWithoutTheFolderLockRefusesSavesWhileAnotherCopyResto
 // (this copy may only read it), is never waited for: the open returns at once
 // and the lock cannot be had, with the reason. In the child the FIFO cannot
 // be opened for writing, which is where an open that waits would hang; the
-// child ends itself if it does. The copy itself then only reads.
+// child ends itself if it does. The copy itself then only reads, and makes
+// no store where there is none.
 TEST_F(TwoCopiesTest, ALockFileThatIsAFifoIsNeverWaitedForAndLeavesTheCopyReading) {
     const std::string lock = dbPath() + ".lock", gate = lock + ".gate";
     for (const std::string& fifo : {lock, gate}) {
@@ -574,6 +575,13 @@ TEST_F(TwoCopiesTest, ALockFileThatIsAFifoIsNeverWaitedForAndLeavesTheCopyReadin
         EXPECT_TRUE(base.ReadCase(1, rec)) << base.lastError;
         EXPECT_EQ(base.InsertCase(rec), -1);
     }
+    // Without the lock no store is made either.
+    fs::rename(dbPath(), dbPath() + ".aside");
+    MRecordBase none;
+    EXPECT_EQ(none.OpenDatabase(dbPath(), false), -1);
+    EXPECT_EQ(none.WhyClosed().rfind("无法使用案例数据的文件锁（" + lock + "），而案例库文件还不存在", 0), 0u)
+        << none.WhyClosed();
+    EXPECT_FALSE(fs::exists(dbPath()));
 }
 
 // A start that finds the file held tells who holds it: a copy of the program

@@ -94,6 +94,13 @@ protected:
         Store(base, 100, "旧");
     }
     std::string Journal() const { return dbPath() + ".restore"; }
+    // A backup of the 100 cases into the folder, then 200 cases more.
+    void BackUpThenStore200(const std::string& folder) {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(folder)) << base.lastError;
+        Store(base, 200, "后");
+    }
     int CasesWithoutFile() {
         int missing = 0;
         for (const std::string& name : column("select remarkFile from case_data"))
@@ -367,12 +374,7 @@ void OnlyReading(const std::vector<std::string>& files) {
 // and the first copy's data stays as it was.
 TEST_F(TwoCopiesTest, ALockFileThatCannotBeWrittenStillTellsTheCopiesApart) {
     TempDir backup;
-    {
-        MRecordBase base;
-        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-        ASSERT_TRUE(base.BackupDatabase(backup.path() + "b/")) << base.lastError;
-        Store(base, 200, "后");
-    }
+    BackUpThenStore200(backup.path() + "b/");
     const std::string lock = dbPath() + ".lock", gate = lock + ".gate";
     struct Case {
         const char* name;
@@ -484,12 +486,7 @@ TEST_F(TwoCopiesTest, AFolderLockThatCannotBeHadWithAJournalLeftKeepsTheStoreClo
 // restore, because nothing was; afterwards it reads what the restore left.
 TEST_F(TwoCopiesTest, ACopyWithoutTheFolderLockRefusesSavesWhileAnotherCopyRestores) {
     TempDir backup;
-    {
-        MRecordBase base;
-        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-        ASSERT_TRUE(base.BackupDatabase(backup.path() + "b/")) << base.lastError;
-        Store(base, 200, "后");
-    }
+    BackUpThenStore200(backup.path() + "b/");
     const std::string lock = dbPath() + ".lock";
     fs::remove(lock);
     fs::create_symlink(home.path() + "nowhere/lock", lock);

@@ -151,7 +151,7 @@ public:
     QWidget* PanLeft;                  // the left panel with the case tree
     QTreeView* Tree;                   // the case tree
     QPushButton* BtnSearchVorn;        // 搜索八字
-    QLabel* LblStoreBusy = nullptr;    // above the tree while the case store is busy at the start
+    QLabel* LblStoreBusy = nullptr;    // above the tree: the store busy, closed, unread or only read (ShowStoreNote)
     qorvel::CaseTreeModel* TreeModel;  // its nodes
     // The tree's popup menu. Further case commands go in before the separators
     // that close their groups: TreeSepCase (after "修改姓名"), TreeSepCategory

@@ -10,6 +10,12 @@
 
 namespace qorvel {
 
+namespace {
+
+constexpr int kWindowBusyWaitMs = 500;
+
+}  // namespace
+
 std::string gProgramFolder;
 MRecordBase* gRecordBase = nullptr;
 MScriptManage* gScriptManage = nullptr;
@@ -47,6 +53,10 @@ bool OpenCaseDatabase(Prompts& prompts, bool& lockTold) {
 MainServices::MainServices() {
     gProgramFolder.clear();
     gRecordBase = new MRecordBase();
+    // The window's own store waits at most this long for another program's
+    // lock: a store held longer is tried again by a timer, never by holding
+    // the window up.
+    gRecordBase->SetBusyWait(kWindowBusyWaitMs);
     gScriptManage = new MScriptManage();
     gUiFont = new MUiFont();
     screenFit_ = std::make_unique<ScreenFitGuard>();

@@ -151,7 +151,7 @@ public:
     QWidget* PanLeft;                  // the left panel with the case tree
     QTreeView* Tree;                   // the case tree
     QPushButton* BtnSearchVorn;        // 搜索八字
-    QLabel* LblStoreBusy = nullptr;    // above the tree while the case store is busy at the start
+    QLabel* LblStoreBusy = nullptr;    // above the tree: the store busy, closed, unread or only read (ShowStoreNote)
     qorvel::CaseTreeModel* TreeModel;  // its nodes
     // The tree's popup menu. Further case commands go in before the separators
     // that close their groups: TreeSepCase (after "修改姓名"), TreeSepCategory
@@ -303,8 +303,10 @@ public:
 
     // ---- the case tree (frm_main_tree.cpp) ---------------------------------------------------
     // Rebuilds the tree from the cases of ids, in the current style and order;
-    // ids without a row are skipped.
-    void BuildCaseTree(const std::vector<int>& ids);
+    // ids without a row are skipped. When the cases cannot be read the tree
+    // stays as it was and false comes back, with the reason in *error, or
+    // told to the user when error is null.
+    bool BuildCaseTree(const std::vector<int>& ids, std::string* error = nullptr);
     static std::string BuildSurnameOrder();
     void ShowCaseCount(int n);
     // The ids of the case nodes, top to bottom.
@@ -801,19 +803,24 @@ private:
     void ApplyTreeFont();  // the tree's font name and colour as kept
     void StoreTreeSettings(qorvel::MainSettings& s) const;
     // Start-up: the newest cases, the count text (into the remark box, with
-    // `withTotal`) and the style menu's checks.
-    void ShowNewestCases(bool withTotal = true);
+    // `withTotal`) and the style menu's checks. False while the cases cannot
+    // be read: the note above the tree says so and they are tried again.
+    bool ShowNewestCases(bool withTotal = true);
     void CheckTreeStyleMenu();
     // ---- the case store at the start (frm_main_case_store.cpp) ------------------------------
     // Opens the case store at the first show without waiting. While another
     // window of the program works on the case data as a whole, or another
     // program holds the file, the note above the tree says so and the store is
     // tried again every moment: it opens, and the tree fills, when that work
-    // ends (a file another program holds longer than a save waits is given up
-    // with the reason).
+    // ends. Cases that cannot be read at once (another program saving without
+    // pause) are tried again the same way, with the note saying why.
     void StartCaseStore();
     bool TryCaseStore();  // true when the try is over: the store open, or failed for good
     void RetryCaseStore();
+    void KeepTryingCaseStore();  // the retries run (again)
+    // The note above the tree: the store busy, closed for good, its cases not
+    // read yet, or this window only reading; hidden when none holds.
+    void ShowStoreNote();
     void SetTreeBusy(bool busy);
     // Empties the tree for a build and adds the category nodes of style 0.
     void StartTreeBuild(const std::vector<std::string>& categories);
@@ -841,6 +848,7 @@ private:
     bool shown_ = false;
     bool closed_ = false;
     QTimer* storeRetry_ = nullptr;  // tries a busy case store again
+    std::string casesUnread_;       // why the newest cases could not be read, while they cannot
     bool folderLockTold_ = false;   // the missing folder lock has been told
     bool treeBusy_ = false;         // the tree's busy mark
     int loadGeneration_ = 0;        // results of an older or stopped load are dropped

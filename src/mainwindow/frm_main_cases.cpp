@@ -235,6 +235,12 @@ bool TFrmMain::SaveCurrentCase() {
         return false;
     }
     if (!gRecordBase) return false;
+    // A store this window may not write (busy, without the folder lock,
+    // damaged) refuses before anything is asked or written.
+    if (!gRecordBase->MayWrite()) {
+        prompts_.Notice(gRecordBase->lastError);
+        return false;
+    }
     std::string error;
     if (gCaseStored) {
         // 3. Over the stored row: the row first, then its comment file.

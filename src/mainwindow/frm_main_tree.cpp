@@ -29,6 +29,7 @@
 #include "mainwindow/messages.h"
 #include "records/case_reader.h"
 #include "records/case_tree_rows.h"
+#include "records/database_errors.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
 
@@ -264,7 +265,7 @@ void TFrmMain::StoreTreeSettings(MainSettings& s) const {
 
 // ---- start-up -----------------------------------------------------------------------------
 
-void TFrmMain::ShowNewestCases(bool withTotal) {
+bool TFrmMain::ShowNewestCases(bool withTotal) {
     // A style or order the menu does not offer is read as the first.
     if (treeShowStyle != 0 && treeShowStyle != 1) treeShowStyle = 0;
     if (treeSort < TreeSort::kNone || treeSort > TreeSort::kSurnameDescending) treeSort = TreeSort::kNone;
@@ -273,7 +274,17 @@ void TFrmMain::ShowNewestCases(bool withTotal) {
     std::vector<int> ids;
     for (int id = maxId; id >= 1 && static_cast<int>(ids.size()) < kNewestCases; --id) ids.push_back(id);
     surnameOrder = BuildSurnameOrder();
-    BuildCaseTree(ids);
+    std::string error;
+    const bool read = BuildCaseTree(ids, &error);
+    // Cases that cannot be read now (another program saving without pause)
+    // are said above the tree and tried again; the empty tree is never left
+    // to look like an empty store.
+    casesUnread_ = read ? std::string() : error.empty() ? DatabaseFailureText(SQLITE_ERROR, {}) : error;
+    ShowStoreNote();
+    if (!read) {
+        KeepTryingCaseStore();
+        return false;
+    }
 
     if (withTotal && maxId > kNewestCases) {
         char text[512];
@@ -284,6 +295,7 @@ void TFrmMain::ShowNewestCases(bool withTotal) {
         // Written by the program, not a remark of the user.
         RedtPingYu->document()->setModified(false);
     }
+    return true;
 }
 
 void TFrmMain::CheckTreeStyleMenu() {
@@ -324,16 +336,24 @@ void TFrmMain::StartTreeBuild(const std::vector<std::string>& categories) {
         for (const std::string& c : categories) TreeModel->AddCategoryNode(QString::fromStdString(c));
 }
 
-void TFrmMain::BuildCaseTree(const std::vector<int>& ids) {
+bool TFrmMain::BuildCaseTree(const std::vector<int>& ids, std::string* error) {
     setWindowTitle(QString::fromUtf8(kTreeBuildingCaption));
     CaseTreeRows read;
-    std::string error;
+    std::string why;
     // A damaged file was already announced when it opened; its unreadable
     // cases are simply left out of the tree.
     const bool damageKnown = gRecordBase && gRecordBase->IsDamaged();
-    if (gRecordBase && !ReadCaseTreeRows(*gRecordBase, ids, treeSort, surnameOrder, read, &error)) {
+    if (gRecordBase && !ReadCaseTreeRows(*gRecordBase, ids, treeSort, surnameOrder, read, &why)) {
         read = {};
-        if (!error.empty() && !damageKnown) prompts_.Notice(error);
+        if (!damageKnown) {
+            // The tree stays as it was: emptied, it would look like an empty store.
+            setWindowTitle(QString::fromUtf8(kProgramTitle));
+            if (error)
+                *error = why;
+            else if (!why.empty())
+                prompts_.Notice(why);
+            return false;
+        }
     }
     const std::vector<CaseTreeRow> rows = TreeRowsOf(read.rows, 0, read.rows.size());
     StartTreeBuild(read.categories);
@@ -343,6 +363,7 @@ void TFrmMain::BuildCaseTree(const std::vector<int>& ids) {
     SetTreeBusy(false);
     ShowCaseCount(static_cast<int>(rows.size()));
     setWindowTitle(QString::fromUtf8(kProgramTitle));
+    return true;
 }
 
 void TFrmMain::ShowCaseCount(int n) {

@@ -208,8 +208,15 @@ bool ReadCaseTreeRows(MRecordBase& base, const std::vector<int>& ids, int treeSo
     out = {};
     if (ids.empty()) return true;
     std::vector<std::string> list;
-    if (!base.GetCategories(list) || base.OpenDb() != SQLITE_OK) {
+    // One reading batch: its first read is the only one that may wait for a
+    // writer, and it never waits for the write lock.
+    if (base.OpenDb(false) != SQLITE_OK) {
         if (error) *error = base.lastError;
+        return false;
+    }
+    if (!base.GetCategories(list)) {
+        if (error) *error = base.lastError;
+        base.CloseDb(false);
         return false;
     }
     auto source = [&](auto&& visit) {

@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "texts/string_ids.h"
+#include "texts/string_table.h"
 
 namespace qorvel {
 
@@ -21,11 +25,26 @@ int Flock(int fd, int operation) {
 
 // A lock can be taken on any file the user may read: a lock file made by
 // another user (a start with sudo) or a folder in its place is opened for
-// reading. Only what cannot even be read leaves the lock unavailable.
+// reading. Only what cannot even be read leaves the lock unavailable, and so
+// does anything but a plain file or a folder: a FIFO, a socket or a device
+// is no lock the copies share. The open never waits (a FIFO without a writer
+// would keep it forever) and what it opened is looked at through the
+// descriptor itself, so nothing can be put in its place between the look and
+// the open.
 int OpenLockFile(const std::string& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && error) *error = path + "（" + std::strerror(errno) + "）";
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) {
+        if (error) *error = path + "（" + std::strerror(errno) + "）";
+        return -1;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        if (error) *error = path + LoadStr(text_id::LockFileNotAFile);
+        return -1;
+    }
     return fd;
 }
 

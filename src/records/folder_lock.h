@@ -28,8 +28,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Opens (and makes) the lock file and its gate, for reading only where
-    // they cannot be written; false when either cannot be opened at all, with
-    // the file and the reason in error.
+    // they cannot be written, never waiting; false when either cannot be
+    // opened at all or is neither a plain file nor a folder (a FIFO, a
+    // socket, a device), with the file and the reason in error.
     bool Open(const std::string& path, std::string* error = nullptr);
     // Drops the lock and closes the files.
     void Close();

@@ -16,6 +16,9 @@
 #include "records/database_errors.h"
 #include "records/remark_file_batch.h"
 #include "records/remark_rtf.h"
+#include "texts/string_ids.h"
+#include "texts/string_table.h"
+#include "texts/text_completeness.h"
 
 namespace qorvel {
 
@@ -25,6 +28,8 @@ using sqlite_db::Statement;
 namespace cv = case_values;
 
 namespace {
+
+QORVEL_TEXT_USES(kCaseStoreLockTexts, StringIds(text_id::LockFileNotAFile, text_id::NoLockNoStore));
 
 constexpr const char* kOpenFailed = "无法创建或者打开数据库！";
 constexpr const char* kCaseTableFailed = "无法创建数据主表！";
@@ -47,9 +52,6 @@ constexpr const char* kOtherCopyAtWork = "软件的另一个窗口正在处理�
 constexpr const char* kOtherProgramAtWork =
     "案例数据库正被其他程序占用，它放开之前不能读取或保存案例；放开后软件会自动打开案例库。";
 constexpr const char* kNoFolderLock = "无法使用案例数据的文件锁：";
-constexpr const char* kNoFolderLockEffect =
-    "。软件无法知道另一个窗口是否正在使用这些案例，所以备份、还原、导入、导出、整理和全部删除等针对整个案例库的操作都不能进行；"
-    "保存和读取案例不受影响。请让这个文件可以被当前用户读取（例如删掉它，软件会重新建立）。";
 constexpr const char* kNoFolderLockRefusal =
     "无法使用案例数据的文件锁，软件无法知道另一个窗口是否正在使用这些案例，此操作不能进行！";
 // How long a start waits for another copy's command on the case data as a whole.
@@ -93,6 +95,20 @@ bool PathTaken(const std::string& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
+
+// The text with each "%s" replaced by the next of the paths.
+std::string WithPaths(std::string text, std::initializer_list<std::string_view> paths) {
+    size_t at = 0;
+    for (std::string_view path : paths) {
+        at = text.find("%s", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, path);
+        at += path.size();
+    }
+    return text;
+}
+
+bool IsBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 
 // The result of "pragma quick_check" on one line.
 std::string OneLine(std::string_view text) {
@@ -147,6 +163,7 @@ bool MRecordBase::OpenConnection(sqlite_db::OpenMode mode) {
         unavailable_ = kOpenFailed;
         return false;
     }
+    conn_.SetBusyTimeout(busyWaitMs_);
     st_ = std::make_unique<CaseStatements>(conn_.get());
     unavailable_.clear();
     return true;
@@ -194,10 +211,15 @@ bool MRecordBase::Usable() {
     return false;
 }
 
+std::string MRecordBase::WriteRefusal() const {
+    if (!folderLockMissing_.empty()) return WithPaths(LoadStr(text_id::NoLockWritesRefused), {LockPath()});
+    return readOnly_ ? kReadOnly : kWritesRefused;
+}
+
 bool MRecordBase::Writable() {
     if (!Usable()) return false;
     if (readOnly_ || writesRefused_) {
-        lastError = readOnly_ ? kReadOnly : kWritesRefused;
+        lastError = WriteRefusal();
         return false;
     }
     return true;
@@ -218,8 +240,8 @@ bool MRecordBase::BatchReady() {
 
 bool MRecordBase::BatchWritable() {
     if (!BatchReady()) return false;
-    if (readOnly_ || writesRefused_) {
-        lastError = readOnly_ ? kReadOnly : kWritesRefused;
+    if (readOnly_ || writesRefused_ || !batchWrites_) {
+        lastError = WriteRefusal();
         return false;
     }
     return true;
@@ -241,7 +263,9 @@ bool MRecordBase::CheckFile(int* failure) {
             damage = conn_.errorText();
     }
     if (!damage.empty()) {
-        damaged_ = writesRefused_ = true;
+        // An object that may not write at all has nothing to back up first.
+        damaged_ = true;
+        writesRefused_ = !readOnly_;
         lastError = std::string(kDamaged) + "（" + damage + "）";
         return false;
     }
@@ -257,6 +281,7 @@ bool MRecordBase::BackUpDamagedFile(std::string* backupPath, std::string* error)
         return false;
     };
     if (dbPath.empty()) return fail(kOpenFailed);
+    if (readOnly_) return fail(WriteRefusal());
     std::error_code ec;
     std::string target = dbPath + ".damaged";
     for (int n = 1; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
@@ -283,8 +308,8 @@ MRecordBase::Join MRecordBase::JoinFolderLock(bool wait) {
     // whether another copy runs: the object never acts as if alone.
     folderLockMissing_.clear();
     std::string why;
-    if (!lock_.Open(dbPath + ".lock", &why)) {
-        folderLockMissing_ = kNoFolderLock + why + kNoFolderLockEffect;
+    if (!lock_.Open(LockPath(), &why)) {
+        folderLockMissing_ = kNoFolderLock + why + LoadStr(text_id::NoLockEffect);
         return Join::kNoLock;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait ? kStartWaitMs : 0);
@@ -329,7 +354,6 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
     exeDir = qorvel::ProgramFolder();
     readOnly_ = damaged_ = writesRefused_ = false;
     std::error_code ec;
-    fs::create_directories(RemarkFolder(), ec);
     // A start that tried before keeps what it finished then to tell.
     if (busy_ == Busy::kNone) recoveryNotice_.clear();
     busy_ = Busy::kNone;
@@ -347,6 +371,29 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
         unavailable_ = lastError = kOtherCopyAtWork;
         return wait ? -1 : kBusy;
     }
+    if (join == Join::kNoLock) {
+        // Without the lock another copy may be restoring, compacting or
+        // deleting everything at any moment, and nothing tells this copy: a
+        // save would land in a file that is about to be replaced. The copy
+        // only reads, and not at all while a journal of a command is left
+        // (a command at work, or one a kill interrupted, which only a copy
+        // holding the lock may finish).
+        std::string why;
+        if (PathTaken(JournalPath()))
+            why = WithPaths(LoadStr(text_id::NoLockJournalLeft), {LockPath(), JournalPath()});
+        else if (!fs::exists(path, ec))
+            // A missing folder makes neither a lock nor a store.
+            why = fs::is_directory(fs::path(path).parent_path(), ec)
+                      ? WithPaths(LoadStr(text_id::NoLockNoStore), {LockPath()})
+                      : std::string(kOpenFailed);
+        if (!why.empty()) {
+            unavailable_ = lastError = why;
+            return -1;
+        }
+        readOnly_ = true;
+    } else {
+        fs::create_directories(RemarkFolder(), ec);
+    }
     const bool alone = join == Join::kAlone;
     struct Shared {
         FolderLock& lock;
@@ -360,27 +407,26 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
         return -1;
     }
 
+    // A start that does not wait looks only a moment for a gap at each of its
+    // steps; the object waits as long as it always does from then on.
+    struct BusyWait {
+        Connection& conn;
+        int ms;
+        ~BusyWait() { conn.SetBusyTimeout(ms); }
+    } busyWait{conn_, busyWaitMs_};
     bool ready;
     if (fs::exists(path, ec)) {
         // Another program saving at this moment holds the file for a moment
         // only: the check waits for it as long as a save would.
-        if (!OpenConnection(sqlite_db::OpenMode::kReadWrite)) return -1;
-        // A start that does not wait looks only a moment for a gap.
+        if (!OpenConnection(readOnly_ ? sqlite_db::OpenMode::kReadOnly : sqlite_db::OpenMode::kReadWrite)) return -1;
         if (!wait) conn_.SetBusyTimeout(kStartLookMs);
         int failure = SQLITE_OK;
         const bool checked = CheckFile(&failure);
-        if (conn_) conn_.SetBusyTimeout(sqlite_db::kBusyTimeoutMs);
         if (!checked && !damaged_) {
-            if (wait || (failure != SQLITE_BUSY && failure != SQLITE_LOCKED)) return -1;
-            // A copy of the program whose batch holds the file marks it so;
-            // anything else holding it is another program.
-            const bool copy = lock_.OtherWriting();
-            busy_ = copy ? Busy::kOtherCopy : Busy::kOtherProgram;
-            unavailable_ = lastError = copy ? std::string(kOtherCopyAtWork)
-                                            : std::string(kOtherProgramAtWork) + "（" + sqlite3_errstr(failure) + "）";
-            return kBusy;
+            if (wait || !IsBusy(failure)) return -1;
+            return Held(failure);
         }
-        if (!damaged_) {
+        if (!damaged_ && !readOnly_) {
             if (!TableExists("case_data")) CreateCaseTable();
             if (!TableExists("case_extra")) CreateExtraTable();
         }
@@ -409,14 +455,34 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
     }
     if (ready) {
         int id = ReadPrimaryId();
+        // A start that does not wait finds the file held again a moment
+        // after its check: it is busy, not failed.
+        if (id == -1 && !wait && IsBusy(conn_.errorCode())) return Held(conn_.errorCode());
         if (id == -1)
             ready = false;
         else
             primaryId = id;
     }
     if (!ready) return -1;
+    // What follows writes, and waits as a save does.
+    conn_.SetBusyTimeout(busyWaitMs_);
     if (repair.pending) FinishRepair(repair);
-    return convertOld && alone ? ConvertOldDatabase() : 0;
+    if (!convertOld || !alone) return 0;
+    const int converted = ConvertOldDatabase();
+    // Held again before the conversion could look: the next try converts.
+    if (converted == -1 && !wait && IsBusy(conn_.errorCode())) return Held(conn_.errorCode());
+    return converted;
+}
+
+int MRecordBase::Held(int failure) {
+    // A copy of the program whose batch holds the file marks it so; anything
+    // else holding it is another program.
+    const bool copy = lock_.OtherWriting();
+    CloseConnection();
+    busy_ = copy ? Busy::kOtherCopy : Busy::kOtherProgram;
+    unavailable_ = lastError =
+        copy ? std::string(kOtherCopyAtWork) : std::string(kOtherProgramAtWork) + "（" + sqlite3_errstr(failure) + "）";
+    return kBusy;
 }
 
 std::string MRecordBase::WhyClosed() const {
@@ -526,18 +592,20 @@ bool MRecordBase::CheckBaseType(const std::string& expected) {
 
 // ---- batches ----
 
-int MRecordBase::OpenDb() {
+int MRecordBase::OpenDb(bool forWriting) {
     if (inBatch_) return SQLITE_MISUSE;  // a batch is already open; it stays as it is
     if (!Usable()) return SQLITE_CANTOPEN;
     // A batch that may write takes the write lock at once, so that the ids it
-    // reads stay its own until it ends.
-    const bool write = !readOnly_ && !writesRefused_;
+    // reads stay its own until it ends; a batch that only reads waits for no
+    // writer but one that is committing at that moment.
+    const bool write = forWriting && !readOnly_ && !writesRefused_;
     if (!conn_.exec(write ? "begin immediate" : "begin")) {
         const int rc = conn_.errorCode();
         Fail(kOpenFailed);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     }
     inBatch_ = true;
+    batchWrites_ = write;
     batchFailure_.clear();
     // Another copy that finds the file held while this batch writes tells the
     // user it waits for a copy of the program.

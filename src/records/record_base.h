@@ -92,8 +92,11 @@ public:
     // open); after a failed open every twin fails with the open's message.
     // CloseDb commits (or, with commit false, drops) the batch's changes and is
     // true when they were committed. A batch also refreshes GetMaxId from the
-    // file, so a walk sees the cases other programs stored since.
-    int OpenDb();
+    // file, so a walk sees the cases other programs stored since. A batch
+    // opened not for writing only reads (its writes are refused): it does not
+    // wait for the write lock, which another program saving without pause
+    // may hardly ever give up.
+    int OpenDb(bool forWriting = true);
     bool CloseDb(bool commit = true);
     bool InBatch() const { return inBatch_; }
 
@@ -220,10 +223,25 @@ public:
     const std::string& DbPath() const { return dbPath; }
 
     // Why the last open could not take the folder lock, for the user; empty
-    // when it holds it. Without it the object never carries out a journal or
-    // converts an old case file (another copy may be at work), and refuses
-    // every command on the case data as a whole.
+    // when it holds it. Without it another copy may replace the whole case
+    // data at any moment without this one knowing, so the object only reads:
+    // the file is opened read-only, every write (a case, the category list,
+    // a comment file the caller would write: ask MayWrite first) and every
+    // command on the case data as a whole is refused with the reason, no
+    // journal is carried out and no old case file converted. While a journal
+    // is left, or when there is no database file yet, it does not open at
+    // all (WhyClosed says why).
     const std::string& FolderLockMissing() const { return folderLockMissing_; }
+
+    // Whether the open object may write now; false with the reason in
+    // lastError (closed, opened for reading, without the folder lock, or
+    // damaged and not backed up).
+    bool MayWrite() { return Writable(); }
+
+    // How long a statement waits for another connection's lock (the default
+    // sqlite_db::kBusyTimeoutMs); a window's own object waits less, so that
+    // no wait holds the window up. Applies from the next open.
+    void SetBusyWait(int ms) { busyWaitMs_ = ms; }
 
     // The rows of the file that the last restore or import left out: an id no
     // walk reaches, or a birth moment that cannot be read as it stands or
@@ -249,11 +267,16 @@ private:
     // kBusy while another copy holds it exclusively (after the start's wait
     // for it when `wait` is set).
     // kNoLock when the lock cannot be had at all (FolderLockMissing says why):
-    // the object opens as it does beside another copy, and refuses commands
-    // on the case data as a whole.
+    // the object opens for reading only (see FolderLockMissing).
     enum class Join { kAlone, kShared, kBusy, kNoLock };
     Join JoinFolderLock(bool wait);
     bool OpenConnection(sqlite_db::OpenMode mode);
+    std::string LockPath() const { return dbPath + ".lock"; }
+    // The start found the file held (SQLite's failure): the object is closed
+    // and says who holds it; kBusy.
+    int Held(int failure);
+    // Why a write is refused, for lastError.
+    std::string WriteRefusal() const;
     void CloseConnection();
     // failure receives SQLite's result when the check could not read the file.
     bool CheckFile(int* failure = nullptr);
@@ -338,6 +361,8 @@ private:
     sqlite_db::Connection conn_;          // the one connection of the object
     std::unique_ptr<CaseStatements> st_;  // its prepared statements
     bool inBatch_ = false;
+    bool batchWrites_ = false;  // the open batch may write
+    int busyWaitMs_ = sqlite_db::kBusyTimeoutMs;
     std::string batchFailure_;       // the first failure in the open batch
     bool readOnly_ = false;          // opened for reading only
     bool damaged_ = false;           // the file failed its check

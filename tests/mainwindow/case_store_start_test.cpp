@@ -5,10 +5,12 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "common/stopped_command.h"
 #include "frm_main_fixture.h"
@@ -148,25 +150,91 @@ TEST_F(CaseStoreStartTest, AStoreHeldForAMomentOpensWithoutAWord) {
 }
 
 // A folder lock that cannot be had (its file can neither be made nor read) is
-// said once at the start; commands on the case data as a whole are refused
-// with the reason, and cases are still listed and saved.
-TEST_F(CaseStoreStartTest, AFolderLockThatCannotBeHadIsSaidAtTheStart) {
+// said once at the start, with the advice to close every window of the
+// program before mending it; the note above the tree says that this window
+// only reads. Cases are listed; a save is refused with the reason before the
+// category is asked or a comment file written, and so is every command on
+// the case data as a whole.
+TEST_F(CaseStoreStartTest, AFolderLockThatCannotBeHadIsSaidAtTheStartAndTheWindowOnlyReads) {
     MakeDatabase(3);
-    std::filesystem::remove(DbPath() + ".lock");
-    std::filesystem::create_symlink(home.path() + "nowhere/lock", DbPath() + ".lock");
+    const std::string lock = DbPath() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
     TFrmMain& f = start();
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
-    EXPECT_EQ(prompts.calls[0].text.rfind("无法使用案例数据的文件锁：" + DbPath() + ".lock（", 0), 0u)
+    EXPECT_EQ(prompts.calls[0].text.rfind("无法使用案例数据的文件锁：" + lock + "（", 0), 0u) << prompts.calls[0].text;
+    EXPECT_NE(prompts.calls[0].text.find("要修好文件锁，请先关闭软件的所有窗口"), std::string::npos)
         << prompts.calls[0].text;
-    EXPECT_FALSE(f.LblStoreBusy->isVisible());
+    EXPECT_TRUE(f.LblStoreBusy->isVisible());
+    EXPECT_EQ(f.LblStoreBusy->text().toStdString(), "无法使用案例数据的文件锁，本窗口只能查看案例，不能保存或修改。");
     EXPECT_EQ(f.shownCaseCount, 3);
     EXPECT_FALSE(gRecordBase->MayRunWholeStoreCommand());
     EXPECT_EQ(gRecordBase->lastError,
               "无法使用案例数据的文件锁，软件无法知道另一个窗口是否正在使用这些案例，此操作不能进行！");
     CastWorks(f);
-    EXPECT_TRUE(SaveNew(f)) << prompts.LastText();
-    EXPECT_EQ(RowCount(), 4);
+    prompts.clear();
+    EXPECT_FALSE(SaveNew(f));
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "无法使用案例数据的文件锁（" + lock +
+                                         "），软件无法知道另一个窗口是否正在使用这些案例，所以本窗口只能查看案例，"
+                                         "不能保存、修改或删除案例，也不能更改分类和评语。");
+    EXPECT_FALSE(gCaseStored);
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() + "Vorn_f"));
+}
+
+// Another program saves into the store without pause (short write
+// transactions one after the other on a connection of its own). The window
+// never shows an empty tree as if the store were empty: at every look either
+// the cases are listed or the note above the tree says why they are not, and
+// no wait holds the window up for seconds. When the saver stops the tree
+// fills and the note goes, without a word.
+TEST_F(CaseStoreStartTest, BesideASaverWithoutPauseTheTreeFillsOrTheNoteStays) {
+    MakeDatabase(1200);
+    std::atomic<bool> stop{false};
+    std::atomic<int> saves{0};
+    std::thread saver([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(DbPath().c_str(), &db) != SQLITE_OK) return;
+        sqlite3_busy_timeout(db, 5000);
+        for (int i = 0; !stop.load(); ++i) {
+            const std::string save = "begin immediate; update case_data set remarkText = '" + std::to_string(i) +
+                                     "' where id = " + std::to_string(i % 1200 + 1) + "; commit;";
+            if (sqlite3_exec(db, save.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++saves;
+            else
+                sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    });
+    ASSERT_TRUE(RunUntil([&] { return saves.load() > 20; }, 10.0));
+
+    TFrmMain& f = start();
+    bool emptyUnsaid = false;
+    double longestWait = 0;
+    auto last = std::chrono::steady_clock::now();
+    RunUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestWait = std::max(longestWait, std::chrono::duration<double>(now - last).count());
+            last = now;
+            if (!f.LblStoreBusy->isVisible() && f.shownCaseCount == 0) emptyUnsaid = true;
+            return false;
+        },
+        5.0);
+    const int savedMeanwhile = saves.load();
+    stop = true;
+    saver.join();
+    EXPECT_GT(savedMeanwhile, 20);
+    EXPECT_FALSE(emptyUnsaid);
+    // A functional bound, with room for a busy machine: a wait of its own
+    // lasts half a second at most.
+    EXPECT_LT(longestWait, 2.0);
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    ASSERT_TRUE(RunUntil([&] { return f.shownCaseCount == 1000 && !f.LblStoreBusy->isVisible(); }, 5.0))
+        << f.LblStoreBusy->text().toStdString();
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
 }
 
 // A second copy started while the first (a process of its own) is inside a

@@ -5,6 +5,7 @@
 // MRecordBase or a bare holder of the folder lock: the lock belongs to the
 // open file, so each counts as a copy of its own.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,13 @@ protected:
         Store(base, 100, "旧");
     }
     std::string Journal() const { return dbPath() + ".restore"; }
+    // A backup of the 100 cases into the folder, then 200 cases more.
+    void BackUpThenStore200(const std::string& folder) {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_TRUE(base.BackupDatabase(folder)) << base.lastError;
+        Store(base, 200, "后");
+    }
     int CasesWithoutFile() {
         int missing = 0;
         for (const std::string& name : column("select remarkFile from case_data"))
@@ -366,12 +374,7 @@ void OnlyReading(const std::vector<std::string>& files) {
 // and the first copy's data stays as it was.
 TEST_F(TwoCopiesTest, ALockFileThatCannotBeWrittenStillTellsTheCopiesApart) {
     TempDir backup;
-    {
-        MRecordBase base;
-        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-        ASSERT_TRUE(base.BackupDatabase(backup.path() + "b/")) << base.lastError;
-        Store(base, 200, "后");
-    }
+    BackUpThenStore200(backup.path() + "b/");
     const std::string lock = dbPath() + ".lock", gate = lock + ".gate";
     struct Case {
         const char* name;
@@ -420,10 +423,11 @@ TEST_F(TwoCopiesTest, ALockFileThatCannotBeWrittenStillTellsTheCopiesApart) {
 
 // A folder lock that cannot be had at all (its file can neither be made nor
 // read) is said, and refuses what it guards: the copy never acts as if it
-// were alone. A journal left behind is not carried out (it may be another
-// copy's command at work), every command on the case data as a whole is
-// refused, and saving and reading go on.
-TEST_F(TwoCopiesTest, AFolderLockThatCannotBeHadIsSaidAndRefusesWholeStoreCommands) {
+// were alone, and never writes. With a journal left behind (another copy's
+// command at work, or a killed one) it does not even open the store, and says
+// why; every command is refused, and nothing of the journal is touched. Once
+// the lock can be had again, a lone start finishes the journal.
+TEST_F(TwoCopiesTest, AFolderLockThatCannotBeHadWithAJournalLeftKeepsTheStoreClosed) {
     {
         StoppedCommand a(dbPath(), "import-commit", [&](MRecordBase& base) { base.ImportDatabase(source_, nullptr); });
         ASSERT_TRUE(a.Stopped());
@@ -434,9 +438,18 @@ TEST_F(TwoCopiesTest, AFolderLockThatCannotBeHadIsSaidAndRefusesWholeStoreComman
 
     TempDir out;
     MRecordBase base;
-    EXPECT_EQ(base.OpenDatabase(dbPath(), false), 0) << base.lastError;
+    EXPECT_EQ(base.OpenDatabase(dbPath(), false), -1);
     EXPECT_EQ(base.FolderLockMissing().rfind("无法使用案例数据的文件锁：" + dbPath() + ".lock（", 0), 0u)
         << base.FolderLockMissing();
+    EXPECT_NE(base.FolderLockMissing().find("请先关闭软件的所有窗口"), std::string::npos) << base.FolderLockMissing();
+    const std::string closed = "无法使用案例数据的文件锁（" + dbPath() +
+                               ".lock），而上次针对整个案例库的操作还没有收尾（" + Journal() +
+                               "）：那可能是另一个窗口正在进行的操作，也可能是中途退出的操作。为免读到不完整的案例，"
+                               "本窗口不打开案例库。请关闭软件的所有窗口，修好文件锁后再打开，软件会先把那次操作收尾。";
+    EXPECT_FALSE(base.IsOpen());
+    EXPECT_EQ(base.WhyClosed(), closed);
+    EXPECT_EQ(base.TryOpenDatabase(dbPath(), false), -1);
+    EXPECT_EQ(base.WhyClosed(), closed);
     EXPECT_EQ(base.RecoveryNotice(), "");
     EXPECT_TRUE(fs::exists(Journal()));
     EXPECT_EQ(PartFiles(RemarkDir()), 300);
@@ -450,14 +463,122 @@ TEST_F(TwoCopiesTest, AFolderLockThatCannotBeHadIsSaidAndRefusesWholeStoreComman
     EXPECT_EQ(base.CompactDatabase(nullptr), 0);
     EXPECT_EQ(base.lastError, refused);
     TRecordData rec = SampleCase("存");
-    EXPECT_GT(base.InsertCase(rec), 0) << base.lastError;
-    ASSERT_TRUE(base.ReadCase(rec.id, rec));
+    EXPECT_EQ(base.InsertCase(rec), -1);
+    EXPECT_EQ(base.lastError, closed);
+    std::vector<std::string> categories;
+    EXPECT_FALSE(base.GetCategories(categories));
+    EXPECT_EQ(value("select count(*) from case_data"), "400");
 
     // Once the lock can be had again, a lone start finishes the journal.
     fs::remove(dbPath() + ".lock");
     MRecordBase later;
     EXPECT_EQ(later.OpenDatabase(dbPath(), false), 0) << later.lastError;
     EXPECT_EQ(later.FolderLockMissing(), "");
+    EXPECT_EQ(later.RecoveryNotice(), "上次添加db文件时程序中途退出：导入的案例已经保存，已补写 300 个评语文件。");
+    EXPECT_FALSE(fs::exists(Journal()));
+}
+
+// A copy that cannot have the folder lock (here its lock file was a dangling
+// link, then mended while the window stays open, as a user told to do so
+// might) only reads: while another copy, which now takes the lock, restores
+// a backup, every save, change, deletion and category change of the first is
+// refused with the reason. Nothing it was told was saved is lost by the
+// restore, because nothing was; afterwards it reads what the restore left.
+TEST_F(TwoCopiesTest, ACopyWithoutTheFolderLockRefusesSavesWhileAnotherCopyRestores) {
+    TempDir backup;
+    BackUpThenStore200(backup.path() + "b/");
+    const std::string lock = dbPath() + ".lock";
+    fs::remove(lock);
+    fs::create_symlink(home.path() + "nowhere/lock", lock);
+    MRecordBase reading;
+    ASSERT_EQ(reading.OpenDatabase(dbPath(), false), 0) << reading.lastError;
+    ASSERT_NE(reading.FolderLockMissing(), "");
+    TRecordData stored;
+    ASSERT_TRUE(reading.ReadCase(250, stored)) << reading.lastError;
+    fs::remove(lock);
+
+    StoppedCommand restoring(dbPath(), "rename-db",
+                             [&](MRecordBase& base) { base.RestoreDatabase(backup.path() + "b/"); });
+    ASSERT_TRUE(restoring.Stopped());
+    const std::string refused = "无法使用案例数据的文件锁（" + lock +
+                                "），软件无法知道另一个窗口是否正在使用这些案例，所以本窗口只能查看案例，"
+                                "不能保存、修改或删除案例，也不能更改分类和评语。";
+    TRecordData rec = SampleCase("又");
+    const std::vector<std::pair<const char*, std::function<bool()>>> writes = {
+        {"save", [&] { return reading.InsertCase(rec) != -1; }},
+        {"change", [&] { return reading.UpdateCase(250, rec); }},
+        {"delete", [&] { return reading.DeleteCase(250); }},
+        {"categories", [&] { return reading.AddCategory("新类"); }},
+        {"comment files", [&] { return reading.WriteMissingRemarkFiles(); }},
+        {"may write", [&] { return reading.MayWrite(); }},
+        {"batch", [&] { return reading.OpenDb() == SQLITE_OK && reading.InsertCaseInOpenDb(rec) != -1; }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        reading.lastError.clear();
+        EXPECT_FALSE(write());
+        EXPECT_EQ(reading.lastError, refused);
+    }
+    reading.CloseDb(false);
+    std::string copy, why;
+    EXPECT_FALSE(reading.BackUpDamagedFile(&copy, &why));
+    EXPECT_EQ(why, refused);
+    restoring.Continue();
+
+    EXPECT_EQ(value("select count(*) from case_data"), "100");
+    EXPECT_EQ(value("select count(*) from case_data where name = '又'"), "0");
+    EXPECT_FALSE(fs::exists(dbPath() + ".damaged"));
+    // The reading copy follows the restored file.
+    EXPECT_FALSE(reading.ReadCase(250, stored));
+    EXPECT_TRUE(reading.ReadCase(100, stored)) << reading.lastError;
+}
+
+// A lock file or its gate that is a FIFO, as another user may have left it
+// (this copy may only read it), is never waited for: the open returns at once
+// and the lock cannot be had, with the reason. In the child the FIFO cannot
+// be opened for writing, which is where an open that waits would hang; the
+// child ends itself if it does. The copy itself then only reads, and makes
+// no store where there is none.
+TEST_F(TwoCopiesTest, ALockFileThatIsAFifoIsNeverWaitedForAndLeavesTheCopyReading) {
+    const std::string lock = dbPath() + ".lock", gate = lock + ".gate";
+    for (const std::string& fifo : {lock, gate}) {
+        SCOPED_TRACE(fifo);
+        fs::remove(lock);
+        fs::remove(gate);
+        if (fifo == gate) std::ofstream(lock).put('\0');
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        for (const std::string& dir : {home.path(), home.path() + "dat/"})
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+        Child other([&] {
+            alarm(10);  // an open that waits ends the child, not the test
+            OnlyReading({fifo});
+            FolderLock held;
+            std::string why;
+            const bool opened = held.Open(lock, &why);
+            return std::string(opened ? "opened|" : "refused|") + why;
+        });
+        EXPECT_EQ(other.Join(), "refused|" + fifo + "（不是普通文件，也不是文件夹）");
+
+        fs::permissions(
+            fifo, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        MRecordBase base;
+        EXPECT_EQ(base.OpenDatabase(dbPath(), false), 0) << base.lastError;
+        EXPECT_EQ(
+            base.FolderLockMissing().rfind("无法使用案例数据的文件锁：" + fifo + "（不是普通文件，也不是文件夹）", 0),
+            0u)
+            << base.FolderLockMissing();
+        TRecordData rec;
+        EXPECT_TRUE(base.ReadCase(1, rec)) << base.lastError;
+        EXPECT_EQ(base.InsertCase(rec), -1);
+    }
+    // Without the lock no store is made either.
+    fs::rename(dbPath(), dbPath() + ".aside");
+    MRecordBase none;
+    EXPECT_EQ(none.OpenDatabase(dbPath(), false), -1);
+    EXPECT_EQ(none.WhyClosed().rfind("无法使用案例数据的文件锁（" + lock + "），而案例库文件还不存在", 0), 0u)
+        << none.WhyClosed();
+    EXPECT_FALSE(fs::exists(dbPath()));
 }
 
 // A start that finds the file held tells who holds it: a copy of the program

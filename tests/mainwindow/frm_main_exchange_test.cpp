@@ -306,7 +306,19 @@ TEST_F(ExchangeCommandsTest, EveryWholeStoreCommandIsRefusedWhileAnotherProgramH
         prompts.answers = {true};
         prompts.inputs = {std::string("0000")};
         const std::vector<QAction*> commands = {f.mnuF_export, f.N19, f.db2, f.db1, f.N61, f.N26, f.N22, f.N25, f.N60};
+        // A dialog that a command opens after all is closed, and counted.
+        int dialogs = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                ++dialogs;
+                dialog->close();
+            }
+        });
+        closer.start(50);
         for (QAction* item : commands) item->trigger();
+        closer.stop();
+        EXPECT_EQ(dialogs, 0);
         ASSERT_EQ(prompts.calls.size(), commands.size());
         for (const auto& call : prompts.calls) {
             EXPECT_EQ(call.kind, RecordingPrompts::Kind::Message);

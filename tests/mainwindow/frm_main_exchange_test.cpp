@@ -322,7 +322,7 @@ TEST_F(ExchangeCommandsTest, EveryWholeStoreCommandIsRefusedWhileAnotherProgramH
         ASSERT_EQ(prompts.calls.size(), commands.size());
         for (const auto& call : prompts.calls) {
             EXPECT_EQ(call.kind, RecordingPrompts::Kind::Message);
-            EXPECT_EQ(call.text, "案例数据库正被其他程序占用，此操作不能进行！请等那个程序放开案例库后再试。");
+            EXPECT_EQ(call.text, "案例数据库正被其他程序占用，此操作不能进行，请稍后再试！");
         }
         EXPECT_EQ(prompts.folders.size(), 1u);
         EXPECT_EQ(prompts.answers.size(), 1u);

@@ -46,7 +46,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-const char* kHeldByOtherProgram = "案例数据库正被其他程序占用，此操作不能进行！请等那个程序放开案例库后再试。";
+const char* kHeldByOtherProgram = "案例数据库正被其他程序占用，此操作不能进行，请稍后再试！";
 
 const char* kLockedOpen =
     "无法打开案例库，本次运行不能读取或保存案例。案例数据库正被其他程序占用。（database is locked）";

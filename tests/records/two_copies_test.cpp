@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kRefused = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
 constexpr const char* kHeldByOtherProgram =
-    "案例数据库正被其他程序占用，此操作不能进行！请等那个程序放开案例库后再试。";
+    "案例数据库正被其他程序占用，此操作不能进行，请稍后再试！";
 
 int PartFiles(const std::string& folder) {
     int n = 0;

@@ -170,7 +170,10 @@ public:
     // The database as a whole (record_base_exchange.cpp, record_base_restore.cpp).
     // Folders end in "/". Progress lines go into `progress` when it is given.
     // Backup: the database file and every comment file into the folder (also
-    // while writes are refused).
+    // while writes are refused). The database is read by SQLite under a read
+    // lock of its own and the copy is checked before it counts
+    // (exchange::SnapshotDatabaseFile); while another program holds the file
+    // the backup is refused and leaves no folder.
     bool BackupDatabase(const std::string& folder);
     // Restore from a backup folder. The source is checked first; the old data
     // stays as it was until the new is complete, and a kill at any instant is

@@ -324,8 +324,9 @@ public:
     // Shows the busy refusal when the tree is busy; true then.
     bool RefuseWhileTreeBusy();
     // A command on the case data as a whole: refused (with its message,
-    // true) while another copy of the program runs on the same folder.
-    bool RefuseWhileOtherCopyRuns(const char* caption);
+    // true) while another copy of the program runs on the same folder or
+    // another program holds the case database.
+    bool RefuseWhileStoreTaken(const char* caption);
     // The sentence that the last import or restore stored its cases but left
     // comment files for the next start to write; empty when it did not.
     static std::string RemarkFilesLeftText();

@@ -94,7 +94,7 @@ void TFrmMain::BuildExchangeMenus() {
     connect(db2, &QAction::triggered, this, [this] { db2Click(); });
 }
 
-bool TFrmMain::RefuseWhileOtherCopyRuns(const char* caption) {
+bool TFrmMain::RefuseWhileStoreTaken(const char* caption) {
     if (!gRecordBase || gRecordBase->MayRunWholeStoreCommand()) return false;
     prompts_.Message(gRecordBase->lastError, caption, Prompts::Icon::Warning);
     return true;
@@ -106,13 +106,13 @@ std::string TFrmMain::RemarkFilesLeftText() {
 }
 
 bool TFrmMain::StartWholeStoreCommand(const char* caption) {
-    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns(caption)) return false;
+    if (RefuseWhileTreeBusy() || RefuseWhileStoreTaken(caption)) return false;
     AskToSaveChangedRemark();
     return true;
 }
 
 void TFrmMain::mnuF_exportClick() {
-    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns("备份案例数据")) return;
+    if (RefuseWhileTreeBusy() || RefuseWhileStoreTaken("备份案例数据")) return;
     std::string folder = prompts_.ChooseFolder(kBackupCaption, "");
     if (folder.empty()) return;
     folder = WithSlash(folder);
@@ -168,7 +168,7 @@ bool TFrmMain::ChooseExportCategories(const std::string& caption, std::vector<st
 }
 
 void TFrmMain::db2Click() {
-    if (RefuseWhileTreeBusy() || RefuseWhileOtherCopyRuns("导出db文件")) return;
+    if (RefuseWhileTreeBusy() || RefuseWhileStoreTaken("导出db文件")) return;
     std::vector<std::string> chosen;
     bool all = false;
     if (!ChooseExportCategories("导出db文件", chosen, all)) return;
@@ -225,7 +225,14 @@ void TFrmMain::db1Click() {
 
 void TFrmMain::N61Click() {
     if (!StartWholeStoreCommand("整理数据")) return;
-    if (gRecordBase->GetMaxId() < kCompactMinIds) {
+    // The highest id as the file holds it now; a store that cannot be read
+    // says why, never that it holds too few cases.
+    const int highest = gRecordBase->ReadPrimaryId();
+    if (highest < 0) {
+        prompts_.Message(kCompactFailedBecause + gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
+        return;
+    }
+    if (highest < kCompactMinIds) {
         prompts_.Message(kTooFewCases, "整理数据", Prompts::Icon::Information);
         return;
     }

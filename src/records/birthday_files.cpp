@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "records/birth_moment.h"
 #include "records/case_name.h"
+#include "records/case_values.h"
 #include "records/categories.h"
 #include "records/record_base.h"
 
@@ -196,6 +197,7 @@ bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceLis
         place = placeText;
     }
     info.Name = name;
+    case_values::TextFromOutside(info.Name, true);
     SanitizeCaseName(info.Name, kNameMaxChars);
     info.IsMale = sex == "男" ? 1 : 0;
     info.Date.Year = FieldNumber(year, 1900);
@@ -206,6 +208,7 @@ bool ParseBirthdayLine(std::string_view line, const std::vector<BirthdayPlaceLis
     if (!SolarMomentExists(info.Date)) return false;
     SetUnknownPlace(info);
     if (blank != std::string_view::npos) {
+        case_values::TextFromOutside(place, true);
         SanitizeCaseName(place, kPlaceMaxChars);
         TMlInfo found = info;
         found.Place = place;
@@ -250,6 +253,7 @@ int AddCasesOfFile(MRecordBase& base, const std::string& path, const std::vector
     if (!StripUtf8Bom(path, &why) && !why.empty()) return fail(why);
     std::string category = CategoryOfFile(path);
     if (GbkWidth(category) > kCategoryMaxBytes) return 0;
+    case_values::TextFromOutside(category, true);
     SanitizeCaseName(category, kCategoryMaxChars);
     std::string bytes;
     if (!ReadFileBytes(path, bytes)) return fail(kReadFailed + path);

@@ -1,5 +1,6 @@
 #include "records/case_values.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -189,20 +190,37 @@ bool RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
 
 namespace {
 
-// Text of a row from another file is stored as valid text: bytes that are not
-// UTF-8 (a BLOB, an old GBK file) are read as GBK, as an imported text file
-// is, and a NUL or other control character goes (from a one-line field every
-// one, from the comment all but tab and line breaks).
-void TextFromOutside(std::string& text, bool oneLine) {
-    if (!IsValidUtf8(text)) text = GbkToUtf8(text);
-    std::erase_if(text, [oneLine](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) return false;
-        return oneLine || (c != '\t' && c != '\n' && c != '\r');
-    });
+// The characters TextFromOutside removes, with whether the comment loses
+// them too (it keeps tab and line breaks and its direction marks).
+struct RemovedRange {
+    char32_t first, last;
+    bool fromComment;  // removed from the comment too
+};
+constexpr std::array<RemovedRange, 8> kRemovedFromOutside{{
+    {0x00, 0x08, true},
+    {0x09, 0x0A, false},  // tab, line feed
+    {0x0B, 0x0C, true},
+    {0x0D, 0x0D, false},  // carriage return
+    {0x0E, 0x1F, true},
+    {0x7F, 0x9F, true},
+    {0x202A, 0x202E, false},
+    {0x2066, 0x2069, false},
+}};
+
+bool RemovedFromOutside(char32_t c, bool oneLine) {
+    for (const RemovedRange& r : kRemovedFromOutside)
+        if (c >= r.first && c <= r.last) return oneLine || r.fromComment;
+    return false;
 }
 
 }  // namespace
+
+void TextFromOutside(std::string& text, bool oneLine) {
+    if (!IsValidUtf8(text)) text = GbkToUtf8(text);
+    std::u32string chars = Utf8ToU32(text);
+    if (std::erase_if(chars, [oneLine](char32_t c) { return RemovedFromOutside(c, oneLine); }) > 0)
+        text = U32ToUtf8(chars);
+}
 
 bool FitCaseFromOutside(TRecordData& rec) {
     const TRecordData before = rec;

@@ -78,6 +78,14 @@ bool RecordFromValues(const std::array<std::optional<std::string_view>, kColumnC
 // something changed.
 bool FitCaseFromOutside(TRecordData& rec);
 
+// Text from another file as valid text (bytes that are not UTF-8 read as GBK)
+// without the characters that would show as boxes or turn the text round:
+// the controls C0, DEL and C1 (the comment keeps tab and line breaks), and in
+// a one-line field (name, category, place) the marks that embed, override or
+// isolate a run of text in another direction (U+202A to U+202E, U+2066 to
+// U+2069).
+void TextFromOutside(std::string& text, bool oneLine);
+
 // Splits a multi-value text at the separator: while the separator occurs after
 // the first character the text before it becomes the next item; the rest, when
 // not empty, becomes the last item.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,9 @@ FaultHook& Hook() {
     static FaultHook hook;
     return hook;
 }
+
+// A database file and the files SQLite keeps beside it.
+constexpr std::array<const char*, 4> kDatabaseTails = {"", "-journal", "-wal", "-shm"};
 
 bool LowerEndsWithRtf(const std::string& name) {
     if (name.size() < 4) return false;
@@ -52,7 +56,12 @@ bool PathTaken(const std::string& path) {
 
 void RemoveDatabaseFile(const std::string& path) {
     std::error_code ec;
-    for (const char* tail : {"", "-journal", "-wal", "-shm"}) fs::remove(path + tail, ec);
+    for (const char* tail : kDatabaseTails) fs::remove(path + tail, ec);
+}
+
+bool DatabaseFileLeft(const std::string& path) {
+    return std::any_of(kDatabaseTails.begin(), kDatabaseTails.end(),
+                       [&](const char* tail) { return PathTaken(path + tail); });
 }
 
 void RemoveEveryDatabaseFile(const std::string& dbPath) {
@@ -122,6 +131,48 @@ bool CopyFileSynced(const std::string& from, const std::string& to, int* error, 
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The first line of "pragma integrity_check" is "ok".
+bool ChecksWhole(const sqlite_db::Connection& conn) {
+    sqlite_db::Statement st(conn.get(), "pragma integrity_check(1);");
+    return st && st.step() == SQLITE_ROW && st.text(0) == "ok";
+}
+
+}  // namespace
+
+SnapshotResult SnapshotDatabaseFile(const std::string& from, const std::string& to, int* code, std::string* detail) {
+    sqlite_db::Connection source, copy;
+    auto failed = [&](const sqlite_db::Connection& conn, int rc) {
+        if (code) *code = rc;
+        if (detail) *detail = conn && (conn.errorCode() & 0xFF) == (rc & 0xFF) ? conn.errorText() : sqlite3_errstr(rc);
+        copy.close();
+        RemoveDatabaseFile(to);
+        return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? SnapshotResult::kBusy : SnapshotResult::kFailed;
+    };
+    int rc = source.open(from, sqlite_db::OpenMode::kReadOnly);
+    if (rc != SQLITE_OK) return failed(source, rc);
+    // The read lock first, kept until the copy is checked: no commit of
+    // another program lands in between, and a write it holds is not read.
+    if (!source.exec("begin") || !source.exec("select count(*) from sqlite_master;"))
+        return failed(source, source.errorCode());
+    RemoveDatabaseFile(to);
+    rc = copy.open(to, sqlite_db::OpenMode::kCreate);
+    if (rc != SQLITE_OK) return failed(copy, rc);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+    if (!backup) return failed(copy, copy.errorCode());
+    rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return failed(copy, rc);
+    if (finished != SQLITE_OK) return failed(copy, finished);
+    if (!ChecksWhole(copy) && ChecksWhole(source)) {
+        copy.close();
+        RemoveDatabaseFile(to);
+        return SnapshotResult::kUnchecked;
+    }
+    return SnapshotResult::kCopied;
 }
 
 bool SyncFileSystem(const std::string& folder) {

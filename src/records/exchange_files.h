@@ -36,6 +36,18 @@ bool CopyFileSynced(const std::string& from, const std::string& to, int* error, 
 bool CopyFileUnsynced(const std::string& from, const std::string& to, int* error, std::string_view step = {},
                       int index = 0);
 
+// Copies a database file through SQLite's online backup, under a read lock of
+// the source held from the first page to the last: the copy is the committed
+// data of one moment, never a file another program is in the middle of
+// changing. The copy is then checked (integrity_check); a copy that fails it
+// counts only when the source, read under the same lock, fails it too (its
+// own damage, copied as it is). kBusy: another program holds the source for
+// writing and the read lock could not be had within SQLite's wait; kFailed:
+// SQLite's result in *code with its text in *detail. A copy that does not
+// count is removed.
+enum class SnapshotResult { kCopied, kBusy, kUnchecked, kFailed };
+SnapshotResult SnapshotDatabaseFile(const std::string& from, const std::string& to, int* code, std::string* detail);
+
 // Syncs the whole file system that holds the folder (every file written to it
 // so far) to the disk; false with errno set.
 bool SyncFileSystem(const std::string& folder);
@@ -54,6 +66,8 @@ bool PathTaken(const std::string& path);
 // Removes a database file with the files SQLite keeps beside it ("-journal",
 // "-wal", "-shm").
 void RemoveDatabaseFile(const std::string& path);
+// Whether the database file or any of those files is there.
+bool DatabaseFileLeft(const std::string& path);
 
 // Removes the case database and every copy of it the program keeps beside it:
 // SQLite's files, the old database a restore or a compaction keeps as

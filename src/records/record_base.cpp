@@ -59,6 +59,10 @@ constexpr int kStartWaitMs = 30000;
 // How long a start that does not wait looks for a gap between another
 // program's saves before it calls the file busy.
 constexpr int kStartLookMs = 100;
+// How long a command on the case data as a whole waits for another
+// program's write to end before it is refused: a save takes far less.
+constexpr int kStoreProbeMs = 500;
+QORVEL_TEXT_USES(kWholeStoreTexts, StringIds(text_id::StoreHeldByOtherProgram, text_id::StoreHeldByOtherProgram));
 constexpr const char* kBatchLost = "案例数据库操作失败，本次的改动没有保存。";
 
 constexpr const char* kBaseType = "birthData";
@@ -333,9 +337,33 @@ bool MRecordBase::BeginWholeStoreCommand() {
         lastError = kNoFolderLockRefusal;
         return false;
     }
-    if (!lock_.IsOpen() || lock_.TryExclusive()) return true;
-    lastError = kOtherCopyRunning;
-    return false;
+    if (lock_.IsOpen() && !lock_.TryExclusive()) {
+        lastError = kOtherCopyRunning;
+        return false;
+    }
+    // Nor while another program holds the file: the command is refused before
+    // it asks anything or changes anything.
+    if (!inBatch_ && StoreHeldElsewhere()) {
+        EndWholeStoreCommand();
+        return false;
+    }
+    return true;
+}
+
+bool MRecordBase::StoreHeldElsewhere() {
+    Connection probe;
+    // No file (yet), or one SQLite cannot open: nobody holds it, and the
+    // command meets the failure itself.
+    if (dbPath.empty() || probe.open(dbPath, sqlite_db::OpenMode::kReadWrite) != SQLITE_OK) return false;
+    probe.SetBusyTimeout(kStoreProbeMs);
+    if (probe.exec("begin immediate")) {
+        probe.exec("rollback");
+        return false;
+    }
+    const int code = probe.errorCode();
+    if (code != SQLITE_BUSY && code != SQLITE_LOCKED) return false;
+    lastError = LoadStr(text_id::StoreHeldByOtherProgram);
+    return true;
 }
 
 void MRecordBase::EndWholeStoreCommand() {

@@ -173,7 +173,10 @@ public:
     // The database as a whole (record_base_exchange.cpp, record_base_restore.cpp).
     // Folders end in "/". Progress lines go into `progress` when it is given.
     // Backup: the database file and every comment file into the folder (also
-    // while writes are refused).
+    // while writes are refused). The database is read by SQLite under a read
+    // lock of its own and the copy is checked before it counts
+    // (exchange::SnapshotDatabaseFile); while another program holds the file
+    // the backup is refused and leaves no folder.
     bool BackupDatabase(const std::string& folder);
     // Restore from a backup folder. The source is checked first; the old data
     // stays as it was until the new is complete, and a kill at any instant is
@@ -208,13 +211,20 @@ public:
     // imports, compaction, deleting everything, deleting duplicates) holds the
     // folder lock exclusively from its start to its end, so that no other
     // running copy of the program reads a half-done state or carries out its
-    // journal. While another copy runs, Begin is refused (false, lastError)
-    // before anything changes. End gives the lock back as shared.
+    // journal. While another copy runs, or another program holds the database
+    // file, Begin is refused (false, lastError) before anything changes. End
+    // gives the lock back as shared.
     bool BeginWholeStoreCommand();
     void EndWholeStoreCommand();
     // Whether such a command may start now: the lock is tried and given back
     // (false with the refusal in lastError).
     bool MayRunWholeStoreCommand();
+    // Whether another program holds the database file for writing: a
+    // connection of its own asks for the write lock, waiting half a second at
+    // most, and gives it back at once; true with the refusal in lastError.
+    // Begin asks it too (outside a batch of this object, which holds the
+    // lock itself).
+    bool StoreHeldElsewhere();
 
     // What the last OpenDatabase finished or rolled back of a command that a
     // kill had interrupted, as one line for the user; empty when nothing.

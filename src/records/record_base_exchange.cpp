@@ -9,6 +9,8 @@
 // temporary name (".part") and renamed whole at the end. Each command writes
 // its journal (record_base_journal.cpp) before it changes anything, so that
 // the next start finishes or rolls back what a kill interrupted.
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
@@ -18,9 +20,13 @@
 #include "records/case_name.h"
 #include "records/case_values.h"
 #include "records/categories.h"
+#include "records/database_errors.h"
 #include "records/exchange_files.h"
 #include "records/record_base.h"
 #include "records/remark_file_batch.h"
+#include "texts/string_ids.h"
+#include "texts/string_table.h"
+#include "texts/text_completeness.h"
 
 namespace qorvel {
 
@@ -44,6 +50,8 @@ constexpr const char* kDeleteFailed = "无法删除案例数据文件：";
 constexpr const char* kJournalFailed = "无法写入操作记录文件，操作没有进行！";
 constexpr const char* kBackupRenameFailed = "无法完成备份文件夹：";
 constexpr const char* kExportRenameFailed = "无法完成导出文件：";
+
+QORVEL_TEXT_USES(kBackupTexts, StringIds(text_id::StoreHeldByOtherProgram, text_id::BackupCopyUnchecked));
 
 // The file SQLite keeps beside a database while a write is not finished.
 bool HasJournal(const std::string& dbPath) {
@@ -95,13 +103,21 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
     };
     fs::remove_all(part, ec);
     fs::create_directories(part, ec);
-    // A read transaction keeps other programs from committing while the file
-    // is copied; a damaged file that refuses it is copied all the same.
-    const bool locked = conn_ && !inBatch_ && conn_.exec("begin") && conn_.exec("select count(*) from sqlite_master;");
+    // The database is read by SQLite under a read lock of its own: the copy
+    // holds the committed cases of one moment, checked before it counts,
+    // whatever another program is writing; while that program holds the file
+    // the backup is refused and leaves nothing.
+    if (exchange::Fails("copy-db")) return fail(exchange::WithFileReason(kDbCopyFailed, ENOSPC));
+    int code = SQLITE_OK;
+    switch (exchange::SnapshotDatabaseFile(dbPath, part + "/" + gDbName + ".db", &code, &why)) {
+        case exchange::SnapshotResult::kCopied: break;
+        case exchange::SnapshotResult::kBusy: return fail(LoadStr(text_id::StoreHeldByOtherProgram));
+        case exchange::SnapshotResult::kUnchecked: return fail(LoadStr(text_id::BackupCopyUnchecked));
+        case exchange::SnapshotResult::kFailed:
+            return fail(code == SQLITE_FULL ? exchange::WithFileReason(kDbCopyFailed, ENOSPC)
+                                            : WithDatabaseReason(kDbCopyFailed, code, why));
+    }
     int error = 0;
-    const bool copied = exchange::CopyFileSynced(dbPath, part + "/" + gDbName + ".db", &error, "copy-db");
-    if (locked) conn_.exec("commit");
-    if (!copied) return fail(exchange::WithFileReason(kDbCopyFailed, error));
     const std::string source = RemarkFolder();
     const std::string target = part + "/" + gDbName + "_f/";
     fs::create_directories(target, ec);

@@ -149,8 +149,10 @@ bool MRecordBase::FinishInterruptedCommand(Repair& repair) {
         return true;
     }
     if (command == "export") {
+        // A kill in an earlier recovery may have left SQLite's files of the
+        // export file without the file itself: they go too.
         const std::string file = line(1);
-        if (EndsWith(file, kPartTail) && exchange::PathTaken(file)) {
+        if (EndsWith(file, kPartTail) && exchange::DatabaseFileLeft(file)) {
             exchange::RemoveDatabaseFile(file);
             recoveryNotice_ = "上次导出db文件时程序中途退出，已删除没有完成的导出文件：" + file;
         }

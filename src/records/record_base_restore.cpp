@@ -395,8 +395,14 @@ bool MRecordBase::RestoreDatabase(const std::string& folder) {
     }
     exchange::SyncPath(plan.newRemarks, true);
 
-    // 4. The old database closed, with no journal left that it would need.
+    // 4. The old database closed, with no journal left that it would need,
+    // and no other program that took it while the files were copied.
     CloseConnection();
+    if (StoreHeldElsewhere()) {
+        const std::string held = lastError;
+        ReopenAfterSwap();
+        return abandon(held);
+    }
     if (exchange::PathTaken(dbPath + "-journal") || exchange::PathTaken(dbPath + "-wal")) {
         ReopenAfterSwap();
         return abandon(kCloseFailed);

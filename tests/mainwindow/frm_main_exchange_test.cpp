@@ -1,6 +1,7 @@
 // The File menu's commands on the case data as a whole, run headless: the
 // category export dialog, backup, restore, database export and import, and
 // compaction with their messages and the end of the program.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/held_store.h"
 #include "frm_main_fixture.h"
 #include "mainwindow/frm_export_class.h"
 #include "platform/random.h"
@@ -26,6 +28,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kBusy = "请等待案例加载完毕！";
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string ShotPath(const char* name) { return std::string(QORVEL_BUILD_DIR) + "/" + name; }
 
@@ -277,6 +284,75 @@ TEST_F(ExchangeCommandsTest, EveryWholeStoreCommandIsRefusedWhileAnotherWindowRu
     rec.info.Name = "乙";
     EXPECT_EQ(other.InsertCase(rec), 2) << other.lastError;
     EXPECT_EQ(gRecordBase->InsertCase(rec), 3) << gRecordBase->lastError;
+}
+
+// Another program holding the case database, with a large change spilled
+// into the file and kept open: every command on the case data as a whole is
+// refused with that reason at once, before any question, delete code or
+// dialog, and nothing changes; once it lets go, 打扫数据 counts the cases again.
+TEST_F(ExchangeCommandsTest, EveryWholeStoreCommandIsRefusedWhileAnotherProgramHoldsTheStore) {
+    std::vector<Person> people(600, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    TFrmMain& f = start();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (f.TreeBusy() && std::chrono::steady_clock::now() < end) QApplication::processEvents();
+    ASSERT_FALSE(f.TreeBusy());
+    const std::string before = ReadBytes(DbPath());
+    {
+        HeldStore held(DbPath(), true);
+        ASSERT_TRUE(held.Ok());
+        prompts.clear();
+        prompts.folders = {"/tmp"};
+        prompts.answers = {true};
+        prompts.inputs = {std::string("0000")};
+        const std::vector<QAction*> commands = {f.mnuF_export, f.N19, f.db2, f.db1, f.N61, f.N26, f.N22, f.N25, f.N60};
+        // A dialog that a command opens after all is closed, and counted.
+        int dialogs = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                ++dialogs;
+                dialog->close();
+            }
+        });
+        closer.start(50);
+        for (QAction* item : commands) item->trigger();
+        closer.stop();
+        EXPECT_EQ(dialogs, 0);
+        ASSERT_EQ(prompts.calls.size(), commands.size());
+        for (const auto& call : prompts.calls) {
+            EXPECT_EQ(call.kind, RecordingPrompts::Kind::Message);
+            EXPECT_EQ(call.text, "案例数据库正被其他程序占用，此操作不能进行，请稍后再试！");
+        }
+        EXPECT_EQ(prompts.folders.size(), 1u);
+        EXPECT_EQ(prompts.answers.size(), 1u);
+        EXPECT_EQ(prompts.inputs.size(), 1u);
+        EXPECT_TRUE(prompts.fileRequests.empty());
+        EXPECT_EQ(Ends(), 0);
+    }
+    EXPECT_EQ(ReadBytes(DbPath()), before);
+    // Free again: the compaction asks its question about 600 cases.
+    prompts.clear();
+    prompts.answers = {false};
+    f.N61->trigger();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text,
+              "只有数据库案例较多，并且经过频繁删除、改名等操作，才需要整理数据。确定要整理吗？");
+}
+
+// A case database that cannot be read: 打扫数据 says why, never that there are
+// too few cases to tidy.
+TEST_F(ExchangeCommandsTest, CompactionOfAStoreThatCannotBeReadSaysWhy) {
+    std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
+    TFrmMain& f = start();
+    prompts.clear();
+    prompts.answers = {true};
+    f.N61->trigger();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text.rfind("整理数据失败，案例数据保持原样：无法打开案例库", 0), 0u)
+        << prompts.calls[0].text;
+    EXPECT_EQ(prompts.answers.size(), 1u);
+    EXPECT_EQ(Ends(), 0);
 }
 
 TEST_F(ExchangeCommandsTest, EveryCommandRefusesWhileTheTreeLoads) {

@@ -352,6 +352,28 @@ TEST_F(CommandKillTest, KilledExport) {
     Report("export", killed, oldSeen, newSeen);
 }
 
+// A start killed while it removed what a killed export left, after the
+// export file went and before SQLite's files beside it did: the next start
+// removes those too, whichever of them is left.
+TEST_F(CommandKillTest, FilesLeftByAKilledExportRecoveryGo) {
+    {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        Store(base, 3, "例");
+    }
+    const std::string part = UserDir() + "Vorn_导出.db.part";
+    for (const char* tail : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(tail);
+        Write(part + tail, std::string(512, 'j'));
+        Write(dbPath() + ".restore", "export\n" + part + "\n");
+        std::string notice;
+        EXPECT_EQ(NextStart(&notice), 3);
+        EXPECT_EQ(notice, "上次导出db文件时程序中途退出，已删除没有完成的导出文件：" + part);
+        EXPECT_TRUE(fs::is_empty(UserDir()));
+        EXPECT_FALSE(fs::exists(dbPath() + ".restore"));
+    }
+}
+
 TEST_F(CommandKillTest, KilledCompaction) {
     {
         MRecordBase base;

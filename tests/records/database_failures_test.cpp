@@ -6,8 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include "common/held_store.h"
 #include "platform/ini_file.h"
 #include "records/database_errors.h"
+#include "records/exchange_files.h"
 #include "records_fixture.h"
 
 namespace qorvel {
@@ -43,6 +45,8 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+const char* kHeldByOtherProgram = "案例数据库正被其他程序占用，此操作不能进行，请稍后再试！";
 
 const char* kLockedOpen =
     "无法打开案例库，本次运行不能读取或保存案例。案例数据库正被其他程序占用。（database is locked）";
@@ -132,6 +136,122 @@ TEST_F(RecordsTest, OpenWaitsForAnotherProgramThatSaves) {
     stop = true;
     saver.join();
     EXPECT_GT(saved.load(), before);  // it went on saving meanwhile
+}
+
+// A database of `n` cases with a comment text each, stored in one batch.
+class HeldFileTest : public RecordsTest {
+protected:
+    void StoreCases(int n) {
+        MRecordBase base;
+        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        ASSERT_EQ(base.OpenDb(), SQLITE_OK);
+        for (int i = 0; i < n; ++i) {
+            TRecordData rec = SampleCase("案例" + std::to_string(i));
+            rec.remarkText = "评语" + std::to_string(i);
+            ASSERT_NE(base.InsertCaseInOpenDb(rec), -1) << base.lastError;
+        }
+        ASSERT_TRUE(base.CloseDb());
+    }
+};
+
+// A backup while another program keeps open a large change that has spilled
+// into the file: refused with that reason, leaving nothing that looks like a
+// backup, in a store opened before the change and in one that found the file
+// held at its start. Once the file is free the backup holds every committed
+// case, none of the other program's change, and checks whole.
+TEST_F(HeldFileTest, BackupBesideASpilledWriteIsRefusedThenWhole) {
+    StoreCases(1000);
+    TempDir out;
+    const std::string folder = out.path() + "备份/";
+    const std::string before = FileBytes(dbPath());
+    for (const bool openBefore : {true, false}) {
+        SCOPED_TRACE(openBefore ? "opened before" : "opened while held");
+        MRecordBase base;
+        if (openBefore) {
+            ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+        }
+        HeldStore held(dbPath(), true);
+        ASSERT_TRUE(held.Ok());
+        ASSERT_NE(FileBytes(dbPath()), before);  // the change is in the file itself
+        if (!openBefore) {
+            ASSERT_EQ(base.TryOpenDatabase(dbPath(), false), MRecordBase::kBusy);
+        }
+        EXPECT_FALSE(base.BackupDatabase(folder));
+        EXPECT_EQ(base.lastError, kHeldByOtherProgram);
+        EXPECT_TRUE(fs::is_empty(out.path()));
+        EXPECT_FALSE(fs::exists(dbPath() + ".restore"));
+    }
+    MRecordBase base;
+    ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
+    ASSERT_TRUE(base.BackupDatabase(folder)) << base.lastError;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder + "Vorn.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    for (const auto& [query, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"pragma integrity_check", "ok"},
+             {"select count(*) from case_data", "1000"},
+             {"select count(*) from case_data where remarkText like '未提交%'", "0"}}) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), expected) << query;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+// The copy of the database is read by SQLite under a read lock of its own:
+// beside a write that has not reached the file it holds the committed data;
+// beside one that has, it is refused and no file is left; a damaged file is
+// copied as it is, its damage with it.
+TEST_F(HeldFileTest, DatabaseCopyHoldsCommittedDataOnly) {
+    StoreCases(1000);
+    TempDir out;
+    const std::string copy = out.path() + "copy.db";
+    auto snapshot = [&] {
+        int code = 0;
+        std::string detail;
+        return exchange::SnapshotDatabaseFile(dbPath(), copy, &code, &detail);
+    };
+    auto copied = [&](const std::string& query) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        std::string text;
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return text;
+    };
+    {
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "begin immediate; update case_data set name = '未提交' where id = 1;", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(snapshot(), exchange::SnapshotResult::kCopied);
+        EXPECT_EQ(copied("select name from case_data where id = 1"), "案例0");
+        EXPECT_EQ(copied("pragma integrity_check"), "ok");
+        sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+    }
+    {
+        HeldStore held(dbPath(), true);
+        ASSERT_TRUE(held.Ok());
+        EXPECT_EQ(snapshot(), exchange::SnapshotResult::kBusy);
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_FALSE(fs::exists(copy + "-journal"));
+    }
+    const int pageSize = std::stoi(value("pragma page_size"));
+    const int pages = std::stoi(value("pragma page_count"));
+    {
+        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
+        file.write(std::string(pageSize, '\0').data(), pageSize);
+    }
+    EXPECT_EQ(snapshot(), exchange::SnapshotResult::kCopied);
+    EXPECT_NE(copied("pragma integrity_check"), "ok");
+    EXPECT_EQ(copied("pragma page_count"), std::to_string(pages));
 }
 
 TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {

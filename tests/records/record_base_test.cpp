@@ -292,6 +292,39 @@ TEST_F(RecordsTest, ForeignRowsReadBackByTheDefaults) {
     EXPECT_EQ(r.info.Place, std::string(303, 'b'));
 }
 
+// Text from another file loses the characters that would show as boxes or
+// turn a row round: C0 and C1 controls and DEL everywhere (the comment keeps
+// tab and line breaks), the direction marks in one-line fields only; the
+// characters beside those ranges stay.
+TEST(TextFromOutside, RemovesControlsAndDirectionMarks) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string oneLine;  // as a name, category or place
+        std::string comment;  // as a comment text
+    };
+    const std::vector<Case> cases = {
+        {"plain", "张三 1990", "张三 1990", "张三 1990"},
+        {"C0 and DEL", "张\x01三\x1f\x7f", "张三", "张三"},
+        {"tab and line breaks", "甲\t乙\r\n丙", "甲乙丙", "甲\t乙\r\n丙"},
+        {"C1 next line and the last C1", "张\u0085三\u009f", "张三", "张三"},
+        {"C1 written as bytes", "\xc2\x80李四", "李四", "李四"},
+        {"right-to-left override", "王五\u202e1990-5-6", "王五1990-5-6", "王五\u202e1990-5-6"},
+        {"embeddings and pop", "\u202a甲\u202b乙\u202c丙\u202d", "甲乙丙", "\u202a甲\u202b乙\u202c丙\u202d"},
+        {"isolates", "\u2066甲\u2067乙\u2068丙\u2069", "甲乙丙", "\u2066甲\u2067乙\u2068丙\u2069"},
+        {"neighbours stay", "\u00a0\u2029\u202f\u206a", "\u00a0\u2029\u202f\u206a", "\u00a0\u2029\u202f\u206a"},
+        {"GBK bytes with a control", "\xc0\xee\x01\xcb\xc4", "李四", "李四"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string oneLine = c.text, comment = c.text;
+        case_values::TextFromOutside(oneLine, true);
+        case_values::TextFromOutside(comment, false);
+        EXPECT_EQ(oneLine, c.oneLine);
+        EXPECT_EQ(comment, c.comment);
+    }
+}
+
 TEST(SplitFields, FollowsTheSeparatorRule) {
     struct Case {
         std::string text;

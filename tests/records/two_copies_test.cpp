@@ -1,7 +1,8 @@
 // Two copies of the program on one folder: a start while the other copy runs
 // a command on the case data as a whole leaves that command's journal alone
 // (it is the command at work, not a crash's leftover), and such a command is
-// refused while another copy runs. A second copy is a child process, a second
+// refused while another copy runs, or while another program holds the
+// database file. A second copy is a child process, a second
 // MRecordBase or a bare holder of the folder lock: the lock belongs to the
 // open file, so each counts as a copy of its own.
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "common/held_store.h"
 #include "common/stopped_command.h"
 #include "exchange_fixture.h"
 #include "records/birthday_files.h"
@@ -28,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRefused = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
+constexpr const char* kHeldByOtherProgram =
+    "案例数据库正被其他程序占用，此操作不能进行，请稍后再试！";
 
 int PartFiles(const std::string& folder) {
     int n = 0;
@@ -108,7 +112,46 @@ protected:
         return missing;
     }
 
-    TempDir other_;
+    struct Command {
+        const char* name;
+        std::function<bool(MRecordBase&)> run;  // true when it went through
+    };
+    // Every command on the case data as a whole, writing into commandsOut_
+    // and restoring from a backup of the data as it is now.
+    std::vector<Command> WholeStoreCommands() {
+        const std::string backup = commandsBackup_.path(), out = commandsOut_.path();
+        {
+            MRecordBase base;
+            EXPECT_EQ(base.OpenDatabase(dbPath(), false), 0);
+            EXPECT_TRUE(base.BackupDatabase(backup)) << base.lastError;
+        }
+        std::ofstream(out + "同学.txt", std::ios::binary) << "王五 男 1990-5-6-7:8\r\n";
+        // The commands keep copies of the folders' names.
+        return {
+            {"backup", [=, this](MRecordBase& a) { return a.BackupDatabase(out + "备份/"); }},
+            {"restore", [=, this](MRecordBase& a) { return a.RestoreDatabase(backup); }},
+            {"export", [=, this](MRecordBase& a) { return a.ExportDatabase(out + "出.db", {}, true, nullptr) > 0; }},
+            {"import", [=, this](MRecordBase& a) { return a.ImportDatabase(source_, nullptr) > 0; }},
+            {"compaction", [=, this](MRecordBase& a) { return a.CompactDatabase(nullptr) > 0; }},
+            {"birthday import",
+             [=, this](MRecordBase& a) {
+                 std::string why;
+                 const int n = ImportCategoryTextFile(a, out + "同学.txt", {}, &why);
+                 a.lastError = why;
+                 return n > 0;
+             }},
+            {"duplicate delete",
+             [=, this](MRecordBase& a) {
+                 std::string why;
+                 const int n = DeleteCases(a, {1, 2}, &why);
+                 a.lastError = why;
+                 return n > 0;
+             }},
+            {"delete all", [=, this](MRecordBase& a) { return a.DeleteDatabaseFiles(); }},
+        };
+    }
+
+    TempDir other_, commandsBackup_, commandsOut_;
     std::string source_;
 };
 
@@ -188,39 +231,8 @@ TEST_F(TwoCopiesTest, ALeftJournalWaitsUntilNoOtherCopyRuns) {
 // runs, before it changes anything; two copies that only save and read stay
 // allowed, and once the other copy is closed the commands run.
 TEST_F(TwoCopiesTest, WholeStoreCommandsAreRefusedWhileAnotherCopyRuns) {
-    TempDir backup, out;
-    {
-        MRecordBase base;
-        ASSERT_EQ(base.OpenDatabase(dbPath(), false), 0);
-        ASSERT_TRUE(base.BackupDatabase(backup.path())) << base.lastError;
-    }
-    std::ofstream(out.path() + "同学.txt", std::ios::binary) << "王五 男 1990-5-6-7:8\r\n";
-    struct Command {
-        const char* name;
-        std::function<bool(MRecordBase&)> run;  // true when it went through
-    };
-    const std::vector<Command> commands = {
-        {"backup", [&](MRecordBase& a) { return a.BackupDatabase(out.path() + "备份/"); }},
-        {"restore", [&](MRecordBase& a) { return a.RestoreDatabase(backup.path()); }},
-        {"export", [&](MRecordBase& a) { return a.ExportDatabase(out.path() + "出.db", {}, true, nullptr) > 0; }},
-        {"import", [&](MRecordBase& a) { return a.ImportDatabase(source_, nullptr) > 0; }},
-        {"compaction", [&](MRecordBase& a) { return a.CompactDatabase(nullptr) > 0; }},
-        {"birthday import",
-         [&](MRecordBase& a) {
-             std::string why;
-             const int n = ImportCategoryTextFile(a, out.path() + "同学.txt", {}, &why);
-             a.lastError = why;
-             return n > 0;
-         }},
-        {"duplicate delete",
-         [&](MRecordBase& a) {
-             std::string why;
-             const int n = DeleteCases(a, {1, 2}, &why);
-             a.lastError = why;
-             return n > 0;
-         }},
-        {"delete all", [&](MRecordBase& a) { return a.DeleteDatabaseFiles(); }},
-    };
+    const std::vector<Command> commands = WholeStoreCommands();
+    const TempDir& out = commandsOut_;
     MRecordBase a, b;
     ASSERT_EQ(a.OpenDatabase(dbPath(), false), 0);
     ASSERT_EQ(b.OpenDatabase(dbPath(), false), 0);
@@ -247,6 +259,43 @@ TEST_F(TwoCopiesTest, WholeStoreCommandsAreRefusedWhileAnotherCopyRuns) {
     b.OpenDatabaseForReading(dbPath());  // the other copy is closed (its reader holds nothing)
     EXPECT_TRUE(a.MayRunWholeStoreCommand());
     EXPECT_TRUE(a.ImportDatabase(source_, nullptr) == 300) << a.lastError;
+}
+
+// Another program holding the database file (a whole-file transaction, with or
+// without a change spilled into the file): every command on the case data as
+// a whole is refused with that reason before it changes anything, in a copy
+// that opened the store before the other program took it; once the file is
+// free the commands run.
+TEST_F(TwoCopiesTest, WholeStoreCommandsAreRefusedWhileAnotherProgramHoldsTheStore) {
+    const std::vector<Command> commands = WholeStoreCommands();
+    const TempDir& out = commandsOut_;
+    MRecordBase a;
+    ASSERT_EQ(a.OpenDatabase(dbPath(), false), 0);
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "spilled change" : "whole-file lock");
+        const std::string before = Bytes(dbPath());
+        const auto remarks = Files(RemarkDir());
+        HeldStore held(dbPath(), spill);
+        ASSERT_TRUE(held.Ok());
+        EXPECT_FALSE(a.MayRunWholeStoreCommand());
+        EXPECT_EQ(a.lastError, kHeldByOtherProgram);
+        for (const Command& c : commands) {
+            SCOPED_TRACE(c.name);
+            EXPECT_FALSE(c.run(a));
+            EXPECT_EQ(a.lastError, kHeldByOtherProgram);
+            EXPECT_TRUE(Files(RemarkDir()) == remarks);
+            EXPECT_FALSE(fs::exists(Journal()));
+            EXPECT_TRUE(fs::exists(dbPath()));
+        }
+        EXPECT_FALSE(fs::exists(out.path() + "备份"));
+        EXPECT_FALSE(fs::exists(out.path() + "备份.part"));
+        EXPECT_FALSE(fs::exists(out.path() + "出.db"));
+        held.Release();
+        EXPECT_TRUE(Bytes(dbPath()) == before);
+    }
+    EXPECT_EQ(value("select count(*) from case_data"), "100");
+    EXPECT_TRUE(a.MayRunWholeStoreCommand()) << a.lastError;
+    EXPECT_EQ(a.ImportDatabase(source_, nullptr), 300) << a.lastError;
 }
 
 }  // namespace qorvel

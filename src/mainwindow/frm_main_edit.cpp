@@ -41,10 +41,11 @@ constexpr const char* kSetDone = "设置完成";
 constexpr const char* kDefaultFace = "宋体";
 constexpr int kDefaultSize = 12;
 // A pane lays out the whole text whose style changes again at once: past this
-// many characters that would hold the window still for more than a second.
-constexpr int kStyleMaxChars = 300000;
+// many characters of a long output that can hold the window still for about a
+// second and more.
+constexpr int kStyleMaxChars = 100000;
 constexpr const char* kStyleTooLong =
-    "选中的文字太多。一次最多设置 30 万字的格式，再多窗口会停顿很久。请少选一些，分几次设置。";
+    "选中的文字太多。一次最多设置 10 万字的格式，再多窗口会停顿很久。请少选一些，分几次设置。";
 constexpr const char* kStyleCaption = "设置选中文本";
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }

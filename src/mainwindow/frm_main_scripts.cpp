@@ -297,6 +297,7 @@ void TFrmMain::BuildScriptPage() {
     // skin's padding; the split gives the list the room its columns need.
     ListScript->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ListScript->header()->setStretchLastSection(false);
+    ListScript->header()->setMinimumSectionSize(1);
     leftBox->addWidget(ListScript);
     BuildScriptListMenu();
     SplitScript = new ScriptSplitter(ListScript);

@@ -245,7 +245,7 @@ TEST_F(MainScriptsTest, StylingAVeryLongSelectionIsRefusedWithAWord) {
     EXPECT_TRUE(prompts.fontRequests.empty());
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, RecordingPrompts::Kind::Message);
-    EXPECT_NE(prompts.LastText().find("30 万字"), std::string::npos) << prompts.LastText();
+    EXPECT_NE(prompts.LastText().find("10 万字"), std::string::npos) << prompts.LastText();
     EXPECT_NE(QTextCursor(f.RedtParser->document()).charFormat().fontPointSize(), 20);
 
     prompts.clear();

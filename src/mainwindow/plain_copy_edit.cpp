@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 namespace qorvel {
 
@@ -49,9 +48,13 @@ QMimeData* PlainCopyEdit::createMimeDataFromSelection() const {
 
 void MarkContinued(QTextBlock block) { block.setUserState(kContinued); }
 
+// The document's plain text has a character for each position: a slice of it
+// is the selection's text, taken without copying the selection's formats.
 QString WrittenText(const QTextCursor& selection) {
-    if (!selection.hasSelection() || !selection.document()) return {};
-    return JoinContinued(*selection.document(), selection.selectionStart(), selection.selection().toPlainText());
+    const QTextDocument* document = selection.document();
+    if (!selection.hasSelection() || !document) return {};
+    const int start = selection.selectionStart();
+    return JoinContinued(*document, start, document->toPlainText().mid(start, selection.selectionEnd() - start));
 }
 
 QString WrittenText(const QTextDocument& document) { return JoinContinued(document, 0, document.toPlainText()); }

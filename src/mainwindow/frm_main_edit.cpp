@@ -40,9 +40,9 @@ constexpr const char* kImportCaption = "重试一次";
 constexpr const char* kSetDone = "设置完成";
 constexpr const char* kDefaultFace = "宋体";
 constexpr int kDefaultSize = 12;
-// A pane lays out the whole text whose style changes again at once: past this
-// many characters of a long output that can hold the window still for about a
-// second and more.
+// A pane lays out again at once all the text whose style changes: past this
+// many characters of a long output that holds the window still for a second
+// or more.
 constexpr int kStyleMaxChars = 100000;
 constexpr const char* kStyleTooLong =
     "选中的文字太多。一次最多设置 10 万字的格式，再多窗口会停顿很久。请少选一些，分几次设置。";

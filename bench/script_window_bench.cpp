@@ -26,6 +26,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QInputDialog>
@@ -294,6 +295,26 @@ void BM_LongInputPrompt(benchmark::State& state) {
     for (auto _ : state) MeasureRun(state, w, "long-prompt-" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_LongInputPrompt)->Arg(1000000)->Arg(9000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The pane after 99,990 one-byte lines and a line of 3 MB (shown split),
+// selected whole and copied: the clipboard gets the lines as written. The
+// time is the copy's; select_all_s is the selection's, which lays out the
+// whole text if the edit has not yet done so while idle.
+void BM_CopyLongLine(benchmark::State& state) {
+    ScriptWindow w;
+    w.WriteScript("for i = 1, 99990 do 输出('x') end 输出(string.rep('y', 3 * 1024 * 1024))");
+    w.form->ToolButton1->click();
+    for (auto _ : state) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        w.form->RedtParser->selectAll();
+        const SteadyClock::time_point selected = SteadyClock::now();
+        w.form->RedtParser->copy();
+        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - selected).count());
+        state.counters["select_all_s"] = std::chrono::duration<double>(selected - start).count();
+    }
+    state.counters["chars"] = static_cast<double>(QApplication::clipboard()->text().size());
+}
+BENCHMARK(BM_CopyLongLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -138,6 +138,7 @@ public:
     QTextEdit* RedtPingYu;  // the remark box (rich text, pasted text taken as plain)
 
     QWidget* TabScript;        // "解释程序"
+    QSplitter* SplitScript;    // script list | output pane
     QTreeWidget* ListScript;   // the scripts: check box, "脚本" and "ID"
     QToolButton* ToolButton1;  // 开始解释
     QWidget* PanProcess;       // the progress of a run (hidden)

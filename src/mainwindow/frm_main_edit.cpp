@@ -14,13 +14,13 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include "mainwindow/find_replace_dialogs.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_quick_rep.h"
 #include "mainwindow/pdf_text_map.h"
+#include "mainwindow/plain_copy_edit.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/file_name.h"
 #include "platform/ini_file.h"
@@ -40,6 +40,13 @@ constexpr const char* kImportCaption = "重试一次";
 constexpr const char* kSetDone = "设置完成";
 constexpr const char* kDefaultFace = "宋体";
 constexpr int kDefaultSize = 12;
+// A pane lays out again at once all the text whose style changes: past this
+// many characters of a long output that holds the window still for a second
+// or more.
+constexpr int kStyleMaxChars = 100000;
+constexpr const char* kStyleTooLong =
+    "选中的文字太多。一次最多设置 10 万字的格式，再多窗口会停顿很久。请少选一些，分几次设置。";
+constexpr const char* kStyleCaption = "设置选中文本";
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -72,7 +79,7 @@ void RememberPath(Prompts::FileRequest& request, const std::string& path) {
 
 // A pane's text as lines ending in "\r\n".
 std::string PaneLines(const QTextEdit& pane) {
-    std::string text = pane.toPlainText().toStdString();
+    std::string text = WrittenText(*pane.document()).toStdString();
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
     for (char c : text) {
@@ -99,7 +106,7 @@ void TFrmMain::BuildEditMenus() {
         if (undoApart) menu->addSeparator();
         connect(AddItem(menu, "复制", names[1]), &QAction::triggered, this, [this, pane] {
             if (desktop_.clipboard && pane->textCursor().hasSelection())
-                desktop_.clipboard->SetText(pane->textCursor().selection().toPlainText().toStdString());
+                desktop_.clipboard->SetText(WrittenText(pane->textCursor()).toStdString());
         });
         connect(AddItem(menu, "粘帖", names[2]), &QAction::triggered, this, [this, pane] {
             if (!desktop_.clipboard) return;
@@ -109,7 +116,7 @@ void TFrmMain::BuildEditMenus() {
         connect(AddItem(menu, "剪切", names[3]), &QAction::triggered, this, [this, pane] {
             QTextCursor c = pane->textCursor();
             if (!c.hasSelection() || !desktop_.clipboard) return;
-            desktop_.clipboard->SetText(c.selection().toPlainText().toStdString());
+            desktop_.clipboard->SetText(WrittenText(c).toStdString());
             c.removeSelectedText();
         });
         connect(AddItem(menu, "删除", names[4]), &QAction::triggered, pane,
@@ -185,6 +192,10 @@ void TFrmMain::BuildEditMenus() {
 void TFrmMain::SetSelectionStyle(QTextEdit* pane) {
     QTextCursor c = pane->textCursor();
     if (!c.hasSelection()) return;
+    if (c.selectionEnd() - c.selectionStart() > kStyleMaxChars) {
+        prompts_.Message(kStyleTooLong, kStyleCaption, Prompts::Icon::Information);
+        return;
+    }
     const QTextCharFormat now = c.charFormat();
     const QFont font = now.font();
     Prompts::FontChoice choice;
@@ -234,7 +245,7 @@ void TFrmMain::SavePaneAs(QTextEdit* pane) {
         ok = SaveTextViaWord(path, &error);
     } else if (rtf) {
         QtRichText& sink = pane == Redt ? *redtSink_ : pane == RedtParser ? *redtParserSink_ : *remarkSink_;
-        ok = WriteFileAtomic(path, WriteRtf(sink.Document()), &error);
+        ok = WriteFileAtomic(path, WriteRtf(WrittenLines(*pane->document(), sink.Document())), &error);
     } else {
         ok = WriteGbkTextFile(path, PaneLines(*pane), &error);
     }

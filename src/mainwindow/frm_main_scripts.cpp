@@ -9,9 +9,13 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -98,8 +102,11 @@ size_t CharStart(std::string_view s, size_t i) {
     return i;
 }
 
-void SplitLongLines(RichDocument& doc) {
+// Splits the document's long lines; gives the numbers of the paragraphs that
+// continue the one before.
+std::vector<int> SplitLongLines(RichDocument& doc) {
     std::vector<RichLine> lines;
+    std::vector<int> continued;
     lines.reserve(doc.lines.size());
     for (RichLine& line : doc.lines) {
         size_t bytes = 0;
@@ -108,6 +115,7 @@ void SplitLongLines(RichDocument& doc) {
             lines.push_back(std::move(line));
             continue;
         }
+        const size_t first = lines.size();
         RichLine part;
         part.firstIndent = line.firstIndent;
         size_t room = kPaneLineBytes;
@@ -122,6 +130,7 @@ void SplitLongLines(RichDocument& doc) {
                     room -= std::min(room, n);
                 }
                 if (!text.empty() || room == 0) {
+                    if (lines.size() > first) continued.push_back(static_cast<int>(lines.size()));
                     lines.push_back(std::move(part));
                     part = RichLine{};
                     part.firstIndent = line.firstIndent;
@@ -129,9 +138,13 @@ void SplitLongLines(RichDocument& doc) {
                 }
             }
         }
-        if (!part.runs.empty()) lines.push_back(std::move(part));
+        if (!part.runs.empty()) {
+            if (lines.size() > first) continued.push_back(static_cast<int>(lines.size()));
+            lines.push_back(std::move(part));
+        }
     }
     doc.lines = std::move(lines);
+    return continued;
 }
 
 // The pane's text (GBK) in the run's format, header lines in red. A long
@@ -143,10 +156,12 @@ void FillScriptPane(QtRichText& sink, const QTextEdit& pane, std::string_view gb
     base.color = clBlack;
     base.bold = base.italic = base.underline = false;
     RichDocument document = ScriptOutputDocument(GbkToUtf8InSteps(gbk, between), base);
-    SplitLongLines(document);
+    const std::vector<int> continued = SplitLongLines(document);
     sink.Clear();
     sink.SetDefaultFormat(base);
     sink.SetDocumentInSteps(document, between);
+    // A line split for showing is copied and saved whole.
+    for (const int n : continued) MarkContinued(pane.document()->findBlockByNumber(n));
     sink.SetSelStart(0);
     sink.SetSelLength(0);
 }
@@ -190,6 +205,51 @@ FailedRunPane FailedRunText(const std::string& collected, const MScriptRunner& m
     return pane;
 }
 
+// The page's split between the script list and the output pane. When the page
+// first has its width the list takes three tenths of it, more while its
+// columns need it (up to two fifths), and the pane the rest, at every font
+// step (at 1366 pixels the columns need less up to step +10); then
+// the split is the user's to drag. The list is never narrower than its
+// columns within those two fifths, so no name is cut while there is room.
+class ScriptSplitter final : public QSplitter {
+public:
+    explicit ScriptSplitter(QTreeWidget* list) : QSplitter(Qt::Horizontal), list_(list) {
+        connect(list->header(), &QHeaderView::sectionResized, this, [this] { FitList(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QSplitter::resizeEvent(event);
+        FitList();
+        Place();
+    }
+    void showEvent(QShowEvent* event) override {
+        QSplitter::showEvent(event);
+        Place();
+    }
+
+private:
+    void Place() {
+        if (placed_ || !isVisible() || count() < 2 || width() <= 0) return;
+        placed_ = true;
+        const int room = std::max(0, width() - handleWidth());
+        const int list = std::clamp(std::max(room * 3 / 10, ColumnsWidth()), 0, room);
+        setSizes({list, room - list});
+    }
+    // The list's columns with its frame and scroll bar.
+    int ColumnsWidth() const {
+        const int bar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+        return list_->header()->length() + 2 * list_->frameWidth() + bar;
+    }
+    void FitList() {
+        const int most = width() > 0 ? width() * 2 / 5 : ColumnsWidth();
+        list_->setMinimumWidth(std::min(ColumnsWidth(), most));
+    }
+
+    QTreeWidget* list_;
+    bool placed_ = false;
+};
+
 }  // namespace
 
 void TFrmMain::BuildScriptPage() {
@@ -215,7 +275,6 @@ void TFrmMain::BuildScriptPage() {
     PanProcess->hide();
     box->addWidget(PanProcess);
 
-    auto* split = new QSplitter(Qt::Horizontal);
     auto* left = new QWidget;
     auto* leftBox = new QVBoxLayout(left);
     leftBox->setContentsMargins(0, 0, 0, 0);
@@ -235,25 +294,24 @@ void TFrmMain::BuildScriptPage() {
     ListScript->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListScript->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Each column as wide as its longest name at the list's font and the
-    // skin's padding, and the list as wide as its columns: no name is cut.
+    // skin's padding; the split gives the list the room its columns need.
     ListScript->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ListScript->header()->setStretchLastSection(false);
-    connect(ListScript->header(), &QHeaderView::sectionResized, this, [this] {
-        const int bar = ListScript->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListScript);
-        ListScript->setMinimumWidth(ListScript->header()->length() + 2 * ListScript->frameWidth() + bar);
-    });
+    ListScript->header()->setMinimumSectionSize(1);
     leftBox->addWidget(ListScript);
     BuildScriptListMenu();
-    split->addWidget(left);
+    SplitScript = new ScriptSplitter(ListScript);
+    SplitScript->setObjectName("SplitScript");
+    SplitScript->addWidget(left);
 
     RedtParser = new PlainCopyEdit;
     RedtParser->setObjectName("RedtParser");
     RedtParser->setAcceptRichText(false);
     redtParserSink_ = std::make_unique<QtRichText>(RedtParser);
-    split->addWidget(RedtParser);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    box->addWidget(split, 1);
+    SplitScript->addWidget(RedtParser);
+    SplitScript->setStretchFactor(0, 0);
+    SplitScript->setStretchFactor(1, 1);
+    box->addWidget(SplitScript, 1);
 
     PageControl->addTab(TabScript, QStringLiteral("解释程序"));
 }

@@ -332,11 +332,11 @@ TEST_F(BoardClicks, SelectedYearAndMinimalBoardPaintAsPng) {
     std::unique_ptr<CVornEx> engine = Cast1984();
     engine->DrawChartBoard(&picture, 1);
     ClickItem(*engine, YearOfMonkey(*engine));
-    EXPECT_TRUE(picture.Image.save("board_selected_year.png"));
+    EXPECT_TRUE(picture.Image.save(QStringLiteral(QORVEL_BUILD_DIR "/board_selected_year.png")));
     ImageCanvas minimal(kBoardWidth, 10);
     engine->DrawChartBoard(&minimal, 6);
     EXPECT_EQ(minimal.Image.height(), picture.Image.height());
-    EXPECT_TRUE(minimal.Image.save("board_minimal.png"));
+    EXPECT_TRUE(minimal.Image.save(QStringLiteral(QORVEL_BUILD_DIR "/board_minimal.png")));
     const QRect ink = InkBox(minimal.Image, Dark);
     EXPECT_GT(ink.height(), minimal.Image.height() / 2);
 }

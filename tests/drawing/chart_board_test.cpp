@@ -266,7 +266,7 @@ TEST_F(ChartBoard, EveryStylePaintsAsPng) {
         ASSERT_EQ(picture.Image.height(), engine->PictureState.BoardHeight);
         const std::string name =
             style < 0 ? "board_style0_old_paper.png" : "board_style" + std::to_string(style) + ".png";
-        EXPECT_TRUE(picture.Image.save(QString::fromStdString(name))) << name;
+        EXPECT_TRUE(picture.Image.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/" + name))) << name;
         // Something was drawn over the background in the middle of the grid.
         const QRect ink = InkBox(picture.Image, Dark);
         EXPECT_GT(ink.height(), picture.Image.height() / 2) << style;

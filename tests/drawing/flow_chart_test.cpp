@@ -200,7 +200,7 @@ TEST_F(FlowChart, AfterCastSequenceDrawsTheMomentNow) {
     FlowChartFacts facts;
     ASSERT_TRUE(engine->FlowChartFactsOf(facts));
     EXPECT_EQ(facts.FlowHeader[0], "公历:2026年12月12日12时0分(输入时间)");
-    EXPECT_TRUE(picture.Image.save("flow_chart_male_1984.png"));
+    EXPECT_TRUE(picture.Image.save(QStringLiteral(QORVEL_BUILD_DIR "/flow_chart_male_1984.png")));
     const QRect ink = InkBox(picture.Image, Dark);
     EXPECT_GT(ink.height(), picture.Image.height() / 2);
 

@@ -4,16 +4,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -21,6 +30,8 @@
 #include "frm_main_fixture.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/encoding.h"
+#include "platform/ini_file.h"
+#include "platform/rtf_reader.h"
 #include "scripting/script_runner.h"
 
 namespace qorvel {
@@ -130,6 +141,123 @@ TEST_F(MainScriptsTest, SelectAllAndCopyPutsPlainTextOnly) {
     EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(data->text(), f.RedtParser->toPlainText());
     EXPECT_NE(data->text().indexOf(QStringLiteral("第200行")), -1);
+}
+
+// A line longer than the pane lays out at once is shown as several
+// paragraphs; the keys and the menu copy it, and 另存为 saves it as text and
+// as RTF, whole, as the script wrote it.
+TEST_F(MainScriptsTest, ALongLineIsCopiedAndSavedAsTheScriptWroteIt) {
+    const std::string ys(100000, 'y');
+    WriteScripts({{"长", "for i = 1, 3 do 输出('x') end 输出(string.rep('y', 100000)) 输出('完')"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    ASSERT_GT(f.RedtParser->document()->blockCount(), 10);  // shown split
+    const std::string written = Header("长.lua") + "\nx\nx\nx\n" + ys + "\n完\n\n";
+
+    QApplication::clipboard()->clear();
+    f.RedtParser->setFocus();
+    QTest::keyClick(f.RedtParser, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.RedtParser, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().toStdString() == written);
+    f.findChild<QAction*>("MenuItem9")->trigger();  // 复制
+    EXPECT_TRUE(desktop.clipboard.text == written);
+    // A part of the long line, from the middle of one shown paragraph into the next.
+    QTextCursor part(f.RedtParser->document());
+    const int start = static_cast<int>(QString::fromStdString(Header("长.lua")).size()) + 7 + 16000;
+    part.setPosition(start);
+    part.setPosition(start + 1001, QTextCursor::KeepAnchor);  // 1,000 characters and a paragraph's end
+    f.RedtParser->setTextCursor(part);
+    f.findChild<QAction*>("MenuItem9")->trigger();
+    EXPECT_TRUE(desktop.clipboard.text == std::string(1000, 'y'));
+
+    const std::string gbkLines = Utf8ToGbk(Header("长.lua") + "\r\nx\r\nx\r\nx\r\n" + ys + "\r\n完\r\n\r\n\r\n");
+    for (const int filter : {1, 0}) {
+        SCOPED_TRACE(filter);
+        prompts.files.push_back(home.path() + "out");
+        prompts.fileFilters.push_back(filter);
+        f.findChild<QAction*>("MenuItem18")->trigger();  // 另存为
+        ASSERT_EQ(prompts.LastText(), "已保存！");
+        std::ifstream in(home.path() + (filter == 1 ? "out.txt" : "out.rtf"), std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (filter == 1) {
+            EXPECT_TRUE(saved == gbkLines);
+            continue;
+        }
+        RichDocument read;
+        ASSERT_TRUE(ReadRtf(saved, read));
+        ASSERT_GE(read.lines.size(), 6u);
+        EXPECT_EQ(read.lines[1].text(), "x");
+        EXPECT_TRUE(read.lines[4].text() == ys);
+        EXPECT_EQ(read.lines[5].text(), "完");
+    }
+}
+
+// At every font step the output pane gets the room of the page it gets at
+// step 0, the list keeps its names whole, and the line that says a run was
+// cut reads on a line or two.
+TEST_F(MainScriptsTest, TheOutputPaneKeepsItsRoomAtEveryFontStep) {
+    WriteScripts({{"多行", "for i = 1, 100001 do 输出('x') end"}});
+    double shareAtZero = 0;
+    for (const int step : {0, 5, 10}) {
+        SCOPED_TRACE(step);
+        CloseWindow();
+        services.reset();
+        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+        services = std::make_unique<MainServices>();
+        TFrmMain& f = start();
+        f.showNormal();
+        f.resize(1366, 708);
+        QApplication::processEvents();
+        CastChart();
+        f.PageControl->setCurrentWidget(f.TabScript);
+        QApplication::processEvents();
+        const QList<int> sizes = f.SplitScript->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        const double share = double(sizes[1]) / (sizes[0] + sizes[1]);
+        if (step == 0) shareAtZero = share;
+        EXPECT_GE(share, shareAtZero - 0.01) << sizes[0] << " | " << sizes[1];
+        EXPECT_GE(share, 0.6) << sizes[0] << " | " << sizes[1];
+        EXPECT_GE(f.ListScript->viewport()->width(), f.ListScript->header()->length());
+
+        Tick({0});
+        f.ToolButton1->click();
+        const QTextBlock notice = f.RedtParser->document()->find(QStringLiteral("已截断")).block();
+        ASSERT_TRUE(notice.isValid());
+        f.RedtParser->document()->documentLayout()->blockBoundingRect(notice);
+        ASSERT_NE(notice.layout(), nullptr);
+        EXPECT_LE(notice.layout()->lineCount(), 2);
+    }
+}
+
+// Styling a selection too long to lay out again within about a second is
+// refused with a word, before the font box opens; a shorter one is styled.
+TEST_F(MainScriptsTest, StylingAVeryLongSelectionIsRefusedWithAWord) {
+    TFrmMain& f = start();
+    std::string lines;
+    for (int i = 0; i < 4000; ++i) lines += std::string(100, 'y') + "\n";
+    f.RedtParser->setPlainText(QString::fromStdString(lines));
+    f.RedtParser->selectAll();
+    QAction* style = f.findChild<QAction*>("MenuItem15");
+    style->trigger();
+    EXPECT_TRUE(prompts.fontRequests.empty());
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].kind, RecordingPrompts::Kind::Message);
+    EXPECT_NE(prompts.LastText().find("10 万字"), std::string::npos) << prompts.LastText();
+    EXPECT_NE(QTextCursor(f.RedtParser->document()).charFormat().fontPointSize(), 20);
+
+    prompts.clear();
+    QTextCursor part(f.RedtParser->document());
+    part.setPosition(0);
+    part.setPosition(3000, QTextCursor::KeepAnchor);
+    f.RedtParser->setTextCursor(part);
+    prompts.fonts.push_back(Prompts::FontChoice{"Noto Serif CJK SC", false, false, 20, 0});
+    style->trigger();
+    EXPECT_EQ(prompts.fontRequests.size(), 1u);
+    part.setPosition(1500);
+    EXPECT_EQ(part.charFormat().fontPointSize(), 20);
 }
 
 TEST_F(MainScriptsTest, AFailingScriptShowsLuasMessageAndThePaneShowsTheRunUpToIt) {

@@ -23,10 +23,11 @@ resources/strings, clause by clause, by what each states:
   there in a rule bank.
 
 With --readings FILE it reads whole readings instead: every strength a
-sentence states outright must lie on the side of the reading's verdict, no
-sentence may advise what the verdict marks 忌 or 仇 to the strength it gives,
+sentence states outright (the day stem's element said strong or weak too) must
+lie on the side of the reading's verdict, no sentence may advise what the
+verdict marks 忌 or 仇, whether to the strength it gives or with no condition,
 and no two sentences may promise one strength riches and poverty. A fixed
-wording counts as one only where it stands whole as a sentence.
+wording is known by the bank line the sweep noted it came from.
 
 Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and

@@ -33,11 +33,16 @@ public:
 
     // A resource made from a text (tests, files read at run time).
     explicit TextResource(std::string_view text);
+    // A resource whose lines and sections are noted, while a ServedTextLog is
+    // open, as served from the bank of that name.
+    TextResource(std::string_view text, std::string name);
     TextResource() = default;
 
     // Lines without their ends ("\r\n", "\n" or "\r"); a final line end does
     // not start another line.
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The bank name of a compiled-in resource; empty for one made from a text.
+    const std::string& Name() const { return name_; }
     // Line by 1-based number; empty when out of range.
     std::string Line(int number) const;
     // The lines between the key line and the end line (neither included).
@@ -48,6 +53,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::string name_;  // of a compiled-in resource: what Line and Section note as their source
 };
 
 // Blanks and control characters (bytes up to 0x20) trimmed.

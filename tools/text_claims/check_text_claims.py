@@ -43,11 +43,14 @@ import re
 import sys
 from collections import Counter, defaultdict
 
+import claim_vocabulary
+
 _args = argparse.ArgumentParser(description="Checks the claims of the judgement texts against the engine.")
 _args.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 _args.add_argument("--list", action="store_true", help="print every claim with its verdict")
 _args.add_argument("--texts", help="folder holding texts/ and strings/ to read instead of resources/")
 _args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
+_args.add_argument("--quoted", help="list of quoted sentences (default tools/text_claims/quoted_wording.txt)")
 _args.add_argument("--readings", help="a file of whole readings to check against their strength verdicts")
 ARGS = _args.parse_args()
 ROOT = os.path.abspath(ARGS.root)
@@ -1102,7 +1105,8 @@ def main():
             continue
         rule = rule_test(t.bank, t.key)
         test = rule.test if rule else None
-        for word, clause, conditional, claimed in strength_claims(t):
+        for word, clause, conditional, claimed in strength_claims(claim_vocabulary.with_day_master(
+                sys.modules[__name__], t)):
             if conditional:
                 status = "conditional"
             elif t.text in FIXED:
@@ -1154,6 +1158,7 @@ def main():
         for claim, fault in placed_ten_gods(t, None if t.text in FIXED else rule):
             verdict("place", t, claim, ("agrees with the engine" if t.bank == "SANMING" else "its rule reads it")
                     if fault is None else "FAULT: " + fault)
+    faults += claim_vocabulary.check(sys.modules[__name__], all_texts, tally, LIST)
     hours, palace = star_lists(all_texts)
     for b in BRANCHES:
         if b not in hours and b not in palace:
@@ -1170,7 +1175,7 @@ def main():
     if faults:
         print("\n".join(faults))
     print("-- totals --")
-    for kind in ("strength", "sex", "name", "place", "star"):
+    for kind in ("strength", "sex", "name", "place", "star", "read"):
         print(f"{kind:8} " + ", ".join(f"{s}: {n}" for s, n in sorted(tally[kind].items())))
     print(f"faults: {len(faults)}")
     return 1 if faults else 0
@@ -1187,12 +1192,13 @@ _HELP_WORD = "|".join(w for _, words in _GROUP_WORDS for w in words.split("|"))
 # Advice of an element or group to the day master: 宜得火土扶身, 喜印比相助, 宜有财官制化, 喜行水木之运.
 _ADVICE = re.compile(
     rf"(?<![不忌勿莫])(?:最喜|最宜|宜|喜|须|利|赖|需|要|当)(?:得|见|借|用|以|有|行|逢|遇|取)?"
-    rf"(?P<what>(?:[木火土金水]|{_HELP_WORD}|[、与和及])+?)"
+    rf"(?P<what>(?:[木火土金水]|{_HELP_WORD}|[、与和及或])+?)"
     rf"(?=扶身|生身|帮身|扶助|相助|相扶|相生|生扶|帮扶|扶持|为用|为喜|助身|滋身|来助|之助|之扶|之地|之运|运|之乡|乡|"
-    rf"制|泄|化|引|[，。；]|$)")
+    rf"制|泄|化|引|[，。；]|${claim_vocabulary.ADVICE_ENDS})")
 # What a strength brings of wealth: riches (终可致富, 家道渐丰) or poverty (富屋贫人, 难以聚财); poverty is read
 # first, so that 富屋贫人 and 难以致富 are poor.
-_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身")
+_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身" +
+                   claim_vocabulary.POOR_TAUGHT)
 # What a sentence says of the wealth beside the strength: much (财多身弱, 财星既多) or little (身旺财弱); two
 # sentences speak of one case only when they say the same of it.
 _MUCH_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:多|旺|重|众|盛)|多财|财星重重|重财")
@@ -1200,7 +1206,8 @@ _LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|
 # A sentence that sets the follow apart from what it advises (身弱则宜得火土扶身（从格另论）, …若弃命从财，
 # 则反忌火土): its advice is not given to a reading of a follow verdict.
 _FOLLOW_APART = re.compile(r"从格|从者|从势|从旺|从强|从弱|弃命|舍命")
-_RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺")
+_RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺" +
+                   claim_vocabulary.RICH_TAUGHT)
 
 
 def _helped(words):

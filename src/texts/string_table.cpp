@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "texts/embedded_files.h"
+#include "texts/served_texts.h"
 
 namespace qorvel {
 
@@ -92,6 +93,10 @@ std::string StringTable::Text(int id) const {
     return it == texts_.end() ? std::string() : it->second;
 }
 
-std::string LoadStr(int id) { return StringTable::Instance().Text(id); }
+std::string LoadStr(int id) {
+    std::string text = StringTable::Instance().Text(id);
+    if (ServedTextLog::Open()) ServedTextLog::Note("string " + std::to_string(id), text);
+    return text;
+}
 
 }  // namespace qorvel

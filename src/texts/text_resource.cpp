@@ -3,6 +3,7 @@
 #include <map>
 
 #include "texts/embedded_files.h"
+#include "texts/served_texts.h"
 
 namespace qorvel {
 
@@ -31,7 +32,7 @@ std::string_view Bytes(const embedded::EmbeddedFile& f) {
 const std::map<std::string, TextResource, std::less<>>& AllResources() {
     static const auto all = [] {
         std::map<std::string, TextResource, std::less<>> m;
-        for (const auto* f = embedded::TextFiles(); f->name; ++f) m.emplace(f->name, TextResource(Bytes(*f)));
+        for (const auto* f = embedded::TextFiles(); f->name; ++f) m.emplace(f->name, TextResource(Bytes(*f), f->name));
         return m;
     }();
     return all;
@@ -81,8 +82,13 @@ std::vector<std::string> TextResource::Names() {
 
 TextResource::TextResource(std::string_view text) : lines_(SplitResourceLines(text)) {}
 
+TextResource::TextResource(std::string_view text, std::string name)
+    : lines_(SplitResourceLines(text)), name_(std::move(name)) {}
+
 std::string TextResource::Line(int number) const {
     if (number < 1 || number > int(lines_.size())) return std::string();
+    if (!name_.empty() && ServedTextLog::Open())
+        ServedTextLog::Note(name_ + ":" + std::to_string(number), lines_[size_t(number - 1)]);
     return lines_[size_t(number - 1)];
 }
 
@@ -103,6 +109,11 @@ std::optional<std::vector<std::string>> TextResource::Section(std::string_view k
         }
         if (rules.skipBlankLines && TrimmedView(line).empty()) continue;
         body->emplace_back(line);
+    }
+    if (body && !name_.empty() && ServedTextLog::Open()) {
+        std::string joined;
+        for (const std::string& line : *body) joined.append(joined.empty() ? "" : "\n").append(line);
+        ServedTextLog::Note(name_ + ":" + std::string(key), joined);
     }
     return body;
 }

@@ -33,6 +33,9 @@ public:
 
     // A resource made from a text (tests, files read at run time).
     explicit TextResource(std::string_view text);
+    // A resource whose lines and sections are noted, while a ServedTextLog is
+    // open, as served from the bank of that name.
+    TextResource(std::string_view text, std::string name);
     TextResource() = default;
 
     // Lines without their ends ("\r\n", "\n" or "\r"); a final line end does
@@ -48,6 +51,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::string name_;  // of a compiled-in resource: what Line and Section note as their source
 };
 
 // Blanks and control characters (bytes up to 0x20) trimmed.

@@ -1,7 +1,10 @@
 // Whole readings of random births against the text-claims checker: no
 // sentence of a reading states outright a strength of the day master that
 // the verdict of its element balance denies (a day-hour line saying 身稍弱
-// beside 日元太旺, a family sentence saying 身强 beside 以从弱看).
+// beside 日元太旺, a family sentence saying 身强 beside 以从弱看), advises what
+// the verdict shuns, or promises one strength riches and poverty. Each
+// reading is written with the texts it read from the banks ("#from"), so the
+// checker knows a fixed wording by where it came from.
 //
 // QORVEL_READING_CASTS and QORVEL_READING_SEED widen the sweep by hand
 // (20,000 casts take a few minutes, best in batches of 1,000); the readings
@@ -15,6 +18,8 @@
 #include <string>
 
 #include "cast_fixture.h"
+#include "chartdata/chart_tables.h"
+#include "texts/served_texts.h"
 
 namespace qorvel {
 namespace {
@@ -24,6 +29,19 @@ using ReadingClaims = CastFixture;
 int FromEnvironment(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
+}
+
+// A served text on one line: each of its line ends written as a backslash and "n".
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n' || text[i] == '\r')
+            out += "\\n";
+        else
+            out += text[i];
+    }
+    return out;
 }
 
 // Half the births are read with the follow classes (从旺, 从弱) allowed, half
@@ -44,10 +62,13 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
             for (int i = congGe; i < casts; i += 2) {
                 const bool male = i % 4 < 2;
                 const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = minute(random);
+                ServedTextLog served;
                 ASSERT_TRUE(Cast(Birth(y, mo, d, h, mi, male)));
                 out << "#reading " << (male ? "male " : "female ") << y << '-' << mo << '-' << d << ' ' << h << ':'
-                    << mi << (congGe ? " 从格" : "") << " class=" << static_cast<int>(engine->Results.StrengthClass)
-                    << '\n';
+                    << mi << (congGe ? " 从格" : "") << " day=" << StemName(PillarStem(engine->Results.Pillars[2]))
+                    << " class=" << static_cast<int>(engine->Results.StrengthClass) << '\n';
+                for (const ServedText& text : served.Texts())
+                    out << "#from " << text.source << '\t' << Escaped(text.text) << '\n';
                 for (int line = ReadingStartLine(); line >= 0 && line < pane.LineCount(); ++line)
                     out << pane.Line(line) << '\n';
             }

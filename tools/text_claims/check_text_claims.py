@@ -599,6 +599,8 @@ def _stated(m):
         return "balanced"
     if m.group("follow"):
         side = next((m.group(g) for g in ("fobj1", "fobj2", "fobj3", "fobj4", "fobj5") if m.group(g)), "")
+        if side == "儿":
+            return None  # 从儿 follows the output, whatever the day master's strength
         return "strong" if side in ("旺", "强") else "weak"
     if m.group("wcap") or m.group("wcap2"):
         return "weak"
@@ -1189,18 +1191,19 @@ _VERDICT = re.compile(r"喜用(\S)，(\S)\((\S+?)、(\S+?)\)。\s*忌仇(\S)，(
 _GROUP_WORDS = [("印枭", "印星|印绶|正印|偏印|枭神|枭|印"), ("比劫", "比肩|比劫|劫财|比|劫"),
                 ("食伤", "食神|伤官|食伤|食|伤"), ("财星", "财星|正财|偏财|财"), ("官杀", "官星|官杀|正官|七杀|官|杀|煞")]
 _HELP_WORD = "|".join(w for _, words in _GROUP_WORDS for w in words.split("|"))
-# Advice of an element or group to the day master: 宜得火土扶身, 喜印比相助, 宜有财官制化, 喜行水木之运.
+# Advice of an element or group to the day master: 宜得火土扶身, 喜印比相助, 宜有财官制化, 喜行水木之运,
+# 宜以甲乙木泄秀, 宜得土来堤防, 喜火暖局.
 _ADVICE = re.compile(
     rf"(?<![不忌勿莫])(?:最喜|最宜|宜|喜|须|利|赖|需|要|当)(?:得|见|借|用|以|有|行|逢|遇|取)?"
-    rf"(?P<what>(?:[木火土金水]|{_HELP_WORD}|[、与和及或])+?)"
-    rf"(?=扶身|生身|帮身|扶助|相助|相扶|相生|生扶|帮扶|扶持|为用|为喜|助身|滋身|来助|之助|之扶|之地|之运|运|之乡|乡|"
-    rf"制|泄|化|引|[，。；]|${claim_vocabulary.ADVICE_ENDS})")
+    rf"(?P<what>(?:{S}*[木火土金水]|{_HELP_WORD}|[、与和及或])+?)"
+    rf"(?=扶身|生身|帮身|扶助|相助|相扶|相生|生扶|帮扶|扶持|为用|为喜|为财|助身|滋身|来|之助|之扶|之地|之运|运|之乡|乡|"
+    rf"制|泄|化|引|暖|调|约|堤|疏|温|润|[，。；（]|${claim_vocabulary.ADVICE_ENDS})")
 # What a strength brings of wealth: riches (终可致富, 家道渐丰) or poverty (富屋贫人, 难以聚财); poverty is read
 # first, so that 富屋贫人 and 难以致富 are poor.
 _POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身" +
                    claim_vocabulary.POOR_TAUGHT)
-# What a sentence says of the wealth beside the strength: much (财多身弱, 财星既多) or little (身旺财弱); two
-# sentences speak of one case only when they say the same of it.
+# What a sentence says of the wealth beside the strength: much (财多身弱, 财星既多) or little (身旺财弱). A
+# sentence that says nothing of it speaks of every case; two that say opposite things speak of two.
 _MUCH_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:多|旺|重|众|盛)|多财|财星重重|重财")
 _LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|轻|浅|少|薄|衰)|无财|财星不现|不见财")
 # A sentence that sets the follow apart from what it advises (身弱则宜得火土扶身（从格另论）, …若弃命从财，
@@ -1208,14 +1211,21 @@ _LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|
 _FOLLOW_APART = re.compile(r"从格|从者|从势|从旺|从强|从弱|弃命|舍命")
 _RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺" +
                    claim_vocabulary.RICH_TAUGHT)
+# A measure of the strength that is what a condition brings, not a claim of its own: 身弱则宜得火土扶身，
+# 方能担财 (the 身弱 clause goes on to what it promises).
+_BROUGHT_MEASURE = re.compile(r"(?:方|才|始|乃|则|便|就)$")
 
 
 def _helped(words):
-    """The elements and verdict groups a piece of advice names."""
+    """The elements and verdict groups a piece of advice names (a stem by its element)."""
     out, i = set(), 0
     while i < len(words):
         if words[i] in "木火土金水":
             out.add(words[i])
+            i += 1
+            continue
+        if words[i] in STEM_NO:
+            out.add(ELEMENTS[STEM_ELEMENT[STEM_NO[words[i]]]])
             i += 1
             continue
         for group, names in _GROUP_WORDS:
@@ -1230,37 +1240,104 @@ def _helped(words):
 
 
 @functools.lru_cache(maxsize=None)
-def fixed_spans(line):
-    """Where a fixed wording stands whole in a line of a reading: as a sentence of its own (at the line's
-    start, after a marker, an opening bracket or the end of another sentence) and ending where a sentence
-    ends. A sentence of ours that only holds a fixed line (日主身旺 beside the fixed 身旺。) is not one."""
-    spans = []
-    for f in FIXED:
-        at = line.find(f)
-        while at >= 0:
-            head = line[:at].rstrip(" 　")
-            end = at + len(f)
-            starts = not head.strip(" 　●★☆") or head[-1] in "。！？；：（(“「●★☆"
-            ends = f[-1] in "。！？" or end == len(line) or line[end] in "。！？；）)”」\r"
-            if starts and ends:
-                spans.append((at, end))
-            at = line.find(f, at + 1)
-    return spans
+def _element_claims(stem):
+    """The day stem's element said strong or weak (辛金气弱, 丁火太弱, 木气极旺 in a 甲 reading): the stem with
+    its element, or the element with what it holds (气, 势, 根气 …)."""
+    s, e = stem, ELEMENTS[STEM_ELEMENT[STEM_NO[stem]]]
+    return re.compile(
+        rf"(?<![{''.join(BRANCHES)}{''.join(STEMS)}])(?:{s}{e}?(?:[之的]?{_PROP})?|{e}[之的]?{_PROP})"
+        rf"{_ADV}{{0,3}}(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG})(?P<negadv>{_ADV}{{0,2}}))?"
+        rf"(?:(?P<strong>{_STRONG_STATE})|(?P<weak>{_WEAK_STATE})){_STATE_AFTER}")
+
+
+def element_claims(line, stem, taken):
+    """(match, conditional, stated, side, offset of its sentence) for the day stem's element said strong or weak
+    in a line, where no claim of read_claims stands (taken: their spans)."""
+    found = []
+    if not stem:
+        return found
+    at = 0
+    for sentence in re.split(r"[。！？\n]", line):
+        offset, at = at, at + len(sentence) + 1
+        for c in _element_claims(stem).finditer(sentence):
+            if c.group("hedge") or any(a < offset + c.end() and offset + c.start() < b for a, b in taken):
+                continue
+            side = "strong" if c.group("strong") else "weak"
+            if c.group("neg"):
+                if _NEG_DEGREE.search(c.group("negadv") or ""):
+                    continue
+                stated = "not " + side
+                side = "weak" if side == "strong" else "strong"
+            else:
+                stated = side
+            start = max(sentence.rfind(ch, 0, c.start()) for ch in "，；：、（(") + 1
+            ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
+            clause = sentence[start:min(ends) if ends else len(sentence)]
+            before = sentence[max(0, c.start() - 3):c.start()]
+            conditional = bool(CONDITION.search(clause) or
+                               c.end() < len(sentence) and sentence[c.end()] in CONDITION_AFTER or
+                               re.search(r"需$|须$|要$|使$|\($|（$", before))
+            found.append((c, conditional, stated, side, offset))
+    return found
+
+
+def _unescape(text):
+    return text.replace("\\r\\n", "\n").replace("\\n", "\n")
+
+
+class Sources:
+    """Where each part of a reading's lines came from, as the sweep noted it while it composed the reading: a
+    line "#from <bank>:<key>\t<text>" (or "#from string <id>\t<text>") for every text of a bank the reading read.
+    A part of a line is owned by the longest piece of a served text (a sentence or verse line of it) that covers
+    it; it is a fixed wording when the bank line it came from is one, and ours when it came from any other line of
+    a bank, or from nothing served (a sentence the program composes). A reading without any mark is ours
+    throughout."""
+
+    def __init__(self):
+        self.pieces = []
+
+    def add(self, source, text):
+        for line in _unescape(text).split("\n"):
+            line = line.rstrip("\r")
+            fixed = line in FIXED
+            for piece in re.findall(r"[^。！？]*[。！？]?", line):
+                piece = piece.strip(" 　")
+                if len(piece) >= 2:
+                    self.pieces.append((piece, source, fixed))
+
+    def owners(self, line):
+        """For every character of a line: (source, fixed) or None when no served text holds it."""
+        own = [None] * len(line)
+        for piece, source, fixed in sorted(self.pieces, key=lambda p: -len(p[0])):
+            at = line.find(piece)
+            while at >= 0:
+                for i in range(at, at + len(piece)):
+                    if own[i] is None:
+                        own[i] = (source, fixed)
+                at = line.find(piece, at + 1)
+        return own
 
 
 def check_readings(path):
-    """Whole readings, each opened by a line "#reading <birth> class=<n>" (n the strength class 0..6 of
-    its verdict). Three things must hold in each:
-    - every strength a sentence states outright lies on the verdict's side (平和 denies both sides); a
-      fixed wording standing whole is counted apart;
-    - no sentence advises, for the strength of the verdict's side, an element or group the verdict marks
-      忌 or 仇 (身弱则宜得火土扶身 in a reading of 从财格 with 忌仇土，火);
-    - no two sentences promise the same strength riches and poverty (…身弱者…终可致富 beside 财多身弱，富屋贫人).
-    Prints the sentences at fault, how often, and the totals."""
+    """Whole readings, each opened by a line "#reading <birth> day=<stem> class=<n>" (n the strength class 0..6
+    of its verdict), then the sweep's marks of where its texts came from ("#from …", see Sources), then the
+    reading. Three things must hold in each:
+    - every strength a sentence of ours states outright lies on the verdict's side (平和 denies both sides),
+      the day stem's element said strong or weak included (辛金气弱 beside 日元太旺); a fixed wording is counted
+      apart;
+    - no sentence advises an element or group the verdict marks 忌 or 仇: neither for the strength of the
+      verdict's side (身弱则宜得火土扶身 in a reading of 偏弱 with 忌仇土，火) nor with no condition at all (宜得印星
+      化杀 beside 忌仇木，水(比劫、印枭)), unless the sentence sets the follow apart (（从格另论）) and the verdict
+      is a follow;
+    - no two sentences promise the same strength riches and poverty (…身弱则…中年以后方能担财致富 beside 财多身弱，
+      富屋贫人); a sentence that says nothing of the wealth speaks of every wealth, and riches promised with no
+      condition beside much wealth (财星重重…主勤劳致富) are promised to the verdict's strength.
+    Prints the sentences at fault with where they came from, how often, and the totals."""
     readings = stated = against = fixed_against = neutral = 0
     by_sentence = defaultdict(Counter)
     examples = {}
-    label, side, shunned, follows = None, None, set(), False
+    label, side, shunned, follows, stem, cls = None, None, set(), False, None, 3
+    sources = Sources()
     outcomes = {}
 
     def finish():
@@ -1269,55 +1346,75 @@ def check_readings(path):
             poor = [x for x in outcomes if x[0] == s_side and x[1] == "poor"]
             for r in rich:
                 for q in poor:
-                    if r[3] != q[3]:
-                        continue
+                    if r[3] and q[3] and r[3] != q[3] or r[4] and q[4]:
+                        continue  # two cases of the wealth, or two sentences of the Parts
                     key = f"{r[2]}  ‖  {q[2]}"
                     by_sentence["wealth"][key] += 1
                     examples.setdefault(key, label)
         outcomes.clear()
 
+    def where(own, at):
+        o = own[at] if 0 <= at < len(own) else None
+        return o or ("composed by the program", False)
+
     for line in open(path, encoding="utf-8"):
         line = line.rstrip("\n")
-        m = re.match(r"#reading (.*) class=(\d)$", line)
+        m = re.match(r"#reading (.*?)(?: day=(\S))? class=(\d)$", line)
         if m:
             if label is not None:
                 finish()
             readings += 1
-            label, cls = m.group(1), int(m.group(2))
+            label, stem, cls = m.group(1), m.group(2), int(m.group(3))
             side = DEGREE_SIDE[cls]
             shunned, follows = set(), cls in (0, 6)
+            sources = Sources()
+            continue
+        m = re.match(r"#from (.+?)\t(.*)$", line)
+        if m:
+            sources.add(m.group(1), m.group(2))
             continue
         v = _VERDICT.search(line)
         if v:
             shunned = set(v.group(5, 6, 7, 8))
             follows = cls in (0, 6) or "以变格论命" in line
             continue
-        spans = fixed_spans(line)
+        own = sources.owners(line)
         claims = read_claims(line)
-        for i, (c, clause, conditional, claimed, c_side, offset) in enumerate(claims):
+        taken = [(o + c.start(), o + c.end()) for c, _, _, _, _, o in claims]
+        extra = element_claims(line, stem, taken)
+        # Every claim as (match, conditional, stated, side, sentence offset, is a measure a condition brings).
+        every = [(c, _bracketed(line, c, clause, cond, o, own), st, sd, o,
+                  (c.group("scap") or c.group("wcap") or c.group("wcap2")) and
+                  _BROUGHT_MEASURE.search(line[max(o, o + c.start() - 1):o + c.start()]))
+                 for c, clause, cond, st, sd, o in claims]
+        every += [(c, cond, st, sd, o, False) for c, cond, st, sd, o in extra]
+        every.sort(key=lambda x: x[4] + x[0].start())
+        scopes = defaultdict(list)  # sentence offset -> (start, end, side) of what each claim brings
+        for i, (c, conditional, claimed, c_side, offset, brought) in enumerate(every):
+            if brought:
+                continue
             sentence_end = line.find("。", offset)
             sentence_end = len(line) if sentence_end < 0 else sentence_end
             sentence = line[offset:sentence_end + 1].strip(" 　●★☆")
-            fixed = any(a <= offset + c.start() < b for a, b in spans)
+            source, fixed = where(own, offset + c.start())
             # What the claim brings: the rest of its sentence up to the next claim or 。；
-            scope_end = min([offset + o[0].start() for o in claims[i + 1:] if o[5] == offset] +
+            scope_end = min([offset + o[0].start() for o in every[i + 1:] if o[4] == offset and not o[5]] +
                             [x for x in (line.find(ch, offset + c.end()) for ch in "。；") if x >= 0] + [len(line)])
             scope = line[offset + c.end():scope_end]
+            scopes[offset].append((offset + c.start(), scope_end, c_side))
             if c_side is not None and c_side == side and not fixed and \
-                    not (follows and not c.group("follow") and _FOLLOW_APART.search(sentence)) and \
-                    not (c.group("follow") and not follows):
+                    not (follows and not _is_follow(c) and _FOLLOW_APART.search(sentence)) and \
+                    not (_is_follow(c) and not follows):
                 for a in _ADVICE.finditer(scope):
                     bad = _helped(a.group("what")) & shunned
                     if bad:
-                        key = f"{sentence}  〔{c.group(0)}…{a.group(0)}, 忌仇 {'、'.join(sorted(bad))}〕"
+                        key = f"{sentence}  〔{c.group(0)}…{a.group(0)}, 忌仇 {'、'.join(sorted(bad))}; {source}〕"
                         by_sentence["advice"][key] += 1
                         examples.setdefault(key, label)
             if c_side is not None and c_side == side:
                 wealth = "poor" if _POOR.search(scope) else "rich" if _RICH.search(scope) else None
                 if wealth:
-                    case = ("much" if _MUCH_WEALTH.search(sentence) else
-                            "little" if _LITTLE_WEALTH.search(sentence) else None)
-                    outcomes[(c_side, wealth, sentence, case)] = True
+                    outcomes[(c_side, wealth, sentence, _wealth_case(sentence), fixed)] = True
             if conditional:
                 continue
             stated += 1
@@ -1327,24 +1424,67 @@ def check_readings(path):
                 neutral += 1
             if fixed:
                 fixed_against += 1
-                by_sentence["fixed"][sentence] += 1
+                by_sentence["fixed"][f"{sentence}  〔{source}〕"] += 1
+                examples.setdefault(f"{sentence}  〔{source}〕", label)
             else:
                 against += 1
-                by_sentence["ours"][sentence] += 1
-            examples.setdefault(sentence, label)
+                by_sentence["ours"][f"{sentence}  〔{source}〕"] += 1
+                examples.setdefault(f"{sentence}  〔{source}〕", label)
+        # Advice and riches that no claim of strength conditions are given to every strength.
+        at = 0
+        for sentence in re.split(r"[。！？\n]", line):
+            offset, at = at, at + len(sentence) + 1
+            inside = scopes.get(offset, [])
+            whole = line[offset:offset + len(sentence) + 1].strip(" 　●★☆")
+            for a in _ADVICE.finditer(sentence):
+                if any(s <= offset + a.start() < e for s, e, _ in inside):
+                    continue
+                source, fixed = where(own, offset + a.start())
+                if fixed or follows and _FOLLOW_APART.search(sentence):
+                    continue
+                bad = _helped(a.group("what")) & shunned
+                if bad:
+                    key = f"{whole}  〔{a.group(0)} with no condition, 忌仇 {'、'.join(sorted(bad))}; {source}〕"
+                    by_sentence["advice"][key] += 1
+                    examples.setdefault(key, label)
+            if side is not None and _wealth_case(sentence) == "much":
+                for r in _RICH.finditer(sentence):
+                    if not any(s <= offset + r.start() < e for s, e, _ in inside) and \
+                            not _POOR.search(sentence):
+                        outcomes[(side, "rich", whole, "much", where(own, offset + r.start())[1])] = True
+                        break
     if label is not None:
         finish()
     names = {"ours": "FAULT", "fixed": "fixed", "advice": "FAULT advice against the verdict",
              "wealth": "FAULT riches and poverty for one strength"}
     for kind in ("ours", "fixed", "advice", "wealth"):
         for sentence, n in by_sentence[kind].most_common():
-            text = sentence if kind in ("advice", "wealth") else sentence[:70]
+            text = sentence if kind in ("advice", "wealth") else sentence[:90]
             print(f"{names[kind]} {n:5}x  {text}  (e.g. {examples[sentence]})")
     advice, wealth = sum(by_sentence["advice"].values()), sum(by_sentence["wealth"].values())
     print(f"readings: {readings}, outright strength claims: {stated}, against the verdict: {against}, "
           f"fixed wordings against the verdict: {fixed_against} (of both, beside 平和: {neutral}), "
           f"advice against the verdict: {advice}, riches and poverty for one strength: {wealth}")
     return 1 if against or advice or wealth else 0
+
+
+def _bracketed(line, c, clause, conditional, offset, own):
+    """Whether a claim is a condition in a reading: a claim that only opens a bracket (（身旺。）) is one in a
+    bank, where the Parts set their fixed lines in brackets; in a reading the source tells those apart, and one
+    of ours in a bracket states what it says."""
+    at = offset + c.start()
+    if not conditional or at == 0 or line[at - 1] not in "（(" or own[at] and own[at][1]:
+        return conditional
+    sentence_end = offset + len(re.split(r"[。！？\n]", line[offset:])[0])
+    return bool(CONDITION.search(clause) or offset + c.end() < sentence_end and line[offset + c.end()] in CONDITION_AFTER)
+
+
+def _is_follow(c):
+    return "follow" in c.re.groupindex and bool(c.group("follow"))
+
+
+def _wealth_case(sentence):
+    return "much" if _MUCH_WEALTH.search(sentence) else "little" if _LITTLE_WEALTH.search(sentence) else None
 
 
 if __name__ == "__main__":

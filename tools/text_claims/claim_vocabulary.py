@@ -38,7 +38,7 @@ NEUTRAL_KIN = re.compile(r"夫妻|夫妇|寡宿|孤寡|鳏寡|寡言|寡欢|寡�
 RICH_POOR = (r"(?:(?<!丰)富(?![于有])|富有(?=家|钱|资|财)|贫|(?<![无])穷(?![通尽究追])|万贯|腰缠|巨万|金玉|致富|发财|聚财|"
              r"积财|殷实|丰厚|丰足|丰盈|渐丰|潦倒|落魄|拮据|困顿|窘迫|乞)")
 ADVICE = (r"(?:(?:最喜|最宜|宜|喜|须|利(?!金)|赖|需|当|要)(?:得|见|借|用|以|有|行|逢|遇|取)?"
-          r"(?=[木火土金水](?![星])|比劫|比肩|劫财|食伤|食神|伤官|财星|偏财|正财|官星|官杀|七杀|正官|印星|印绶|"
+          r"(?=[甲乙丙丁戊己庚辛壬癸]*[木火土金水](?![星])|比劫|比肩|劫财|食伤|食神|伤官|财星|偏财|正财|官星|官杀|七杀|正官|印星|印绶|"
           r"正印|偏印|枭|印比|财官|杀印|官印|食神|[比劫食伤财官杀印](?=[比劫食伤财官杀印星])))")
 
 _BODY = (r"(?<![修出终全立安本自伤护健强翻动起亲献单贴替纵随置脱上下半卖投容栖藏一切浑周满挺孤只侧分转化搜防保养"
@@ -125,7 +125,7 @@ RICH_TAUGHT = (r"|富翁|富家翁|豪富|富有|富厚|殷实|丰厚|丰盈|腰
 POOR_TAUGHT = r"|富屋贫人|(?<![无])穷(?![通尽究追])|潦倒|落魄|拮据|困顿|窘迫|乞|财富难以久留"
 # What may follow the elements or groups a piece of advice names, beside the readings check's own list
 # (宜借印比之力, 宜得水来润泽, 宜得财星调和, 宜得火土温养, 宜得印星护身).
-ADVICE_ENDS = r"|之力|来|调和|调节|约束|温养|暖|润|护身|培根|疏通|相济|为佐|（"
+ADVICE_ENDS = r"|之力|来|调和|调节|约束|温养|暖|润|护身|培根|疏通|相济|为佐|生财|滋养|（"
 # A wealth word that holds no promise: wealth as what one seeks or trades for (以学识换取财富).
 NEUTRAL_WEALTH = re.compile(r"(?:换取|追求|积累|创造|看重|获取)财富")
 
@@ -241,6 +241,8 @@ class Reader:
         c = self.c
         if t.bank == "strings" and 8280 <= t.key <= 8479:
             return ((t.key - 8280) // 20) % 10, c.BRANCHES[((t.key - 8280) % 20 + 3) % 12]
+        if t.bank in ("QT01", "QT02") and t.key and str(t.key).isdigit():
+            return int(str(t.key)[0]), c.BRANCHES[int(str(t.key)[1:]) % 12]  # [%d%d]: the stem, 癸 = 0; the month, 亥 = 0
         opening = re.match(f"({c.S})(?:{c.E})?(?:日)?生于({c.B})月", t.text)
         if opening:
             return c.STEM_NO[opening.group(1)], opening.group(2)
@@ -363,6 +365,10 @@ class Reader:
             return True  # a tip explains the terms and states nothing of one chart
         if kind == "god" and self.stem_named(t, rule, sentence, a, b):
             return True
+        if kind == "advice" and self.climate_key(t):
+            return True  # a climate line names the climate gods of its stem and month (取庚金为先)
+        if kind == "god" and self.in_advice(sentence, a):
+            return not keyed or self.advice_conditioned(sentence, a)  # 宜有官杀制刃或财星泄耗
         if kind == "god" and any(x.start() <= a and b <= x.end() for x in LUCK_THROUGH.finditer(sentence)):
             return True  # what a luck should run through, not what the chart holds
         if kind in ("god", "follow") and any(b <= x.end() for x in PATTERN_LABEL.finditer(sentence)):
@@ -431,6 +437,16 @@ class Reader:
                 names[n] = item[0]
             self._enums[source] = names
         return self._enums[source].get(int(t.key), "")
+
+    def in_advice(self, sentence, at):
+        """Whether a ten god at position at is one more thing a piece of advice before it names: in the
+        advice's clause (宜有官杀制刃或财星泄耗, 宜以食伤泄秀、财星为用) or a clause that goes on with 或
+        (宜以食伤泄秀，或以财官为用)."""
+        start = max([x.end() for x in re.finditer(r"[，；：]", sentence[:at])] + [0])
+        if any(start <= m.start() < at for m in self.c._ADVICE.finditer(sentence)):
+            return True
+        before = sentence[:start]
+        return sentence.startswith("或", start) and bool(self.c._ADVICE.search(re.split(r"[；：]", before)[-1]))
 
     def advice_conditioned(self, sentence, at):
         """Whether advice in a text every chart of its key reads is given under a strength the sentence

@@ -22,6 +22,11 @@ resources/strings, clause by clause, by what each states:
   the hour's or the day branch's in the day-hour lines, the one its rule reads
   there in a rule bank.
 
+The check fails closed (claim_vocabulary.py): every sentence holding a word of
+the claim vocabularies must say it in a form one of the readers reads, or a
+narrow form that states nothing of one chart; else it is an unread claim, a
+fault like any other.
+
 With --readings FILE it reads whole readings instead: every strength a
 sentence states outright must lie on the side of the reading's verdict, no
 sentence may advise what the verdict marks 忌 or 仇 to the strength it gives,
@@ -32,8 +37,9 @@ Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FI
 --list prints every claim with its verdict; without it only the faults and
 the totals are printed. --texts reads the banks from DIR/texts and DIR/strings
 instead of the repository's resources, and --fixed names the list of fixed
-wordings (the test of this checker uses both). The exit status is 1 when a
-claim contradicts the engine or a fixed wording stands in no bank.
+wordings (the test of this checker uses both), --quoted the list of quoted
+sentences. The exit status is 1 when a claim contradicts the engine, a claim is
+unread, or a fixed wording or quoted sentence stands in no bank.
 """
 import argparse
 import functools

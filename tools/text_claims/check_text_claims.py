@@ -28,10 +28,11 @@ narrow form that states nothing of one chart; else it is an unread claim, a
 fault like any other.
 
 With --readings FILE it reads whole readings instead: every strength a
-sentence states outright must lie on the side of the reading's verdict, no
-sentence may advise what the verdict marks 忌 or 仇 to the strength it gives,
+sentence states outright (the day stem's element said strong or weak too) must
+lie on the side of the reading's verdict, no sentence may advise what the
+verdict marks 忌 or 仇, whether to the strength it gives or with no condition,
 and no two sentences may promise one strength riches and poverty. A fixed
-wording counts as one only where it stands whole as a sentence.
+wording is known by the bank line the sweep noted it came from.
 
 Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FILE]
 --list prints every claim with its verdict; without it only the faults and
@@ -1215,7 +1216,8 @@ _LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|
 # A sentence that sets the follow apart from what it advises (身弱则宜得火土扶身（从格另论）, …若弃命从财，
 # 则反忌火土): its advice is not given to a reading of a follow verdict.
 _FOLLOW_APART = re.compile(r"从格|从者|从势|从旺|从强|从弱|弃命|舍命")
-_RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺" +
+_RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺|"
+                   r"财运亨通|财源广阔|财源不断|财源不缺|家境殷实|家道殷实|家境宽裕|家业丰厚|财官兼得|名利双收" +
                    claim_vocabulary.RICH_TAUGHT)
 # A measure of the strength that is what a condition brings, not a claim of its own: 身弱则宜得火土扶身，
 # 方能担财 (the 身弱 clause goes on to what it promises).

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "texts/served_texts.h"
+
 namespace qorvel::judgement {
 namespace {
 
@@ -30,7 +32,10 @@ BankIndex::BankIndex(const TextResource& bank) : bank_(bank) {
 const std::string& BankIndex::Text(std::string_view key) const {
     static const std::string kNone;
     const auto it = texts_.find(key);
-    return it == texts_.end() ? kNone : it->second;
+    if (it == texts_.end()) return kNone;
+    if (ServedTextLog::Open() && !bank_.Name().empty())
+        ServedTextLog::Note(bank_.Name() + ":[" + std::string(key) + "]", it->second);
+    return it->second;
 }
 
 ChoiceLog::ChoiceLog() : previous_(currentChoiceLog) { currentChoiceLog = this; }
@@ -50,6 +55,9 @@ std::string RuleRun::BankText(std::string_view number) const {
 
 void RuleRun::Add(std::string_view number, RuleClass cls, std::string_view sentence) {
     if (sentence.empty()) return;
+    // A sentence a rule composes is the rule's, but for the texts it holds.
+    if (ServedTextLog::Open() && !bank_.Name().empty())
+        ServedTextLog::NoteComposed(bank_.Name() + ":[" + std::string(number) + "]", sentence);
     switch (cls) {
         case RuleClass::Neutral: explain_.AddNeutral(sentence); break;
         case RuleClass::Good: explain_.AddGood(sentence); break;

@@ -14,6 +14,9 @@ namespace qorvel {
 struct ServedText {
     std::string source;
     std::string text;  // the lines of a section joined by "\n"
+    // A sentence a rule composed (of served texts and words of its own), not
+    // a text of a bank as it stands.
+    bool composed = false;
 };
 
 class ServedTextLog {
@@ -30,6 +33,8 @@ public:
     static bool Open();
     // Notes a text handed out, in the log open on this thread if any.
     static void Note(std::string_view source, std::string_view text);
+    // Notes a sentence a rule composed, under the rule's source.
+    static void NoteComposed(std::string_view source, std::string_view text);
 
 private:
     std::vector<ServedText> texts_;

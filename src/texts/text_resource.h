@@ -41,6 +41,8 @@ public:
     // Lines without their ends ("\r\n", "\n" or "\r"); a final line end does
     // not start another line.
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The bank name of a compiled-in resource; empty for one made from a text.
+    const std::string& Name() const { return name_; }
     // Line by 1-based number; empty when out of range.
     std::string Line(int number) const;
     // The lines between the key line and the end line (neither included).

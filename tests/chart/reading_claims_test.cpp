@@ -3,8 +3,9 @@
 // the verdict of its element balance denies (a day-hour line saying 身稍弱
 // beside 日元太旺, a family sentence saying 身强 beside 以从弱看), advises what
 // the verdict shuns, or promises one strength riches and poverty. Each
-// reading is written with the texts it read from the banks ("#from"), so the
-// checker knows a fixed wording by where it came from.
+// reading is written with the texts it read from the banks ("#from") and the
+// sentences its rules composed ("#composed"), so the checker knows a fixed
+// wording by where it came from.
 //
 // QORVEL_READING_CASTS and QORVEL_READING_SEED widen the sweep by hand
 // (20,000 casts take a few minutes, best in batches of 1,000); the readings
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 
 #include "cast_fixture.h"
@@ -67,8 +69,12 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
                 out << "#reading " << (male ? "male " : "female ") << y << '-' << mo << '-' << d << ' ' << h << ':'
                     << mi << (congGe ? " 从格" : "") << " day=" << StemName(PillarStem(engine->Results.Pillars[2]))
                     << " class=" << static_cast<int>(engine->Results.StrengthClass) << '\n';
-                for (const ServedText& text : served.Texts())
-                    out << "#from " << text.source << '\t' << Escaped(text.text) << '\n';
+                std::set<std::string> marks;  // a text served again and again is noted once
+                for (const ServedText& text : served.Texts()) {
+                    const std::string mark =
+                        std::string(text.composed ? "#composed " : "#from ") + text.source + '\t' + Escaped(text.text);
+                    if (marks.insert(mark).second) out << mark << '\n';
+                }
                 for (int line = ReadingStartLine(); line >= 0 && line < pane.LineCount(); ++line)
                     out << pane.Line(line) << '\n';
             }

@@ -1262,13 +1262,14 @@ def element_claims(line, stem, taken):
     """(match, conditional, stated, side, offset of its sentence) for the day stem's element said strong or weak
     in a line, where no claim of read_claims stands (taken: their spans)."""
     found = []
-    if not stem:
+    if not stem or stem not in line:
         return found
     at = 0
     for sentence in re.split(r"[。！？\n]", line):
         offset, at = at, at + len(sentence) + 1
         for c in _element_claims(stem).finditer(sentence):
-            if c.group("hedge") or any(a < offset + c.end() and offset + c.start() < b for a, b in taken):
+            if c.group("hedge") or any(a < offset + c.end() and offset + c.start() < b for a, b in taken) or \
+                    "休囚" in c.group(0):  # the season, not the verdict
                 continue
             side = "strong" if c.group("strong") else "weak"
             if c.group("neg"):
@@ -1282,7 +1283,7 @@ def element_claims(line, stem, taken):
             ends = [i for i in (sentence.find(ch, c.end()) for ch in "，；：、）)") if i >= 0]
             clause = sentence[start:min(ends) if ends else len(sentence)]
             before = sentence[max(0, c.start() - 3):c.start()]
-            conditional = bool(CONDITION.search(clause) or
+            conditional = bool(CONDITION.search(clause) or "或" in clause or
                                c.end() < len(sentence) and sentence[c.end()] in CONDITION_AFTER or
                                re.search(r"需$|须$|要$|使$|\($|（$", before))
             found.append((c, conditional, stated, side, offset))
@@ -1295,41 +1296,67 @@ def _unescape(text):
 
 class Sources:
     """Where each part of a reading's lines came from, as the sweep noted it while it composed the reading: a
-    line "#from <bank>:<key>\t<text>" (or "#from string <id>\t<text>") for every text of a bank the reading read.
+    line "#from <bank>:<key>\t<text>" (or "#from string <id>\t<text>") for every text of a bank the reading read,
+    and "#composed <bank>:<key>\t<text>" for every sentence a rule composed of such texts and words of its own.
     A part of a line is owned by the longest piece of a served text (a sentence or verse line of it) that covers
-    it; it is a fixed wording when the bank line it came from is one, and ours when it came from any other line of
-    a bank, or from nothing served (a sentence the program composes). A reading without any mark is ours
-    throughout."""
+    it, else by the longest piece of a composed sentence: a fixed wording when the bank line it came from is
+    one, ours when it came from any other line of a bank or from a rule's own words, and ours when nothing
+    served holds it (a sentence the program composes). So a fixed line that a bank line of ours holds
+    ("综观此造：身旺。") is ours, and one a rule sets in its own words ("有早婚倾向(身旺。)") is fixed. A reading
+    without any mark is ours throughout."""
 
     def __init__(self):
-        self.pieces = []
+        self.pieces, self._by_head = ({}, {}), None
 
-    def add(self, source, text):
-        for line in _unescape(text).split("\n"):
-            line = line.rstrip("\r")
-            fixed = line in FIXED
-            for piece in re.findall(r"[^。！？]*[。！？]?", line):
-                piece = piece.strip(" 　")
-                if len(piece) >= 2:
-                    self.pieces.append((piece, source, fixed))
+    def add(self, source, text, composed=False):
+        pieces = self.pieces[1 if composed else 0]
+        for piece, fixed in _pieces(text):
+            if piece not in pieces or fixed and not pieces[piece][1]:
+                pieces[piece] = (source, fixed)
+                self._by_head = None
 
     def owners(self, line):
         """For every character of a line: (source, fixed) or None when no served text holds it."""
+        if self._by_head is None:
+            self._by_head = defaultdict(list)
+            for tier, pieces in enumerate(self.pieces):
+                for piece, owner in pieces.items():
+                    self._by_head[piece[:2]].append((tier, piece, owner))
+        found = [(tier, -len(piece), i, owner) for i in range(len(line) - 1)
+                 for tier, piece, owner in self._by_head.get(line[i:i + 2], ()) if line.startswith(piece, i)]
         own = [None] * len(line)
-        for piece, source, fixed in sorted(self.pieces, key=lambda p: -len(p[0])):
-            at = line.find(piece)
-            while at >= 0:
-                for i in range(at, at + len(piece)):
-                    if own[i] is None:
-                        own[i] = (source, fixed)
-                at = line.find(piece, at + 1)
+        for _, n, at, owner in sorted(found, key=lambda f: f[:2]):
+            for i in range(at, at - n):
+                if own[i] is None:
+                    own[i] = owner
         return own
+
+
+@functools.lru_cache(maxsize=None)
+def _pieces(text):
+    """The sentences and verse lines of a served text, each with whether the bank line it stands in is fixed."""
+    out = []
+    for line in _unescape(text).split("\n"):
+        line = line.rstrip("\r")
+        fixed = line in FIXED
+        for piece in re.findall(r"[^。！？]*[。！？]?", line):
+            piece = piece.strip(" 　")
+            if len(piece) >= 2:
+                out.append((piece, fixed))
+    return tuple(out)
+
+
+def _read_by_key(source):
+    """Whether a source is a text read for every chart of its key: a day-hour line, a day-pillar text or a
+    two-ends text."""
+    m = re.match(r"string (\d+)$", source)
+    return source.startswith(("SANMING:", "YIZHU:")) or bool(m) and 8600 <= int(m.group(1)) <= 9459
 
 
 def check_readings(path):
     """Whole readings, each opened by a line "#reading <birth> day=<stem> class=<n>" (n the strength class 0..6
-    of its verdict), then the sweep's marks of where its texts came from ("#from …", see Sources), then the
-    reading. Three things must hold in each:
+    of its verdict), then the sweep's marks of where its texts came from ("#from …", "#composed …", see
+    Sources), then the reading. Three things must hold in each:
     - every strength a sentence of ours states outright lies on the verdict's side (平和 denies both sides),
       the day stem's element said strong or weak included (辛金气弱 beside 日元太旺); a fixed wording is counted
       apart;
@@ -1367,7 +1394,7 @@ def check_readings(path):
 
     for line in open(path, encoding="utf-8"):
         line = line.rstrip("\n")
-        m = re.match(r"#reading (.*?)(?: day=(\S))? class=(\d)$", line)
+        m = line.startswith("#reading ") and re.match(r"#reading (.*?)(?: day=(\S))? class=(\d)$", line)
         if m:
             if label is not None:
                 finish()
@@ -1377,19 +1404,24 @@ def check_readings(path):
             shunned, follows = set(), cls in (0, 6)
             sources = Sources()
             continue
-        m = re.match(r"#from (.+?)\t(.*)$", line)
+        m = line.startswith(("#from ", "#composed ")) and re.match(r"#(from|composed) (.+?)\t(.*)$", line)
         if m:
-            sources.add(m.group(1), m.group(2))
+            sources.add(m.group(2), m.group(3), m.group(1) == "composed")
             continue
         v = _VERDICT.search(line)
         if v:
             shunned = set(v.group(5, 6, 7, 8))
             follows = cls in (0, 6) or "以变格论命" in line
             continue
-        own = sources.owners(line)
         claims = read_claims(line)
         taken = [(o + c.start(), o + c.end()) for c, _, _, _, _, o in claims]
         extra = element_claims(line, stem, taken)
+        if not claims and not extra and not _ADVICE.search(line) and not _RICH.search(line):
+            continue
+        own = sources.owners(line)
+        # The day stem's element said strong or weak, in a text read by its key (in a rule bank a stem with
+        # its element may be the score its rule reads: 壬水极弱而金旺).
+        extra = [x for x in extra if own[x[4] + x[0].start()] and _read_by_key(own[x[4] + x[0].start()][0])]
         # Every claim as (match, conditional, stated, side, sentence offset, is a measure a condition brings).
         every = [(c, _bracketed(line, c, clause, cond, o, own), st, sd, o,
                   (c.group("scap") or c.group("wcap") or c.group("wcap2")) and
@@ -1438,7 +1470,9 @@ def check_readings(path):
                 against += 1
                 by_sentence["ours"][f"{sentence}  〔{source}〕"] += 1
                 examples.setdefault(f"{sentence}  〔{source}〕", label)
-        # Advice and riches that no claim of strength conditions are given to every strength.
+        # Advice and riches that no claim of strength conditions are given to every strength, in a text read for
+        # every chart of its key (a rule bank's text is read when its rule holds, and the climate texts name the
+        # climate's own useful gods, which the reading shows apart).
         at = 0
         for sentence in re.split(r"[。！？\n]", line):
             offset, at = at, at + len(sentence) + 1
@@ -1448,7 +1482,7 @@ def check_readings(path):
                 if any(s <= offset + a.start() < e for s, e, _ in inside):
                     continue
                 source, fixed = where(own, offset + a.start())
-                if fixed or follows and _FOLLOW_APART.search(sentence):
+                if fixed or not _read_by_key(source) or follows and _FOLLOW_APART.search(sentence):
                     continue
                 bad = _helped(a.group("what")) & shunned
                 if bad:
@@ -1457,9 +1491,10 @@ def check_readings(path):
                     examples.setdefault(key, label)
             if side is not None and _wealth_case(sentence) == "much":
                 for r in _RICH.finditer(sentence):
+                    source, fixed = where(own, offset + r.start())
                     if not any(s <= offset + r.start() < e for s, e, _ in inside) and \
-                            not _POOR.search(sentence):
-                        outcomes[(side, "rich", whole, "much", where(own, offset + r.start())[1])] = True
+                            not _POOR.search(sentence) and _read_by_key(source):
+                        outcomes[(side, "rich", whole, "much", fixed)] = True
                         break
     if label is not None:
         finish()

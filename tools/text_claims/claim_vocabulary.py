@@ -19,8 +19,6 @@ MASTER = r"(?:日主|日元|日干|身主|命主|日身|元神|己身|此造|此
 STATE = (r"(?:中和|平和|不旺不弱|不强不弱|旺相|强旺|健旺|旺盛|强健|强盛|偏旺|偏强|偏弱|偏衰|衰弱|虚弱|柔弱|孱弱|"
          r"薄弱|软弱|羸弱|衰微|微弱|孤弱|有力|无力|乏力|少力|有气|无气|得势|失势|休囚|太过|不及|"
          r"力薄|旺|强|弱|衰|虚|轻)")
-# Words that stand beside a state word and make it something other than the day master's strength.
-NOT_MASTER_STATE = re.compile(r"身体|身心|身子|体质|身躯")
 FOLLOW = r"(?:(?:弃|舍)(?:命|身|己)|从(?:财|杀|煞|官|儿|势|旺|强|弱|化|格|众|气|象|局)(?![务会经政商业军医教艺文学解]))"
 # Ten gods, their other names and their groups.
 GODS = (r"(?<!破)(?:比肩|劫财|食神|伤官|偏财|正财|七杀|正官|偏印|正印|偏官|枭神|印绶|比劫|食伤|财星|官星|官杀|印星|杀星|"

@@ -6,6 +6,7 @@
 #include "chartdata/chart_tables.h"
 #include "chartdata/stem_branch.h"
 #include "platform/num_util.h"
+#include "texts/served_texts.h"
 #include "texts/text_completeness.h"
 #include "texts/text_resource.h"
 
@@ -245,11 +246,16 @@ std::array<bool, kOuterCount> OuterTests(const View& v) {
 }
 
 template <size_t N>
-void Collect(const std::array<bool, N>& found, const std::array<std::string, N>& texts,
+void Collect(const std::array<bool, N>& found, const std::array<std::string, N>& texts, char part,
              std::vector<std::string>& list) {
     list.clear();
-    for (size_t i = 0; i < N; ++i)
-        if (found[i]) list.push_back(texts[i]);
+    for (size_t i = 0; i < N; ++i) {
+        if (!found[i]) continue;
+        list.push_back(texts[i]);
+        // The bank is read once; each text is noted as served when a chart takes it.
+        if (ServedTextLog::Open())
+            ServedTextLog::Note(std::string(kPatternBank) + ":[" + part + std::to_string(i + 1) + "]", texts[i]);
+    }
 }
 
 void AppendList(std::string& text, std::string_view heading, const std::vector<std::string>& list) {
@@ -262,11 +268,11 @@ void AppendList(std::string& text, std::string_view heading, const std::vector<s
 }  // namespace
 
 void InnerEighteenPatterns(const ChartResults& r, std::vector<std::string>& list) {
-    Collect(InnerTests(View{r}), Bank().inner, list);
+    Collect(InnerTests(View{r}), Bank().inner, 'I', list);
 }
 
 void OuterEighteenPatterns(const ChartResults& r, std::vector<std::string>& list) {
-    Collect(OuterTests(View{r}), Bank().outer, list);
+    Collect(OuterTests(View{r}), Bank().outer, 'O', list);
 }
 
 std::vector<std::string> PatternKeysOf(const ChartResults& r) {

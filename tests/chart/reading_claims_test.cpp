@@ -89,6 +89,8 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
     while (std::fgets(buffer, sizeof buffer, pipe)) report += buffer;
     const int status = ::pclose(pipe);
     EXPECT_EQ(status, 0) << report;
+    const size_t totals = report.rfind("readings: ");
+    if (status == 0 && totals != std::string::npos) std::printf("%s", report.c_str() + totals);
     EXPECT_NE(report.find("readings: " + std::to_string(casts) + ","), std::string::npos) << report;
 #endif
 }

@@ -5,6 +5,7 @@
 #include "common/context_fixture.h"
 #include "judgement/firing_census.h"
 #include "judgement/rule_list.h"
+#include "texts/served_texts.h"
 
 namespace qorvel {
 
@@ -237,6 +238,30 @@ TEST(RuleBank, RulesAndBankMustHoldTheSameNumbers) {
 
     const TextResource blank{"[1]\n  \n[end]\n[5b]\n五乙。\n[end]\n[6]\n六。\n[end]\n"};
     EXPECT_EQ(judgement::CheckRuleBank(rules, blank, "T"), (std::vector<std::string>{"T: section [1] is empty"}));
+}
+
+// The sweep of whole readings tells a fixed wording from a sentence of ours by
+// where it came from: the bank text a rule adds is noted as served under its
+// bank and number, a sentence a rule composes as composed.
+TEST(RuleListServedTest, RulesNoteTheirTextsAndTheSentencesTheyCompose) {
+    ContextFixture chart{P("甲子"), P("丙寅"), P("甲午"), P("戊辰")};
+    const TextResource bank("[1]\n一号。\n[end]\n[2]\n身旺。\n[end]\n", "BANK");
+    const judgement::BankIndex index(bank);
+    ChartFacts facts{chart.Context()};
+    RuleRun run{facts, chart.Explain, index};
+    const std::vector<Rule> rules{
+        {"1", RuleClass::Neutral},
+        {"3",
+         RuleClass::Neutral,
+         {},
+         [](const ChartFacts&, const RuleSite&, const RuleRun& r) { return "有早婚倾向(" + r.BankText("2") + ")"; }},
+    };
+    ServedTextLog log;
+    run.RunList(rules);
+    std::vector<std::string> noted;
+    for (const ServedText& t : log.Texts()) noted.push_back((t.composed ? "composed " : "") + t.source + " " + t.text);
+    EXPECT_EQ(noted, (std::vector<std::string>{"BANK:[1] 一号。", "composed BANK:[1] 一号。", "BANK:[2] 身旺。",
+                                               "composed BANK:[3] 有早婚倾向(身旺。)"}));
 }
 
 }  // namespace

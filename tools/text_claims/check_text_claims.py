@@ -1382,7 +1382,7 @@ def check_readings(path):
             for r in rich:
                 for q in poor:
                     if r[3] and q[3] and r[3] != q[3] or r[4] and q[4]:
-                        continue  # two cases of the wealth, or two sentences of the Parts
+                        continue  # two cases of the wealth, or two fixed wordings
                     key = f"{r[2]}  ‖  {q[2]}"
                     by_sentence["wealth"][key] += 1
                     examples.setdefault(key, label)
@@ -1513,13 +1513,14 @@ def check_readings(path):
 
 def _bracketed(line, c, clause, conditional, offset, own):
     """Whether a claim is a condition in a reading: a claim that only opens a bracket (（身旺。）) is one in a
-    bank, where the Parts set their fixed lines in brackets; in a reading the source tells those apart, and one
-    of ours in a bracket states what it says."""
+    bank, where the rule lists set their fixed lines in brackets; in a reading the source tells those apart,
+    and one of ours in a bracket states what it says."""
     at = offset + c.start()
     if not conditional or at == 0 or line[at - 1] not in "（(" or own[at] and own[at][1]:
         return conditional
     sentence_end = offset + len(re.split(r"[。！？\n]", line[offset:])[0])
-    return bool(CONDITION.search(clause) or offset + c.end() < sentence_end and line[offset + c.end()] in CONDITION_AFTER)
+    return bool(CONDITION.search(clause) or
+                offset + c.end() < sentence_end and line[offset + c.end()] in CONDITION_AFTER)
 
 
 def _is_follow(c):

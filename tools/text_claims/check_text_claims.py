@@ -22,6 +22,11 @@ resources/strings, clause by clause, by what each states:
   the hour's or the day branch's in the day-hour lines, the one its rule reads
   there in a rule bank.
 
+The check fails closed (claim_vocabulary.py): every sentence holding a word of
+the claim vocabularies must say it in a form one of the readers reads, or a
+narrow form that states nothing of one chart; else it is an unread claim, a
+fault like any other.
+
 With --readings FILE it reads whole readings instead: every strength a
 sentence states outright (the day stem's element said strong or weak too) must
 lie on the side of the reading's verdict, no sentence may advise what the
@@ -33,8 +38,9 @@ Usage: check_text_claims.py [repository root] [--list] [--texts DIR] [--fixed FI
 --list prints every claim with its verdict; without it only the faults and
 the totals are printed. --texts reads the banks from DIR/texts and DIR/strings
 instead of the repository's resources, and --fixed names the list of fixed
-wordings (the test of this checker uses both). The exit status is 1 when a
-claim contradicts the engine or a fixed wording stands in no bank.
+wordings (the test of this checker uses both), --quoted the list of quoted
+sentences. The exit status is 1 when a claim contradicts the engine, a claim is
+unread, or a fixed wording or quoted sentence stands in no bank.
 """
 import argparse
 import functools
@@ -44,11 +50,14 @@ import re
 import sys
 from collections import Counter, defaultdict
 
+import claim_vocabulary
+
 _args = argparse.ArgumentParser(description="Checks the claims of the judgement texts against the engine.")
 _args.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 _args.add_argument("--list", action="store_true", help="print every claim with its verdict")
 _args.add_argument("--texts", help="folder holding texts/ and strings/ to read instead of resources/")
 _args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
+_args.add_argument("--quoted", help="list of quoted sentences (default tools/text_claims/quoted_wording.txt)")
 _args.add_argument("--readings", help="a file of whole readings to check against their strength verdicts")
 ARGS = _args.parse_args()
 ROOT = os.path.abspath(ARGS.root)
@@ -1105,7 +1114,8 @@ def main():
             continue
         rule = rule_test(t.bank, t.key)
         test = rule.test if rule else None
-        for word, clause, conditional, claimed in strength_claims(t):
+        for word, clause, conditional, claimed in strength_claims(claim_vocabulary.with_day_master(
+                sys.modules[__name__], t)):
             if conditional:
                 status = "conditional"
             elif t.text in FIXED:
@@ -1157,6 +1167,7 @@ def main():
         for claim, fault in placed_ten_gods(t, None if t.text in FIXED else rule):
             verdict("place", t, claim, ("agrees with the engine" if t.bank == "SANMING" else "its rule reads it")
                     if fault is None else "FAULT: " + fault)
+    faults += claim_vocabulary.check(sys.modules[__name__], all_texts, tally, LIST)
     hours, palace = star_lists(all_texts)
     for b in BRANCHES:
         if b not in hours and b not in palace:
@@ -1173,7 +1184,7 @@ def main():
     if faults:
         print("\n".join(faults))
     print("-- totals --")
-    for kind in ("strength", "sex", "name", "place", "star"):
+    for kind in ("strength", "sex", "name", "place", "star", "read"):
         print(f"{kind:8} " + ", ".join(f"{s}: {n}" for s, n in sorted(tally[kind].items())))
     print(f"faults: {len(faults)}")
     return 1 if faults else 0
@@ -1191,12 +1202,13 @@ _HELP_WORD = "|".join(w for _, words in _GROUP_WORDS for w in words.split("|"))
 # 宜以甲乙木泄秀, 宜得土来堤防, 喜火暖局.
 _ADVICE = re.compile(
     rf"(?<![不忌勿莫])(?:最喜|最宜|宜|喜|须|利|赖|需|要|当)(?:得|见|借|用|以|有|行|逢|遇|取)?"
-    rf"(?P<what>(?:{S}*[木火土金水]|{_HELP_WORD}|[、与和及])+?)"
+    rf"(?P<what>(?:{S}*[木火土金水]|{_HELP_WORD}|[、与和及或])+?)"
     rf"(?=扶身|生身|帮身|扶助|相助|相扶|相生|生扶|帮扶|扶持|为用|为喜|为财|助身|滋身|来|之助|之扶|之地|之运|运|之乡|乡|"
-    rf"制|泄|化|引|暖|调|约|堤|疏|温|润|[，。；（]|$)")
+    rf"制|泄|化|引|暖|调|约|堤|疏|温|润|[，。；（]|${claim_vocabulary.ADVICE_ENDS})")
 # What a strength brings of wealth: riches (终可致富, 家道渐丰) or poverty (富屋贫人, 难以聚财); poverty is read
 # first, so that 富屋贫人 and 难以致富 are poor.
-_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身")
+_POOR = re.compile(r"贫|(?:难|不能|无法|未能|不易|难以)(?:致富|聚财|积财|守财|发财)|不富|为财所累|财多累身" +
+                   claim_vocabulary.POOR_TAUGHT)
 # What a sentence says of the wealth beside the strength: much (财多身弱, 财星既多) or little (身旺财弱). A
 # sentence that says nothing of it speaks of every case; two that say opposite things speak of two.
 _MUCH_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:多|旺|重|众|盛)|多财|财星重重|重财")
@@ -1205,7 +1217,8 @@ _LITTLE_WEALTH = re.compile(r"财(?:星)?(?:既|甚|太|过|极|颇|又)?(?:弱|
 # 则反忌火土): its advice is not given to a reading of a follow verdict.
 _FOLLOW_APART = re.compile(r"从格|从者|从势|从旺|从强|从弱|弃命|舍命")
 _RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰足|聚财|积财|渐丰|渐富|财源广进|财源滚滚|家财丰厚|家业兴旺|"
-                   r"财运亨通|财源广阔|财源不断|财源不缺|家境殷实|家道殷实|家境宽裕|家业丰厚|财官兼得|名利双收")
+                   r"财运亨通|财源广阔|财源不断|财源不缺|家境殷实|家道殷实|家境宽裕|家业丰厚|财官兼得|名利双收" +
+                   claim_vocabulary.RICH_TAUGHT)
 # A measure of the strength that is what a condition brings, not a claim of its own: 身弱则宜得火土扶身，
 # 方能担财 (the 身弱 clause goes on to what it promises).
 _BROUGHT_MEASURE = re.compile(r"(?:方|才|始|乃|则|便|就)$")

@@ -27,6 +27,9 @@ function(qorvel_test name)
   add_executable(test_${name} ${_src})
   target_compile_options(test_${name} PRIVATE ${QORVEL_TEST_COMPILE_OPTIONS})
   target_link_libraries(test_${name} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main)
+  if(QORVEL_SANITIZE MATCHES "address")
+    target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/sanitizer_options.cpp)
+  endif()
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
     QORVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"

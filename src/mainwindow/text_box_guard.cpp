@@ -214,7 +214,12 @@ bool TextBoxGuard::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::ContextMenu: {
             QWidget* box = BoxOf(watched);
-            if (!box || box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+            if (!box) return false;
+            // A combo or spin box shows its line edit's menu as its own; a box
+            // with a menu of the program's routes its paste here itself.
+            auto* widget = static_cast<QWidget*>(watched);
+            const bool holder = qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+            if ((holder ? widget : box)->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
             ShowGuardedMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
             event->accept();
             return true;

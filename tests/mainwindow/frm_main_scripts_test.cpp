@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -227,7 +229,7 @@ TEST_F(MainScriptsTest, ALongLineIsCopiedAndSavedAsTheScriptWroteIt) {
 TEST_F(MainScriptsTest, EveryKindOfLineEndAndLengthIsCopiedAndSavedAsShown) {
     const char* ends[]{"\\r\\n", "\\n", "\\r"};  // in the script's source
     const char* written[]{"\r\n", "\n", "\r"};
-    std::string source = "连接输出('1\\n2\\n3\\n4\\n5\\n6\\n7') 输出(string.rep('y', 40000)) 输出('下一行') ";
+    std::string source = "输出('1\\n2\\n3\\n4\\n5\\n6\\n7') 输出(string.rep('y', 40000)) 输出('下一行') ";
     std::string output = "1\n2\n3\n4\n5\n6\n7\r\n" + std::string(40000, 'y') + "\r\n下一行\r\n";
     source += "连接输出('甲\\n乙\\r丙\\r\\n') 输出(string.rep('y', 16385)) ";
     output += "甲\n乙\r丙\r\n" + std::string(16385, 'y') + "\r\n";
@@ -299,9 +301,17 @@ TEST_F(MainScriptsTest, EveryKindOfLineEndAndLengthIsCopiedAndSavedAsShown) {
         }
         RichDocument read;
         ASSERT_TRUE(ReadRtf(saved, read));
+        // (Read back, the file's last paragraph mark ends the last line and
+        // opens no empty one: the empty lines at the end are compared apart.)
         std::string lines;
         for (size_t i = 0; i < read.lines.size(); ++i) lines += (i ? "\n" : "") + read.lines[i].text();
-        EXPECT_TRUE(lines == shown) << lines.size() << " " << shown.size();
+        const auto trimmed = [](std::string text) {
+            while (!text.empty() && text.back() == '\n') text.pop_back();
+            return text;
+        };
+        EXPECT_TRUE(trimmed(lines) == trimmed(shown)) << lines.size() << " " << shown.size();
+        EXPECT_GE(read.lines.size(), 2u);
+        EXPECT_EQ(read.lines.back().text(), "");
     }
 }
 
@@ -333,7 +343,8 @@ TEST_F(MainScriptsTest, EditsAtALongLinesBreaksAndTheirUndoKeepTheCopyAsShown) {
         const size_t line = written.find(std::string(40000, 'y'));
         ASSERT_NE(line, std::string::npos);
         const QTextBlock second = f.RedtParser->document()->find(QStringLiteral("3")).block().next().next();
-        ASSERT_EQ(second.text().size(), 40000 - 16384);  // shown in three paragraphs
+        ASSERT_EQ(second.text().size(), 16384);  // shown in three paragraphs
+        ASSERT_EQ(second.next().text().size(), 40000 - 2 * 16384);
         QTextCursor caret(f.RedtParser->document());
         caret.setPosition(second.position() + edit.offset);
         f.RedtParser->setTextCursor(caret);
@@ -373,9 +384,55 @@ TEST_F(MainScriptsTest, StylingCountsTheWrittenCharactersOfALongLine) {
         prompts.fonts.push_back(Prompts::FontChoice{"Noto Serif CJK SC", false, false, 20, 0});
         f.findChild<QAction*>("MenuItem15")->trigger();
         EXPECT_EQ(prompts.fontRequests.size(), n <= 100000 ? 1u : 0u);
-        if (n > 100000) EXPECT_NE(prompts.LastText().find("10 万字"), std::string::npos);
+        if (n > 100000) {
+            EXPECT_NE(prompts.LastText().find("10 万字"), std::string::npos);
+        }
         prompts.fonts.clear();
     }
+}
+
+// Pictures of the pane after a script that ends its lines with a lone LF
+// before a long line, of what its copy holds (each line, a long one by its
+// length), and of the word that refuses the copy in the remark box; they go
+// into the build folder for a look.
+TEST_F(MainScriptsTest, ScreenshotsOfThePaneAndItsCopyAfterALoneLineFeed) {
+    WriteScripts({{"换行", "输出('1\\n2\\n3\\n4\\n5\\n6\\n7') 输出(string.rep('y', 40000)) 输出('下一行')"}});
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    CastChart();
+    f.PageControl->setCurrentWidget(f.TabScript);
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    QApplication::processEvents();
+    const std::string folder = std::string(QORVEL_BUILD_DIR) + "/";
+    EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(folder + "script_pane_lone_lf.png")));
+
+    const QStringList lines = QString::fromStdString(CopyAll()).split(QLatin1Char('\n'));
+    QString listing;
+    for (int i = 0; i < lines.size(); ++i)
+        listing +=
+            QStringLiteral("第 %1 行：").arg(i + 1) +
+            (lines[i].size() > 60 ? QStringLiteral("%1 个 %2").arg(lines[i].size()).arg(lines[i][0]) : lines[i]) +
+            QLatin1Char('\n');
+    QPlainTextEdit copy(listing);
+    copy.setWindowTitle(QStringLiteral("复制所得"));
+    copy.resize(420, 300);
+    copy.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(copy.grab().toImage().save(QString::fromStdString(folder + "script_pane_lone_lf_copy.png")));
+    EXPECT_EQ(lines.size(), 12);  // the header, seven short lines, the long one, 下一行 and two empty
+
+    f.RedtPingYu->setFocus();
+    QTest::keyClick(f.RedtPingYu, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(prompts.calls[0].caption),
+                    QString::fromStdString(prompts.LastText()), QMessageBox::Ok, &f);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(box.grab().toImage().save(QString::fromStdString(folder + "remark_paste_refused.png")));
 }
 
 // At every font step the output pane gets the room of the page it gets at

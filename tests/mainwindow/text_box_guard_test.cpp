@@ -103,6 +103,8 @@ TEST_F(TextBoxGuardTest, AThreeMegabyteLineIsRefusedByTheRemarkBoxAtOnce) {
         // milliseconds (the program's paste held the window for minutes).
         EXPECT_LT(pasteStall, 2000);
         EXPECT_LT(dropStall, 2000);
+        RecordProperty("longest_stall_ms_" + std::to_string(text.size()),
+                       std::to_string(pasteStall) + " " + std::to_string(dropStall));
     }
     // What fits goes in, by the keys and by a drop.
     prompts.clear();

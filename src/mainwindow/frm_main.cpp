@@ -36,6 +36,7 @@
 #include "mainwindow/qt_rich_text.h"
 #include "mainwindow/remark_edit.h"
 #include "mainwindow/screen_fit.h"
+#include "mainwindow/text_box_guard.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -53,6 +54,8 @@ TFrmMain* FrmMain = nullptr;
 
 TFrmMain::TFrmMain(Prompts& prompts, const qorvel::Clock* clock, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), clock_(clock ? clock : &qorvel::DefaultClock()) {
+    // Every text box of every window, from the first on.
+    textBoxGuard_ = std::make_unique<qorvel::TextBoxGuard>(prompts_);
     setObjectName("FrmMain");
     setWindowTitle(QString::fromUtf8(kProgramTitle));
     QFont FormFont(QStringLiteral("Noto Sans CJK SC"));

@@ -63,6 +63,7 @@ class Prompts;
 class Random;
 class ScriptHost;
 class QtRichText;
+class TextBoxGuard;
 class TFrmYunShi;
 class TFrmYaYun;
 class TFrmTxtHelp;
@@ -839,6 +840,7 @@ private:
     std::unique_ptr<qorvel::QtRichText> redtSink_;
     std::unique_ptr<qorvel::QtRichText> redtParserSink_;
     std::unique_ptr<qorvel::QtRichText> remarkSink_;
+    std::unique_ptr<qorvel::TextBoxGuard> textBoxGuard_;  // what a paste or drop may put into a text box
     std::unique_ptr<qorvel::ScriptHost> scriptHost_;
     bool scriptRunning_ = false;
     bool closeAfterScripts_ = false;  // the window was closed during a script run

@@ -22,6 +22,7 @@
 #include "mainwindow/pdf_text_map.h"
 #include "mainwindow/plain_copy_edit.h"
 #include "mainwindow/qt_rich_text.h"
+#include "mainwindow/text_box_guard.h"
 #include "platform/file_name.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_reader.h"
@@ -111,7 +112,7 @@ void TFrmMain::BuildEditMenus() {
         connect(AddItem(menu, "粘帖", names[2]), &QAction::triggered, this, [this, pane] {
             if (!desktop_.clipboard) return;
             const std::string text = desktop_.clipboard->Text();
-            if (!text.empty()) pane->textCursor().insertText(qs(text));
+            if (!text.empty()) textBoxGuard_->Paste(pane, qs(text));
         });
         connect(AddItem(menu, "剪切", names[3]), &QAction::triggered, this, [this, pane] {
             QTextCursor c = pane->textCursor();
@@ -192,7 +193,9 @@ void TFrmMain::BuildEditMenus() {
 void TFrmMain::SetSelectionStyle(QTextEdit* pane) {
     QTextCursor c = pane->textCursor();
     if (!c.hasSelection()) return;
-    if (c.selectionEnd() - c.selectionStart() > kStyleMaxChars) {
+    // What the selection holds as written: the breaks kept for showing a long
+    // line cost no layout and are not counted.
+    if (WrittenLength(c) > kStyleMaxChars) {
         prompts_.Message(kStyleTooLong, kStyleCaption, Prompts::Icon::Information);
         return;
     }
@@ -245,7 +248,7 @@ void TFrmMain::SavePaneAs(QTextEdit* pane) {
         ok = SaveTextViaWord(path, &error);
     } else if (rtf) {
         QtRichText& sink = pane == Redt ? *redtSink_ : pane == RedtParser ? *redtParserSink_ : *remarkSink_;
-        ok = WriteFileAtomic(path, WriteRtf(WrittenLines(*pane->document(), sink.Document())), &error);
+        ok = WriteFileAtomic(path, WriteRtf(WrittenLines(sink.Document())), &error);
     } else {
         ok = WriteGbkTextFile(path, PaneLines(*pane), &error);
     }

@@ -102,11 +102,10 @@ size_t CharStart(std::string_view s, size_t i) {
     return i;
 }
 
-// Splits the document's long lines; gives the numbers of the paragraphs that
-// continue the one before.
-std::vector<int> SplitLongLines(RichDocument& doc) {
+// Splits the document's long lines: each part after a line's first is marked
+// as continuing the line before it.
+void SplitLongLines(RichDocument& doc) {
     std::vector<RichLine> lines;
-    std::vector<int> continued;
     lines.reserve(doc.lines.size());
     for (RichLine& line : doc.lines) {
         size_t bytes = 0;
@@ -116,8 +115,13 @@ std::vector<int> SplitLongLines(RichDocument& doc) {
             continue;
         }
         const size_t first = lines.size();
-        RichLine part;
-        part.firstIndent = line.firstIndent;
+        const auto newPart = [&] {
+            RichLine part;
+            part.firstIndent = line.firstIndent;
+            part.continues = lines.size() > first || line.continues;
+            return part;
+        };
+        RichLine part = newPart();
         size_t room = kPaneLineBytes;
         for (TextRun& run : line.runs) {
             std::string_view text = run.text;
@@ -130,21 +134,15 @@ std::vector<int> SplitLongLines(RichDocument& doc) {
                     room -= std::min(room, n);
                 }
                 if (!text.empty() || room == 0) {
-                    if (lines.size() > first) continued.push_back(static_cast<int>(lines.size()));
                     lines.push_back(std::move(part));
-                    part = RichLine{};
-                    part.firstIndent = line.firstIndent;
+                    part = newPart();
                     room = kPaneLineBytes;
                 }
             }
         }
-        if (!part.runs.empty()) {
-            if (lines.size() > first) continued.push_back(static_cast<int>(lines.size()));
-            lines.push_back(std::move(part));
-        }
+        if (!part.runs.empty()) lines.push_back(std::move(part));
     }
     doc.lines = std::move(lines);
-    return continued;
 }
 
 // The pane's text (GBK) in the run's format, header lines in red. A long
@@ -156,12 +154,11 @@ void FillScriptPane(QtRichText& sink, const QTextEdit& pane, std::string_view gb
     base.color = clBlack;
     base.bold = base.italic = base.underline = false;
     RichDocument document = ScriptOutputDocument(GbkToUtf8InSteps(gbk, between), base);
-    const std::vector<int> continued = SplitLongLines(document);
+    // A line split for showing is copied and saved whole.
+    SplitLongLines(document);
     sink.Clear();
     sink.SetDefaultFormat(base);
     sink.SetDocumentInSteps(document, between);
-    // A line split for showing is copied and saved whole.
-    for (const int n : continued) MarkContinued(pane.document()->findBlockByNumber(n));
     sink.SetSelStart(0);
     sink.SetSelLength(0);
 }

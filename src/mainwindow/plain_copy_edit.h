@@ -4,13 +4,13 @@
 // its size.
 //
 // A line longer than an edit can lay out at once may be shown as several
-// paragraphs, those after the first marked as continuing it: copying, cutting,
-// dragging and saving give the line whole, as it was written.
+// paragraphs, those after the first marked as continuing it
+// (QtRichText::kContinuesProperty): copying, cutting, dragging and saving
+// give the line whole, as it was written.
 #include <QTextEdit>
 
 #include "platform/rich_text_sink.h"
 
-class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -18,22 +18,26 @@ namespace qorvel {
 
 class PlainCopyEdit : public QTextEdit {
 public:
-    using QTextEdit::QTextEdit;
+    explicit PlainCopyEdit(QWidget* parent = nullptr);
+
+    // What a copy, a cut or a drag of the selection carries (the caller owns it).
+    QMimeData* SelectionData() const;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
 };
-
-// Marks the paragraph as the continuation of the one before it.
-void MarkContinued(QTextBlock block);
 
 // The plain text of the cursor's selection, and of a whole document, with no
 // line break before a continuing paragraph.
 QString WrittenText(const QTextCursor& selection);
 QString WrittenText(const QTextDocument& document);
 
-// The document's lines as a pane gives them (one for each paragraph), with
-// every continuing paragraph joined to the line before it.
-RichDocument WrittenLines(const QTextDocument& document, RichDocument shown);
+// The number of characters of the cursor's selection as written: the breaks
+// before continuing paragraphs are not counted.
+int WrittenLength(const QTextCursor& selection);
+
+// The lines of a pane's document (QtRichText::Document) as they were
+// written: every continuing line joined to the line before it.
+RichDocument WrittenLines(RichDocument shown);
 
 }  // namespace qorvel

@@ -68,18 +68,20 @@ void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc, const std:
         }
         for (const TextRun& run : line.runs) sinceStep += run.text.size() + 1;
         const bool single = line.runs.size() == 1;
-        if (single && joinedFormat != nullptr && line.firstIndent == joinedIndent &&
+        if (single && !line.continues && joinedFormat != nullptr && line.firstIndent == joinedIndent &&
             line.runs.front().format == *joinedFormat) {
             joined += QChar(u'\n');
             joined += qs(line.runs.front().text);
             continue;
         }
         flush();
-        const QTextCharFormat lineFormat = qtFormat(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
+        QTextCharFormat lineFormat = qtFormat(line.runs.empty() ? doc.defaultFormat : line.runs.front().format);
         if (first) {
             c.setBlockFormat(IndentFormat(line.firstIndent));
             c.setBlockCharFormat(lineFormat);
         } else {
+            // The format of a block's break before it is the block's own character format.
+            if (line.continues) lineFormat.setProperty(kContinuesProperty, true);
             c.insertBlock(IndentFormat(line.firstIndent), lineFormat);
         }
         first = false;
@@ -93,6 +95,10 @@ void QtRichText::InsertLines(QTextCursor& c, const RichDocument& doc, const std:
     }
     flush();
     c.endEditBlock();
+}
+
+bool QtRichText::Continues(const QTextBlock& block) {
+    return block.isValid() && block.position() > 0 && block.charFormat().boolProperty(kContinuesProperty);
 }
 
 QtRichText::QtRichText(QTextEdit* edit) : edit_(edit) {
@@ -332,6 +338,7 @@ RichDocument QtRichText::Document() const {
         }
         if (line.runs.empty()) line.runs.push_back(TextRun{std::string(), FromQt(b.charFormat(), default_.size)});
         NormalizeLine(line);
+        line.continues = !doc.lines.empty() && Continues(b);
         doc.lines.push_back(std::move(line));
     }
     return doc;

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include <QPointer>
+#include <QTextFormat>
 
 #include "platform/rich_text_sink.h"
 
+class QTextBlock;
 class QTextEdit;
 class QTextCharFormat;
 class QTextCursor;
@@ -73,6 +75,14 @@ public:
     // window answer); the edit shows the new document once it is whole.
     // Nothing may touch the pane from `between`.
     void SetDocumentInSteps(const RichDocument& document, const std::function<void()>& between);
+
+    // A line that continues the one before it (RichLine::continues) is a
+    // paragraph whose break before it carries this property in its
+    // character format. The mark goes with that break through every edit:
+    // deleting the break takes it away, undoing the delete brings it back,
+    // and a break the user types is a new one, unmarked.
+    static constexpr int kContinuesProperty = QTextFormat::UserProperty + 0x51C0;
+    static bool Continues(const QTextBlock& block);
 
     // The Qt form of a character format, and back. An empty font name leaves
     // the pane's own family.

@@ -73,6 +73,9 @@ struct TextRun {
 struct RichLine {
     std::vector<TextRun> runs;
     int firstIndent = 0;  // pixels
+    // A part of a long written line that a pane shows as a paragraph of its
+    // own: copied and saved joined to the line before it, with no break.
+    bool continues = false;
     std::string text() const {
         std::string s;
         for (const auto& r : runs) s += r.text;

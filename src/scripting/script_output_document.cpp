@@ -31,9 +31,11 @@ RichDocument ScriptOutputDocument(std::string_view utf8, const CharFormat& base)
     CharFormat redFormat = base;
     redFormat.color = clRed;
     const std::vector<bool> red = RedSpans(utf8);
+    // A line ends at "\r\n", at a lone "\r" or at a lone "\n": a script may
+    // write any of them, and a pane shows each as a break.
     size_t start = 0;
     while (start < utf8.size()) {
-        size_t end = utf8.find("\r\n", start);
+        size_t end = utf8.find_first_of("\r\n", start);
         const bool last = end == std::string_view::npos;
         if (last) end = utf8.size();
         RichLine line;
@@ -45,7 +47,8 @@ RichDocument ScriptOutputDocument(std::string_view utf8, const CharFormat& base)
         }
         if (line.runs.empty()) line.runs.push_back({std::string(), base});
         doc.lines.push_back(std::move(line));
-        start = last ? utf8.size() : end + 2;
+        if (last) break;
+        start = end + (utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n' ? 2 : 1);
     }
     return doc;
 }

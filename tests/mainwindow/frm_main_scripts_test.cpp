@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -28,6 +30,7 @@
 #include <QTreeWidget>
 
 #include "frm_main_fixture.h"
+#include "mainwindow/plain_copy_edit.h"
 #include "mainwindow/qt_rich_text.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
@@ -62,6 +65,27 @@ protected:
         prompts.clear();
     }
     std::string Pane() const { return form->RedtParser->toPlainText().toStdString(); }
+    // Ctrl+A and Ctrl+C in the pane: what the clipboard then holds.
+    std::string CopyAll() {
+        QApplication::clipboard()->clear();
+        form->RedtParser->setFocus();
+        QTest::keyClick(form->RedtParser, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->RedtParser, Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text().toStdString();
+    }
+    // The lines of a run's collected text as the pane shows them (each break
+    // of CR LF, lone CR or lone LF as "\n", no break after the last line),
+    // each long line whole.
+    static std::string AsShown(const std::string& collected) {
+        std::string out;
+        for (size_t i = 0; i < collected.size(); ++i) {
+            const char c = collected[i];
+            if (c == '\r' && i + 1 < collected.size() && collected[i + 1] == '\n') continue;
+            out += c == '\r' ? '\n' : c;
+        }
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
     static std::string Header(const std::string& file) {
         return "***----------------------" + file + "------------------***";
     }
@@ -193,6 +217,222 @@ TEST_F(MainScriptsTest, ALongLineIsCopiedAndSavedAsTheScriptWroteIt) {
         EXPECT_TRUE(read.lines[4].text() == ys);
         EXPECT_EQ(read.lines[5].text(), "完");
     }
+}
+
+// Whatever line ends a script writes (CR LF, a lone LF or CR, in any mix,
+// empty lines among them) and however long its lines (just under, at and just
+// over the length the pane shows as one paragraph, twice it, far over it,
+// a line that ends exactly where a paragraph of it ends): the pane shows each
+// written line as one paragraph, a long one as several, and the keys, the
+// menu's 复制, a drag and 另存为 as text and as RTF give back exactly the
+// lines shown, each long one whole.
+TEST_F(MainScriptsTest, EveryKindOfLineEndAndLengthIsCopiedAndSavedAsShown) {
+    const char* ends[]{"\\r\\n", "\\n", "\\r"};  // in the script's source
+    const char* written[]{"\r\n", "\n", "\r"};
+    std::string source = "输出('1\\n2\\n3\\n4\\n5\\n6\\n7') 输出(string.rep('y', 40000)) 输出('下一行') ";
+    std::string output = "1\n2\n3\n4\n5\n6\n7\r\n" + std::string(40000, 'y') + "\r\n下一行\r\n";
+    source += "连接输出('甲\\n乙\\r丙\\r\\n') 输出(string.rep('y', 16385)) ";
+    output += "甲\n乙\r丙\r\n" + std::string(16385, 'y') + "\r\n";
+    int k = 0;
+    for (const size_t length : {0, 1, 16383, 16384, 16385, 32768, 40000}) {
+        for (int e = 0; e < 3; ++e, ++k) {
+            // Each length with each line end, an empty line after every
+            // third, and a CJK line (three bytes a character) among them.
+            const std::string end = ends[(e + k) % 3];
+            source += "连接输出(string.rep('y', " + std::to_string(length) + ") .. '" + end + "') ";
+            output += std::string(length, 'y') + written[(e + k) % 3];
+            if (k % 3 == 2) {
+                source += "连接输出('" + std::string(ends[k % 3]) + "') ";
+                output += written[k % 3];
+            }
+        }
+        source += "连接输出(string.rep('中', " + std::to_string(length / 3 + 1) + ") .. '\\r') ";
+        for (size_t i = 0; i < length / 3 + 1; ++i) output += "中";
+        output += "\r";
+    }
+    source += "输出('完')";
+    output += "完\r\n";
+    WriteScripts({{"行尾", source}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    const std::string shown = AsShown(Header("行尾.lua") + "\r\n" + output + "\r\n\r\n");
+
+    // The pane: one paragraph for each short line, as many as it takes of at
+    // most 16 KB each for a long one.
+    size_t paragraphs = 0;
+    for (size_t start = 0; start <= shown.size();) {
+        const size_t end = std::min(shown.find('\n', start), shown.size());
+        paragraphs += std::max<size_t>(1, (end - start + 16383) / 16384);
+        start = end + 1;
+    }
+    EXPECT_EQ(static_cast<size_t>(f.RedtParser->document()->blockCount()), paragraphs);
+
+    EXPECT_TRUE(CopyAll() == shown);
+    f.findChild<QAction*>("MenuItem9")->trigger();  // 复制
+    EXPECT_TRUE(desktop.clipboard.text == shown);
+
+    // A drag of a part: a short line, the long line and the line after it.
+    QTextDocument& document = *f.RedtParser->document();
+    QTextCursor part(&document);
+    part.setPosition(document.find(QStringLiteral("7")).selectionStart());
+    part.setPosition(document.find(QStringLiteral("下一行")).selectionEnd(), QTextCursor::KeepAnchor);
+    f.RedtParser->setTextCursor(part);
+    const std::unique_ptr<QMimeData> dragged(dynamic_cast<PlainCopyEdit&>(*f.RedtParser).SelectionData());
+    EXPECT_TRUE(dragged->text().toStdString() == "7\n" + std::string(40000, 'y') + "\n下一行");
+    EXPECT_EQ(dragged->formats(), QStringList{QStringLiteral("text/plain")});
+
+    std::string gbkLines;
+    for (const char c : shown) gbkLines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    gbkLines = Utf8ToGbk(gbkLines + "\r\n");
+    for (const int filter : {1, 0}) {
+        SCOPED_TRACE(filter);
+        prompts.files.push_back(home.path() + "out");
+        prompts.fileFilters.push_back(filter);
+        f.findChild<QAction*>("MenuItem18")->trigger();  // 另存为
+        ASSERT_EQ(prompts.LastText(), "已保存！");
+        std::ifstream in(home.path() + (filter == 1 ? "out.txt" : "out.rtf"), std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (filter == 1) {
+            EXPECT_TRUE(saved == gbkLines);
+            continue;
+        }
+        RichDocument read;
+        ASSERT_TRUE(ReadRtf(saved, read));
+        // (Read back, the file's last paragraph mark ends the last line and
+        // opens no empty one: the empty lines at the end are compared apart.)
+        std::string lines;
+        for (size_t i = 0; i < read.lines.size(); ++i) lines += (i ? "\n" : "") + read.lines[i].text();
+        const auto trimmed = [](std::string text) {
+            while (!text.empty() && text.back() == '\n') text.pop_back();
+            return text;
+        };
+        EXPECT_TRUE(trimmed(lines) == trimmed(shown)) << lines.size() << " " << shown.size();
+        EXPECT_GE(read.lines.size(), 2u);
+        EXPECT_EQ(read.lines.back().text(), "");
+    }
+}
+
+// Enter typed in a long line's paragraph, or the hidden break before one
+// taken away, and then undone (and done again): the copy holds the typed
+// break and nothing else, and after the undo the line is whole again.
+TEST_F(MainScriptsTest, EditsAtALongLinesBreaksAndTheirUndoKeepTheCopyAsShown) {
+    WriteScripts({{"长", "输出('1\\n2\\r3') 输出(string.rep('y', 40000)) 输出('下一行')"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    const struct {
+        const char* name;
+        int offset;  // from the start of the long line's second paragraph
+        Qt::Key key;
+        bool typedBreak;  // the edit adds a break to the written text
+    } edits[] = {
+        {"Enter inside a continuing paragraph", 100, Qt::Key_Return, true},
+        {"Enter at the start of a continuing paragraph", 0, Qt::Key_Return, true},
+        {"Enter at the end of the paragraph before", -1, Qt::Key_Return, true},
+        {"Backspace of the hidden break", 0, Qt::Key_Backspace, false},
+        {"Delete of the hidden break", -1, Qt::Key_Delete, false},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        f.ToolButton1->click();
+        ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+        const std::string written = CopyAll();
+        const size_t line = written.find(std::string(40000, 'y'));
+        ASSERT_NE(line, std::string::npos);
+        const QTextBlock second = f.RedtParser->document()->find(QStringLiteral("3")).block().next().next();
+        ASSERT_EQ(second.text().size(), 16384);  // shown in three paragraphs
+        ASSERT_EQ(second.next().text().size(), 40000 - 2 * 16384);
+        QTextCursor caret(f.RedtParser->document());
+        caret.setPosition(second.position() + edit.offset);
+        f.RedtParser->setTextCursor(caret);
+        QTest::keyClick(f.RedtParser, edit.key);
+        std::string edited = written;
+        if (edit.typedBreak) edited.insert(line + 16384 + std::max(0, edit.offset), "\n");
+        EXPECT_TRUE(CopyAll() == edited);
+        QTest::keyClick(f.RedtParser, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(CopyAll() == written);
+        f.RedtParser->redo();
+        EXPECT_TRUE(CopyAll() == edited);
+        f.RedtParser->undo();
+        EXPECT_TRUE(CopyAll() == written);
+    }
+}
+
+// The bound on styling counts the characters the script wrote: a selection of
+// a long line is refused past 100,000 of them, however many hidden breaks it
+// holds.
+TEST_F(MainScriptsTest, StylingCountsTheWrittenCharactersOfALongLine) {
+    WriteScripts({{"长", "输出('a') 输出(string.rep('y', 120000))"}});
+    TFrmMain& f = start();
+    CastChart();
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    const int start = f.RedtParser->document()->find(QStringLiteral("y")).selectionStart();
+    for (const int n : {16384, 16385, 99995, 100000, 100001}) {
+        SCOPED_TRACE(n);
+        prompts.clear();
+        prompts.fontRequests.clear();
+        QTextCursor part(f.RedtParser->document());
+        part.setPosition(start);
+        part.setPosition(start + n + (n - 1) / 16384, QTextCursor::KeepAnchor);  // n written, with the breaks shown
+        ASSERT_EQ(part.selectedText().count(QLatin1Char('y')), n);
+        f.RedtParser->setTextCursor(part);
+        prompts.fonts.push_back(Prompts::FontChoice{"Noto Serif CJK SC", false, false, 20, 0});
+        f.findChild<QAction*>("MenuItem15")->trigger();
+        EXPECT_EQ(prompts.fontRequests.size(), n <= 100000 ? 1u : 0u);
+        if (n > 100000) {
+            EXPECT_NE(prompts.LastText().find("10 万字"), std::string::npos);
+        }
+        prompts.fonts.clear();
+    }
+}
+
+// Pictures of the pane after a script that ends its lines with a lone LF
+// before a long line, of what its copy holds (each line, a long one by its
+// length), and of the word that refuses the copy in the remark box; they go
+// into the build folder for a look.
+TEST_F(MainScriptsTest, ScreenshotsOfThePaneAndItsCopyAfterALoneLineFeed) {
+    WriteScripts({{"换行", "输出('1\\n2\\n3\\n4\\n5\\n6\\n7') 输出(string.rep('y', 40000)) 输出('下一行')"}});
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    CastChart();
+    f.PageControl->setCurrentWidget(f.TabScript);
+    Tick({0});
+    f.ToolButton1->click();
+    ASSERT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    QApplication::processEvents();
+    const std::string folder = std::string(QORVEL_BUILD_DIR) + "/";
+    EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(folder + "script_pane_lone_lf.png")));
+
+    const QStringList lines = QString::fromStdString(CopyAll()).split(QLatin1Char('\n'));
+    QString listing;
+    for (int i = 0; i < lines.size(); ++i)
+        listing +=
+            QStringLiteral("第 %1 行：").arg(i + 1) +
+            (lines[i].size() > 60 ? QStringLiteral("%1 个 %2").arg(lines[i].size()).arg(lines[i][0]) : lines[i]) +
+            QLatin1Char('\n');
+    QPlainTextEdit copy(listing);
+    copy.setWindowTitle(QStringLiteral("复制所得"));
+    copy.resize(420, 300);
+    copy.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(copy.grab().toImage().save(QString::fromStdString(folder + "script_pane_lone_lf_copy.png")));
+    EXPECT_EQ(lines.size(), 12);  // the header, seven short lines, the long one, 下一行 and two empty
+
+    f.RedtPingYu->setFocus();
+    QTest::keyClick(f.RedtPingYu, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(prompts.calls[0].caption),
+                    QString::fromStdString(prompts.LastText()), QMessageBox::Ok, &f);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(box.grab().toImage().save(QString::fromStdString(folder + "remark_paste_refused.png")));
 }
 
 // At every font step the output pane gets the room of the page it gets at

@@ -27,5 +27,31 @@ TEST(ScriptOutputDocument, HeadersAreRedUpToTheirClosingMark) {
     EXPECT_EQ(doc.lines[0].runs[0].format, base);
 }
 
+// A script may end its lines with CR LF, a lone LF or a lone CR, in any mix:
+// each is one break, as a pane shows it, and no line keeps a line end.
+TEST(ScriptOutputDocument, EveryKindOfLineEndBreaksTheLineOnce) {
+    const struct {
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"1\n2\n3", "1|2|3|"},
+        {"甲\r乙", "甲|乙|"},
+        {"a\r\nb\nc\rd", "a|b|c|d|"},
+        {"a\n\r\nb", "a||b|"},  // LF, then CR LF: an empty line between
+        {"a\r\r\nb", "a||b|"},  // a lone CR, then CR LF
+        {"a\n\rb", "a||b|"},    // LF CR is two breaks
+        {"a\n\n\n", "a|||"},    // the last line end opens no line
+        {"\r", "|"},
+        {"\r\n\r\n", "||"},
+        {"***-\n-***\rx", "[***-]|[-***]|x|"},  // a header span across a break
+    };
+    for (const auto& c : cases) {
+        const RichDocument doc = ScriptOutputDocument(c.text, CharFormat{});
+        EXPECT_EQ(Marked(doc), c.lines) << c.text;
+        for (const RichLine& line : doc.lines)
+            for (const TextRun& run : line.runs) EXPECT_EQ(run.text.find_first_of("\r\n"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace qorvel

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -21,6 +22,7 @@
 #include "mainwindow/frm_edit_class.h"
 #include "mainwindow/frm_export_class.h"
 #include "mainwindow/frm_fen_lei.h"
+#include "mainwindow/qt_prompts.h"
 #include "records/record_base.h"
 
 namespace qorvel {
@@ -534,6 +536,41 @@ TEST_F(CaseStoreStartTest, NoCopyOfADamagedStoreIsCalledAPlainSuccess) {
             0u)
             << prompts.LastText();
         EXPECT_EQ(prompts.calls.back().icon, Prompts::Icon::Warning);
+    }
+
+    // The boxes as the program shows them, for a look.
+    QtPrompts boxes(&f);
+    const struct {
+        const char* file;
+        std::function<void()> show;
+    } shots[] = {
+        {"damaged_store_backup_box.png",
+         [&] {
+             boxes.Message(
+                 "案例数据库文件已经损坏，备份里的db文件是它的原样副本，同样通不过检查，不能直接用来还原。备份"
+                 "（连同全部评语文件）已保存到" +
+                     folder + "目录下。",
+                 "备份案例数据", Prompts::Icon::Warning);
+         }},
+        {"damaged_store_start_backup_box.png",
+         [&] {
+             boxes.Notice("已经把损坏的案例库原样备份为：\n" + DbPath() +
+                          ".damaged\n这份副本同样是损坏的，不能直接用来还原。\n为免损坏扩大，不能再往这个文件里保存案"
+                          "例：请用“整理数据”里的“打扫数据”把能读出的案例移到新的数据库文件。");
+         }},
+    };
+    for (const auto& shot : shots) {
+        bool grabbed = false;
+        QTimer::singleShot(50, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    grabbed = box->grab().toImage().save(QString(QORVEL_BUILD_DIR "/") + QString::fromUtf8(shot.file));
+                    box->accept();
+                    return;
+                }
+        });
+        shot.show();
+        EXPECT_TRUE(grabbed) << shot.file;
     }
 }
 

@@ -466,6 +466,9 @@ TEST_F(ExchangeCommandsTest, WholeStoreCommandsShowThatTheyWork) {
         look.noteShown = f.LblStoreBusy->isVisible();
         look.note = f.LblStoreBusy->text().toStdString();
         look.paints = paints;
+        // The window as it is while the backup works, for a look.
+        if (f.LblStoreBusy->text().startsWith(QStringLiteral("正在备份")) && looks.empty())
+            f.grab().save(QString::fromStdString(ShotPath("whole_store_command_at_work.png")));
         looks.push_back(look);
         return false;
     });

@@ -44,7 +44,9 @@ bool OpenCaseDatabase(Prompts& prompts, bool& lockTold) {
         return true;
     std::string backup, error;
     if (gRecordBase->BackUpDamagedFile(&backup, &error))
-        prompts.Notice("已经把损坏的案例库备份为：\n" + backup + "\n现在可以继续保存案例。");
+        prompts.Notice("已经把损坏的案例库原样备份为：\n" + backup +
+                       "\n这份副本同样是损坏的，不能直接用来还原。\n为免损坏扩大，不能再往这个文件里保存案例："
+                       "请用“整理数据”里的“打扫数据”把能读出的案例移到新的数据库文件。");
     else
         prompts.Notice(error);
     return true;

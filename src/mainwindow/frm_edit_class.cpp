@@ -227,7 +227,14 @@ void TFrmEditClass::CleanName(std::string& name) {
     if (SanitizeCaseName(name, kMaxNameChars)) prompts_.Notice(kCleaned);
 }
 
+bool TFrmEditClass::RefuseWhileReadOnly() {
+    if (db_.MayWrite()) return false;
+    prompts_.Notice(db_.lastError);
+    return true;
+}
+
 void TFrmEditClass::MoveCategoryLine(int step) {
+    if (RefuseWhileReadOnly()) return;
     const QList<QListWidgetItem*> selected = LstClass->selectedItems();
     if (selected.isEmpty()) {
         prompts_.Notice(kNoLineSelected);
@@ -250,6 +257,7 @@ void TFrmEditClass::MoveCategoryLine(int step) {
 }
 
 void TFrmEditClass::Button3Click() {
+    if (RefuseWhileReadOnly()) return;
     std::string name;
     if (!prompts_.Input(kNewCaption, kNewPrompt, name)) return;
     CleanName(name);
@@ -264,6 +272,7 @@ void TFrmEditClass::Button3Click() {
 }
 
 void TFrmEditClass::BtoDeleteClick() {
+    if (RefuseWhileReadOnly()) return;
     std::string name;
     std::vector<int>* ids = nullptr;
     if (!SelectedCategory(name, ids)) {
@@ -298,6 +307,7 @@ void TFrmEditClass::BtoDeleteClick() {
 }
 
 void TFrmEditClass::BtoRenameClick() {
+    if (RefuseWhileReadOnly()) return;
     std::string name;
     std::vector<int>* ids = nullptr;
     if (!SelectedCategory(name, ids)) {
@@ -340,6 +350,7 @@ void TFrmEditClass::BtoRenameClick() {
 }
 
 void TFrmEditClass::BtoMoveClick() {
+    if (RefuseWhileReadOnly()) return;
     std::string name;
     std::vector<int>* ids = nullptr;
     if (!SelectedCategory(name, ids)) {

@@ -52,6 +52,9 @@ public:
     void FormClose();       // stores the list when something changed
 
     void MoveCategoryLine(int step);
+    // A store that may not be written (read-only window, damaged file)
+    // refuses every change before anything is asked: true when refused.
+    bool RefuseWhileReadOnly();
     // The line names in list order.
     std::vector<std::string> LineNames() const;
     // The item height of the list: its font's pixel height times 1.5.

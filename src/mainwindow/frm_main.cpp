@@ -177,7 +177,7 @@ void TFrmMain::BuildPages() {
     RedtPingYu = new qorvel::RemarkEdit;
     RedtPingYu->setObjectName("RedtPingYu");
     RedtPingYu->setMinimumHeight(20);
-    RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
+    RedtPingYu->ShowProgramText(QString::fromUtf8(kRemarkPrompt));
     RedtPingYu->document()->setModified(false);
 
     SplitPages->addWidget(PageControl);

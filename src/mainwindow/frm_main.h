@@ -18,8 +18,10 @@
 #include "drawing/image_canvas.h"
 #include "mainwindow/desktop_services.h"
 #include "mainwindow/frm_liu_shen_sha.h"
+#include "mainwindow/remark_edit.h"
 #include "mainwindow/soft_transfer.h"
 #include "mainwindow/up_down.h"
+#include "platform/rich_text_sink.h"
 #include "records/case_search_criteria.h"
 #include "records/record_data.h"
 #include "search/extended_search.h"
@@ -134,9 +136,9 @@ public:
     QSplitter* SplitMain;   // pages | input panel
     QSplitter* SplitPages;  // pages over the remark box
     QTabWidget* PageControl;
-    QWidget* TabAnalysis;   // "八字分析"
-    QTextEdit* Redt;        // the chart text
-    QTextEdit* RedtPingYu;  // the remark box (rich text, pasted text taken as plain)
+    QWidget* TabAnalysis;            // "八字分析"
+    QTextEdit* Redt;                 // the chart text
+    qorvel::RemarkEdit* RedtPingYu;  // the remark box (rich text, pasted text taken as plain)
 
     QWidget* TabScript;        // "解释程序"
     QSplitter* SplitScript;    // script list | output pane
@@ -266,6 +268,10 @@ public:
     // The comment to store: the remark box's typed lines joined by "\r\n",
     // every single quote removed.
     std::string CleanRemarkText() const;
+    // The remark box as the case's comment: without the program's own text
+    // (the prompt, the note on the number of cases); a box that holds nothing
+    // else gives the prompt, the comment of a case without one.
+    RichDocument RemarkDocument() const;
     // Copies the birth block, the id, the three texts and the extra places.
     static void CopyCaseRecord(TRecordData& target, const TRecordData& source);
     // Puts a birth block into the input panel; the place lists are set as code

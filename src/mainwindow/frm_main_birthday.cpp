@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include "mainwindow/app_services.h"
 #include "mainwindow/birthday_place_lists.h"
+#include "mainwindow/busy_work.h"
 #include "mainwindow/frm_main.h"
 #include "records/birthday_files.h"
 #include "records/record_base.h"
@@ -23,6 +25,7 @@ constexpr const char* kImportFolderCaption = "请选择导入文件夹：";
 constexpr const char* kNoSuchFolder = "不存在的文件夹，无法导入！";
 constexpr const char* kImportCaption = "添加生日文件";
 constexpr const char* kExportFailed = "没有可以导出的案例，或者无法创建导出文件夹，导出失败，请重启软件再次试试！";
+constexpr const char* kExportDamaged = "案例数据库文件已经损坏，只导出了能读出的案例，损坏处的案例可能不在其中。";
 
 }  // namespace
 
@@ -109,7 +112,11 @@ void TFrmMain::N22Click() {
     const std::string path = prompts_.OpenFile(request);
     if (path.empty()) return;
     std::string why, unread;
-    const int count = ImportBirthdayFiles({path}, false, &why, &unread);
+    int count = 0;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在导入生日文件，请稍候……"));
+        count = ImportBirthdayFiles({path}, false, &why, &unread);
+    }
     if (!why.empty()) prompts_.Message(why, kImportCaption, Prompts::Icon::Error);
     FinishBirthdayImport(count, unread);
 }
@@ -127,7 +134,11 @@ void TFrmMain::N25Click() {
     const std::vector<std::string> paths = TextFilesIn(folder);
     if (paths.empty()) return;
     std::string why, unread;
-    const int count = ImportBirthdayFiles(paths, true, &why, &unread);
+    int count = 0;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在导入生日文件，请稍候……"));
+        count = ImportBirthdayFiles(paths, true, &why, &unread);
+    }
     if (!why.empty()) prompts_.Message(why, kImportCaption, Prompts::Icon::Error);
     FinishBirthdayImport(count, unread);
 }
@@ -151,7 +162,11 @@ void TFrmMain::N23Click() {
     if (folder.empty()) return;
     if (folder.back() != '/') folder += '/';
     std::string why;
-    const int count = ExportCategoryTextFiles(*gRecordBase, folder, chosen, all, &why);
+    int count = 0;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在导出生日文件，请稍候……"));
+        count = ExportCategoryTextFiles(*gRecordBase, folder, chosen, all, &why);
+    }
     if (count <= 0) {
         prompts_.Message(why.empty() ? kExportFailed : std::string(kExportFailed) + "\n" + why, "导出生日文件",
                          Prompts::Icon::Error);
@@ -159,7 +174,10 @@ void TFrmMain::N23Click() {
     }
     char text[64];
     std::snprintf(text, sizeof text, " %d 个案例生日文件已经导出到：", count);
-    if (prompts_.Ask(text + folder + "，要打开这个文件夹吗？", "打开文件夹", Prompts::Icon::Information))
+    // A damaged store gives only the cases that could be read.
+    const std::string damage = gRecordBase->IsDamaged() ? std::string(kExportDamaged) + "\n" : std::string();
+    if (prompts_.Ask(damage + text + folder + "，要打开这个文件夹吗？", "打开文件夹",
+                     damage.empty() ? Prompts::Icon::Information : Prompts::Icon::Warning))
         desktop_.launcher->OpenDocument(folder);
 }
 

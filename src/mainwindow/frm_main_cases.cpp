@@ -1,5 +1,6 @@
 // The main window: the current case (new, save, view), the case commands of
 // the tree (delete, rename, move) and the list of unsaved casts.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -166,24 +167,29 @@ bool TFrmMain::OfferTypedRemark() {
 }
 
 void TFrmMain::ShowRemarkPrompt() {
-    RedtPingYu->setPlainText(QString::fromUtf8(kRemarkPrompt));
+    RedtPingYu->ShowProgramText(QString::fromUtf8(kRemarkPrompt));
     RedtPingYu->document()->setModified(false);
 }
 
 // ---- the remark box and its file ----------------------------------------------------------
 
+RichDocument TFrmMain::RemarkDocument() const {
+    RichDocument doc = remarkSink_->Document(&RemarkEdit::IsProgramText);
+    const bool typed =
+        std::any_of(doc.lines.begin(), doc.lines.end(), [](const RichLine& line) { return !line.text().empty(); });
+    if (typed || !RedtPingYu->HoldsProgramText()) return doc;
+    doc.lines = {RichLine{{TextRun{kRemarkPrompt, doc.defaultFormat}}, 0}};
+    return doc;
+}
+
 std::string TFrmMain::CleanRemarkText() const {
     // A paragraph of the document is a typed line, however the box wraps it.
-    const QString plain = RedtPingYu->document()->toPlainText();
     std::string out;
-    const std::string text = plain.toStdString();
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\'') continue;
-        if (c == '\n')
-            out += "\r\n";
-        else
-            out += c;
+    const RichDocument doc = RemarkDocument();
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        for (char c : doc.lines[i].text())
+            if (c != '\'') out += c;
     }
     return out;
 }
@@ -195,7 +201,9 @@ bool TFrmMain::WriteRemarkBox(const std::string& path, std::string* error) {
     CharFormat base = remarkSink_->DefaultFormat();
     base.size = RedtPingYu->font().pointSizeF() > 0 ? RedtPingYu->font().pointSizeF() : base.size;
     remarkSink_->SetDefaultFormat(base);
-    return WriteFileAtomic(path, WriteRtf(remarkSink_->Document()), error);
+    RichDocument doc = RemarkDocument();
+    doc.defaultFormat = base;
+    return WriteFileAtomic(path, WriteRtf(doc), error);
 }
 
 bool TFrmMain::ReadRemarkBox(const std::string& path) {
@@ -393,7 +401,7 @@ void TFrmMain::pop_ming_paiClick() {
     gRemarkPath = gRecordBase->RemarkPathOfCase(currentCase);
     savedCase.remarkFile = currentCase.remarkFile;
     // 11. Its comment.
-    if (!FileExists(gRemarkPath) || !ReadRemarkBox(gRemarkPath)) RedtPingYu->setPlainText(qs(read.remarkText));
+    if (!FileExists(gRemarkPath) || !ReadRemarkBox(gRemarkPath)) RedtPingYu->ShowComment(qs(read.remarkText));
     // 12. Cast.
     if (!gVornEx) return;
     PanInput->BtnPai->setEnabled(false);
@@ -425,6 +433,11 @@ void TFrmMain::pop_ming_deleteClick() {
         return;
     }
     if (!gRecordBase) return;
+    // A store this window may not write refuses before anything is asked.
+    if (!gRecordBase->MayWrite()) {
+        prompts_.Notice(gRecordBase->lastError);
+        return;
+    }
     // 3. Ask.
     const QModelIndex node = Tree->currentIndex();
     const std::string name = NameOfCaption(node.data().toString()).toStdString();
@@ -475,7 +488,7 @@ void TFrmMain::pop_ming_renameClick() {
     }
     TRecordData rec;
     if (!gRecordBase) return;
-    if (!gRecordBase->ReadCase(id, rec)) {
+    if (!gRecordBase->MayWrite() || !gRecordBase->ReadCase(id, rec)) {
         prompts_.Notice(gRecordBase->lastError);
         return;
     }
@@ -537,7 +550,7 @@ void TFrmMain::MoveCaseToCategory(QAction* item) {
     const QString target = item->property(kMoveTarget).toString();
     const int id = CaseIdOfNode(node);
     TRecordData rec;
-    if (!gRecordBase->ReadCase(id, rec)) {
+    if (!gRecordBase->MayWrite() || !gRecordBase->ReadCase(id, rec)) {
         prompts_.Notice(gRecordBase->lastError);
         return;
     }

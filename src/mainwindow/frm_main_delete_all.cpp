@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include "mainwindow/app_services.h"
+#include "mainwindow/busy_work.h"
 #include "mainwindow/frm_main.h"
 #include "platform/random.h"
 #include "records/record_base.h"
@@ -47,7 +49,12 @@ void TFrmMain::N26Click() {
         prompts_.Message(kWrongCode, kDeleteAllCaption, Prompts::Icon::Error);
         return;
     }
-    if (!gRecordBase->DeleteDatabaseFiles()) {
+    bool deleted = false;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在删除全部案例，请稍候……"));
+        deleted = gRecordBase->DeleteDatabaseFiles();
+    }
+    if (!deleted) {
         prompts_.Message(gRecordBase->lastError, kDeleteAllCaption, Prompts::Icon::Error);
         return;
     }

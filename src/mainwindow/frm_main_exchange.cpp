@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
 
 #include "mainwindow/app_services.h"
+#include "mainwindow/busy_work.h"
 #include "mainwindow/frm_export_class.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/qt_rich_text.h"
@@ -36,6 +38,13 @@ constexpr const char* kImportMissing = "不存在这个数据库文件，无法�
 constexpr const char* kTooFewCases = "案例数据过少，无需整理！";
 constexpr const char* kCompactQuestion =
     "只有数据库案例较多，并且经过频繁删除、改名等操作，才需要整理数据。确定要整理吗？";
+constexpr const char* kBackupDamaged =
+    "案例数据库文件已经损坏，备份里的db文件是它的原样副本，同样通不过检查，不能直接用来还原。备份（连同全部评语文件）"
+    "已保存到";
+constexpr const char* kExportDamaged = "案例数据库文件已经损坏，只导出了能读出的案例，损坏处的案例可能不在其中。";
+constexpr const char* kCompactDamaged = "案例数据库文件已经损坏，只整理出了能读出的案例，损坏处的案例可能不在其中。";
+constexpr const char* kRepairQuestion =
+    "案例数据库文件已经损坏。打扫数据会把能读出的案例移到新的数据库文件，损坏的原文件会原样保留一份。确定要整理吗？";
 constexpr int kCompactMinIds = 500;
 
 std::string WithSlash(std::string folder) {
@@ -123,10 +132,17 @@ void TFrmMain::mnuF_exportClick() {
         return;
     }
     // The backup makes the folder itself, whole or not at all.
-    if (gRecordBase->BackupDatabase(target + "/"))
-        prompts_.Notice("成功备份，已保存到" + target + "/" + "目录下");
-    else
+    bool done = false;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在备份案例数据，请稍候……"));
+        done = gRecordBase->BackupDatabase(target + "/");
+    }
+    if (!done)
         prompts_.Message(gRecordBase->lastError, "备份案例数据", Prompts::Icon::Error);
+    else if (gRecordBase->CopiedDamaged())
+        prompts_.Message(kBackupDamaged + target + "/" + "目录下。", "备份案例数据", Prompts::Icon::Warning);
+    else
+        prompts_.Notice("成功备份，已保存到" + target + "/" + "目录下");
 }
 
 void TFrmMain::N19Click() {
@@ -143,7 +159,12 @@ void TFrmMain::N19Click() {
         prompts_.Message(kNoRestoreRemarks, "还原案例数据", Prompts::Icon::Error);
         return;
     }
-    if (!gRecordBase->RestoreDatabase(folder)) {
+    bool restored = false;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在还原案例数据，请稍候……"));
+        restored = gRecordBase->RestoreDatabase(folder);
+    }
+    if (!restored) {
         prompts_.Message(gRecordBase->lastError, "还原案例数据", Prompts::Icon::Error);
         return;
     }
@@ -182,7 +203,11 @@ void TFrmMain::db2Click() {
         return;
     }
     PageControl->setCurrentIndex(0);
-    const int count = gRecordBase->ExportDatabase(path, chosen, all, redtSink_.get());
+    int count = 0;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在导出案例数据，请稍候……"));
+        count = gRecordBase->ExportDatabase(path, chosen, all, redtSink_.get());
+    }
     if (count <= 0) {
         // No case to export, or the reason the export failed (a full disk).
         const std::string& why = gRecordBase->lastError;
@@ -192,7 +217,9 @@ void TFrmMain::db2Click() {
     }
     char text[64];
     std::snprintf(text, sizeof text, " %d 个案例生日文件已经保存到：", count);
-    if (prompts_.Ask(text + path + "，要打开所在文件夹吗？", "打开文件夹", Prompts::Icon::Information))
+    const std::string damage = gRecordBase->CopiedDamaged() ? std::string(kExportDamaged) + "\n" : std::string();
+    if (prompts_.Ask(damage + text + path + "，要打开所在文件夹吗？", "打开文件夹",
+                     damage.empty() ? Prompts::Icon::Information : Prompts::Icon::Warning))
         desktop_.launcher->OpenDocument(folder);
 }
 
@@ -208,7 +235,11 @@ void TFrmMain::db1Click() {
         return;
     }
     PageControl->setCurrentIndex(0);
-    const int count = gRecordBase->ImportDatabase(path, redtSink_.get());
+    int count = 0;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在导入案例数据，请稍候……"));
+        count = gRecordBase->ImportDatabase(path, redtSink_.get());
+    }
     const std::string leftOut = LeftOutText(gRecordBase->LeftOutRows(), "导入");
     if (count <= 0) {
         const std::string why =
@@ -232,14 +263,23 @@ void TFrmMain::N61Click() {
         prompts_.Message(kCompactFailedBecause + gRecordBase->lastError, "整理数据", Prompts::Icon::Error);
         return;
     }
-    if (highest < kCompactMinIds) {
+    // A damaged store is repaired this way whatever its size.
+    const bool damaged = gRecordBase->IsDamaged();
+    if (highest < kCompactMinIds && !damaged) {
         prompts_.Message(kTooFewCases, "整理数据", Prompts::Icon::Information);
         return;
     }
-    if (!prompts_.Ask(kCompactQuestion, "整理数据", Prompts::Icon::Warning, true)) return;
-    const int count = gRecordBase->CompactDatabase(remarkSink_.get());
+    if (!prompts_.Ask(damaged ? kRepairQuestion : kCompactQuestion, "整理数据", Prompts::Icon::Warning, true)) return;
+    int count = 0;
+    {
+        BusyWork work(this, LblStoreBusy, QStringLiteral("正在整理案例数据，请稍候……"));
+        count = gRecordBase->CompactDatabase(remarkSink_.get());
+    }
     // A failure always has its reason; an empty one is a store without cases.
-    if (gRecordBase->lastError.empty())
+    if (gRecordBase->lastError.empty() && gRecordBase->CopiedDamaged())
+        prompts_.Message(" " + std::to_string(count) + " 个案例已经整理出来！" + kCompactDamaged, "整理数据",
+                         Prompts::Icon::Warning);
+    else if (gRecordBase->lastError.empty())
         prompts_.Notice(" " + std::to_string(count) + " 个案例已经整理出来！");
     else
         prompts_.Message(kCompactFailedBecause + gRecordBase->lastError, "整理数据", Prompts::Icon::Error);

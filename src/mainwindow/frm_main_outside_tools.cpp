@@ -133,7 +133,12 @@ void TFrmMain::RunOutsideTool(QAction* sender) {
         prompts_.Notice(kInvalidTool);
         return;
     }
-    externalExchange->JudgeText = JudgeTextOf(RedtPingYu->toPlainText().toStdString());
+    // The case's comment as a save would store it: the program's own text in
+    // the box is no part of it.
+    std::string remark;
+    const RichDocument doc = RemarkDocument();
+    for (size_t i = 0; i < doc.lines.size(); ++i) remark += (i > 0 ? "\n" : "") + doc.lines[i].text();
+    externalExchange->JudgeText = JudgeTextOf(remark);
     if (row != kChartPaperTool) return;
     PalaceChartData block;
     gVornEx->GetPalaceChartData(block);

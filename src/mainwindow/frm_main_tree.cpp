@@ -289,10 +289,8 @@ bool TFrmMain::ShowNewestCases(bool withTotal) {
     if (withTotal && maxId > kNewestCases) {
         char text[512];
         std::snprintf(text, sizeof text, kCaseTotalFormat, maxId);
-        QTextCursor cursor(RedtPingYu->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringLiteral("\n\n") + QString::fromUtf8(text));
-        // Written by the program, not a remark of the user.
+        // Written by the program, not a remark of the user: shown, never saved as one.
+        RedtPingYu->AppendProgramText(QStringLiteral("\n\n") + QString::fromUtf8(text));
         RedtPingYu->document()->setModified(false);
     }
     return true;

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "mainwindow/busy_work.h"
 #include "mainwindow/ui_font.h"
 #include "records/record_base.h"
 #include "windowmodels/prompts.h"
@@ -110,7 +111,12 @@ void TFrmRepeatRecord::BtnFindClick() {
     ChkRecord->clear();
     listedIds_.clear();
     std::string why;
-    if (!LoadAllCases(base_, rows_, &why)) {
+    bool loaded = false;
+    {
+        BusyWork work(this, Label1, QStringLiteral("正在查找重复案例，请稍候……"));
+        loaded = LoadAllCases(base_, rows_, &why);
+    }
+    if (!loaded) {
         prompts_.Message(why, kCaption, Prompts::Icon::Error);
         BtnFind->setEnabled(true);
         return;
@@ -144,7 +150,11 @@ void TFrmRepeatRecord::BitBtn2Click() {
     for (int i = 0; i < ChkRecord->count() && i < static_cast<int>(listedIds_.size()); ++i)
         if (ChkRecord->item(i)->checkState() == Qt::Checked) ids.push_back(listedIds_[i]);
     std::string why;
-    const int count = DeleteCases(base_, ids, &why);
+    int count = 0;
+    {
+        BusyWork work(this, Label1, QStringLiteral("正在删除重复案例，请稍候……"));
+        count = DeleteCases(base_, ids, &why);
+    }
     if (count < 0) {
         prompts_.Message(why, kDeleteCaption, Prompts::Icon::Error);
         return;

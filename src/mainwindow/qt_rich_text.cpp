@@ -344,6 +344,40 @@ RichDocument QtRichText::Document() const {
     return doc;
 }
 
+RichDocument QtRichText::Document(bool (*leaveOut)(const QTextCharFormat&)) const {
+    if (compose_ || !edit_) return Document();
+    RichDocument doc;
+    doc.defaultFormat = default_;
+    if (isEmpty()) return doc;
+    RichLine line;
+    bool started = false;  // a block has begun the line
+    bool anyKept = false;  // the line holds a kept character or line break
+    QTextCharFormat emptyFormat;
+    for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) {
+        if (!started) {
+            line.firstIndent = static_cast<int>(b.blockFormat().textIndent());
+            emptyFormat = b.charFormat();
+            started = true;
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid() || leaveOut(frag.charFormat())) continue;
+            line.runs.push_back(TextRun{utf8(frag.text()), FromQt(frag.charFormat(), default_.size)});
+            anyKept = true;
+        }
+        // The block's separator has the format the next block starts with.
+        const QTextBlock next = b.next();
+        if (next.isValid() && leaveOut(next.charFormat())) continue;
+        if (line.runs.empty()) line.runs.push_back(TextRun{std::string(), FromQt(emptyFormat, default_.size)});
+        NormalizeLine(line);
+        if (next.isValid() || anyKept) doc.lines.push_back(std::move(line));
+        anyKept = next.isValid();
+        line = RichLine();
+        started = false;
+    }
+    return doc;
+}
+
 void QtRichText::SetDocument(const RichDocument& document) {
     if (compose_) return compose_->SetDocument(document);
     if (!edit_) return;

@@ -69,6 +69,9 @@ public:
     int SelLength() const override;
 
     RichDocument Document() const override;
+    // The document without the characters whose format `leaveOut` names: a
+    // line break left out joins the lines on either side of it.
+    RichDocument Document(bool (*leaveOut)(const QTextCharFormat&)) const;
     void SetDocument(const RichDocument& document) override;
     // SetDocument for a long text: the lines go into the new document a few
     // thousand at a time, and `between` runs after each batch (to let the

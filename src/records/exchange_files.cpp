@@ -167,12 +167,11 @@ SnapshotResult SnapshotDatabaseFile(const std::string& from, const std::string& 
     const int finished = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) return failed(copy, rc);
     if (finished != SQLITE_OK) return failed(copy, finished);
-    if (!ChecksWhole(copy) && ChecksWhole(source)) {
-        copy.close();
-        RemoveDatabaseFile(to);
-        return SnapshotResult::kUnchecked;
-    }
-    return SnapshotResult::kCopied;
+    if (ChecksWhole(copy)) return SnapshotResult::kCopied;
+    if (!ChecksWhole(source)) return SnapshotResult::kCopiedDamaged;
+    copy.close();
+    RemoveDatabaseFile(to);
+    return SnapshotResult::kUnchecked;
 }
 
 bool SyncFileSystem(const std::string& folder) {

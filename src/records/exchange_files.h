@@ -39,13 +39,14 @@ bool CopyFileUnsynced(const std::string& from, const std::string& to, int* error
 // Copies a database file through SQLite's online backup, under a read lock of
 // the source held from the first page to the last: the copy is the committed
 // data of one moment, never a file another program is in the middle of
-// changing. The copy is then checked (integrity_check); a copy that fails it
-// counts only when the source, read under the same lock, fails it too (its
-// own damage, copied as it is). kBusy: another program holds the source for
-// writing and the read lock could not be had within SQLite's wait; kFailed:
-// SQLite's result in *code with its text in *detail. A copy that does not
-// count is removed.
-enum class SnapshotResult { kCopied, kBusy, kUnchecked, kFailed };
+// changing. The copy is then checked (integrity_check): a copy that fails it
+// while the source, read under the same lock, passes is removed (kUnchecked);
+// when the source fails it too, the copy is its damage copied as it is and is
+// kept (kCopiedDamaged): it cannot be restored as it stands. kBusy: another
+// program holds the source for writing and the read lock could not be had
+// within SQLite's wait; kFailed: SQLite's result in *code with its text in
+// *detail. A copy that does not count is removed.
+enum class SnapshotResult { kCopied, kCopiedDamaged, kBusy, kUnchecked, kFailed };
 SnapshotResult SnapshotDatabaseFile(const std::string& from, const std::string& to, int* code, std::string* detail);
 
 // Syncs the whole file system that holds the folder (every file written to it

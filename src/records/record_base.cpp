@@ -43,8 +43,10 @@ constexpr const char* kDeleteFailed = "无法删除案例！";
 constexpr const char* kRemarkFileUnwritten = "无法写入评语文件：";
 constexpr const char* kUnavailable = "无法打开案例库，本次运行不能读取或保存案例。";
 constexpr const char* kDamaged =
-    "案例数据库文件已损坏，部分案例可能已经读不出来。为免损坏扩大，在备份这个文件之前不能保存或修改案例。";
-constexpr const char* kWritesRefused = "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。";
+    "案例数据库文件已损坏，部分案例可能已经读不出来。为免损坏扩大，不能再往这个文件里保存或修改案例。";
+constexpr const char* kWritesRefused =
+    "案例数据库文件已损坏，为免损坏扩大，不能再往里保存或修改案例。请用“整理数据”里的“打扫数据”把能读出的案例移到"
+    "新的数据库文件。";
 constexpr const char* kReadOnly = "案例库以只读方式打开，不能保存或修改案例。";
 constexpr const char* kBackupFailed = "无法备份案例数据库文件：";
 constexpr const char* kOtherCopyRunning = "软件的另一个窗口还开着，请先关闭那个窗口，再进行此操作！";
@@ -294,7 +296,10 @@ bool MRecordBase::BackUpDamagedFile(std::string* backupPath, std::string* error)
         return fail(std::string(kBackupFailed) + target + "（" + ec.message() + "）");
     if (!SyncPath(target, false) || !SyncPath(fs::path(target).parent_path().string(), true))
         return fail(std::string(kBackupFailed) + target);
-    writesRefused_ = false;
+    // Writes stay refused: a file whose pages are damaged may spread the
+    // damage over good cases with every write. Compaction moves what can be
+    // read into a new file.
+    damagedBackup_ = target;
     if (backupPath) *backupPath = target;
     return true;
 }
@@ -381,6 +386,7 @@ int MRecordBase::OpenStore(const std::string& path, bool convertOld, bool scratc
     dbPath = path;
     exeDir = qorvel::ProgramFolder();
     readOnly_ = damaged_ = writesRefused_ = false;
+    damagedBackup_.clear();
     std::error_code ec;
     // A start that tried before keeps what it finished then to tell.
     if (busy_ == Busy::kNone) recoveryNotice_.clear();

@@ -82,11 +82,15 @@ public:
 
     // The file failed its check at open, or an operation found it damaged.
     bool IsDamaged() const { return damaged_; }
-    // Writes are refused: the file is damaged and not backed up yet.
+    // Writes are refused: the file is damaged. Writing on would risk the
+    // cases still whole; CompactDatabase moves the readable cases into a new
+    // file, which takes the damaged one's place.
     bool WritesRefused() const { return writesRefused_; }
-    // Copies the database file beside itself ("Vorn.db.damaged", then
-    // "Vorn.db.damaged1", ...) and from then on allows writes again.
+    // Copies the damaged database file beside itself, as it is
+    // ("Vorn.db.damaged", then "Vorn.db.damaged1", ...); writes stay refused.
     bool BackUpDamagedFile(std::string* backupPath, std::string* error);
+    // Where the damaged file was copied by this object; empty when it was not.
+    const std::string& DamagedBackup() const { return damagedBackup_; }
 
     // Batch bracket. OpenDb gives SQLite's result (SQLITE_OK when the batch is
     // open); after a failed open every twin fails with the open's message.
@@ -177,7 +181,13 @@ public:
     // lock of its own and the copy is checked before it counts
     // (exchange::SnapshotDatabaseFile); while another program holds the file
     // the backup is refused and leaves no folder.
+    // A store that fails the check is backed up as it is (the copy fails it
+    // too, and cannot be restored as it stands): true with CopiedDamaged set.
     bool BackupDatabase(const std::string& folder);
+    // The last backup, export or compaction copied a damaged store: a backup
+    // holds the damaged file as it is; an export or a compaction holds only
+    // the cases that could be read.
+    bool CopiedDamaged() const { return copiedDamaged_; }
     // Restore from a backup folder. The source is checked first; the old data
     // stays as it was until the new is complete, and a kill at any instant is
     // finished or rolled back by the next OpenDatabase.
@@ -195,6 +205,9 @@ public:
     int ImportDatabase(const std::string& path, RichTextSink* progress);
     // The cases copied into a fresh file with ids 1, 2, 3, ..., which then
     // replaces the database by one rename: the number of cases, 0 on failure.
+    // On a damaged file (writes refused) it is the repair: the damaged file is
+    // first copied beside itself (BackUpDamagedFile) unless it was, and the
+    // cases that can be read make the new file (CopiedDamaged).
     int CompactDatabase(RichTextSink* progress);
 
     // A batch that adds new cases as one command (the birthday-file import):
@@ -383,6 +396,8 @@ private:
     int leftOut_ = 0;                // rows the last restore or import left out
     bool momentRead_ = true;         // the last case read had its birth moment whole in its row
     bool remarkFilesLeft_ = false;   // the last command left comment files to the next start
+    bool copiedDamaged_ = false;     // the last backup, export or compaction copied a damaged store
+    std::string damagedBackup_;      // the copy of the damaged file, once made
     FolderLock lock_;                // the folder lock, while open on the user's database
     Busy busy_ = Busy::kNone;        // why the last TryOpenDatabase left the object closed
     std::string folderLockMissing_;  // why the folder lock could not be had

@@ -82,6 +82,7 @@ private:
 // ---- backup ----
 
 bool MRecordBase::BackupDatabase(const std::string& folder) {
+    copiedDamaged_ = false;
     WholeStoreCommand command(*this);
     if (!command.Held() || !NoJournalLeft()) return false;
     std::string whole = folder;
@@ -111,6 +112,12 @@ bool MRecordBase::BackupDatabase(const std::string& folder) {
     int code = SQLITE_OK;
     switch (exchange::SnapshotDatabaseFile(dbPath, part + "/" + gDbName + ".db", &code, &why)) {
         case exchange::SnapshotResult::kCopied: break;
+        case exchange::SnapshotResult::kCopiedDamaged:
+            // The store itself fails the check: the backup keeps it as it is
+            // (with every comment file), and says so.
+            copiedDamaged_ = true;
+            NoteFailure(SQLITE_CORRUPT);
+            break;
         case exchange::SnapshotResult::kBusy: return fail(LoadStr(text_id::StoreHeldByOtherProgram));
         case exchange::SnapshotResult::kUnchecked: return fail(LoadStr(text_id::BackupCopyUnchecked));
         case exchange::SnapshotResult::kFailed:
@@ -180,6 +187,7 @@ bool MRecordBase::DeleteDatabaseFiles() {
 int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::string>& categories, bool all,
                                 RichTextSink* progress) {
     lastError.clear();
+    copiedDamaged_ = false;
     WholeStoreCommand command(*this);
     if (!command.Held() || !NoJournalLeft()) return 0;
     // The new file is written as "<path>.part" and takes its name when whole.
@@ -229,6 +237,10 @@ int MRecordBase::ExportDatabase(const std::string& path, const std::vector<std::
         if (count > 0) lines.Finish();
     }
     EndJournal();
+    // A damaged store gives only the cases that could be read; the cases it
+    // could not read are no failure of the export.
+    copiedDamaged_ = damaged_;
+    lastError.clear();
     return count;
 }
 
@@ -345,8 +357,19 @@ int MRecordBase::ImportDatabase(const std::string& path, RichTextSink* progress)
 
 int MRecordBase::CompactDatabase(RichTextSink* progress) {
     lastError.clear();
+    copiedDamaged_ = false;
     WholeStoreCommand command(*this);
-    if (!command.Held() || !Writable() || !NoJournalLeft()) return 0;
+    if (!command.Held() || !NoJournalLeft()) return 0;
+    // A damaged file may not be written, but it may be replaced by what can
+    // be read of it, once a copy of it as it is has been kept.
+    if (!(damaged_ && !readOnly_ && Usable()) && !Writable()) return 0;
+    if (damaged_ && damagedBackup_.empty()) {
+        std::string why;
+        if (!BackUpDamagedFile(nullptr, &why)) {
+            lastError = why;
+            return 0;
+        }
+    }
     const std::string folder = FolderOf(dbPath) + "/";
     const std::string backPath = folder + gDbName + "_back.db";
     const std::string bakPath = dbPath + ".bak";
@@ -392,6 +415,10 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
         CloseDb(false);
         target.CloseConnection();
     }
+    // A damaged store gives only the cases that could be read; the cases it
+    // could not read are no failure of the compaction.
+    copiedDamaged_ = damaged_;
+    lastError.clear();
     // The old file stays reachable as Vorn.db.bak until the new one is in place.
     CloseConnection();
     auto reopen = [&] {
@@ -420,6 +447,8 @@ int MRecordBase::CompactDatabase(RichTextSink* progress) {
     exchange::SyncPath(folder, true);
     fs::remove(bakPath, ec);
     EndJournal();
+    // The new file holds only what could be read: it is whole.
+    damaged_ = writesRefused_ = false;
     reopen();
     exchange::ProgressLines(progress, "整理进度：", 1).Finish();
     return count;

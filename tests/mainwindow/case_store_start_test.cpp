@@ -3,8 +3,13 @@
 // and the rest of it works.
 #include <sqlite3.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -14,7 +19,10 @@
 
 #include "common/stopped_command.h"
 #include "frm_main_fixture.h"
+#include "mainwindow/frm_edit_class.h"
+#include "mainwindow/frm_export_class.h"
 #include "mainwindow/frm_fen_lei.h"
+#include "mainwindow/qt_prompts.h"
 #include "records/record_base.h"
 
 namespace qorvel {
@@ -184,6 +192,73 @@ TEST_F(CaseStoreStartTest, AFolderLockThatCannotBeHadIsSaidAtTheStartAndTheWindo
     EXPECT_TRUE(std::filesystem::is_empty(home.path() + "Vorn_f"));
 }
 
+// In a window that only reads (the folder lock cannot be had) every command
+// that would write refuses at once with the reason: no question, no name to
+// type and no folder or file to choose comes first, and nothing changes.
+TEST_F(CaseStoreStartTest, AReadOnlyWindowRefusesEveryWriteBeforeAskingAnything) {
+    MakeDatabase(3);
+    const std::string lock = DbPath() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
+    TFrmMain& f = start();
+    ASSERT_EQ(f.shownCaseCount, 3);
+    auto selectCase = [&] {
+        const QModelIndex node = f.FindCaseNode(2);
+        ASSERT_TRUE(node.isValid());
+        f.Tree->setCurrentIndex(node);
+    };
+    QAction moveTarget(QStringLiteral("同事"));
+    moveTarget.setProperty("qorvelCategory", QStringLiteral("同事"));
+    TFrmEditClass* editor = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"删除命例", [&] { f.pop_ming_delete->trigger(); }},
+        {"修改姓名", [&] { f.pop_ming_rename->trigger(); }},
+        {"移动到", [&] { f.MoveCaseToCategory(&moveTarget); }},
+        {"编辑类别：增加", [&] { editor->Button3Click(); }},
+        {"编辑类别：删除", [&] { editor->BtoDeleteClick(); }},
+        {"编辑类别：改名", [&] { editor->BtoRenameClick(); }},
+        {"编辑类别：移动", [&] { editor->BtoMoveClick(); }},
+        {"编辑类别：上移", [&] { editor->Button2Click(); }},
+        {"备份案例数据", [&] { f.mnuF_export->trigger(); }},
+        {"还原案例数据", [&] { f.N19->trigger(); }},
+        {"删除案例数据", [&] { f.N26->trigger(); }},
+        {"导出db文件", [&] { f.db2->trigger(); }},
+        {"添加db文件", [&] { f.db1->trigger(); }},
+        {"添加生日文件（单个）", [&] { f.N22->trigger(); }},
+        {"添加生日文件（多个）", [&] { f.N25->trigger(); }},
+        {"查找重复", [&] { f.N60->trigger(); }},
+        {"打扫数据", [&] { f.N61->trigger(); }},
+    };
+    TFrmEditClass dialog(prompts, *gRecordBase, &f);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.LstClass->setCurrentRow(0);
+    editor = &dialog;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        selectCase();
+        prompts.clear();
+        prompts.answers = {true, true, true};
+        prompts.inputs = {std::string("新名字")};
+        prompts.folders = {home.path()};
+        prompts.files = {DbPath()};
+        command.run();
+        ASSERT_EQ(prompts.calls.size(), 1u) << prompts.LastText();
+        EXPECT_TRUE(prompts.calls[0].kind == Kind::Notice || prompts.calls[0].kind == Kind::Message);
+        EXPECT_NE(prompts.calls[0].text.find("无法使用案例数据的文件锁"), std::string::npos) << prompts.calls[0].text;
+    }
+    dialog.hide();
+    EXPECT_EQ(RowCount(), 3);
+    MRecordBase db;
+    ASSERT_EQ(db.OpenDatabaseForReading(DbPath()), 0);
+    TRecordData rec;
+    ASSERT_TRUE(db.ReadCase(2, rec));
+    EXPECT_EQ(rec.info.Name, "案例1");
+}
+
 // Another program saves into the store without pause (short write
 // transactions one after the other on a connection of its own). The window
 // never shows an empty tree as if the store were empty: at every look either
@@ -331,19 +406,172 @@ TEST_F(CaseStoreStartTest, DamagedDatabaseIsOfferedForBackupBeforeWrites) {
     CloseWindow();
     services.reset();
 
-    // Accepted at the next start: the copy is made and writes go on.
+    // Accepted at the next start: the copy is made, said to be damaged too,
+    // and writes stay refused: the file is mended by 打扫数据 alone.
     services = std::make_unique<MainServices>();
     prompts.clear();
     prompts.answers.push_back(true);
-    start();
+    TFrmMain& again = start();
     ASSERT_EQ(prompts.calls.size(), 2u);
     EXPECT_EQ(prompts.calls[0].kind, Kind::Ask);
-    EXPECT_EQ(prompts.calls[1].text, "已经把损坏的案例库备份为：\n" + DbPath() + ".damaged\n现在可以继续保存案例。");
+    EXPECT_EQ(prompts.calls[1].text, "已经把损坏的案例库原样备份为：\n" + DbPath() +
+                                         ".damaged\n这份副本同样是损坏的，不能直接用来还原。\n为免损坏扩大，不能再往这"
+                                         "个文件里保存案例：请用“整理数据”里的“打扫数据”把能读出的案例移到新的数据库"
+                                         "文件。");
     EXPECT_TRUE(std::filesystem::exists(DbPath() + ".damaged"));
-    EXPECT_FALSE(gRecordBase->WritesRefused());
+    EXPECT_TRUE(gRecordBase->WritesRefused());
     TRecordData rec;
     rec.info.Name = "新案例";
-    EXPECT_EQ(gRecordBase->InsertCase(rec), 501) << gRecordBase->lastError;
+    EXPECT_EQ(gRecordBase->InsertCase(rec), -1);
+
+    // 打扫数据 on the damaged store, below the usual 500 ids too: the readable
+    // cases go into a new file, and the store takes writes again.
+    prompts.clear();
+    prompts.answers = {true};
+    again.N61->trigger();
+    ASSERT_EQ(prompts.calls.size(), 2u);
+    EXPECT_EQ(
+        prompts.calls[0].text,
+        "案例数据库文件已经损坏。打扫数据会把能读出的案例移到新的数据库文件，损坏的原文件会原样保留一份。确定要整理"
+        "吗？");
+    EXPECT_NE(prompts.calls[1].text.find("个案例已经整理出来！案例数据库文件已经损坏，只整理出了能读出的案例，损坏处"
+                                         "的案例可能不在其中。"),
+              std::string::npos)
+        << prompts.calls[1].text;
+    EXPECT_EQ(prompts.calls[1].icon, Prompts::Icon::Warning);
+    CloseWindow();
+    services.reset();
+    services = std::make_unique<MainServices>();
+    prompts.clear();
+    start();
+    EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();
+    EXPECT_FALSE(gRecordBase->IsDamaged());
+    const int highest = gRecordBase->GetMaxId();
+    EXPECT_GT(highest, 250);
+    EXPECT_LT(highest, 500);
+    EXPECT_EQ(gRecordBase->InsertCase(rec), highest + 1) << gRecordBase->lastError;
+}
+
+// A store that fails its check (40 bytes overwritten at its middle page):
+// no copy of it is ever called a plain success. The menu's backup keeps it
+// with every comment file and says that the store is damaged and that the
+// copy cannot be restored as it stands (nor can it); the db export and the
+// birthday export say that only the readable cases are in them.
+TEST_F(CaseStoreStartTest, NoCopyOfADamagedStoreIsCalledAPlainSuccess) {
+    MakeDatabase(3000);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "pragma page_count", -1, &st, nullptr);
+        sqlite3_step(st);
+        const int pages = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::fstream file(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * 4096);
+        file.write(std::string(40, 'x').data(), 40);
+    }
+    std::filesystem::create_directories(home.path() + "Vorn_f");
+    std::ofstream(home.path() + "Vorn_f/案例1.rtf") << "{\\rtf1 评语}";
+    prompts.answers = {false};  // not backed up at the start
+    TFrmMain& f = start();
+    ASSERT_TRUE(gRecordBase->IsDamaged());
+    auto saidSuccess = [&] {
+        for (const auto& call : prompts.calls)
+            if (call.text.find("成功") != std::string::npos) return true;
+        return false;
+    };
+
+    TempDir out;
+    prompts.clear();
+    prompts.folders = {out.path()};
+    f.mnuF_export->trigger();
+    const std::string folder = out.path() + "Vorn_备份_2024年3月9日14时25分0秒/";
+    ASSERT_EQ(prompts.calls.size(), 2u);  // the folder, then the message
+    EXPECT_EQ(prompts.calls[1].kind, Kind::Message);
+    EXPECT_EQ(prompts.calls[1].icon, Prompts::Icon::Warning);
+    EXPECT_EQ(
+        prompts.calls[1].text,
+        "案例数据库文件已经损坏，备份里的db文件是它的原样副本，同样通不过检查，不能直接用来还原。备份（连同全部评语"
+        "文件）已保存到" +
+            folder + "目录下。");
+    EXPECT_FALSE(saidSuccess());
+    EXPECT_TRUE(std::filesystem::exists(folder + "Vorn_f/案例1.rtf"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((folder + "Vorn.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "pragma integrity_check(1)", -1, &st, nullptr);
+        const int rc = sqlite3_step(st);
+        const std::string check = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        EXPECT_NE(check, "ok");
+    }
+    prompts.clear();
+    prompts.answers = {true};
+    prompts.folders = {folder};
+    f.N19->trigger();
+    EXPECT_EQ(prompts.LastText(), "要还原的db文件已损坏或无法读取，无法还原！");
+
+    // The exports: the category dialog is answered with 确定.
+    auto exportWith = [&](QAction* command) {
+        QTimer::singleShot(0, [] {
+            if (FrmExportClass) FrmExportClass->BitBtn1->click();
+        });
+        command->trigger();
+        QApplication::processEvents();
+    };
+    for (QAction* command : {f.db2, f.N23}) {
+        SCOPED_TRACE(command->text().toStdString());
+        TempDir exports;
+        prompts.clear();
+        prompts.folders = {exports.path()};
+        prompts.answers = {false};
+        exportWith(command);
+        ASSERT_FALSE(prompts.calls.empty());
+        EXPECT_EQ(
+            prompts.LastText().rfind("案例数据库文件已经损坏，只导出了能读出的案例，损坏处的案例可能不在其中。\n", 0),
+            0u)
+            << prompts.LastText();
+        EXPECT_EQ(prompts.calls.back().icon, Prompts::Icon::Warning);
+    }
+
+    // The boxes as the program shows them, for a look.
+    QtPrompts boxes(&f);
+    const struct {
+        const char* file;
+        std::function<void()> show;
+    } shots[] = {
+        {"damaged_store_backup_box.png",
+         [&] {
+             boxes.Message(
+                 "案例数据库文件已经损坏，备份里的db文件是它的原样副本，同样通不过检查，不能直接用来还原。备份"
+                 "（连同全部评语文件）已保存到" +
+                     folder + "目录下。",
+                 "备份案例数据", Prompts::Icon::Warning);
+         }},
+        {"damaged_store_start_backup_box.png",
+         [&] {
+             boxes.Notice("已经把损坏的案例库原样备份为：\n" + DbPath() +
+                          ".damaged\n这份副本同样是损坏的，不能直接用来还原。\n为免损坏扩大，不能再往这个文件里保存案"
+                          "例：请用“整理数据”里的“打扫数据”把能读出的案例移到新的数据库文件。");
+         }},
+    };
+    for (const auto& shot : shots) {
+        bool grabbed = false;
+        QTimer::singleShot(50, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    grabbed = box->grab().toImage().save(QString(QORVEL_BUILD_DIR "/") + QString::fromUtf8(shot.file));
+                    box->accept();
+                    return;
+                }
+        });
+        shot.show();
+        EXPECT_TRUE(grabbed) << shot.file;
+    }
 }
 
 }  // namespace qorvel

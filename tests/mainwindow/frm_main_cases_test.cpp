@@ -12,9 +12,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -932,6 +935,107 @@ TEST_F(CurrentCaseTest, FiftySavesReadBackUnchanged) {
                   "第" + std::to_string(i) + "条：他说'好'\n第二行\n");
     }
     EXPECT_EQ(f.shownCaseCount, 50);
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// On a store of more than 1,000 cases the start shows, after the prompt, a
+// note on their number. Neither is the user's comment: a case saved new, and
+// then over its row, stores what the user typed, as typed, wherever it went
+// (by keys, Enter, a paste or an input method), in its row and in its comment
+// file; with nothing typed it stores the default comment.
+TEST_F(CurrentCaseTest, TheProgramsTextInTheRemarkBoxIsNeverStored) {
+    std::vector<Person> people(1001, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    const QString prompt = QString::fromUtf8(kRemarkPrompt);
+    const QString note =
+        QStringLiteral("案例总数大致：1001个，可以在树表上按鼠标右键，点击“条件查找”，然后再点“全部案例”！");
+    auto caret = [](RemarkEdit& box, int position) {
+        QTextCursor c = box.textCursor();
+        c.setPosition(position);
+        box.setTextCursor(c);
+    };
+    auto end = [](RemarkEdit& box) { return box.document()->characterCount() - 1; };
+    auto keys = [](RemarkEdit& box, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(&box, &press);
+        }
+    };
+    auto enter = [](RemarkEdit& box) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&box, &press);
+    };
+    auto paste = [](RemarkEdit& box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box.paste();
+    };
+    auto inputMethod = [](RemarkEdit& box, const QString& text) {
+        QInputMethodEvent event(QString(), {});
+        event.setCommitString(text);
+        QApplication::sendEvent(&box, &event);
+    };
+    const QString typed = QStringLiteral("好命");
+    const struct {
+        const char* what;
+        std::function<void(RemarkEdit&)> edit;
+        std::string stored;
+    } edits[] = {
+        {"nothing typed", [](RemarkEdit&) {}, "输入自己的评语："},
+        {"keys after the prompt", [&](RemarkEdit& b) { caret(b, static_cast<int>(prompt.size())), keys(b, typed); },
+         "好命"},
+        {"keys after the note", [&](RemarkEdit& b) { caret(b, end(b)), keys(b, typed); }, "好命"},
+        {"a new line after the note", [&](RemarkEdit& b) { caret(b, end(b)), enter(b), keys(b, typed); }, "\r\n好命"},
+        {"keys before the prompt", [&](RemarkEdit& b) { caret(b, 0), keys(b, typed); }, "好命"},
+        {"a paste after the note", [&](RemarkEdit& b) { caret(b, end(b)), paste(b, typed); }, "好命"},
+        {"an input method after the note", [&](RemarkEdit& b) { caret(b, end(b)), inputMethod(b, typed); }, "好命"},
+        {"keys over everything", [&](RemarkEdit& b) { b.selectAll(), keys(b, typed); }, "好命"},
+        {"keys on both sides",
+         [&](RemarkEdit& b) {
+             caret(b, static_cast<int>(prompt.size())), keys(b, QStringLiteral("甲")), caret(b, end(b)),
+                 keys(b, QStringLiteral("乙"));
+         },
+         "甲乙"},
+    };
+    auto fileText = [&](const std::string& stored) {
+        std::string text;
+        for (const char c : stored)
+            if (c != '\r') text += c;
+        return text + "\n";
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        TFrmMain& f = start();
+        ASSERT_EQ(f.RedtPingYu->toPlainText(), prompt + "\n\n" + note);
+        Cast("张三", "1990", 4, 5, 8, 30);
+        e.edit(*f.RedtPingYu);
+        ASSERT_TRUE(SaveNew());
+        TRecordData rec;
+        ASSERT_TRUE(Row(1002, rec));
+        EXPECT_EQ(rec.remarkText, e.stored);
+        EXPECT_EQ(DocText(RemarkFile(gRemarkPath)), fileText(e.stored));
+
+        // More typed at the end, saved over the row.
+        caret(*f.RedtPingYu, end(*f.RedtPingYu));
+        keys(*f.RedtPingYu, QStringLiteral("！"));
+        prompts.answers = {true};
+        ASSERT_TRUE(f.SaveCurrentCase());
+        const std::string over = (e.stored == "输入自己的评语：" ? std::string() : e.stored) + "！";
+        ASSERT_TRUE(Row(1002, rec));
+        EXPECT_EQ(rec.remarkText, over);
+        EXPECT_EQ(DocText(RemarkFile(gRemarkPath)), fileText(over));
+        // Still shown, unless typed over.
+        EXPECT_EQ(f.RedtPingYu->toPlainText().indexOf(note) != -1, std::string(e.what) != "keys over everything");
+        CloseWindow();
+        services.reset();
+        services = std::make_unique<MainServices>();
+        std::filesystem::remove(DbPath());
+        std::filesystem::remove_all(home.path() + "Vorn_f");
+        std::filesystem::create_directory(home.path() + "Vorn_f");
+        StoreCases(DbPath(), people);
+    }
 }
 
 }  // namespace qorvel

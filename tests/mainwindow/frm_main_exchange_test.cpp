@@ -7,7 +7,10 @@
 #include <functional>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -423,6 +426,119 @@ TEST_F(ExchangeCommandsTest, BirthdayExportWritesFilesAndOffersTheFolder) {
         [&] { f.N23->trigger(); });
     EXPECT_EQ(prompts.LastText(), "没有可以导出的案例，或者无法创建导出文件夹，导出失败，请重启软件再次试试！");
     EXPECT_EQ(Ends(), 0);
+}
+
+}  // namespace qorvel
+
+namespace qorvel {
+
+// Every command on the case data as a whole shows that it is at work while it
+// runs: the busy pointer and a note above the case tree, on a window painted
+// anew after the dialog that chose its folder or file closed. Both are gone
+// when it ends, before its message. The look is taken inside each command,
+// where it writes its journal.
+TEST_F(ExchangeCommandsTest, WholeStoreCommandsShowThatTheyWork) {
+    std::vector<Person> people(500, Person{"甲", {1990, 1, 1, 0, 0}});
+    StoreCases(DbPath(), people);
+    TFrmMain& f = start();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++*count;
+            return false;
+        }
+    } counter(&paints);
+    f.installEventFilter(&counter);
+    struct Look {
+        bool busyPointer = false;
+        bool noteShown = false;
+        std::string note;
+        int paints = 0;
+    };
+    std::vector<Look> looks;
+    exchange::SetFaultHook([&](std::string_view step, int) {
+        if (step != "journal") return false;
+        Look look;
+        const QCursor* cursor = QApplication::overrideCursor();
+        look.busyPointer = cursor && cursor->shape() == Qt::WaitCursor;
+        look.noteShown = f.LblStoreBusy->isVisible();
+        look.note = f.LblStoreBusy->text().toStdString();
+        look.paints = paints;
+        // The window as it is while the backup works, for a look.
+        if (f.LblStoreBusy->text().startsWith(QStringLiteral("正在备份")) && looks.empty())
+            f.grab().save(QString::fromStdString(ShotPath("whole_store_command_at_work.png")));
+        looks.push_back(look);
+        return false;
+    });
+    TempDir backups, exports;
+    const std::string backup = backups.path() + "Vorn_备份_2024年3月9日14时25分0秒/";
+    const std::string exported = exports.path() + "Vorn_2024年3月9日14时25分0秒.db";
+    FixedRandom random({3277, 6554, 9831, 13108});  // digits 1, 2, 3, 4
+    f.deleteCodeRandom = &random;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* note;
+    } commands[] = {
+        {"backup",
+         [&] {
+             prompts.folders = {backups.path()};
+             f.mnuF_export->trigger();
+         },
+         "正在备份案例数据，请稍候……"},
+        {"export",
+         [&] {
+             prompts.folders = {exports.path()};
+             EXPECT_TRUE(WithExportDialog(PressExport, [&] { f.db2->trigger(); }));
+         },
+         "正在导出案例数据，请稍候……"},
+        {"import",
+         [&] {
+             prompts.files = {exported};
+             f.db1->trigger();
+         },
+         "正在导入案例数据，请稍候……"},
+        {"restore",
+         [&] {
+             prompts.answers = {true};
+             prompts.folders = {backup};
+             f.N19->trigger();
+         },
+         "正在还原案例数据，请稍候……"},
+        {"compaction",
+         [&] {
+             prompts.answers = {true};
+             f.N61->trigger();
+         },
+         "正在整理案例数据，请稍候……"},
+        {"delete all",
+         [&] {
+             prompts.answers = {true};
+             prompts.inputs = {std::string("1234")};
+             f.N26->trigger();
+         },
+         "正在删除全部案例，请稍候……"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        looks.clear();
+        prompts.clear();
+        paints = 0;
+        command.run();
+        ASSERT_FALSE(looks.empty()) << prompts.LastText();
+        EXPECT_TRUE(looks[0].busyPointer);
+        EXPECT_TRUE(looks[0].noteShown);
+        EXPECT_EQ(looks[0].note, command.note);
+        EXPECT_GT(looks[0].paints, 0);
+        // Over before the message.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(f.LblStoreBusy->isVisible());
+        EXPECT_FALSE(prompts.calls.empty());
+    }
+    exchange::SetFaultHook({});
+    f.removeEventFilter(&counter);
 }
 
 }  // namespace qorvel

@@ -214,6 +214,10 @@ TEST_F(OutsideToolsTest, AfterACastTheToolGetsTheChartAndStartsOnceInItsFolder) 
     EXPECT_TRUE(form->OutsideToolProcesses().empty());
     EXPECT_EQ(form->externalExchange->JudgeText, "身强财旺宜从商");
     EXPECT_FALSE(fs::exists(Home("external/Pelmarin/info.ini")));
+    // A note of the program's in the box is no part of the comment.
+    form->RedtPingYu->AppendProgramText(QStringLiteral("\n\n案例总数大致：1001个"));
+    Item("Lurenta")->trigger();
+    EXPECT_EQ(form->externalExchange->JudgeText, "身强财旺宜从商");
 
     Item("Pelmarin")->trigger();
     EXPECT_TRUE(prompts.calls.empty()) << prompts.LastText();

@@ -249,7 +249,7 @@ TEST_F(HeldFileTest, DatabaseCopyHoldsCommittedDataOnly) {
         file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
         file.write(std::string(pageSize, '\0').data(), pageSize);
     }
-    EXPECT_EQ(snapshot(), exchange::SnapshotResult::kCopied);
+    EXPECT_EQ(snapshot(), exchange::SnapshotResult::kCopiedDamaged);
     EXPECT_NE(copied("pragma integrity_check"), "ok");
     EXPECT_EQ(copied("pragma page_count"), std::to_string(pages));
 }
@@ -281,8 +281,8 @@ TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {
     MRecordBase base;
     EXPECT_EQ(base.OpenDatabase(dbPath(), true), -1);
     EXPECT_TRUE(StartsWith(base.lastError,
-                           "案例数据库文件已损坏，部分案例可能已经读不出来。为免损坏扩大，在备份这个文件之前"
-                           "不能保存或修改案例。（"))
+                           "案例数据库文件已损坏，部分案例可能已经读不出来。为免损坏扩大，不能再往这个文件里"
+                           "保存或修改案例。（"))
         << base.lastError;
     EXPECT_TRUE(base.IsOpen());
     EXPECT_TRUE(base.IsDamaged());
@@ -290,7 +290,9 @@ TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {
     EXPECT_TRUE(fs::exists(home.path() + "dat/Vorn.dat"));  // not converted into a damaged file
 
     // Writes are refused and leave the file as it was; what can be read still reads.
-    const std::string refused = "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。";
+    const std::string refused =
+        "案例数据库文件已损坏，为免损坏扩大，不能再往里保存或修改案例。请用“整理数据”里的“打扫数据”把能读出的案例移到"
+        "新的数据库文件。";
     TRecordData rec = SampleCase();
     EXPECT_EQ(base.InsertCase(rec), -1);
     EXPECT_EQ(base.lastError, refused);
@@ -310,16 +312,63 @@ TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {
     EXPECT_LT(readable, kCases);
     EXPECT_EQ(FileBytes(dbPath()), damaged);
 
-    // The backup is the damaged file, byte for byte; then writes go on.
+    // The backup is the damaged file, byte for byte; writes stay refused,
+    // for a write into damaged pages may spread the damage.
     std::string backup, error;
     ASSERT_TRUE(base.BackUpDamagedFile(&backup, &error)) << error;
     EXPECT_EQ(backup, dbPath() + ".damaged");
     EXPECT_EQ(FileBytes(backup), damaged);
-    EXPECT_FALSE(base.WritesRefused());
+    EXPECT_TRUE(base.WritesRefused());
     rec = SampleCase("新案例");
-    EXPECT_EQ(base.InsertCase(rec), kCases + 1) << base.lastError;
+    EXPECT_EQ(base.InsertCase(rec), -1);
+    EXPECT_EQ(base.lastError, refused);
     ASSERT_TRUE(base.BackUpDamagedFile(&backup, &error));
     EXPECT_EQ(backup, dbPath() + ".damaged1");
+
+    // Compaction mends it: the readable cases make a new file, which takes
+    // writes again; the damaged file stays as it was copied.
+    EXPECT_EQ(base.CompactDatabase(nullptr), readable) << base.lastError;
+    EXPECT_EQ(base.lastError, "");  // the unreadable cases are said by CopiedDamaged
+    EXPECT_TRUE(base.CopiedDamaged());
+    EXPECT_FALSE(base.IsDamaged());
+    EXPECT_FALSE(base.WritesRefused());
+    EXPECT_EQ(base.InsertCase(rec), readable + 1) << base.lastError;
+    EXPECT_EQ(FileBytes(dbPath() + ".damaged"), damaged);
+    MRecordBase reopened;
+    EXPECT_EQ(reopened.OpenDatabase(dbPath(), false), 0) << reopened.lastError;
+}
+
+// Compaction of a damaged file that was not copied yet keeps a copy of it
+// first, as it is.
+TEST_F(RecordsTest, CompactionOfADamagedFileKeepsItFirst) {
+    {
+        MRecordBase create;
+        ASSERT_EQ(create.OpenDatabase(dbPath(), false), 0);
+        ASSERT_EQ(create.OpenDb(), SQLITE_OK);
+        for (int i = 0; i < 2000; ++i) {
+            TRecordData rec = SampleCase("案例" + std::to_string(i));
+            ASSERT_NE(create.InsertCaseInOpenDb(rec), -1);
+        }
+        ASSERT_TRUE(create.CloseDb());
+    }
+    const int pageSize = std::stoi(value("pragma page_size"));
+    const int pages = std::stoi(value("pragma page_count"));
+    {
+        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
+        file.write(std::string(40, 'x').data(), 40);
+    }
+    const std::string damaged = FileBytes(dbPath());
+    MRecordBase base;
+    EXPECT_EQ(base.OpenDatabase(dbPath(), false), -1);
+    ASSERT_TRUE(base.WritesRefused());
+    const int count = base.CompactDatabase(nullptr);
+    EXPECT_GT(count, 1000) << base.lastError;
+    EXPECT_LT(count, 2000);
+    EXPECT_TRUE(base.CopiedDamaged());
+    EXPECT_EQ(base.DamagedBackup(), dbPath() + ".damaged");
+    EXPECT_EQ(FileBytes(dbPath() + ".damaged"), damaged);
+    EXPECT_FALSE(base.WritesRefused());
 }
 
 TEST_F(RecordsTest, DamageFoundWhileOpenAlsoRefusesWrites) {
@@ -349,7 +398,9 @@ TEST_F(RecordsTest, DamageFoundWhileOpenAlsoRefusesWrites) {
     EXPECT_EQ(failure, "案例数据库文件已损坏。（database disk image is malformed）");
     EXPECT_TRUE(base.WritesRefused());
     EXPECT_EQ(base.InsertCase(rec), -1);
-    EXPECT_EQ(base.lastError, "案例数据库文件已损坏，请先备份它，之后才能保存或修改案例。");
+    EXPECT_EQ(base.lastError,
+              "案例数据库文件已损坏，为免损坏扩大，不能再往里保存或修改案例。请用“整理数据”里的“打扫数据”把能读出的"
+              "案例移到新的数据库文件。");
 }
 
 TEST_F(RecordsTest, FileThatIsNoDatabaseIsLeftAlone) {

@@ -12,7 +12,7 @@ TEST(ColourContrast, KnownRatios) {
     EXPECT_NEAR(ContrastRatio(clRed, clRed), 1.0, 1e-9);
     EXPECT_NEAR(ContrastRatio(clRed, clWhite), 4.00, 0.005);
     EXPECT_NEAR(ContrastRatio(clGreen, clWhite), 5.14, 0.005);
-    EXPECT_NEAR(ContrastRatio(clSilver, clWhite), 1.79, 0.005);
+    EXPECT_NEAR(ContrastRatio(clSilver, clWhite), 1.82, 0.005);
 }
 
 // Every colour comes out readable on a light, a mid and a dark background;
@@ -37,11 +37,11 @@ TEST(ColourContrast, ReadableShadeReachesTheLeastContrastAndKeepsTheHue) {
                          << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << " on " << int(background.r)
                          << "," << int(background.g) << "," << int(background.b));
             EXPECT_GE(ContrastRatio(shade, background), std::min(kReadableContrast, best) - 1e-9);
-            if (ContrastRatio(colour, background) >= kReadableContrast) EXPECT_EQ(shade, colour);
+            EXPECT_TRUE(ContrastRatio(colour, background) < kReadableContrast || shade == colour);
             // The order of the channels stays: yellow stays a dark yellow, not a brown-grey.
-            if (colour.r > colour.g) EXPECT_GE(shade.r, shade.g);
-            if (colour.g > colour.b) EXPECT_GE(shade.g, shade.b);
-            if (colour.r > colour.b) EXPECT_GE(shade.r, shade.b);
+            EXPECT_TRUE(colour.r <= colour.g || shade.r >= shade.g);
+            EXPECT_TRUE(colour.g <= colour.b || shade.g >= shade.b);
+            EXPECT_TRUE(colour.r <= colour.b || shade.r >= shade.b);
         }
     // The darkest shade needed, not black.
     const Rgb yellow = ReadableShade(Rgb{0xFF, 0xC0, 0x00}, clWhite);

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -556,6 +557,34 @@ TEST_F(SkinMenuTest, ScreenshotsInEverySkin) {
 
 namespace qorvel {
 namespace {
+
+// Under every skin the page 图解八字 shows its picture as drawn: the skin's
+// colours reach neither the white under the legends nor their shades of the
+// element colours (which read on white by 4.5 : 1, see the picture's tests).
+TEST_F(SkinMenuTest, TheDiagramPictureIsShownAsDrawnUnderEverySkin) {
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    TypeBirth("1984", 8, 21, 6, 45);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast) << prompts.LastText();
+    f.PageControl->setCurrentWidget(f.ScrVorn);
+    for (const char* name : {"系统默认", "Mx1", "青瓷", "墨夜"}) {
+        SCOPED_TRACE(name);
+        Item(name)->trigger();
+        QApplication::processEvents();
+        const QImage drawn = f.LblVorn->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(drawn.isNull());
+        const QImage shown = f.LblVorn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GE(shown.width(), drawn.width());
+        ASSERT_GE(shown.height(), drawn.height());
+        EXPECT_EQ(shown.copy(0, 0, drawn.width(), drawn.height()), drawn);
+        EXPECT_EQ(shown.pixelColor(drawn.width() / 2, drawn.height() - 3), QColor(Qt::white));
+        const QImage legends = f.ScrVorn->grab().toImage().copy(0, 0, 720, 260);
+        EXPECT_TRUE(legends.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/diagram_skin_" +
+                                                        (std::string(name) == "系统默认" ? "plain" : name) + ".png")));
+    }
+}
 
 // The columns of `image` between rows top..bottom that hold ink: pixels that
 // stand out from the band's most frequent colour, its background.

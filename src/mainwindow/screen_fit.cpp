@@ -250,7 +250,13 @@ void PlaceBeside(QWidget* window, const QWidget* keep, int usableWidth) {
     }
     const WindowGeometry& g = placed.geometry;
     window->resize(g.width, g.height);
-    window->move(g.left, g.top);
+    // A window on screen that is not framed yet has its client area, not its
+    // frame, where it is moved (as in KeepOnScreen).
+    const bool framed = window->geometry().topLeft() != window->pos();
+    const QPoint client = window->testAttribute(Qt::WA_WState_Created) && !framed
+                              ? QPoint(AssumedFrame().left(), AssumedFrame().top())
+                              : QPoint();
+    window->move(QPoint(g.left, g.top) + client);
 }
 
 namespace {

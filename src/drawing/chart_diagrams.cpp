@@ -8,6 +8,7 @@
 #include "chartdata/chart_tables.h"
 #include "drawing/picture_canvas.h"
 #include "pictures/chart_diagram_model.h"
+#include "platform/colour_contrast.h"
 
 namespace qorvel {
 
@@ -33,6 +34,11 @@ constexpr double kPieMargin = 6;
 // Yin bars and even ten gods are outlined dashed 5, 5.
 constexpr std::array<float, 2> kYinDashes{5, 5};
 
+// A text on the white picture in one of its colours: the colour itself where
+// it reads, else the shade of it that does (土's yellow and 金's grey are
+// too light for text).
+TColor OnWhite(TColor colour) { return ColorRefFromRgb(ReadableShade(RgbFromColorRef(colour), clWhite)); }
+
 class DiagramPainter {
 public:
     DiagramPainter(MImagePlus& plus, PictureTarget& target, const ChartDiagramInput& input)
@@ -49,7 +55,7 @@ public:
     void Draw() {
         Background();
         p_.SetFontSize(float(fontSize_));
-        p_.SetTextColor(kRed);
+        p_.SetTextColor(OnWhite(kRed));
         p_.TextOut(3.0f, 3.0f, m_.Header);
         y1_ = 3.0 + p_.TextHeight("国") + 10.0;
         ElementPie();
@@ -88,6 +94,18 @@ private:
         p_.SetFilled(true);
     }
 
+    // A legend line: its text in a readable shade of the slice's colour, over
+    // a bar in the colour itself that marks the slice.
+    void Legend(double x, double y, const std::string& text, TColor colour) {
+        p_.SetTextColor(OnWhite(colour));
+        p_.TextOut(float(x), float(y), text);
+        const double under = y + p_.TextHeight(text);
+        p_.SetPenColor(colour);
+        p_.SetFillColor(colour);
+        p_.Rectangle(float(x), float(under), float(x + p_.TextWidth(text)), float(under + 1));
+        p_.SetPenColor(kBlack);
+    }
+
     // The legend's first line.
     double LegendTop() { return y1_ + p_.TextHeight("字") + 6; }
 
@@ -104,8 +122,7 @@ private:
         double y = LegendTop();
         double start = 0;
         for (size_t e = 0; e < 5; ++e) {
-            p_.SetTextColor(kElementColours[e]);
-            p_.TextOut(3.0f, float(y), m_.Elements[e].Legend);
+            Legend(3.0, y, m_.Elements[e].Legend, kElementColours[e]);
             y += p_.TextHeight(m_.Elements[e].Legend) + 5;
             Slice(cx, cy, start, m_.Elements[e].Sweep, kElementColours[e]);
         }
@@ -153,8 +170,7 @@ private:
         double y = LegendTop();
         double start = 0;
         for (size_t i = 0; i < 2; ++i) {
-            p_.SetTextColor(colours[i]);
-            p_.TextOut(float(legendX), float(y), shares[i].Legend);
+            Legend(legendX, y, shares[i].Legend, colours[i]);
             y += p_.TextHeight(shares[i].Legend) + 2;
             Slice(cx, ch_, start, shares[i].Sweep, colours[i]);
         }
@@ -179,7 +195,8 @@ private:
         double x = 5;
         for (size_t m = 0; m < 10; ++m) {
             const TColor colour = kElementColours[m / 2];
-            p_.SetTextColor(colour);
+            // The bar above, in the element's colour, marks the stem.
+            p_.SetTextColor(OnWhite(colour));
             p_.TextOut(float(x), float(base + 2), kPolarityLabels[m]);
             p_.SetFillColor(colour);
             BarPen(m);

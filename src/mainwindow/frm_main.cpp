@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -27,6 +28,7 @@
 
 #include "chart/external_vorn.h"
 #include "chart/vorn_ex.h"
+#include "drawing/text_metrics.h"
 #include "mainwindow/app_services.h"
 #include "mainwindow/case_tree_model.h"
 #include "mainwindow/case_tree_texts.h"
@@ -49,6 +51,49 @@
 namespace qorvel {
 
 TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+// Keeps every page tab whole: where the tabs at the window's font are wider
+// than the pages (a large font step beside the two-column input panel), their
+// captions take the largest size at which they fit, down to the least
+// readable size, instead of hiding behind scroll buttons.
+class PageTabsFit : public QObject {
+public:
+    explicit PageTabsFit(QTabWidget* pages) : QObject(pages), pages_(pages) {
+        pages->installEventFilter(this);
+        pages->tabBar()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool ours = watched == pages_ && (type == QEvent::Resize || type == QEvent::Show);
+        if (!busy_ && (ours || type == QEvent::FontChange || type == QEvent::StyleChange)) Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit() {
+        busy_ = true;
+        QTabBar* bar = pages_->tabBar();
+        const QFont whole = pages_->font();
+        const double most = whole.pointSizeF();
+        const double least = std::min<double>(most, kLeastTextPoints);
+        const int room = pages_->width() - 2;
+        QFont font = whole;
+        for (double size = most;; size -= 0.5) {
+            font.setPointSizeF(std::max(size, least));
+            if (bar->font() != font) bar->setFont(font);
+            if (size <= least || room <= 0 || bar->sizeHint().width() <= room) break;
+        }
+        busy_ = false;
+    }
+
+    QTabWidget* pages_;
+    bool busy_ = false;
+};
+
+}  // namespace
 
 // ---- construction ---------------------------------------------------------------
 
@@ -173,6 +218,7 @@ void TFrmMain::BuildPages() {
     PageControl->addTab(TabAnalysis, QStringLiteral("八字分析"));
     BuildScriptPage();
     BuildPicturePages();
+    new PageTabsFit(PageControl);
 
     RedtPingYu = new qorvel::RemarkEdit;
     RedtPingYu->setObjectName("RedtPingYu");

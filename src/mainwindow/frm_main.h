@@ -38,6 +38,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -567,6 +568,10 @@ public:
     // ---- scripts (frm_main_scripts.cpp) -------------------------------------------------------
     // The rows of the script list, in slot order.
     void LoadScriptList();
+    // A row at the end of the list: unticked, its name (whole in its tooltip,
+    // where the list elides a long one) and its slot.
+    QTreeWidgetItem* AddScriptRow(const std::string& name, int slot);
+    static void SetScriptRowName(QTreeWidgetItem* row, const std::string& name);
     // Runs every ticked script on a copy of the chart and shows their output.
     void RunCheckedScripts();
     void ToolButton1Click();

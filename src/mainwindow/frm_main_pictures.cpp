@@ -16,8 +16,9 @@ void TFrmMain::TBtoYunShiClick() {
     if (!FrmYunShi) {
         FrmYunShi = new TFrmYunShi(*gVornEx, ShownMonthLink{&flowYear, &flowMonth}, prompts_, desktop_, this);
         // Beside the input panel, which stays in sight and usable for the
-        // next cast; where the free part is narrow the window scrolls inside.
-        qorvel::PlaceBeside(FrmYunShi, PanInputScroll, TFrmYunShi::kUsableWidth);
+        // next cast, wherever the panel goes; where the free part is narrow
+        // the window scrolls inside.
+        qorvel::KeepBeside(FrmYunShi, PanInputScroll, TFrmYunShi::kUsableWidth);
     }
     FrmYunShi->show();
     FrmYunShi->raise();

@@ -94,12 +94,7 @@ void TFrmMain::N16Click() {
         prompts_.Message("无法写入脚本列表！", "新建", Prompts::Icon::Error);
         return;
     }
-    auto* row = new QTreeWidgetItem(ListScript);
-    row->setText(kColumnName, QString::fromStdString(name));
-    row->setText(kColumnSlot, QString::number(slot));
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-    row->setCheckState(kColumnName, Qt::Unchecked);
-    ListScript->setCurrentItem(row);
+    ListScript->setCurrentItem(AddScriptRow(name, slot));
     OpenScriptEditor(path, name);
 }
 
@@ -167,7 +162,7 @@ void TFrmMain::N12Click() {
         return;
     }
     std::filesystem::remove(std::filesystem::path(ScriptPath(oldName)), ec);
-    row->setText(kColumnName, QString::fromStdString(name));
+    SetScriptRowName(row, name);
 }
 
 void TFrmMain::N13Click() {
@@ -221,11 +216,7 @@ void TFrmMain::N15Click() {
             prompts_.Message("无法写入脚本列表！", "导入脚本文件", Prompts::Icon::Error);
             continue;
         }
-        auto* row = new QTreeWidgetItem(ListScript);
-        row->setText(kColumnName, QString::fromStdString(name));
-        row->setText(kColumnSlot, QString::number(slot));
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(kColumnName, Qt::Unchecked);
+        AddScriptRow(name, slot);
     }
 }
 

@@ -204,15 +204,24 @@ FailedRunPane FailedRunText(const std::string& collected, const MScriptRunner& m
 
 // The page's split between the script list and the output pane. When the page
 // first has its width the list takes three tenths of it, more while its
-// columns need it (up to two fifths), and the pane the rest, at every font
-// step (at 1366 pixels the columns need less up to step +10); then
-// the split is the user's to drag. The list is never narrower than its
-// columns within those two fifths, so no name is cut while there is room.
+// columns need it, and the pane the rest; then the split is the user's to
+// drag. At every font step the list keeps within two fifths of the page, where
+// a long name is elided (whole in its tooltip), and is never narrower than its
+// columns within that bound, nor than 开始解释 above it; neither side collapses.
 class ScriptSplitter final : public QSplitter {
 public:
-    explicit ScriptSplitter(QTreeWidget* list) : QSplitter(Qt::Horizontal), list_(list) {
+    ScriptSplitter(QTreeWidget* list, QWidget* run) : QSplitter(Qt::Horizontal), list_(list), run_(run) {
+        setChildrenCollapsible(false);
         connect(list->header(), &QHeaderView::sectionResized, this, [this] { FitList(); });
+        QAbstractItemModel* model = list->model();
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, [this] { FitList(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { FitList(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { FitList(); });
     }
+
+    // The most the list side may take of a page this wide.
+    static int Most(int width) { return width * 2 / 5; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -222,7 +231,12 @@ protected:
     }
     void showEvent(QShowEvent* event) override {
         QSplitter::showEvent(event);
+        FitList();
         Place();
+    }
+    void changeEvent(QEvent* event) override {
+        QSplitter::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitList();
     }
 
 private:
@@ -230,20 +244,38 @@ private:
         if (placed_ || !isVisible() || count() < 2 || width() <= 0) return;
         placed_ = true;
         const int room = std::max(0, width() - handleWidth());
-        const int list = std::clamp(std::max(room * 3 / 10, ColumnsWidth()), 0, room);
+        const int list = std::clamp(std::max(room * 3 / 10, ColumnsWidth()), LeastList(), MostList());
         setSizes({list, room - list});
     }
-    // The list's columns with its frame and scroll bar.
+    // The list's columns at their whole width, with its frame and scroll bar.
     int ColumnsWidth() const {
+        const QHeaderView* header = list_->header();
         const int bar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
-        return list_->header()->length() + 2 * list_->frameWidth() + bar;
+        const QAbstractItemView* view = list_;
+        const int names = std::max(view->sizeHintForColumn(0), header->sectionSizeHint(0));
+        const int numbers = std::max(view->sizeHintForColumn(1), header->sectionSizeHint(1));
+        return names + numbers + 2 * list_->frameWidth() + bar;
     }
+    // 开始解释 whole, and the list beside it.
+    int RunWidth() const {
+        const QWidget* tools = run_->parentWidget();
+        return std::max(run_->sizeHint().width(), tools ? tools->sizeHint().width() : 0);
+    }
+    int MostList() const {
+        const int room = std::max(0, width() - handleWidth());
+        return std::max(Most(width()), std::min(RunWidth(), room / 2));
+    }
+    int LeastList() const { return std::min(std::max(ColumnsWidth(), RunWidth()), MostList()); }
     void FitList() {
-        const int most = width() > 0 ? width() * 2 / 5 : ColumnsWidth();
-        list_->setMinimumWidth(std::min(ColumnsWidth(), most));
+        if (count() < 1 || width() <= 0) return;
+        QWidget* side = widget(0);
+        side->setMaximumWidth(MostList());
+        side->setMinimumWidth(LeastList());
+        list_->setMinimumWidth(0);
     }
 
     QTreeWidget* list_;
+    QWidget* run_;
     bool placed_ = false;
 };
 
@@ -290,14 +322,17 @@ void TFrmMain::BuildScriptPage() {
     ListScript->setRootIsDecorated(false);
     ListScript->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListScript->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Each column as wide as its longest name at the list's font and the
-    // skin's padding; the split gives the list the room its columns need.
-    ListScript->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The slot column as wide as its numbers at the list's font and the
+    // skin's padding, the names the rest: the split gives the list the room
+    // its columns need, within its bound, and a longer name is elided.
+    ListScript->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListScript->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ListScript->header()->setStretchLastSection(false);
+    ListScript->setTextElideMode(Qt::ElideRight);
     ListScript->header()->setMinimumSectionSize(1);
     leftBox->addWidget(ListScript);
     BuildScriptListMenu();
-    SplitScript = new ScriptSplitter(ListScript);
+    SplitScript = new ScriptSplitter(ListScript, ToolButton1);
     SplitScript->setObjectName("SplitScript");
     SplitScript->addWidget(left);
 
@@ -328,12 +363,23 @@ void TFrmMain::LoadScriptList() {
     for (const int n : gScriptManage->Slots()) {
         ScriptItem item;
         if (!gScriptManage->ReadScriptItem(n, item)) continue;
-        auto* row = new QTreeWidgetItem(ListScript);
-        row->setText(kColumnName, QString::fromStdString(item.name));
-        row->setText(kColumnSlot, QString::number(item.index));
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(kColumnName, Qt::Unchecked);
+        AddScriptRow(item.name, item.index);
     }
+}
+
+QTreeWidgetItem* TFrmMain::AddScriptRow(const std::string& name, int slot) {
+    auto* row = new QTreeWidgetItem(ListScript);
+    SetScriptRowName(row, name);
+    row->setText(kColumnSlot, QString::number(slot));
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(kColumnName, Qt::Unchecked);
+    return row;
+}
+
+void TFrmMain::SetScriptRowName(QTreeWidgetItem* row, const std::string& name) {
+    const QString text = QString::fromStdString(name);
+    row->setText(kColumnName, text);
+    row->setToolTip(kColumnName, text);
 }
 
 void TFrmMain::ToolButton1Click() { RunCheckedScripts(); }

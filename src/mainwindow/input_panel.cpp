@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,6 +45,31 @@ bool ParseShownYear(const QString& text, int* shown) {
     *shown = value;
     return true;
 }
+
+// Keeps a row of radio buttons apart by half a glyph of their font: a
+// skin's sheet leaves a caption almost touching the next button's circle, and
+// a fixed number of pixels would shrink against the glyphs at a large font
+// step. Follows the buttons' font and style.
+class RadioRowSpacing : public QObject {
+public:
+    RadioRowSpacing(QBoxLayout* row, QRadioButton* reference) : QObject(reference), row_(row), reference_(reference) {
+        reference->installEventFilter(this);
+        Fit();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish) Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit() {
+        const int spacing = reference_->fontMetrics().horizontalAdvance(QChar(0x56FD)) / 2;
+        if (row_->spacing() != spacing) row_->setSpacing(spacing);
+    }
+    QBoxLayout* row_;
+    QRadioButton* reference_;
+};
 
 }  // namespace
 
@@ -148,6 +174,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     auto* calRow = new QHBoxLayout;
     calRow->addWidget(RdoGong);
     calRow->addWidget(RdoNong);
+    new RadioRowSpacing(calRow, RdoGong);
     calRow->addStretch(1);
     grid->addLayout(calRow, 3, 0, 1, 2);
     grid->addWidget(ChkRun, 4, 0, 1, 2);
@@ -170,6 +197,7 @@ InputPanel::InputPanel(Prompts& prompts, QWidget* parent) : QWidget(parent), pro
     auto* sexRow = new QHBoxLayout;
     sexRow->addWidget(RdoMan);
     sexRow->addWidget(RdoWoman);
+    new RadioRowSpacing(sexRow, RdoMan);
     sexRow->addStretch(1);
     pgrid->addLayout(sexRow, 0, 0, 1, 2);
     pgrid->addWidget(new QLabel(QStringLiteral("姓名")), 1, 0);

@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -239,11 +241,94 @@ void PlaceBeside(QWidget* window, const QWidget* keep, int usableWidth) {
         window->setMinimumSize(QSize(8 * bar, 8 * bar));
     }
     // Over the kept part, the window must not hide it for good: a click on
-    // the other window brings that one forward.
-    if (placed.coversKept) window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    // the other window brings that one forward. Beside it, it stays on top.
+    const bool onTop = !placed.coversKept;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        const bool shown = window->isVisible();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (shown) window->show();  // a change of flags hides the window
+    }
     const WindowGeometry& g = placed.geometry;
     window->resize(g.width, g.height);
-    window->move(g.left, g.top);
+    // A window on screen that is not framed yet has its client area, not its
+    // frame, where it is moved (as in KeepOnScreen).
+    const bool framed = window->geometry().topLeft() != window->pos();
+    const QPoint client = window->testAttribute(Qt::WA_WState_Created) && !framed
+                              ? QPoint(AssumedFrame().left(), AssumedFrame().top())
+                              : QPoint();
+    window->move(QPoint(g.left, g.top) + client);
+}
+
+namespace {
+
+// Places its window beside the kept part anew once the part has moved on the
+// screen: the splitter beside it dragged, its window moved, resized,
+// maximized or restored. A window the user has moved or resized away from
+// the part stays where it is until the part comes under it.
+class BesideFollower : public QObject {
+public:
+    BesideFollower(QWidget* window, QWidget* keep, int usableWidth)
+        : QObject(window), window_(window), keep_(keep), usableWidth_(usableWidth) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(0);  // the events of one drag step come together
+        connect(&timer_, &QTimer::timeout, this, [this] { Follow(); });
+        keep->installEventFilter(this);
+        if (QWidget* top = keep->window(); top != keep) top->installEventFilter(this);
+        Place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::WindowStateChange:
+                if (keep_) timer_.start();
+                break;
+            default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QRect Kept() const { return {keep_->mapToGlobal(QPoint(0, 0)), keep_->size()}; }
+
+    void Place() {
+        PlaceBeside(window_, keep_, usableWidth_);
+        kept_ = keep_ && keep_->isVisible() ? Kept() : QRect();
+        placed_ = window_->geometry();
+    }
+
+    void Follow() {
+        if (!keep_ || !keep_->isVisible() || keep_->window()->isMinimized()) return;
+        const QRect kept = Kept();
+        if (kept == kept_) return;
+        // Left where the user put it, unless the part now lies under it.
+        const bool ownPlace = window_->geometry() == placed_;
+        if (!ownPlace && !FrameRect(window_).intersects(kept)) {
+            kept_ = kept;
+            return;
+        }
+        Place();
+    }
+
+    static QRect FrameRect(const QWidget* window) { return window->geometry().marginsAdded(FrameOf(window)); }
+
+    QWidget* window_;
+    QPointer<QWidget> keep_;
+    int usableWidth_;
+    QTimer timer_;
+    QRect kept_;    // where the part was at the last placing
+    QRect placed_;  // the window's client area as placed then
+};
+
+}  // namespace
+
+void KeepBeside(QWidget* window, QWidget* keep, int usableWidth) {
+    if (window && keep)
+        new BesideFollower(window, keep, usableWidth);
+    else if (window)
+        PlaceBeside(window, keep, usableWidth);
 }
 
 ContentScrollArea::ContentScrollArea(QWidget* contents, QWidget* parent) : QScrollArea(parent) {

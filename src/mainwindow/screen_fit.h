@@ -69,6 +69,13 @@ void CentreOnScreen(QWidget* window);
 // sized, before it is shown.
 void PlaceBeside(QWidget* window, const QWidget* keep, int usableWidth);
 
+// Places the window as PlaceBeside does, and again whenever `keep` moves on
+// the screen (a splitter beside it dragged, its window moved, resized,
+// maximized or restored) while the window lives: the window keeps beside
+// `keep` and never stays on top of it. A window the user has moved or resized
+// elsewhere stays there until `keep` comes under it.
+void KeepBeside(QWidget* window, QWidget* keep, int usableWidth);
+
 // A scroll area that asks for the whole size of its contents, so a window
 // keeps its layout's size while the screen holds it and scrolls its contents
 // when FitToScreen cuts it.

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/forces_fixture.h"
+#include "drawing/image_canvas.h"
 #include "drawing/text_metrics.h"
 #include "drawing_fixture.h"
 #include "pictures/chart_diagram_model.h"
+#include "platform/colour_contrast.h"
 
 namespace qorvel {
 
@@ -71,6 +74,31 @@ std::vector<std::pair<double, double>> Slices(const RecordingTarget& t, double x
     return out;
 }
 
+// A legend line: its text at (x, y) in a shade of the slice's colour that
+// reads on the white picture (the colour itself where it does), and under it
+// a thin bar in the slice's own colour, under the whole text.
+void ExpectLegend(const RecordingTarget& t, const std::string& text, Rgb colour, double x, double y) {
+    SCOPED_TRACE(text);
+    const RecordedCall c = TextCall(t, text);
+    EXPECT_DOUBLE_EQ(c.Coords[0], x);
+    EXPECT_NEAR(c.Coords[1], y, 1e-3);
+    EXPECT_GE(ContrastRatio(c.TextColour, clWhite), kReadableContrast);
+    if (ContrastRatio(colour, clWhite) >= kReadableContrast) {
+        EXPECT_EQ(c.TextColour, colour);
+    } else {
+        EXPECT_LT(ContrastRatio(c.TextColour, clWhite), kReadableContrast + 0.2);  // no darker than it must be
+    }
+    int bars = 0;
+    for (const RecordedCall& r : t.CallsOf("FillRectangle"))
+        if (std::abs(r.Coords[0] - x) < 1e-3 && std::abs(r.Coords[1] - (y + kEm)) < 1e-3) {
+            ++bars;
+            EXPECT_EQ(r.Brush.Colour, colour);
+            EXPECT_GE(r.Coords[2], 2.5 * kEm);  // under the whole text
+            EXPECT_LE(r.Coords[3], 3);          // a thin bar
+        }
+    EXPECT_EQ(bars, 1);
+}
+
 TEST(ChartDiagrams, HeaderOfTheExampleChart) {
     const RecordingTarget t = RecordDiagrams(ExampleChart());
     const RecordedCall header = Texts(t).front();
@@ -79,7 +107,9 @@ TEST(ChartDiagrams, HeaderOfTheExampleChart) {
     EXPECT_EQ(header.Line().substr(0, 8), "DrawText");
     EXPECT_DOUBLE_EQ(header.Coords[0], 3);
     EXPECT_DOUBLE_EQ(header.Coords[1], 3);
-    EXPECT_EQ(header.TextColour, clRed);
+    // Red, as dark as it must be to read on white.
+    EXPECT_EQ(header.TextColour, (Rgb{0xEE, 0x00, 0x00}));
+    EXPECT_GE(ContrastRatio(header.TextColour, clWhite), kReadableContrast);
     EXPECT_NEAR(header.Font.Em, kEm, 1e-4);
     EXPECT_EQ(header.Font.Face, "宋体");
     EXPECT_FALSE(header.Font.Bold);
@@ -125,12 +155,14 @@ TEST(ChartDiagrams, ElementPieLegendsAndSlices) {
                               {"金0.0%", Rgb{0xC0, 0xC0, 0xC0}}};
     double y = kLegendTop;
     for (const Legend& l : legends) {
-        const RecordedCall c = TextCall(t, l.text);
-        EXPECT_DOUBLE_EQ(c.Coords[0], 3) << l.text;
-        EXPECT_NEAR(c.Coords[1], y, 1e-3) << l.text;
-        EXPECT_EQ(c.TextColour, l.colour) << l.text;
+        ExpectLegend(t, l.text, l.colour, 3, y);
         y += kEm + 5;
     }
+    // 土 and 金 keep their hue: a dark yellow and a grey.
+    const Rgb earth = TextCall(t, "土26.5%").TextColour, metal = TextCall(t, "金0.0%").TextColour;
+    EXPECT_GT(earth.r, earth.g);
+    EXPECT_GT(earth.g, earth.b);
+    EXPECT_TRUE(metal.r == metal.g && metal.g == metal.b);
     // No slice for 金; the others from 3 o'clock on, in element order.
     const auto slices = Slices(t, 100 + 20 - 60);
     ASSERT_EQ(slices.size(), 4u);
@@ -209,22 +241,16 @@ TEST(ChartDiagrams, PieCentresAndRadius) {
 
 TEST(ChartDiagrams, HelpDrainAndYinYangPies) {
     const RecordingTarget t = RecordDiagrams(ExampleChart());
-    const RecordedCall help = TextCall(t, "生助25.0%");
-    EXPECT_DOUBLE_EQ(help.Coords[0], 4 * 100 + 6);
-    EXPECT_NEAR(help.Coords[1], kLegendTop, 1e-3);
-    EXPECT_EQ(help.TextColour, (Rgb{0xD2, 0x56, 0xFF}));
-    const RecordedCall drain = TextCall(t, "克泄75.0%");
-    EXPECT_NEAR(drain.Coords[1], kLegendTop + kEm + 2, 1e-3);
-    EXPECT_EQ(drain.TextColour, (Rgb{0x99, 0x00, 0x00}));
+    ExpectLegend(t, "生助25.0%", Rgb{0xD2, 0x56, 0xFF}, 4 * 100 + 6, kLegendTop);
+    ExpectLegend(t, "克泄75.0%", Rgb{0x99, 0x00, 0x00}, 4 * 100 + 6, kLegendTop + kEm + 2);
     const auto helpSlices = Slices(t, 5 * 100 + 35 - 60);
     ASSERT_EQ(helpSlices.size(), 2u);
     EXPECT_NEAR(helpSlices[0].second, 90, 1e-3);
     EXPECT_NEAR(helpSlices[1].first, 90, 1e-3);
     EXPECT_NEAR(helpSlices[1].second, 270, 1e-3);
 
-    EXPECT_EQ(TextCall(t, "阴气75.0%").TextColour, (Rgb{0xB0, 0xB0, 0xB0}));
-    EXPECT_EQ(TextCall(t, "阳气25.0%").TextColour, (Rgb{0x00, 0x00, 0xA0}));
-    EXPECT_DOUBLE_EQ(TextCall(t, "阳气25.0%").Coords[0], 6 * 100 + 6);
+    ExpectLegend(t, "阴气75.0%", Rgb{0xB0, 0xB0, 0xB0}, 6 * 100 + 6, kLegendTop);
+    ExpectLegend(t, "阳气25.0%", Rgb{0x00, 0x00, 0xA0}, 6 * 100 + 6, kLegendTop + kEm + 2);
     // On this 800 pixels wide picture the pie keeps its margin from the right edge.
     EXPECT_EQ(Slices(t, 800 - 6 - 60 - 60).size(), 2u);
 }
@@ -317,8 +343,8 @@ TEST(ChartDiagrams, AllZeroScoresDrawNoSliceOrBar) {
     EXPECT_TRUE(t.CallsOf("FillPie").empty());
     EXPECT_TRUE(t.CallsOf("DrawPie").empty());
     for (const RecordedCall& c : t.CallsOf("FillRectangle")) EXPECT_NE(c.Brush.Style, DrawBrush::Kind::Hatch);
-    // Only the background and the six title boxes are rectangles.
-    EXPECT_EQ(t.CallsOf("DrawRectangle").size(), 7u);
+    // Only the background, the six title boxes and the nine legend bars are rectangles.
+    EXPECT_EQ(t.CallsOf("DrawRectangle").size(), 7u + 9u);
     EXPECT_TRUE(HasText(t, "水0.0%"));
     EXPECT_TRUE(HasText(t, "生助0.0%"));
     EXPECT_TRUE(HasText(t, " 0%"));
@@ -335,6 +361,47 @@ TEST(ChartDiagrams, LeavesTheFacadeWithASolidPenAndTheFillOn) {
     plus.Rectangle(1, 1, 2, 2);
     EXPECT_EQ(target.Lines(), (std::vector<std::string>{"DrawRectangle 1 1 2 2 | pen 000000 1 solid | aa",
                                                         "FillRectangle 1 1 2 2 | solid FFFFFF | aa"}));
+}
+
+// Every text of the picture reads on what lies under it: the titles white on
+// their blue boxes, all else on the white picture, by at least 4.5 : 1 (the
+// stem labels under their bars too).
+TEST(ChartDiagrams, EveryTextReadsOnItsBackground) {
+    const RecordingTarget t = RecordDiagrams(ExampleChart());
+    const std::set<std::string> titles{"五行分配图", "六亲形势图",     "生克分配图",
+                                       "阴阳分配图", "阴阳五行形势图", "十神形势图"};
+    int texts = 0;
+    for (const RecordedCall& c : Texts(t)) {
+        const Rgb under = titles.count(c.Text) ? clBlue : clWhite;
+        EXPECT_GE(ContrastRatio(c.TextColour, under), kReadableContrast) << c.Line();
+        ++texts;
+    }
+    EXPECT_GE(texts, 6 + 9 + 10 + 10 + 10);
+    EXPECT_EQ(TextCall(t, "阴土").TextColour, TextCall(t, "土26.5%").TextColour);
+}
+
+// The painted picture: the darkest ink of each legend, left of its pie, stands
+// out from the white by at least 4.5 : 1 (土 and 金 were yellow and light grey on white).
+TEST(ChartDiagrams, PaintedLegendsReadOnWhite) {
+    ImageCanvas picture(800, 600);
+    MImagePlus plus;
+    {
+        const auto drawing = plus.AttachDC(picture);
+        DrawChartDiagrams(plus, picture, ChartDiagramInput{ExampleChart(), true, true, 12});
+    }
+    const QImage& image = picture.Image;
+    for (int line = 0; line < 5; ++line) {
+        const int top = int(kLegendTop + line * (kEm + 5)) + 1;
+        double best = 1;
+        for (int y = top; y < top + int(kEm) - 2; ++y)
+            for (int x = 3; x < 55; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                best = std::max(best,
+                                ContrastRatio(Rgb{uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())}, clWhite));
+            }
+        EXPECT_GE(best, kReadableContrast) << "legend line " << line;
+    }
+    EXPECT_TRUE(image.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/diagram_legends.png")));
 }
 
 TEST(ChartDiagrams, ModelOfARatedChart) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -22,8 +23,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -546,6 +550,115 @@ TEST_F(SkinMenuTest, ScreenshotsInEverySkin) {
     Item("系统默认")->trigger();
     EXPECT_EQ(f.PanInput->UpYear->up()->arrowType(), Qt::UpArrow);
     EXPECT_TRUE(f.PanInput->UpYear->up()->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace qorvel
+
+namespace qorvel {
+namespace {
+
+// Under every skin the page 图解八字 shows its picture as drawn: the skin's
+// colours reach neither the white under the legends nor their shades of the
+// element colours (which read on white by 4.5 : 1, see the picture's tests).
+TEST_F(SkinMenuTest, TheDiagramPictureIsShownAsDrawnUnderEverySkin) {
+    TFrmMain& f = start();
+    f.showNormal();
+    f.resize(1366, 708);
+    TypeBirth("1984", 8, 21, 6, 45);
+    f.PanInput->BtnPai->click();
+    ASSERT_TRUE(f.chartCast) << prompts.LastText();
+    f.PageControl->setCurrentWidget(f.ScrVorn);
+    for (const char* name : {"系统默认", "Mx1", "青瓷", "墨夜"}) {
+        SCOPED_TRACE(name);
+        Item(name)->trigger();
+        QApplication::processEvents();
+        const QImage drawn = f.LblVorn->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(drawn.isNull());
+        const QImage shown = f.LblVorn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GE(shown.width(), drawn.width());
+        ASSERT_GE(shown.height(), drawn.height());
+        EXPECT_EQ(shown.copy(0, 0, drawn.width(), drawn.height()), drawn);
+        EXPECT_EQ(shown.pixelColor(drawn.width() / 2, drawn.height() - 3), QColor(Qt::white));
+        const QImage legends = f.ScrVorn->grab().toImage().copy(0, 0, 720, 260);
+        EXPECT_TRUE(legends.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/diagram_skin_" +
+                                                        (std::string(name) == "系统默认" ? "plain" : name) + ".png")));
+    }
+}
+
+// The columns of `image` between rows top..bottom that hold ink: pixels that
+// stand out from the band's most frequent colour, its background.
+std::vector<bool> InkColumns(const QImage& image, int top, int bottom) {
+    top = std::max(0, top);
+    bottom = std::min(image.height() - 1, bottom);
+    std::map<QRgb, int> counts;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb back = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) most = n, back = colour;
+    std::vector<bool> ink(image.width(), false);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = top; y <= bottom; ++y) {
+            const QRgb c = image.pixel(x, y);
+            if (std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) + std::abs(qBlue(c) - qBlue(back)) >
+                90)
+                ink[x] = true;
+        }
+    return ink;
+}
+
+// The radio captions of the input panel (男 before the 女 circle, 公历 before
+// the 农历 circle) keep a clear gap from the next button under every skin and
+// at every font step: at least a quarter of a glyph.
+TEST_F(SkinMenuTest, RadioCaptionsKeepTheirSpacingUnderEverySkinAndStep) {
+    for (const int step : {-10, -5, 0, 2, 5, 7, 10}) {
+        CloseWindow();
+        services.reset();
+        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+        services = std::make_unique<MainServices>();
+        TFrmMain& f = start();
+        for (const char* name : {"系统默认", "Mx1", "青瓷", "墨夜"}) {
+            SCOPED_TRACE(std::string(name) + " at step " + std::to_string(step));
+            Item(name)->trigger();
+            QApplication::processEvents();
+            const InputPanel& p = *f.PanInput;
+            for (auto [first, second] : {std::pair{p.RdoMan, p.RdoWoman}, std::pair{p.RdoGong, p.RdoNong}}) {
+                QWidget* row = first->parentWidget();
+                const QImage shot = row->grab().toImage();
+                const QRect a = first->geometry(), b = second->geometry();
+                // The middle rows of the captions (a group's title may reach down to their top).
+                const int reach = first->fontMetrics().ascent() / 3;
+                const std::vector<bool> ink = InkColumns(shot, a.center().y() - reach, a.center().y() + reach);
+                // The run of ink of the next button's circle, and the blank
+                // columns between it and the caption's ink.
+                QStyleOptionButton option;
+                option.initFrom(second);
+                const QRect circle = second->style()
+                                         ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, second)
+                                         .translated(b.topLeft());
+                int start = std::max(0, circle.left() - 2);
+                while (start < circle.right() && !ink[start]) ++start;
+                while (start > 0 && ink[start - 1]) --start;
+                int captionEnd = start - 1;
+                while (captionEnd >= a.left() && !ink[captionEnd]) --captionEnd;
+                // A run that begins before the circle has run into the caption.
+                const int gap = start < circle.left() - 1 ? 0 : start - captionEnd - 1;
+                const int nextStart = start;
+                const int least = std::max(3, first->fontMetrics().horizontalAdvance(QChar(0x56FD)) / 4);
+                EXPECT_GE(gap, least) << first->text().toStdString() << ": ink ends at " << captionEnd << ", "
+                                      << second->text().toStdString() << " begins at " << nextStart;
+                if ((step == 0 || step == 10) && std::string(name) == "墨夜" && first == p.RdoMan) {
+                    EXPECT_TRUE(
+                        shot.scaled(shot.size() * 3)
+                            .save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/sex_radios_dark_step" +
+                                                         std::to_string(step) + ".png")));
+                }
+            }
+        }
+        Item("系统默认")->trigger();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // `mainwindow.WindowFit1366x768`, and without frames as
 // `mainwindow.WindowFit1366x768Unframed`); on another screen it is skipped.
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -29,19 +30,25 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "chart/vorn_ex.h"
 #include "frm_main_fixture.h"
@@ -56,6 +63,7 @@
 #include "mainwindow/frm_yun_shi.h"
 #include "mainwindow/screen_fit.h"
 #include "mainwindow/ui_font.h"
+#include "platform/encoding.h"
 #include "platform/random.h"
 #include "records/record_base.h"
 
@@ -257,6 +265,17 @@ private:
 
 }  // namespace
 
+// Drags the handle before the last part of a splitter by `by` pixels (left
+// when negative), as the mouse does: as far as the parts' least and most sizes allow.
+void DragSplit(QSplitter* splitter, int by) {
+    struct Drag : QSplitter {
+        static void Move(QSplitter* s, int pos, int index) { (s->*(&Drag::moveSplitter))(pos, index); }
+    };
+    const int last = splitter->count() - 1;
+    Drag::Move(splitter, splitter->handle(last)->x() + by, last);
+    QApplication::processEvents();
+}
+
 class WindowFitTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
 protected:
     static bool OnTheScreen() {
@@ -276,6 +295,79 @@ protected:
         f.TBtoYunShiClick();
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
         return f.FrmYunShi;
+    }
+
+    // Moves the input panel every way a user can with the curve window open
+    // (the splitter dragged either way, the main window maximized, restored,
+    // moved to either side and resized) and checks after each that the window
+    // lies on the screen and over none of the panel's fields, so that the
+    // next cast can be typed and started. Screenshots of the screen after the
+    // first drag go to the build folder as `<shot>.png`.
+    void FollowThePanel(TFrmMain& f, const QRect& screen, const std::string& shot) {
+        ASSERT_TRUE(OpenCurveWindow(f));
+        QPointer<TFrmYunShi> w = f.FrmYunShi;
+        const InputPanel& p = *f.PanInput;
+        auto settle = [] {
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        };
+        auto panelLeft = [&] { return f.PanInputScroll->mapToGlobal(QPoint(0, 0)).x(); };
+        auto check = [&](const std::string& after) {
+            SCOPED_TRACE(after);
+            settle();
+            ASSERT_TRUE(w);
+            ASSERT_TRUE(w->isVisible());
+            const QRect frame = Frame(w);
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            for (const QWidget* field : std::vector<const QWidget*>{p.BtoNew, p.EdtYear, p.CboM, p.CboH, p.RdoMan,
+                                                                    p.RdoWoman, p.EdtName, p.BtnPai}) {
+                const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+                EXPECT_FALSE(frame.intersects(at)) << Name(field) << " at " << at.x() << "," << at.y() << ", window "
+                                                   << frame.left() << ".." << frame.right();
+            }
+            // Beside the panel it stays on top, a good part of the luck picture in sight.
+            EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_GE(w->ScrollBox1->viewport()->width(), 250);
+        };
+        auto drag = [&](int by) { DragSplit(f.SplitMain, by); };
+
+        f.showMaximized();
+        check("maximized");
+        const int before = panelLeft();
+        drag(-130);
+        settle();
+        if (f.PanInputScroll->maximumWidth() > f.PanInputScroll->width() + 40) {
+            EXPECT_LE(panelLeft(), before - 40) << "the panel did not move";
+        }
+        check("the splitter dragged left");
+        QImage desk(screen.size(), QImage::Format_RGB32);
+        desk.fill(Qt::darkGray);
+        {
+            QPainter painter(&desk);
+            painter.drawPixmap(f.geometry().topLeft() - screen.topLeft(), f.grab());
+            painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
+        }
+        EXPECT_TRUE(desk.save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/" + shot + ".png")));
+        drag(130);
+        check("the splitter dragged back");
+
+        f.showNormal();
+        settle();
+        const int top = screen.top() + AssumedFrame().top();
+        struct Spot {
+            const char* name;
+            double left, width;  // shares of the screen's width
+        };
+        for (const Spot& spot : {Spot{"left part", 0.0, 0.6}, Spot{"right part", 0.4, 0.6},
+                                 Spot{"middle, narrow", 0.2, 0.55}, Spot{"whole width", 0.0, 1.0}}) {
+            const int width = int(spot.width * screen.width()) - AssumedFrame().left() - AssumedFrame().right();
+            f.setGeometry(screen.left() + int(spot.left * screen.width()) + AssumedFrame().left(), top, width,
+                          screen.height() * 3 / 4);
+            check(spot.name);
+            drag(-100);
+            check(std::string(spot.name) + ", the splitter dragged left");
+        }
+        w->close();
     }
 };
 
@@ -466,6 +558,103 @@ TEST_P(SmallScreenTest, CurveWindowLeavesThePanelsFieldsInSight) {
     EXPECT_GE(w.ScrollBox1->viewport()->width(), 250);
     w.close();
 }
+
+// The panel moves with the window open: the window keeps beside it.
+TEST_P(WindowFitTest, CurveWindowFollowsThePanelWhereverItGoes) {
+    if (!OnTheScreen()) GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    RestartServicesAtStep(GetParam());
+    FollowThePanel(start(), QRect(0, 0, kScreenWidth, kScreenHeight),
+                   "curve_after_panel_moved_1366_step" + std::to_string(GetParam()));
+}
+
+TEST_P(SmallScreenTest, CurveWindowFollowsThePanelWhereverItGoes) {
+    if (QGuiApplication::primaryScreen()->geometry().size() != QSize(1024, 768))
+        GTEST_SKIP() << "needs a 1024x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    RestartServicesAtStep(GetParam());
+    FollowThePanel(start(), QRect(0, 0, 1024, 768), "curve_after_panel_moved_1024_step" + std::to_string(GetParam()));
+}
+
+// The main window's pages at every font step from -10 to +10, maximized on
+// the 1366×768 screen: every page tab whole, and on 解释程序 a script of a
+// long name: the list keeps within two fifths of the page, the name elided in
+// the list and whole in its tooltip; dragging the split either way to the end
+// leaves the list, 开始解释 and the output pane in sight.
+// Runs as `mainwindow.PageRoom1366x768`.
+class PageRoomTest : public WindowFitTest {};
+
+TEST_P(PageRoomTest, EveryTabWholeAndTheScriptListWithinItsBound) {
+    if (!OnTheScreen()) GTEST_SKIP() << "needs a 1366x768 screen (QT_QPA_PLATFORM=offscreen:configfile=…)";
+    const int step = GetParam();
+    const std::string longName = "八字流年大运逐年详细分析";
+    {
+        const std::string folder = home.path() + "script/";
+        std::string ini = "[head]\r\ncount=2\r\ndcount=0\r\n";
+        int slot = 0;
+        for (const std::string& name : {longName, std::string("短")}) {
+            ++slot;
+            ini += "[t" + std::to_string(slot) + "]\r\nname=" + name + "\r\nindex=" + std::to_string(slot) +
+                   "\r\ndel=0\r\n";
+            std::ofstream(folder + name + ".lua", std::ios::binary) << "return 1\r\n";
+        }
+        std::ofstream(folder + "script.ini", std::ios::binary) << Utf8ToGbk(ini);
+    }
+    RestartServicesAtStep(step);
+    TFrmMain& f = start();
+    f.showMaximized();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+
+    // The tabs: each as wide as its caption needs, inside the bar, none behind scroll buttons.
+    const QTabBar* tabs = f.PageControl->tabBar();
+    ASSERT_GE(tabs->count(), 6);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect tab = tabs->tabRect(i);
+        const std::string caption = tabs->tabText(i).toStdString();
+        EXPECT_GE(tab.left(), 0) << caption;
+        EXPECT_LE(tab.right(), tabs->width() - 1) << caption << " ends at " << tab.right() << " of " << tabs->width();
+        EXPECT_GE(tab.width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << caption;
+    }
+
+    f.PageControl->setCurrentWidget(f.TabScript);
+    QApplication::processEvents();
+    ASSERT_EQ(f.ListScript->topLevelItemCount(), 2);
+    const QTreeWidgetItem* row = f.ListScript->topLevelItem(0);
+    ASSERT_EQ(row->text(0).toStdString(), longName);
+    EXPECT_EQ(row->toolTip(0).toStdString(), longName);
+    const QWidget* side = f.SplitScript->widget(0);
+    const int page = f.SplitScript->width();
+    auto expectInSight = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        QApplication::processEvents();
+        const QList<int> sizes{side->width(), f.SplitScript->widget(1)->width()};
+        EXPECT_LE(sizes[0], page * 2 / 5) << sizes[0] << " | " << sizes[1];
+        EXPECT_GE(sizes[1], page / 2) << sizes[0] << " | " << sizes[1];
+        // 开始解释 whole, and the list beside it with room for a name.
+        EXPECT_TRUE(f.ToolButton1->isVisible());
+        EXPECT_GE(f.ToolButton1->width(), f.ToolButton1->sizeHint().width());
+        EXPECT_LE(f.ToolButton1->mapTo(side, QPoint(f.ToolButton1->width(), 0)).x(), side->width());
+        EXPECT_GE(f.ListScript->viewport()->width(), 4 * f.ListScript->fontMetrics().height());
+        // No column reaches past the list: a long name is elided, not scrolled sideways.
+        EXPECT_LE(f.ListScript->header()->length(), f.ListScript->viewport()->width());
+    };
+    expectInSight("as placed");
+    const int nameWidth = f.ListScript->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    if (step == 10) {
+        EXPECT_LT(f.ListScript->columnWidth(0), nameWidth);  // elided: the bound holds
+    }
+    DragSplit(f.SplitScript, -page);
+    expectInSight("the split dragged to the left end");
+    DragSplit(f.SplitScript, page);
+    expectInSight("the split dragged to the right end");
+    if (step == 10 || step == 5) {
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/script_list_long_name_step" +
+                                                         std::to_string(step) + ".png")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PageRoomTest, ::testing::Range(-10, 11), [](const ::testing::TestParamInfo<int>& info) {
+    return info.param < 0 ? "StepMinus" + std::to_string(-info.param) : "Step" + std::to_string(info.param);
+});
 
 INSTANTIATE_TEST_SUITE_P(Steps, SmallScreenTest, ::testing::Values(0, 5, 10),
                          [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });

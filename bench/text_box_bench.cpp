@@ -59,7 +59,7 @@ void PasteInto(benchmark::State& state, const QString& text, bool refused) {
     state.counters["chars"] = static_cast<double>(text.size());
 }
 
-// 30,000 characters, the most a paste may bring, in lines of 30 CJK characters.
+// 150,000 characters, the most a paste may bring, in lines of 30 CJK characters.
 void BM_RemarkPasteMostInShortLines(benchmark::State& state) {
     QString text;
     while (text.size() + 31 <= qorvel::TextBoxGuard::kMostChars) text += QString(30, QChar(u'命')) + QLatin1Char('\n');
@@ -67,7 +67,7 @@ void BM_RemarkPasteMostInShortLines(benchmark::State& state) {
 }
 BENCHMARK(BM_RemarkPasteMostInShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 30,000 characters in lines of 7,990 letters that break nowhere, the
+// 150,000 characters in lines of 7,990 letters that break nowhere, the
 // longest a line may be after the paste.
 void BM_RemarkPasteMostInLongestLines(benchmark::State& state) {
     QString text;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kPasteCaption = "粘贴";
 constexpr const char* kDropCaption = "拖放";
-static_assert(TextBoxGuard::kMostChars == 30000 && TextBoxGuard::kMostLineChars == 8000, "the words name the bounds");
+static_assert(TextBoxGuard::kMostChars == 150000 && TextBoxGuard::kMostLineChars == 8000, "the words name the bounds");
 
 // Where an edit breaks a line: the ends a text may hold, and the paragraph
 // and line separators.
@@ -107,7 +107,7 @@ std::string TextBoxGuard::Refusal(const QWidget* box, const QString& text, const
     const std::string verb = dropAt ? "拖放" : "粘贴";
     if (text.size() > kMostChars)
         return "要" + verb + "的文字太长，共 " + Number(text.size()) +
-               " 字。文本框一次最多接收 3 万字，再多窗口会停顿很久。文字没有放进去，请分几次" + verb + "。";
+               " 字。文本框一次最多接收 15 万字，再多窗口会停顿很久。文字没有放进去，请分几次" + verb + "。";
     const TextLines lines = Lines(text);
     qsizetype longest = lines.longest;
     if (auto* line = qobject_cast<const QLineEdit*>(box)) {

@@ -26,7 +26,7 @@ class Prompts;
 class TextBoxGuard final : public QObject {
 public:
     // Most characters (UTF-16 units) that one paste or drop puts into a box.
-    static constexpr qsizetype kMostChars = 30000;
+    static constexpr qsizetype kMostChars = 150000;
     // Most characters of a line that a paste or drop leaves in a box: its
     // longest line with the text of the line it goes into.
     static constexpr qsizetype kMostLineChars = 8000;

@@ -92,7 +92,7 @@ TEST_F(TextBoxGuardTest, AThreeMegabyteLineIsRefusedByTheRemarkBoxAtOnce) {
         EXPECT_EQ(f.RedtPingYu->toPlainText(), QStringLiteral("我的评语"));
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].caption, "粘贴");
-        EXPECT_NE(prompts.LastText().find("3 万字"), std::string::npos) << prompts.LastText();
+        EXPECT_NE(prompts.LastText().find("15 万字"), std::string::npos) << prompts.LastText();
         bool taken = true;
         const qint64 dropStall = LongestStall([&] { taken = Drop(f.RedtPingYu->viewport(), text); });
         EXPECT_FALSE(taken);
@@ -177,9 +177,9 @@ TEST_F(TextBoxGuardTest, EveryTextBoxTakesAPasteOrDropOnlyWithinTheBounds) {
         }
         QApplication::processEvents();
     };
-    const QString tooMany = Lines(3001, 9);              // 30,010 characters
-    const QString tooLong = QString(8001, QChar(u'y'));  // one line too long
-    const QString longest = QString(7990, QChar(u'y'));  // fits, with 10 more
+    const QString tooMany = Lines(static_cast<int>(TextBoxGuard::kMostChars / 10) + 1, 9);  // ten more than the most
+    const QString tooLong = QString(8001, QChar(u'y'));                                     // one line too long
+    const QString longest = QString(7990, QChar(u'y'));                                     // fits, with 10 more
     for (const Box& box : boxes) {
         for (const Route route : {Route::kKeys, Route::kShiftInsert, Route::kMenu, Route::kDrop}) {
             SCOPED_TRACE(std::string(box.name) + " " + std::to_string(static_cast<int>(route)));

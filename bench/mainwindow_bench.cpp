@@ -232,6 +232,7 @@ void BM_ExtendedSearch(benchmark::State& state) {
                                      random,
                                      qorvel::gRecordBase->DbPath(),
                                      [] { return qorvel::gRecordBase->GetMaxId(); },
+                                     {},
                                      {}},
                                     request, results);
     window.threads = static_cast<int>(state.range(1));
@@ -288,6 +289,7 @@ void BM_StoredSearchOneWorker(benchmark::State& state) {
                                      random,
                                      qorvel::gRecordBase->DbPath(),
                                      [] { return qorvel::gRecordBase->GetMaxId(); },
+                                     {},
                                      {}},
                                     request, results);
     window.threads = 1;

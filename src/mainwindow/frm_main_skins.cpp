@@ -88,8 +88,19 @@ void HandDownFont(QWidget& parent) {
     }
 }
 
+// The room a skin keeps above a group's frame for its title, and between the
+// frame and the group's rows, grows with the window's font (the sheets give it
+// in pixels for the usual font): a title keeps its whole height at every step.
+QString WithGroupTitleRoom(const QWidget& window, const QString& sheet) {
+    if (sheet.isEmpty()) return sheet;
+    const int title = window.fontMetrics().height();
+    const int above = std::max(10, title * 10 / 17);
+    const int below = std::max(4, title - above - 3);
+    return sheet + QStringLiteral("\nQGroupBox { margin-top: %1px; padding-top: %2px; }\n").arg(above).arg(below);
+}
+
 void ApplySheet(QWidget& window, const QString& sheet) {
-    qApp->setStyleSheet(sheet);
+    qApp->setStyleSheet(WithGroupTitleRoom(window, sheet));
     HandDownFont(window);
 }
 

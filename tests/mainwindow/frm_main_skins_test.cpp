@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -655,6 +656,47 @@ TEST_F(SkinMenuTest, RadioCaptionsKeepTheirSpacingUnderEverySkinAndStep) {
                             .save(QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/sex_radios_dark_step" +
                                                          std::to_string(step) + ".png")));
                 }
+            }
+        }
+        Item("系统默认")->trigger();
+    }
+}
+
+// A group's title stays whole under every skin and at every font step: no row
+// of the group starts above the foot of its title's letters.
+TEST_F(SkinMenuTest, GroupTitlesStayWholeUnderEverySkinAndStep) {
+    for (const int step : {-10, 0, 5, 10}) {
+        CloseWindow();
+        services.reset();
+        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+        services = std::make_unique<MainServices>();
+        TFrmMain& f = start();
+        for (const char* name : {"系统默认", "Mx1", "青瓷", "墨夜"}) {
+            SCOPED_TRACE(std::string(name) + " at step " + std::to_string(step));
+            Item(name)->trigger();
+            QApplication::processEvents();
+            int checked = 0;
+            for (QGroupBox* group : f.findChildren<QGroupBox*>()) {
+                if (!group->isVisible() || group->title().isEmpty()) continue;
+                QStyleOptionGroupBox option;
+                option.initFrom(group);
+                option.text = group->title();
+                option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+                const QRect label =
+                    group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+                // The letters' foot: the baseline of a title as tall as the group's font.
+                const int foot = label.top() + group->fontMetrics().ascent();
+                for (QWidget* row : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (!row->isVisible()) continue;
+                    EXPECT_GE(row->geometry().top(), foot)
+                        << group->title().toStdString() << ": a row begins at " << row->geometry().top();
+                }
+                ++checked;
+            }
+            EXPECT_GT(checked, 0);
+            if (step == 10 && std::string(name) == "墨夜") {
+                EXPECT_TRUE(f.PanInput->grab().save(
+                    QString::fromStdString(std::string(QORVEL_BUILD_DIR) + "/group_titles_dark_step10.png")));
             }
         }
         Item("系统默认")->trigger();

@@ -497,11 +497,12 @@ def sex_side(test):
 # A spouse of one sex, as our texts name one: a man's wife (妻, 老婆, 太太, 娘子, 夫人, 内人, 媳妇, 内助, 妾,
 # 偏房 and 续弦, his wife's kin 岳父 岳母 丈人 丈母 妻舅, his marrying 娶 入赘), a woman's husband (夫, 丈夫,
 # 老公, 夫君, 郎君, 相公, 官人, her husband's kin 公婆 婆婆 小叔 小姑 妯娌, her marrying 嫁 出阁 于归, her
-# widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none.
-_MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
+# widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none, nor 媳 of 婆媳 (a saying both sexes
+# say) and 嫁 of 为他人作嫁 (to toil for others).
+_MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|(?<!婆)媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
          r"正室|侧室|发妻|糟糠|岳父|岳母|岳家|丈人|丈母|妻舅|小舅子|连襟|惧内|红颜|情妇|女友|女朋友|新郎|入赘|赘婿|"
          r"倒插门|鳏|婆娘|舅子|小姨子|姨妹|原配|内子|内眷|贤内助")
-_FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
+_FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|(?<!作)嫁|出阁|于归|贤妻良母|"
            r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?(?!娘)|大伯子|妯娌|男友|男朋友|新娘|"
            r"填房|守寡|寡妇|孀|招婿|招赘|良人|翁姑|外子|夫君|(?<![做当为作升贵高])官人(?!有?(?:提升|升迁|升职|晋升|仕))|夫婿|拙夫")
 MALE_WORDS = re.compile(_MALE)
@@ -564,6 +565,9 @@ _CAUSE = r"(?:[^\W\d_a-zA-Z，。；：、！？（）()]{1,4}?(?:而|以致|致
 _STATE_AFTER = r"(?!地|之地|之乡|乡|运|之运|方|之时|相|于|之(?![造命极象态势相])|体|健|壮)"
 # What a chart follows: 从财, 从杀, 从儿, 从势 (a weak day master), 从旺, 从强 (a strong one).
 _FOLLOWS = r"(?:官杀|食伤|财|杀|煞|官|儿|其势|势|众|弱|旺|强)"
+# What the day master is said to bear or withstand (能任财, 难敌七杀, 可敌丙火七杀, 能敌时上七杀).
+_CAP_OBJECT = (rf"(?:时上|月上|年上|坐下)?(?:[{''.join(STEMS)}][{''.join(ELEMENTS)}]?)?"
+               r"(?:七杀|偏官|官杀|财官|财杀|财星|官星|偏财|正财|正官|重财|财|官(?!职)|杀|煞|之|其)")
 _FOLLOW_VERB = r"(?:只得|只能|只好|只可|只宜|唯有|惟有|不得不|须|宜|当|乃|而|则|即|便|已|遂|终)"
 _STATEMENT = re.compile(
     rf"(?P<balanced>(?:{_CHART})?{_MASTER}{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
@@ -580,10 +584,12 @@ _STATEMENT = re.compile(
     rf"|(?P<pair>{_BODY}{_PAIR}(?:(?P<pstrong>旺|强|停)|(?P<pweak>弱|衰))){_STATE_AFTER}"
     rf"|(?P<pair2>{_MASTER}(?:与|和|及|同)(?:财星|官星|官杀|七杀|印星|食伤|财|官|杀|印)(?:皆|俱|均|都|并|两|同)?"
     rf"{_ADV}{{0,2}}(?:(?P<p2strong>{_STRONG_STATE})|(?P<p2weak>{_WEAK_STATE}))){_STATE_AFTER}"
-    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当)"
-    rf"(?:财|官|杀|之|其))"
+    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当|敌|抗)"
+    rf"{_CAP_OBJECT})"
     rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
-    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|任|胜|担)(?:财|官(?!职)|杀|之|其))"
+    rf"|(?P<wcap3>(?:{_BODY}|财星|官星|七杀|财|官|杀)(?:亦|更|则|自)?(?:难以|难|不堪|不能|无力)"
+    rf"(?:胜任|担当|承担|承受|任|胜|担|当|敌|抗)(?=[，。；、）)]|$))"
+    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|承担|承受|任|胜|担|敌|抗){_CAP_OBJECT})"
     rf"|{_ADV}{{0,2}}(?:(?P<rstrong>{_STRONG_STATE})|(?P<rweak>{_WEAK_STATE}))(?:极|甚|至极)?[之的]{_MASTER}")
 # A follow that is denied (不能弃命从财, 未可从财) states nothing.
 _FOLLOW_DENIED = re.compile(r"(?:不|未|非|难|无法|岂|莫)[能可以肯得宜]?$")
@@ -609,7 +615,7 @@ def _stated(m):
         if side == "儿":
             return None  # 从儿 follows the output, whatever the day master's strength
         return "strong" if side in ("旺", "强") else "weak"
-    if m.group("wcap") or m.group("wcap2"):
+    if m.group("wcap") or m.group("wcap2") or m.group("wcap3"):
         return "weak"
     if m.group("scap") or m.group("rstrong"):
         return "strong"
@@ -1222,6 +1228,11 @@ _RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰
 # A measure of the strength that is what a condition brings, not a claim of its own: 身弱则宜得火土扶身，
 # 方能担财 (the 身弱 clause goes on to what it promises).
 _BROUGHT_MEASURE = re.compile(r"(?:方|才|始|乃|则|便|就)$")
+# The special pattern as the program names it in the pattern line ("※此命局入正官格。入从杀格（变格）。"): the
+# pattern is chosen by the season, the month and the counts of the stems, not by the strength class, so its
+# name is a label, never a strength beside the verdict (从杀格 beside 平和, 从旺格 beside 偏弱).
+_PATTERN_LABEL = re.compile(
+    "入(?:" + "|".join(map(re.escape, names_of(CHART_TABLES, r"kSpecialPatternNames"))) + ")（变格）")
 
 
 def _helped(words):
@@ -1428,6 +1439,9 @@ def check_readings(path):
                   _BROUGHT_MEASURE.search(line[max(o, o + c.start() - 1):o + c.start()]))
                  for c, clause, cond, st, sd, o in claims]
         every += [(c, cond, st, sd, o, False) for c, cond, st, sd, o in extra]
+        labels = [(m.start(), m.end()) for m in _PATTERN_LABEL.finditer(line)]
+        every = [x for x in every if own[x[4] + x[0].start()] is not None or
+                 not any(a <= x[4] + x[0].start() < b for a, b in labels)]
         every.sort(key=lambda x: x[4] + x[0].start())
         scopes = defaultdict(list)  # sentence offset -> (start, end, side) of what each claim brings
         for i, (c, conditional, claimed, c_side, offset, brought) in enumerate(every):

@@ -31,7 +31,7 @@ LU_BLADE = r"(?:(?<![福俸利爵食天衣财官寿])禄(?![位米厚薄寿丰]|
 KIN = r"(?:[妻夫嫁娶婆翁岳媳婿妾郎嫂孀鳏寡赘]|姑(?!娘))"
 # Kin words both sexes say alike, and words that only hold a kin character.
 NEUTRAL_KIN = re.compile(r"夫妻|夫妇|寡宿|孤寡|鳏寡|寡言|寡欢|寡合|多寡|[功工大农渔屠匹懦车樵挑纤船马凡士姐妹]夫|夫子|外婆|"
-                         r"姑嫂|婆媳|渔翁|老翁|富翁|富家翁|郎中|女郎|优柔寡断")
+                         r"姑嫂|婆媳|作嫁|渔翁|老翁|富翁|富家翁|郎中|女郎|优柔寡断")
 # Riches and poverty said of the native (a closed list; the readings check pairs what these say).
 RICH_POOR = (r"(?:(?<!丰)富(?![于有])|富有(?=家|钱|资|财)|贫|(?<![无])穷(?![通尽究追])|万贯|腰缠|巨万|金玉|致富|发财|聚财|"
              r"积财|殷实|丰厚|丰足|丰盈|渐丰|潦倒|落魄|拮据|困顿|窘迫|乞)")

@@ -103,6 +103,7 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
     GTEST_SKIP() << "no Python interpreter for the claims checker";
 #else
     const int casts = FromEnvironment("QORVEL_READING_CASTS", 400);
+    int withReports = 0;  // readings whose two-ends and one-pillar reports were served and written
     std::mt19937 random(static_cast<unsigned>(FromEnvironment("QORVEL_READING_SEED", 84)));
     std::uniform_int_distribution<int> year(1900, 2049), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59);
     const char* file = std::getenv("QORVEL_READING_FILE");
@@ -122,7 +123,13 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
                     << mi << (congGe ? " 从格" : "") << " day=" << StemName(PillarStem(engine->Results.Pillars[2]))
                     << " class=" << static_cast<int>(engine->Results.StrengthClass) << '\n';
                 std::set<std::string> marks;  // a text served again and again is noted once
+                bool twoEnds = false, onePillar = false;
                 for (const ServedText& text : served.Texts()) {
+                    if (text.source.rfind("string ", 0) == 0) {
+                        const int id = std::atoi(text.source.c_str() + 7);
+                        twoEnds = twoEnds || (id >= 8600 && id < 9300);
+                    }
+                    onePillar = onePillar || text.source.rfind("YIZHU:", 0) == 0;
                     const std::string mark =
                         std::string(text.composed ? "#composed " : "#from ") + text.source + '\t' + Escaped(text.text);
                     if (marks.insert(mark).second) out << mark << '\n';
@@ -130,9 +137,11 @@ TEST_F(ReadingClaims, NoReadingStatesAStrengthItsVerdictDenies) {
                 for (int line = ReadingStartLine(); line >= 0 && line < pane.LineCount(); ++line)
                     out << pane.Line(line) << '\n';
                 out << reports.str();
+                if (twoEnds && onePillar) ++withReports;
             }
         }
     }
+    EXPECT_EQ(withReports, casts) << "every reading is followed by its two-ends and one-pillar reports";
     std::string report;
     const int status = CheckReadings(path, report);
     EXPECT_EQ(status, 0) << report;

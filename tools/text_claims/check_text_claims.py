@@ -59,6 +59,8 @@ _args.add_argument("--texts", help="folder holding texts/ and strings/ to read i
 _args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
 _args.add_argument("--quoted", help="list of quoted sentences (default tools/text_claims/quoted_wording.txt)")
 _args.add_argument("--readings", help="a file of whole readings to check against their strength verdicts")
+_args.add_argument("--dictionary", action="append", default=[],
+                   help="a further dictionary file read after tools/text_claims/dictionary.txt (may repeat)")
 ARGS = _args.parse_args()
 ROOT = os.path.abspath(ARGS.root)
 LIST = ARGS.list
@@ -227,6 +229,11 @@ if os.path.exists(_fixed_path):
     FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
 
 
+# The words our banks use, each filed under its kind (tools/text_claims/dictionary.txt, and the files named).
+import dictionary as _dictionary
+DICTIONARY = _dictionary.read([_dictionary.DICTIONARY] + [os.path.abspath(p) for p in ARGS.dictionary])
+
+
 def balanced(src, open_at, limit=4000):
     """The text from the bracket at open_at to its matching bracket (at most limit characters)."""
     depth = 0
@@ -277,14 +284,27 @@ def _bank_rules(bank):
     return entries, src
 
 
+_DEFINITION = re.compile(r"\b(?:bool|int|double)\s+([A-Z][A-Za-z0-9]*)\s*\([^)]*\)\s*(?:const\s*)?\{")
+
+
+def _definitions(src):
+    """name -> position after the opening brace of the first definition of each function of a source."""
+    found = {}
+    for d in _DEFINITION.finditer(src):
+        found.setdefault(d.group(1), d.end())
+    return found
+
+
+@functools.lru_cache(maxsize=None)
 def rule_test(bank, key):
     """The rules of its own list that read section `key` of `bank` (the rule of that number, else of
     the number before its last dot, whose choice the key names), or None when the list has none."""
     if bank not in RULE_SOURCES or key is None:
         return None
     if bank not in _sources:
-        _sources[bank] = _bank_rules(bank)
-    entries, src = _sources[bank]
+        entries, src = _bank_rules(bank)
+        _sources[bank] = entries, src, _definitions(src)
+    entries, src, definitions = _sources[bank]
     found = []
     parts = str(key).split(".")
     for number in (".".join(parts[:n]) for n in range(len(parts), 0, -1)):
@@ -294,9 +314,8 @@ def rule_test(bank, key):
     test = "\n".join(found)
     # One level of helpers: the bodies of the functions the test calls.
     for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
-        d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
-        if d:
-            test += balanced(src, d.end() - 1)
+        if name in definitions:
+            test += balanced(src, definitions[name] - 1)
     return Rule(found, test)
 
 
@@ -504,6 +523,11 @@ _MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫�
 _FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
            r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?(?!娘)|大伯子|妯娌|男友|男朋友|新娘|"
            r"填房|守寡|寡妇|孀|招婿|招赘|良人|翁姑|外子|夫君|(?<![做当为作升贵高])官人(?!有?(?:提升|升迁|升职|晋升|仕))|夫婿|拙夫")
+# The dictionary's words of one sex (主妇, 内兄, 迎亲 | 再醮 …) that the lists above do not hold.
+_MALE += "".join("|" + re.escape(w) for w, k in sorted(DICTIONARY.items(), key=lambda x: -len(x[0]))
+                 if k == "male" and not re.search(_MALE, w))
+_FEMALE += "".join("|" + re.escape(w) for w, k in sorted(DICTIONARY.items(), key=lambda x: -len(x[0]))
+                   if k == "female" and not re.search(_FEMALE, w))
 MALE_WORDS = re.compile(_MALE)
 FEMALE_WORDS = re.compile(_FEMALE)
 
@@ -582,7 +606,7 @@ _STATEMENT = re.compile(
     rf"{_ADV}{{0,2}}(?:(?P<p2strong>{_STRONG_STATE})|(?P<p2weak>{_WEAK_STATE}))){_STATE_AFTER}"
     rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当)"
     rf"(?:财|官|杀|之|其))"
-    rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
+    rf"|(?P<wcap2>不胜(?:财|官|杀|夫|其)|任(?:财|官|杀)不起)"
     rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|任|胜|担)(?:财|官(?!职)|杀|之|其))"
     rf"|{_ADV}{{0,2}}(?:(?P<rstrong>{_STRONG_STATE})|(?P<rweak>{_WEAK_STATE}))(?:极|甚|至极)?[之的]{_MASTER}")
 # A follow that is denied (不能弃命从财, 未可从财) states nothing.

@@ -96,7 +96,7 @@ def hits(text):
     return out
 
 # A clause that names a ten god as a condition of what it brings (若见七杀, 逢财星则…, 偏印为忌者).
-GOD_CONDITION = re.compile(r"若|如|倘|假如|假使|一旦|凡|逢|遇|者|则|之人|喜|忌|怕|假令|譬如|宜不|不宜")
+GOD_CONDITION = re.compile(r"(?:^|(?<=[若假倘但而然且]))如(?![同此何今意愿常实])|若|倘|假如|假使|一旦|凡|逢|遇|者|则|之人|喜|忌|怕|假令|譬如|宜不|不宜")
 # Classical patterns named by the day pillar or the day stem and hour pillar they hold: 禄马同乡 of 壬午 and
 # 癸巳, 合禄 of 戊 or 癸 days at a 庚申 hour.
 NAMED_PATTERNS = {"禄马同乡": {"壬午", "癸巳"}, "合禄": {"戊庚申", "癸庚申"}}
@@ -194,6 +194,15 @@ _CORE = {"god": re.compile(f"{GODS}|用神|喜神|忌神|仇神|闲神|喜用|[�
 # 多分财).
 _ACTING = re.compile(r"(?:生|坏|破|制|化|克|泄|耗|夺|能生|可生|不能生|难生)$")
 _MONEY_VERB = re.compile(r"[争分求理聚守散耗贪]$")
+
+
+def table_fact(c, clause):
+    """Whether a clause states a fact of the tables: a stem or branch named as a ten god, growth phase, 禄 or
+    刃 (壬水为七杀, 午即为正官, 申为其长生), or one of these placed at a stem or branch (禄在寅, 七杀为庚)."""
+    names = f"(?:{GODS}|{PHASE_LONG}|[衰病死墓绝胎养](?:地|之地)?|禄|羊刃|阳刃|刃)"
+    return bool(re.search(f"[{''.join(c.STEMS)}{''.join(c.BRANCHES)}](?:[{''.join(c.ELEMENTS)}])?"
+                          f"(?:即为|乃为|则为|便为|便是|就是|是为|即是|为|是|乃|即|作)(?:其|之)?{names}", clause) or
+                re.search(f"{names}(?:星)?(?:为|是|乃|即|在|于)[{''.join(c.STEMS)}{''.join(c.BRANCHES)}]", clause))
 
 
 def acted_on(sentence, word, at):
@@ -482,7 +491,9 @@ class Reader:
         ends = [i for i in (sentence.find(ch, b) for ch in "，；：、）)") if i >= 0]
         clause = sentence[start:min(ends) if ends else len(sentence)]
         c = self.c
-        conditional = bool(GOD_CONDITION.search(clause)) or self.under_if(sentence, a)
+        # A fact of the tables (壬水为七杀, 禄在寅) is checked whatever condition its clause or sentence holds.
+        conditional = (bool(GOD_CONDITION.search(clause)) or self.under_if(sentence, a)) and \
+            not table_fact(c, clause)
         if t.bank == "strings" and 900 <= t.key <= 999 and sentence.startswith("提示：") and kind in ("god", "wealth"):
             return True  # a tip explains the terms and states nothing of one chart
         if kind == "god" and self.stem_named(t, rule, sentence, a, b):
@@ -679,6 +690,10 @@ class Reader:
         branches = keyed | set(re.findall(c.B, sentence[:at]))
         start = max([x.end() for x in re.finditer(r"[，；：、（）()]", sentence[:at])] + [0])
         head = sentence[start:at]
+        # A clause that names the pillar (生时正值帝旺之地, 日支临死地, 坐下为长生) speaks of that pillar's branch.
+        pillar = self.pillar_branch(t, head)
+        if pillar is not None:
+            keyed = branches = {pillar}
         # The stem or ten god the word is said of, when it stands just before it (丙火正财坐长生, 官坐禄).
         subject = re.search(f"(?<!天)(?:({c.S})({c.B})?(?:{c.E})?)?({GODS}|[比劫食伤财官杀印枭])?"
                             f"(?:坐|临|得|入|居|之|为|逢|在)?(?:({c.B})(?:{c.E})?(?:为|之|是)?)?$", head)
@@ -696,6 +711,22 @@ class Reader:
                 if c.PHASES[c.phase(stem, c.BRANCH_NO[b])] == c._PHASE_SHORT.get(word, word):
                     return True
         return False
+
+    def pillar_branch(self, t, head):
+        """The branch of the hour or day pillar a clause names (时支, 生时, 时上 | 日支, 日坐, 坐下) in a day-hour
+        line, or None."""
+        c = self.c
+        o = re.match(f"({c.S})({c.B})?日(?:生于)?({c.B})时", t.text) if t.bank == "SANMING" else None
+        if not o:
+            return None
+        verb = r"(?:正|恰|适|又|乃|便)?(?:逢|临|值|落|坐|处|居|为|是|入|至)?于?$"
+        hour = re.search(r"(?:生时|时(?:支|上|柱|辰|下)|(?<![日之])时)" + verb, head)
+        day = re.search(r"(?:日(?:支|下)|日坐|坐下)" + verb, head)
+        if hour and not day:
+            return o.group(3)
+        if day and not hour:
+            return o.group(2)
+        return None
 
     @staticmethod
     def name_phase(where):

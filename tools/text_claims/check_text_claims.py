@@ -229,9 +229,11 @@ if os.path.exists(_fixed_path):
     FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
 
 
-# The words our banks use, each filed under its kind (tools/text_claims/dictionary.txt, and the files named).
+# The words our banks use, each filed under its kind (tools/text_claims/dictionary.txt, and the files named);
+# whole readings are read without it.
 import dictionary as _dictionary
-DICTIONARY = _dictionary.read([_dictionary.DICTIONARY] + [os.path.abspath(p) for p in ARGS.dictionary])
+DICTIONARY = {} if ARGS.readings else \
+    _dictionary.read([_dictionary.DICTIONARY] + [os.path.abspath(p) for p in ARGS.dictionary])
 
 
 def balanced(src, open_at, limit=4000):

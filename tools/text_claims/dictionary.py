@@ -13,8 +13,9 @@ The kinds are the vocabularies of docs/style.md: `neutral` (says nothing of one 
 its kind: `master` (the day master by a name of it), `state` (strength and state said of it), `follow`,
 `god` (ten gods and groups), `phase` (growth phases), `lu` (禄 and 刃), `male` and `female` (a spouse, kin or
 marriage of one sex: 妻, 主妇, 丈夫, 再醮), `kin` (kin and marriage words both sexes say: 配偶, 婚姻), `star`
-(the spirit stars), `wealth` (riches and poverty), `advice` (what should help the day master). A claim word
-is read by a form of the checker or reported, as the checker's README says.
+(the spirit stars), `wealth` (riches and poverty), `advice` (what should help the day master); `unsettled`
+holds a word our banks use in a claim sense and another (才), filed apart for a writer to settle. A claim
+word is read by a form of the checker or reported, as the checker's README says.
 
     python3 tools/text_claims/dictionary.py --unfiled     # words of our banks the dictionary lacks
     python3 tools/text_claims/dictionary.py --unfiled FILE # the same for a list of sentences, one a line

@@ -264,7 +264,8 @@ class Reader:
             return True
         start = max([x.end() for x in _CLAUSE_END.finditer(sentence, 0, a)] + [0])
         head = sentence[start:a]
-        masters = [x.end() for x in _MASTER_SUBJECT.finditer(head)]
+        # A name of the day master may run into the word as the segmenter cut it (日 | 主能担).
+        masters = [min(x.end(), a - start) for x in _MASTER_SUBJECT.finditer(sentence[start:b]) if x.start() < a - start]
         masters += [y - start for w, x, y in words if start <= x and y <= a and self.words.kinds.get(w) == "master"]
         others = [x.end() for x in _OTHER_SUBJECT.finditer(head)]
         return bool(masters and max(masters) >= max(others + [0]) or

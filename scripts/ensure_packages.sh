@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev liblua5.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-lunardate espeak-ng poppler-utils openssl
+  python3-jieba  # the segmenter of the text-claims checker (tools/text_claims)
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

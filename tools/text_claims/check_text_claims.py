@@ -59,6 +59,8 @@ _args.add_argument("--texts", help="folder holding texts/ and strings/ to read i
 _args.add_argument("--fixed", help="list of fixed wordings (default tools/text_claims/fixed_wording.txt)")
 _args.add_argument("--quoted", help="list of quoted sentences (default tools/text_claims/quoted_wording.txt)")
 _args.add_argument("--readings", help="a file of whole readings to check against their strength verdicts")
+_args.add_argument("--dictionary", action="append", default=[],
+                   help="a further dictionary file read after tools/text_claims/dictionary.txt (may repeat)")
 ARGS = _args.parse_args()
 ROOT = os.path.abspath(ARGS.root)
 LIST = ARGS.list
@@ -227,6 +229,13 @@ if os.path.exists(_fixed_path):
     FIXED = {l.rstrip("\n") for l in open(_fixed_path, encoding="utf-8") if l.strip() and not l.startswith("#")}
 
 
+# The words our banks use, each filed under its kind (tools/text_claims/dictionary.txt, and the files named);
+# whole readings are read without it.
+import dictionary as _dictionary
+DICTIONARY = {} if ARGS.readings else \
+    _dictionary.read([_dictionary.DICTIONARY] + [os.path.abspath(p) for p in ARGS.dictionary])
+
+
 def balanced(src, open_at, limit=4000):
     """The text from the bracket at open_at to its matching bracket (at most limit characters)."""
     depth = 0
@@ -277,14 +286,27 @@ def _bank_rules(bank):
     return entries, src
 
 
+_DEFINITION = re.compile(r"\b(?:bool|int|double)\s+([A-Z][A-Za-z0-9]*)\s*\([^)]*\)\s*(?:const\s*)?\{")
+
+
+def _definitions(src):
+    """name -> position after the opening brace of the first definition of each function of a source."""
+    found = {}
+    for d in _DEFINITION.finditer(src):
+        found.setdefault(d.group(1), d.end())
+    return found
+
+
+@functools.lru_cache(maxsize=None)
 def rule_test(bank, key):
     """The rules of its own list that read section `key` of `bank` (the rule of that number, else of
     the number before its last dot, whose choice the key names), or None when the list has none."""
     if bank not in RULE_SOURCES or key is None:
         return None
     if bank not in _sources:
-        _sources[bank] = _bank_rules(bank)
-    entries, src = _sources[bank]
+        entries, src = _bank_rules(bank)
+        _sources[bank] = entries, src, _definitions(src)
+    entries, src, definitions = _sources[bank]
     found = []
     parts = str(key).split(".")
     for number in (".".join(parts[:n]) for n in range(len(parts), 0, -1)):
@@ -294,9 +316,8 @@ def rule_test(bank, key):
     test = "\n".join(found)
     # One level of helpers: the bodies of the functions the test calls.
     for name in set(re.findall(r"\b([A-Z][A-Za-z0-9]*)\(", test)):
-        d = re.search(r"\b(?:bool|int|double)\s+" + name + r"\s*\([^)]*\)\s*(?:const\s*)?\{", src)
-        if d:
-            test += balanced(src, d.end() - 1)
+        if name in definitions:
+            test += balanced(src, definitions[name] - 1)
     return Rule(found, test)
 
 
@@ -497,13 +518,19 @@ def sex_side(test):
 # A spouse of one sex, as our texts name one: a man's wife (妻, 老婆, 太太, 娘子, 夫人, 内人, 媳妇, 内助, 妾,
 # 偏房 and 续弦, his wife's kin 岳父 岳母 丈人 丈母 妻舅, his marrying 娶 入赘), a woman's husband (夫, 丈夫,
 # 老公, 夫君, 郎君, 相公, 官人, her husband's kin 公婆 婆婆 小叔 小姑 妯娌, her marrying 嫁 出阁 于归, her
-# widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none.
-_MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
+# widowhood 守寡 寡妇). 夫 of 功夫, 大夫, 农夫, 姐夫, 夫妻, 夫妇 … is none, nor 媳 of 婆媳 (a saying both sexes
+# say) and 嫁 of 为他人作嫁 (to toil for others).
+_MALE = (r"(?<!夫)妻(?!子女)|娶|贤惠|内助|(?<!婆)媳|老婆|太太|娘子|夫人|内人|贱内|拙荆|浑家|(?<!婢)妾|偏房|续弦|继室|"
          r"正室|侧室|发妻|糟糠|岳父|岳母|岳家|丈人|丈母|妻舅|小舅子|连襟|惧内|红颜|情妇|女友|女朋友|新郎|入赘|赘婿|"
          r"倒插门|鳏|婆娘|舅子|小姨子|姨妹|原配|内子|内眷|贤内助")
-_FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|嫁|出阁|于归|贤妻良母|"
+_FEMALE = (r"(?<![功工大农渔屠丈匹懦车樵挑纤船马凡士鳏姐妹])夫(?![妻何人妇子唱])|(?<!大)丈夫|(?<!作)嫁|出阁|于归|贤妻良母|"
            r"老公|郎君|情郎|相公|公婆|(?<!外)婆婆|(?<!外)婆家|小叔子?|小姑子?(?!娘)|大伯子|妯娌|男友|男朋友|新娘|"
            r"填房|守寡|寡妇|孀|招婿|招赘|良人|翁姑|外子|夫君|(?<![做当为作升贵高])官人(?!有?(?:提升|升迁|升职|晋升|仕))|夫婿|拙夫")
+# The dictionary's words of one sex (主妇, 内兄, 迎亲 | 再醮 …) that the lists above do not hold.
+_MALE += "".join("|" + re.escape(w) for w, k in sorted(DICTIONARY.items(), key=lambda x: -len(x[0]))
+                 if k == "male" and not re.search(_MALE, w))
+_FEMALE += "".join("|" + re.escape(w) for w, k in sorted(DICTIONARY.items(), key=lambda x: -len(x[0]))
+                   if k == "female" and not re.search(_FEMALE, w))
 MALE_WORDS = re.compile(_MALE)
 FEMALE_WORDS = re.compile(_FEMALE)
 
@@ -536,8 +563,11 @@ _NEG = (r"(?:(?:并|绝|决|毫|实|亦|也|却|又|既|已|尚|倒|殊|然)?(?:
         r"(?:可以|可|能够|能|得|应|宜|会|曾|至于|至|致|见得?|显|算|属|够|是|为|再)?"
         r"(?:谓之|谓|言|说|称|算|视为|视作|以为|论|作|当)?(?:为|作|是|得)?"
         r"|(?:说|谈|称|算|论)(?:不上|不得)|难(?:以言|言|谓|称|说)|岂(?:可|能|得)?(?:谓|言|说|算|称)?为?)")
+# A negation of a negation states what it negates twice: 日元未尝不旺, 日主并非不弱, 日干不是不旺 (未必不 hedges).
+_DOUBLE_NEG = (r"(?:未尝|未始|未曾|并非|并不是|绝非|决非|非|不是|不可谓|不能说|不能谓|不可说|难说|无|莫|岂非|岂是|何尝|"
+               r"何曾)(?:不|无)")
 # A negation or a word that only softens: 不太旺, 未必弱, 或许偏弱 are neither side.
-_HEDGE = (r"(?:不太|不甚|不很|不十分|不过于|不算太|不致太|不怎么|不那么|未必|未见得|不一定|不见得|或许|也许|可能|"
+_HEDGE = (r"(?:不太|不甚|不很|不十分|不过于|不算太|不致太|不怎么|不那么|未必不|未必|未见得|不一定|不见得|或许|也许|可能|"
           r"或|恐|似乎|似|好像|大概)")
 # Degrees that, after a negation, turn it into a hedge (并非十分衰弱).
 _NEG_DEGREE = re.compile(r"太|甚|很|十分|过于|极|特别|非常|相当|过分|格外")
@@ -564,6 +594,9 @@ _CAUSE = r"(?:[^\W\d_a-zA-Z，。；：、！？（）()]{1,4}?(?:而|以致|致
 _STATE_AFTER = r"(?!地|之地|之乡|乡|运|之运|方|之时|相|于|之(?![造命极象态势相])|体|健|壮)"
 # What a chart follows: 从财, 从杀, 从儿, 从势 (a weak day master), 从旺, 从强 (a strong one).
 _FOLLOWS = r"(?:官杀|食伤|财|杀|煞|官|儿|其势|势|众|弱|旺|强)"
+# What the day master is said to bear or withstand (能任财, 难敌七杀, 可敌丙火七杀, 能敌时上七杀).
+_CAP_OBJECT = (rf"(?:时上|月上|年上|坐下)?(?:[{''.join(STEMS)}][{''.join(ELEMENTS)}]?)?"
+               r"(?:七杀|偏官|官杀|财官|财杀|财星|官星|偏财|正财|正官|重财|财|官(?!职)|杀|煞|之|其)")
 _FOLLOW_VERB = r"(?:只得|只能|只好|只可|只宜|唯有|惟有|不得不|须|宜|当|乃|而|则|即|便|已|遂|终)"
 _STATEMENT = re.compile(
     rf"(?P<balanced>(?:{_CHART})?{_MASTER}{_QUAL}{_ADV}{{0,2}}(?:中和|平和|不旺不弱|不强不弱|"
@@ -575,21 +608,25 @@ _STATEMENT = re.compile(
     rf"|(?:(?:格|局)成|(?:成为|成|入|属|化为)(?=(?:弃命)?从{_FOLLOWS}(?:格|之格|之局|之象)))(?:弃命)?"
     rf"从(?P<fobj5>{_FOLLOWS}))"
     rf"|(?P<subject>{_SUBJECT}){_WHERE}{_CAUSE}{_ADV}{{0,3}}"
-    rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<neg>{_NEG})(?P<negadv>{_ADV}{{0,2}}))?"
+    rf"(?:(?P<hedge>{_HEDGE}){_ADV}{{0,2}}|(?P<dneg>{_DOUBLE_NEG}){_ADV}{{0,2}}|(?P<neg>{_NEG})(?P<negadv>{_ADV}{{0,2}}))?"
     rf"(?:(?P<strong>{_STRONG_STATE})|(?P<weak>{_WEAK_STATE})){_STATE_AFTER}"
     rf"|(?P<pair>{_BODY}{_PAIR}(?:(?P<pstrong>旺|强|停)|(?P<pweak>弱|衰))){_STATE_AFTER}"
     rf"|(?P<pair2>{_MASTER}(?:与|和|及|同)(?:财星|官星|官杀|七杀|印星|食伤|财|官|杀|印)(?:皆|俱|均|都|并|两|同)?"
     rf"{_ADV}{{0,2}}(?:(?P<p2strong>{_STRONG_STATE})|(?P<p2weak>{_WEAK_STATE}))){_STATE_AFTER}"
-    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当)"
-    rf"(?:财|官|杀|之|其))"
-    rf"|(?P<wcap2>不胜(?:财|官|杀|其)|任(?:财|官|杀)不起)"
-    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|任|胜|担)(?:财|官(?!职)|杀|之|其))"
+    rf"|(?P<wcap>(?:不能|未能|难以|难|不足以|无力|不堪|不可|无法)(?:胜任|担当|承担|承受|任|胜|担|当|敌|抗)"
+    rf"{_CAP_OBJECT})"
+    rf"|(?P<wcap2>不胜(?:财|官|杀|夫|其)|任(?:财|官|杀)不起)"
+    rf"|(?P<wcap3>(?:{_BODY}|财星|官星|七杀|财|官|杀)(?:亦|更|则|自)?(?:难以|难|不堪|不能|无力)"
+    rf"(?:胜任|担当|承担|承受|任|胜|担|当|敌|抗)(?=[，。；、）)]|$))"
+    rf"|(?P<scap>(?:力能|足以|足能|能|可以|可|堪)(?:胜任|担当|承担|承受|任|胜|担|敌|抗){_CAP_OBJECT})"
     rf"|{_ADV}{{0,2}}(?:(?P<rstrong>{_STRONG_STATE})|(?P<rweak>{_WEAK_STATE}))(?:极|甚|至极)?[之的]{_MASTER}")
 # A follow that is denied (不能弃命从财, 未可从财) states nothing.
 _FOLLOW_DENIED = re.compile(r"(?:不|未|非|难|无法|岂|莫)[能可以肯得宜]?$")
 SIDES = {"strong": {"strong"}, "weak": {"weak"}, "not strong": {"weak", "平和"}, "not weak": {"strong", "平和"},
          "balanced": {"平和"}}
-CONDITION = re.compile(r"则|者|若|如|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
+# 如 opens a condition at the head of its clause (如身弱, 但如…); after a claim it compares (日主衰弱如风中残烛).
+IF_LIKE = r"(?:^|(?<=[若假倘但而然且]))如(?![同此何今意愿常实])"
+CONDITION = re.compile(IF_LIKE + r"|则|者|若|倘|须|需|方|之人|一旦|假如|假使|即便|纵|遇|逢|喜|忌|怕|时$|"
                        r"或(?:太|过|偏|稍)?(?:旺|强|弱|衰)")
 # A claim followed at once by one of these is the condition of what follows (身弱时, 身旺遇财, 身弱亦得…).
 CONDITION_AFTER = "时遇逢喜忌怕亦也"
@@ -609,7 +646,7 @@ def _stated(m):
         if side == "儿":
             return None  # 从儿 follows the output, whatever the day master's strength
         return "strong" if side in ("旺", "强") else "weak"
-    if m.group("wcap") or m.group("wcap2"):
+    if m.group("wcap") or m.group("wcap2") or m.group("wcap3"):
         return "weak"
     if m.group("scap") or m.group("rstrong"):
         return "strong"
@@ -769,10 +806,12 @@ _STEM_TAKEN = re.compile(
     f"(?=[，：；]|以|见|逢|遇|得|视)")
 # What a passage names without its stem: 辛为七杀, 见午为伤官, 其禄在寅, 七杀为庚 (the stem it is seen from
 # named before, or given by the text's key).
+# What a condition brings may be a fact of the tables (以丙火为日主，则壬水为七杀): read it whatever the condition.
+_THEN = r"(?:则|即|便|那么|故|自然)?"
 _NAMED_APART = [
-    re.compile(f"(?:(?<=[，：；。、])|^)(?:见|逢|遇|得|取|用|以)?{_X}(?:为|是|乃|即|作)(?:其|之)?"
-               f"{_NAME}"),
-    re.compile(f"(?:(?<=[，：；。、])|^)(?:其|之)?(?P<name>{TG}|{ALIAS}|禄(?!神)|羊刃|(?:天乙)?贵人)(?:星)?"
+    re.compile(f"(?:(?<=[，：；。、])|^){_THEN}(?:见|逢|遇|得|取|用|以)?{_X}"
+               f"(?:即为|乃为|则为|便为|便是|就是|是为|即是|为|是|乃|即|作)(?:其|之)?{_NAME}"),
+    re.compile(f"(?:(?<=[，：；。、])|^){_THEN}(?:其|之)?(?P<name>{TG}|{ALIAS}|禄(?!神)|羊刃|(?:天乙)?贵人)(?:星)?"
                f"(?:为|是|乃|即|在|于){_X}(?![{''.join(BRANCHES)}月日时年])"),
 ]
 # A ten god, then the stem it names (七杀庚金透出, 正官辛金).
@@ -887,8 +926,8 @@ def name_claims(t):
                     out.append((f"{o.group(0)}: {m.group(0)}", None if b in table[day] else
                                 f"{star} of {o.group(1)} is {''.join(x for x in BRANCHES if x in table[day])}"))
             # The day stem's growth phase at the day or the hour branch: 日坐长生, 日支临官, 时临帝旺, 长生在时.
-            phases = [(rf"日(?:坐|支|下|临|处|居)于?({PH})", "日"),
-                      (rf"{_P_HOUR}(?:支|上|柱|下)?(?:逢|坐|临|值|落|见|为|处|居)({PH})", "时"),
+            phases = [(rf"日(?:坐|支|下|临|处|居)(?:正|恰|适|又|乃)?(?:值|逢|临|处|居|为|是|坐)?于?({PH})", "日"),
+                      (rf"{_P_HOUR}(?:支|上|柱|下)?(?:正|恰|适|又|乃)?(?:逢|坐|临|值|落|见|为|处|居|是)({PH})", "时"),
                       (rf"({PH})(?:之?地)?(?:在|于|临|居)时", "时")]
             for pattern, place in phases:
                 for m in re.finditer(pattern, text[o.end():]):
@@ -1222,6 +1261,11 @@ _RICH = re.compile(r"致富|富足|富裕|大富|巨富|发财|富贵|财丰|丰
 # A measure of the strength that is what a condition brings, not a claim of its own: 身弱则宜得火土扶身，
 # 方能担财 (the 身弱 clause goes on to what it promises).
 _BROUGHT_MEASURE = re.compile(r"(?:方|才|始|乃|则|便|就)$")
+# The special pattern as the program names it in the pattern line ("※此命局入正官格。入从杀格（变格）。"): the
+# pattern is chosen by the season, the month and the counts of the stems, not by the strength class, so its
+# name is a label, never a strength beside the verdict (从杀格 beside 平和, 从旺格 beside 偏弱).
+_PATTERN_LABEL = re.compile(
+    "入(?:" + "|".join(map(re.escape, names_of(CHART_TABLES, r"kSpecialPatternNames"))) + ")（变格）")
 
 
 def _helped(words):
@@ -1428,6 +1472,9 @@ def check_readings(path):
                   _BROUGHT_MEASURE.search(line[max(o, o + c.start() - 1):o + c.start()]))
                  for c, clause, cond, st, sd, o in claims]
         every += [(c, cond, st, sd, o, False) for c, cond, st, sd, o in extra]
+        labels = [(m.start(), m.end()) for m in _PATTERN_LABEL.finditer(line)]
+        every = [x for x in every if own[x[4] + x[0].start()] is not None or
+                 not any(a <= x[4] + x[0].start() < b for a, b in labels)]
         every.sort(key=lambda x: x[4] + x[0].start())
         scopes = defaultdict(list)  # sentence offset -> (start, end, side) of what each claim brings
         for i, (c, conditional, claimed, c_side, offset, brought) in enumerate(every):

@@ -31,7 +31,7 @@ LU_BLADE = r"(?:(?<![福俸利爵食天衣财官寿])禄(?![位米厚薄寿丰]|
 KIN = r"(?:[妻夫嫁娶婆翁岳媳婿妾郎嫂孀鳏寡赘]|姑(?!娘))"
 # Kin words both sexes say alike, and words that only hold a kin character.
 NEUTRAL_KIN = re.compile(r"夫妻|夫妇|寡宿|孤寡|鳏寡|寡言|寡欢|寡合|多寡|[功工大农渔屠匹懦车樵挑纤船马凡士姐妹]夫|夫子|外婆|"
-                         r"姑嫂|婆媳|渔翁|老翁|富翁|富家翁|郎中|女郎|优柔寡断")
+                         r"姑嫂|婆媳|作嫁|渔翁|老翁|富翁|富家翁|郎中|女郎|优柔寡断")
 # Riches and poverty said of the native (a closed list; the readings check pairs what these say).
 RICH_POOR = (r"(?:(?<!丰)富(?![于有])|富有(?=家|钱|资|财)|贫|(?<![无])穷(?![通尽究追])|万贯|腰缠|巨万|金玉|致富|发财|聚财|"
              r"积财|殷实|丰厚|丰足|丰盈|渐丰|潦倒|落魄|拮据|困顿|窘迫|乞)")
@@ -96,7 +96,7 @@ def hits(text):
     return out
 
 # A clause that names a ten god as a condition of what it brings (若见七杀, 逢财星则…, 偏印为忌者).
-GOD_CONDITION = re.compile(r"若|如|倘|假如|假使|一旦|凡|逢|遇|者|则|之人|喜|忌|怕|假令|譬如|宜不|不宜")
+GOD_CONDITION = re.compile(r"(?:^|(?<=[若假倘但而然且]))如(?![同此何今意愿常实])|若|倘|假如|假使|一旦|凡|逢|遇|者|则|之人|喜|忌|怕|假令|譬如|宜不|不宜")
 # Classical patterns named by the day pillar or the day stem and hour pillar they hold: 禄马同乡 of 壬午 and
 # 癸巳, 合禄 of 戊 or 癸 days at a 庚申 hour.
 NAMED_PATTERNS = {"禄马同乡": {"壬午", "癸巳"}, "合禄": {"戊庚申", "癸庚申"}}
@@ -131,8 +131,9 @@ NEUTRAL_WEALTH = re.compile(r"(?:换取|追求|积累|创造|看重|获取)财�
 
 GOD_NAMES = ["比肩", "劫财", "食神", "伤官", "偏财", "正财", "七杀", "正官", "偏印", "正印"]
 # Other names of a ten god, and the groups a two-character word names (by the five groups 0..4).
-GOD_ALIASES = {"偏官": "七杀", "枭神": "偏印", "印绶": "正印"}
+GOD_ALIASES = {"偏官": "七杀", "枭神": "偏印", "印绶": "正印", "枭": "偏印"}
 GROUP_WORDS = {"比劫": {0}, "食伤": {1}, "财星": {2}, "官星": {3}, "官杀": {3}, "杀星": {3}, "印星": {4},
+               "财": {2}, "才": {2}, "官": {3}, "杀": {3}, "煞": {3}, "印": {4}, "食": {1}, "伤": {1},
                "财官": {2, 3}, "杀印": {3, 4}, "官印": {3, 4}, "财印": {2, 4}, "枭印": {4}}
 # A string's name says which ten god it is written for: CharacterTenGodSeven, PeerOverDirectSeal …
 _NAME_GODS = [("Peer|Companion", 0), ("RobWealth|Rob|Rival", 1), ("EatingGod|Eating", 2),
@@ -166,21 +167,109 @@ def _name_gods(where):
 
 
 def read_quoted(path):
-    """The sentences of quoted_wording.txt."""
+    """The quoted sentences of quoted_wording.txt as (bank and line or key, sentence): a line
+    "<where><TAB><sentence>", where as the checker names a text (HUNYIN:[16], SANMING:12, string 9203 Name)."""
     if not os.path.exists(path):
         return set()
+    out = set()
     with open(path, encoding="utf-8") as f:
-        return {l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")}
+        for n, l in enumerate(f, 1):
+            if not l.strip() or l.startswith("#"):
+                continue
+            where, tab, sentence = l.rstrip("\n").partition("\t")
+            if not tab:
+                raise SystemExit(f"{path}:{n}: a quoted sentence is written <bank:line><TAB><sentence>")
+            out.add((where, sentence))
+    return out
+
+
+# The vocabulary kind whose forms read a claim word of the dictionary that no vocabulary word covers.
+_AS_HIT = {"state": "master", "god": "god", "phase": "phase", "lu": "lu", "follow": "follow"}
+# The god, phase or 禄 a claim word of the dictionary holds.
+_CORE = {"god": re.compile(f"{GODS}|用神|喜神|忌神|仇神|闲神|喜用|[财官杀煞印枭才]"),
+         "phase": re.compile(f"{PHASE_LONG}|墓|库|死|病|绝|胎|养|浴|冠|衰"),
+         "lu": re.compile(r"禄|羊刃|阳刃|刃")}
+# A god named as what another god of its clause does (伤官生财, 贪财坏印, 财能生官): what the first one
+# generates or harms, not a god the chart is said to hold; and 财 as the money one seeks or loses (比劫争财,
+# 多分财).
+_ACTING = re.compile(r"(?:生|坏|破|制|化|克|泄|耗|夺|能生|可生|不能生|难生)$")
+_MONEY_VERB = re.compile(r"[争分求理聚守散耗贪]$")
+
+
+def table_fact(c, clause):
+    """Whether a clause states a fact of the tables: a stem or branch named as a ten god, growth phase, 禄 or
+    刃 (壬水为七杀, 午即为正官, 申为其长生), or one of these placed at a stem or branch (禄在寅, 七杀为庚)."""
+    names = f"(?:{GODS}|{PHASE_LONG}|[衰病死墓绝胎养](?:地|之地)?|禄|羊刃|阳刃|刃)"
+    return bool(re.search(f"[{''.join(c.STEMS)}{''.join(c.BRANCHES)}](?:[{''.join(c.ELEMENTS)}])?"
+                          f"(?:即为|乃为|则为|便为|便是|就是|是为|即是|为|是|乃|即|作)(?:其|之)?{names}", clause) or
+                re.search(f"{names}(?:星)?(?:为|是|乃|即|在|于)[{''.join(c.STEMS)}{''.join(c.BRANCHES)}]", clause))
+
+
+def acted_on(sentence, word, at):
+    """Whether the god word at position at is what another god before it in its clause acts on, or 财 as
+    money."""
+    start = max([x.end() for x in _CLAUSE_END.finditer(sentence, 0, at)] + [0])
+    verb = re.match(r"(?:不能|难|能|可)?[生坏破制化克泄耗夺]", word)
+    head = sentence[start:at] + (word[:verb.end()] if verb and verb.end() < len(word) else "")
+    if word in ("财", "财多") and _MONEY_VERB.search(sentence[start:at]):
+        return True
+    if not (_ACTING.search(head)):
+        return False
+    giver = sentence[:start] + head[:_ACTING.search(head).start()]
+    return bool(re.search(f"{GODS}|[财官杀煞印枭食伤比劫]", giver))
+
+
+# The useful gods of a chart, and a rule or a string that reads them.
+USEFUL_WORDS = re.compile(r"用神|喜神|忌神|仇神|闲神|喜用|忌仇")
+USEFUL_IN_CODE = re.compile(r"\bFc[SB]\(|Favourable|Useful|Harm(?!ony)|Class\(")
+# A root or the season said of the day master: not a verdict of its strength.
+ROOT_OR_SEASON = re.compile(r"根|令|[得失]时|得地|气势")
+
+# The kinds of the dictionary whose words a form must read. A word of one sex (male, female) is read by the
+# sex reader, whose lists hold every word the dictionary files so; kin words both sexes say, the stars,
+# riches and advice are read by the forms of the vocabularies above; a subject is read with its state.
+CHECKED_KINDS = ("state", "follow", "god", "phase", "lu")
+
+
+class Words:
+    """The dictionary and its segmenter."""
+
+    def __init__(self, kinds):
+        import dictionary
+        self.kinds = kinds
+        self.segmenter = dictionary.Segmenter(kinds)
+
+    def cut(self, sentence):
+        return self.segmenter.cut(sentence)
 
 
 class Reader:
-    """The fail-closed pass over the texts, with the checker's readers (the module check_text_claims) and
-    the sentences the rule lists quote word for word."""
+    """The fail-closed pass over the texts, with the checker's readers (the module check_text_claims),
+    the sentences the rule lists quote word for word at their bank and line, and the dictionary."""
 
-    def __init__(self, checker, quoted):
+    def __init__(self, checker, quoted, words=None):
         self.c = checker
         self.quoted = quoted
+        self.words = words
         self._enums = {}
+
+    def said_of_master(self, sentence, words, a, b):
+        """Whether the state word at a..b is said of the day master: it holds the subject itself (身弱), or
+        the nearest subject before it in its clause is the day master by one of its names (a word of the
+        dictionary's kind master or a name the checker knows), or the clause names none and asks
+        (何弱之有)."""
+        word = sentence[a:b]
+        if _MASTER_SUBJECT.match(sentence, a) or any(word.startswith(w) and k == "master" and w != word
+                                              for w, k in ((x, self.words.kinds.get(x)) for x, _, _ in words)):
+            return True
+        start = max([x.end() for x in _CLAUSE_END.finditer(sentence, 0, a)] + [0])
+        head = sentence[start:a]
+        # A name of the day master may run into the word as the segmenter cut it (日 | 主能担).
+        masters = [min(x.end(), a - start) for x in _MASTER_SUBJECT.finditer(sentence[start:b]) if x.start() < a - start]
+        masters += [y - start for w, x, y in words if start <= x and y <= a and self.words.kinds.get(w) == "master"]
+        others = [x.end() for x in _OTHER_SUBJECT.finditer(head)]
+        return bool(masters and max(masters) >= max(others + [0]) or
+                    not masters and not others and re.search("[何岂焉]", head))
 
     def day_stem(self, t):
         """The day stem a text is keyed by (0..9 as the engine numbers stems), or None."""
@@ -265,6 +354,14 @@ class Reader:
         for name, g in _MORE_GOD_CODE.items():
             if re.search(name, rule.test):
                 gods |= g
+        # A group by its number (f.GS(2), Wanted(2), AnyStemGroup(f, 2), EitherGroup(f, 3)), a ten god by its
+        # number (AnyStemTG(f, 6), CountSaying<5>).
+        for m in re.finditer(r"\b(?:GS|GL|GC|SG|Wanted|Unwanted|EitherGroup|AnyStemGroup|AnyBranchGroup)\((?:f,\s*)?([0-4])\)",
+                             rule.test):
+            g = int(m.group(1))
+            gods |= {2 * g, 2 * g + 1}
+        for m in re.finditer(r"\b(?:AnyStemTG|TC|SC|TS)\((?:f,\s*)?(\d)\)|\bCountSaying<(\d)>", rule.test):
+            gods.add(int(m.group(1) or m.group(2)))
         for pillar in self.rule_pillars(rule):
             gods |= {self.c.ten_god(self.c.STEM_NO[pillar[0]], x) for x in self.c.HIDDEN[self.c.BRANCH_NO[pillar[1]]]}
         return gods
@@ -312,8 +409,9 @@ class Reader:
         return spans
 
     def unread(self, t, rule):
-        """(sentences holding a vocabulary word, sentences read whole, the unread words as (word,
-        sentence)) of a text."""
+        """(sentences holding a vocabulary word, sentences read whole, the unread words as (kind, word,
+        sentence)) of a text: a word the dictionary lacks (kind "unfiled"), a claim word of the dictionary
+        no form reads, a word of the claim vocabularies no form reads."""
         if t.text in self.c.FIXED:
             return 0, 0, []
         spans = self.read_spans(t, rule)
@@ -327,24 +425,60 @@ class Reader:
         out = []
         master = self.as_master(t)
         for offset, sentence in sentences(master):
-            found = hits(sentence)
-            if not found:
-                continue
-            if t.text[offset:offset + len(sentence)] in self.quoted:
+            own = t.text[offset:offset + len(sentence)]
+            if (t.where, own) in self.quoted:
                 holding += 1
                 read += 1
+                continue  # the rule list quotes it at this line word for word: its claims are still read
+            words = self.words.cut(own) if self.words else []
+            missed = [("unfiled", w) for w, _, _ in words if w not in self.words.kinds]
+            found = hits(sentence)
+            claim_words = [(k, w, a, b) for w, a, b in words for k in [self.words.kinds.get(w)]
+                           if k in CHECKED_KINDS]
+            if not found and not missed and not claim_words:
                 continue
             holding += 1
-            missed = []
+            taken = []
             for kind, a, b in found:
                 if kind == "advice" and keyed and not self.advice_conditioned(sentence, a):
                     missed.append((kind, t.text[offset + a:offset + b]))
                     continue
                 if any(x < b + offset and a + offset < y for x, y, _ in spans):
+                    taken.append((a, b))
                     continue
                 if self.consumed(t, rule, kind, sentence, a, b, gods, keyed):
+                    taken.append((a, b))
                     continue
                 missed.append((kind, t.text[offset + a:offset + b]))
+            # A claim word of the dictionary is read when a form reads a claim over it: a reader's claim, or
+            # a vocabulary word a form consumed (a state word only when it is said of the day master).
+            for kind, w, a, b in claim_words:
+                if any(x < b + offset and a + offset < y for x, y, _ in spans) or \
+                        any(x < b and a < y for x, y in taken) or any(x < b and a < y for _, x, y in found):
+                    continue
+                if kind == "state" and not self.said_of_master(sentence, words, a, b):
+                    continue
+                if kind == "state" and ROOT_OR_SEASON.search(w):
+                    continue  # a root or the season (日主有根, 日元失令), not a verdict
+                if kind == "state" and re.search("[方才始乃]得?$", sentence[max([x.end() for x in _CLAUSE_END.finditer(
+                        sentence, 0, a)] + [0]):a]):
+                    continue  # what the measures before it bring (…戊土制水护火，日元方得支撑)
+                if kind == "state" and re.fullmatch(r"身(?:衰|病|死|墓|绝|胎|养)", w) and \
+                        self.keyed_phase(t, sentence, a + 1, w[1:]):
+                    continue  # the day master's growth phase at a branch of its key (杀旺身绝 at 乙 and 酉)
+                if kind == "god" and (self.branch_god_read(t, sentence, w, a) or acted_on(sentence, w, a)):
+                    continue
+                if kind == "phase" and re.search("库|[辰戌丑未]墓", w) and self.store_read(t, sentence, w, a):
+                    continue
+                # The forms of the vocabulary's own kind read it (a condition, the key's gods, its rule …), by
+                # the god, phase or 禄 the word holds (制杀 by 杀, 财库 by 库).
+                if kind in _AS_HIT:
+                    core = _CORE.get(kind)
+                    m = core.search(w) if core else None
+                    x, y = (a + m.start(), a + m.end()) if m else (a, b)
+                    if self.consumed(t, rule, _AS_HIT[kind], sentence, x, y, gods, keyed):
+                        continue
+                missed.append((kind, w))
             if missed:
                 out += [(kind, word, t.text[offset:offset + len(sentence)]) for kind, word in missed]
             else:
@@ -358,7 +492,9 @@ class Reader:
         ends = [i for i in (sentence.find(ch, b) for ch in "，；：、）)") if i >= 0]
         clause = sentence[start:min(ends) if ends else len(sentence)]
         c = self.c
-        conditional = bool(GOD_CONDITION.search(clause)) or self.under_if(sentence, a)
+        # A fact of the tables (壬水为七杀, 禄在寅) is checked whatever condition its clause or sentence holds.
+        conditional = (bool(GOD_CONDITION.search(clause)) or self.under_if(sentence, a)) and \
+            not table_fact(c, clause)
         if t.bank == "strings" and 900 <= t.key <= 999 and sentence.startswith("提示：") and kind in ("god", "wealth"):
             return True  # a tip explains the terms and states nothing of one chart
         if kind == "god" and self.stem_named(t, rule, sentence, a, b):
@@ -383,6 +519,10 @@ class Reader:
                 c.PHASES[c.phase(c.STEM_NO[p[0]], c.BRANCH_NO[p[1]])] == c._PHASE_SHORT.get(word, word)
                 for p in self.rule_pillars(rule)):
             return True
+        if kind == "god" and USEFUL_WORDS.fullmatch(word):
+            # The useful gods: the climate gods of a climate line, what a rule or a string reads by them.
+            return bool(self.climate_key(t) or rule and USEFUL_IN_CODE.search(rule.test) or
+                        t.bank == "strings" and USEFUL_IN_CODE.search(t.where)) or conditional
         if kind == "god":
             named, _ = named_gods(word)
             return bool(gods and named & gods and not (keyed and YEAR_MONTH.search(clause))) or conditional
@@ -404,6 +544,58 @@ class Reader:
         if kind == "wealth":
             return any(x.start() <= a and b <= x.end() for x in NEUTRAL_WEALTH.finditer(sentence))
         return False
+
+    def branch_god_read(self, t, sentence, word, at):
+        """Whether a god word names a branch (or stem) it stands with as the stem before it in its clause, or
+        the stem of the text's key, sees it: 戊土食神坐子水之财, 己土伤官坐亥财地, 丙火伤官制申金之杀."""
+        c = self.c
+        start = max([x.end() for x in _CLAUSE_END.finditer(sentence, 0, at)] + [0])
+        m = re.search(f"({c.B}|{c.S})(?:{c.E})?之?$", sentence[start:at]) or re.match(f"[^{''.join(c.BRANCHES)}]*?({c.B})",
+                                                                                         word)
+        core = _CORE["god"].search(word)
+        if not m or not core:
+            return False
+        x = m.group(1)
+        refs = [c.STEM_NO[s] for s in re.findall(c.S, sentence[start:at - (len(m.group(0)) if m.string is not word else 0)])]
+        ref = self.day_stem(t)
+        if ref is None and t.bank == "strings" and 8600 <= t.key <= 9299:
+            ref = c.reference_stem(t)
+        refs += [ref] if ref is not None else []
+        named, groups = named_gods(core.group(0))
+        for r in refs[-1:] + refs[:-1]:
+            g = c.ten_god(r, c.STEM_NO[x] if x in c.STEM_NO else c.MAIN_QI[c.BRANCH_NO[x]])
+            if g in named or g // 2 in groups:
+                return True
+        return False
+
+    def store_read(self, t, sentence, word, at):
+        """Whether a storehouse (库) at position at is the branch its words name: an element's (火库 is 戌,
+        水库 辰, 木库 未, 金库 丑, 土库 辰 or 戌), a group's of the key's stem (财库 of a 丙 day is 金's, 丑), or
+        辰 戌 丑 未 unnamed (入库, 坐库, 四库): a branch of its key or one the sentence names before it, or
+        in it, is that branch."""
+        c = self.c
+        branches = set(self.key_branches(t)) | set(re.findall(c.B, sentence[:at + len(word)]))
+        head = re.search(f"([{''.join(c.ELEMENTS)}]|{GODS}|[财官杀印枭食伤比劫])库", word)
+        if not head or re.search("[辰戌丑未][墓库]", word):
+            # 四库 and 墓库 name the four storehouse branches themselves.
+            return bool(branches & set("辰戌丑未")) or word in ("四库", "墓库")
+        x = head.group(1)
+        if x in c.ELEMENTS:
+            element = c.ELEMENTS.index(x)
+        else:
+            ref = self.day_stem(t)
+            if ref is None and (climate := self.climate_key(t)):
+                ref = climate[0]
+            _, groups = named_gods(x)
+            if ref is None:
+                return bool(branches & set("辰戌丑未"))  # no stem to see it from: the branch named is one
+            if len(groups) != 1:
+                return False
+            # A storehouse branch that holds the group among its stems (乙丑日坐财库: 丑 holds 己, 乙's 财).
+            if any(c.ten_god(ref, x) // 2 in groups for b in branches & set("辰戌丑未") for x in c.HIDDEN[c.BRANCH_NO[b]]):
+                return True
+            element = (c.STEM_ELEMENT[ref] + next(iter(groups))) % 5
+        return bool(branches & set({"水": "辰", "木": "未", "火": "戌", "土": "辰戌", "金": "丑"}[c.ELEMENTS[element]]))
 
     def named_pattern(self, t, sentence, at):
         """Whether 禄 at position at names a classical pattern its key holds (壬午坐禄马同乡之地 in a 壬午
@@ -499,6 +691,10 @@ class Reader:
         branches = keyed | set(re.findall(c.B, sentence[:at]))
         start = max([x.end() for x in re.finditer(r"[，；：、（）()]", sentence[:at])] + [0])
         head = sentence[start:at]
+        # A clause that names the pillar (生时正值帝旺之地, 日支临死地, 坐下为长生) speaks of that pillar's branch.
+        pillar = self.pillar_branch(t, head)
+        if pillar is not None:
+            keyed = branches = {pillar}
         # The stem or ten god the word is said of, when it stands just before it (丙火正财坐长生, 官坐禄).
         subject = re.search(f"(?<!天)(?:({c.S})({c.B})?(?:{c.E})?)?({GODS}|[比劫食伤财官杀印枭])?"
                             f"(?:坐|临|得|入|居|之|为|逢|在)?(?:({c.B})(?:{c.E})?(?:为|之|是)?)?$", head)
@@ -516,6 +712,22 @@ class Reader:
                 if c.PHASES[c.phase(stem, c.BRANCH_NO[b])] == c._PHASE_SHORT.get(word, word):
                     return True
         return False
+
+    def pillar_branch(self, t, head):
+        """The branch of the hour or day pillar a clause names (时支, 生时, 时上 | 日支, 日坐, 坐下) in a day-hour
+        line, or None."""
+        c = self.c
+        o = re.match(f"({c.S})({c.B})?日(?:生于)?({c.B})时", t.text) if t.bank == "SANMING" else None
+        if not o:
+            return None
+        verb = r"(?:正|恰|适|又|乃|便)?(?:逢|临|值|落|坐|处|居|为|是|入|至)?于?$"
+        hour = re.search(r"(?:生时|时(?:支|上|柱|辰|下)|(?<![日之])时)" + verb, head)
+        day = re.search(r"(?:日(?:支|下)|日坐|坐下)" + verb, head)
+        if hour and not day:
+            return o.group(3)
+        if day and not hour:
+            return o.group(2)
+        return None
 
     @staticmethod
     def name_phase(where):
@@ -577,22 +789,23 @@ def check(checker, all_texts, tally, listing):
         quoted = set()
     else:
         quoted = read_quoted(os.path.join(checker.ROOT, "tools/text_claims/quoted_wording.txt"))
-    reader = Reader(checker, quoted)
+    reader = Reader(checker, quoted, Words(checker.DICTIONARY))
     faults = []
     standing = set()
     for t in all_texts:
         if t.bank == "SOURCES":
             continue
-        standing.update(t.text[o:o + len(s)] for o, s in sentences(t.text))
+        standing.update((t.where, t.text[o:o + len(s)]) for o, s in sentences(t.text))
         rule = checker.rule_test(t.bank, t.key)
         holding, read, unread = reader.unread(t, rule)
         tally["read"]["sentences holding a claim word"] += holding
         tally["read"]["read whole"] += read
         for kind, word, sentence in unread:
-            line = f"unread claim: {t.where}: {word} in {sentence}"
+            line = (f"unread word: {t.where}: {word} in {sentence} -- not in the dictionary" if kind == "unfiled" else
+                    f"unread claim: {t.where}: {word} in {sentence}")
             faults.append(line)
             if listing:
                 print(line)
-    for q in sorted(quoted - standing):
-        faults.append(f"{'quoted':8} {q} -- FAULT: a quoted sentence that stands in no bank")
+    for where, q in sorted(quoted - standing):
+        faults.append(f"{'quoted':8} {where}: {q} -- FAULT: a quoted sentence that stands not at its bank and line")
     return faults

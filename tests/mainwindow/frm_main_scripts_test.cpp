@@ -86,6 +86,14 @@ protected:
         if (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
+    // The pane saved through 另存为 with the filter chosen (1 TXT, 0 RTF): the file's bytes.
+    std::string SavePane(int filter) {
+        prompts.files.push_back(home.path() + "out");
+        prompts.fileFilters.push_back(filter);
+        form->findChild<QAction*>("MenuItem18")->trigger();  // 另存为
+        std::ifstream in(home.path() + (filter == 1 ? "out.txt" : "out.rtf"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     static std::string Header(const std::string& file) {
         return "***----------------------" + file + "------------------***";
     }
@@ -200,12 +208,8 @@ TEST_F(MainScriptsTest, ALongLineIsCopiedAndSavedAsTheScriptWroteIt) {
     const std::string gbkLines = Utf8ToGbk(Header("长.lua") + "\r\nx\r\nx\r\nx\r\n" + ys + "\r\n完\r\n\r\n\r\n");
     for (const int filter : {1, 0}) {
         SCOPED_TRACE(filter);
-        prompts.files.push_back(home.path() + "out");
-        prompts.fileFilters.push_back(filter);
-        f.findChild<QAction*>("MenuItem18")->trigger();  // 另存为
+        const std::string saved = SavePane(filter);
         ASSERT_EQ(prompts.LastText(), "已保存！");
-        std::ifstream in(home.path() + (filter == 1 ? "out.txt" : "out.rtf"), std::ios::binary);
-        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (filter == 1) {
             EXPECT_TRUE(saved == gbkLines);
             continue;
@@ -289,12 +293,8 @@ TEST_F(MainScriptsTest, EveryKindOfLineEndAndLengthIsCopiedAndSavedAsShown) {
     gbkLines = Utf8ToGbk(gbkLines + "\r\n");
     for (const int filter : {1, 0}) {
         SCOPED_TRACE(filter);
-        prompts.files.push_back(home.path() + "out");
-        prompts.fileFilters.push_back(filter);
-        f.findChild<QAction*>("MenuItem18")->trigger();  // 另存为
+        const std::string saved = SavePane(filter);
         ASSERT_EQ(prompts.LastText(), "已保存！");
-        std::ifstream in(home.path() + (filter == 1 ? "out.txt" : "out.rtf"), std::ios::binary);
-        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (filter == 1) {
             EXPECT_TRUE(saved == gbkLines);
             continue;

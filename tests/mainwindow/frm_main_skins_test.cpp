@@ -146,6 +146,14 @@ protected:
         qApp->setStyleSheet(QString());
     }
     std::string Skin(const std::string& name) const { return home.path() + "skins/" + name; }
+    // The window started anew at a font step.
+    TFrmMain& StartAtStep(int step) {
+        CloseWindow();
+        services.reset();
+        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
+        services = std::make_unique<MainServices>();
+        return start();
+    }
     void KeepSettings(bool skinned, const std::string& name) {
         IniFile ini(SettingsPath());
         ini.WriteBool("window", "skined", skinned);
@@ -615,11 +623,7 @@ std::vector<bool> InkColumns(const QImage& image, int top, int bottom) {
 // at every font step: at least a quarter of a glyph.
 TEST_F(SkinMenuTest, RadioCaptionsKeepTheirSpacingUnderEverySkinAndStep) {
     for (const int step : {-10, -5, 0, 2, 5, 7, 10}) {
-        CloseWindow();
-        services.reset();
-        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
-        services = std::make_unique<MainServices>();
-        TFrmMain& f = start();
+        TFrmMain& f = StartAtStep(step);
         for (const char* name : {"系统默认", "Mx1", "青瓷", "墨夜"}) {
             SCOPED_TRACE(std::string(name) + " at step " + std::to_string(step));
             Item(name)->trigger();
@@ -666,11 +670,7 @@ TEST_F(SkinMenuTest, RadioCaptionsKeepTheirSpacingUnderEverySkinAndStep) {
 // of the group starts above the foot of its title's letters.
 TEST_F(SkinMenuTest, GroupTitlesStayWholeUnderEverySkinAndStep) {
     for (const int step : {-10, 0, 5, 10}) {
-        CloseWindow();
-        services.reset();
-        IniFile(home.path() + "dat/pan.ini").WriteInteger("set", "iFontSizeVar", step);
-        services = std::make_unique<MainServices>();
-        TFrmMain& f = start();
+        TFrmMain& f = StartAtStep(step);
         for (const char* name : {"系统默认", "Mx1", "青瓷", "墨夜"}) {
             SCOPED_TRACE(std::string(name) + " at step " + std::to_string(step));
             Item(name)->trigger();

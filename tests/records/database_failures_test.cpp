@@ -242,13 +242,7 @@ TEST_F(HeldFileTest, DatabaseCopyHoldsCommittedDataOnly) {
         EXPECT_FALSE(fs::exists(copy));
         EXPECT_FALSE(fs::exists(copy + "-journal"));
     }
-    const int pageSize = std::stoi(value("pragma page_size"));
-    const int pages = std::stoi(value("pragma page_count"));
-    {
-        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
-        file.write(std::string(pageSize, '\0').data(), pageSize);
-    }
+    const int pages = OverwriteMiddlePage().second;
     EXPECT_EQ(snapshot(), exchange::SnapshotResult::kCopiedDamaged);
     EXPECT_NE(copied("pragma integrity_check"), "ok");
     EXPECT_EQ(copied("pragma page_count"), std::to_string(pages));
@@ -267,14 +261,7 @@ TEST_F(RecordsTest, ZeroedPageIsReportedAndWritesWaitForABackup) {
         ASSERT_TRUE(create.CloseDb());
     }
     // One page in the middle of the file becomes zeros.
-    const int pageSize = std::stoi(value("pragma page_size"));
-    const int pages = std::stoi(value("pragma page_count"));
-    {
-        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
-        const std::string zeros(pageSize, '\0');
-        file.write(zeros.data(), zeros.size());
-    }
+    OverwriteMiddlePage();
     std::ofstream(home.path() + "dat/Vorn.dat") << std::string(152, '\0');  // an old case file waits too
     const std::string damaged = FileBytes(dbPath());
 
@@ -351,13 +338,7 @@ TEST_F(RecordsTest, CompactionOfADamagedFileKeepsItFirst) {
         }
         ASSERT_TRUE(create.CloseDb());
     }
-    const int pageSize = std::stoi(value("pragma page_size"));
-    const int pages = std::stoi(value("pragma page_count"));
-    {
-        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
-        file.write(std::string(40, 'x').data(), 40);
-    }
+    OverwriteMiddlePage(std::string(40, 'x'));
     const std::string damaged = FileBytes(dbPath());
     MRecordBase base;
     EXPECT_EQ(base.OpenDatabase(dbPath(), false), -1);
@@ -382,13 +363,7 @@ TEST_F(RecordsTest, DamageFoundWhileOpenAlsoRefusesWrites) {
     ASSERT_TRUE(base.CloseDb());
     // Another program writes, and a page goes bad after that.
     sql("create table scratch(x); drop table scratch;");
-    const int pageSize = std::stoi(value("pragma page_size"));
-    const int pages = std::stoi(value("pragma page_count"));
-    {
-        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
-        file.write(std::string(pageSize, '\0').data(), pageSize);
-    }
+    OverwriteMiddlePage();
     ASSERT_EQ(base.OpenDb(), SQLITE_OK);
     TRecordData rec;
     std::string failure;

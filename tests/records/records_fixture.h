@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -60,6 +62,18 @@ protected:
     std::string value(const std::string& query) {
         auto rows = column(query);
         return rows.empty() ? "<no row>" : rows.front();
+    }
+
+    // Writes bytes over the start of the page in the middle of the store
+    // (a whole page of zeros when none are given); gives the page size and count.
+    std::pair<int, int> OverwriteMiddlePage(std::string bytes = {}) {
+        const int pageSize = std::stoi(value("pragma page_size"));
+        const int pages = std::stoi(value("pragma page_count"));
+        if (bytes.empty()) bytes.assign(static_cast<size_t>(pageSize), '\0');
+        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * pageSize);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return {pageSize, pages};
     }
 
     static TRecordData SampleCase() {

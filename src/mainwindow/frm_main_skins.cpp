@@ -94,8 +94,8 @@ void HandDownFont(QWidget& parent) {
 QString WithGroupTitleRoom(const QWidget& window, const QString& sheet) {
     if (sheet.isEmpty()) return sheet;
     const int title = window.fontMetrics().height();
-    const int above = std::max(10, title * 10 / 17);
-    const int below = std::max(4, title - above - 3);
+    const int above = std::max(10, title * 10 / 19);
+    const int below = std::max(4, title - above - 5);
     return sheet + QStringLiteral("\nQGroupBox { margin-top: %1px; padding-top: %2px; }\n").arg(above).arg(below);
 }
 

@@ -1,7 +1,7 @@
 #include "mainwindow/remark_edit.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -12,12 +12,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/colour_contrast.h"
+
 namespace qorvel {
 
 namespace {
 
 // Below this contrast ratio a text is hard to read on its background.
-constexpr double kReadableContrast = 3.0;
+constexpr double kRemarkReadableContrast = 3.0;
 
 // The character property that marks the program's own text in the box.
 constexpr int kProgramTextProperty = QTextFormat::UserProperty + 0x103;
@@ -74,14 +76,12 @@ void ReformatRange(QTextDocument* doc, int from, int to, QTextCharFormat (*chang
     }
 }
 
-double Luminance(const QColor& c) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
 double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto rgb = [](const QColor& c) {
+        return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                   static_cast<std::uint8_t>(c.blue())};
+    };
+    return ContrastRatio(rgb(a), rgb(b));
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ RemarkEdit::RemarkEdit(QWidget* parent) : QTextEdit(parent), colours_(new Readab
 }
 
 QColor RemarkEdit::ShownColour(const QColor& stored, const QColor& background, const QColor& readable) {
-    if (!stored.isValid() || Contrast(stored, background) >= kReadableContrast) return stored;
+    if (!stored.isValid() || Contrast(stored, background) >= kRemarkReadableContrast) return stored;
     return Contrast(readable, background) > Contrast(stored, background) ? readable : stored;
 }
 

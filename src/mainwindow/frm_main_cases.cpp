@@ -43,6 +43,10 @@ constexpr size_t kMaxUnsavedCases = 30;
 
 constexpr const char* kPromptCaption = "提示";
 constexpr const char* kRemarkChangedQuestion = "当前命例评语已改变，要保存吗？";
+// A changed comment that this window may not save now: why, then what becomes of it.
+constexpr const char* kRemarkUnsavablePrefix = "当前命例评语已改变，但现在不能保存：";
+constexpr const char* kRemarkDropQuestion = "\n要放弃评语的改动吗？";
+constexpr const char* kRemarkDroppedNote = "\n评语的改动没有保存。";
 constexpr const char* kCastFirstMessage = "请先排一个正确的盘后再保存";
 constexpr const char* kUpdateQuestionFormat = "要修改“%s”这条记录吗？";
 constexpr const char* kSavedEditedMessage = "已保存编辑后的命例。";
@@ -155,11 +159,20 @@ void TFrmMain::ShowSaveButtonState(bool stored) {
 
 void TFrmMain::AskToSaveChangedRemark() {
     if (!gCaseStored || !RedtPingYu->document()->isModified()) return;
+    // A store this window may not write: no question whose 是 cannot be done.
+    if (gRecordBase && !gRecordBase->MayWrite()) {
+        prompts_.Notice(kRemarkUnsavablePrefix + gRecordBase->lastError + kRemarkDroppedNote);
+        return;
+    }
     if (prompts_.Ask(kRemarkChangedQuestion, kPromptCaption, Prompts::Icon::Warning)) SaveCurrentCase();
 }
 
 bool TFrmMain::OfferTypedRemark() {
     if (!RedtPingYu->document()->isModified()) return true;
+    // A store this window may not write: the text is let go only when the user says so.
+    if (gRecordBase && !gRecordBase->MayWrite())
+        return prompts_.Ask(kRemarkUnsavablePrefix + gRecordBase->lastError + kRemarkDropQuestion, kPromptCaption,
+                            Prompts::Icon::Warning);
     if (!prompts_.Ask(kRemarkChangedQuestion, kPromptCaption, Prompts::Icon::Warning)) return true;
     // Over the stored row, or as a new case when a chart is cast; with
     // nothing to save it with, the text stays on screen.

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeView>
 #include <atomic>
@@ -257,6 +259,57 @@ TEST_F(CaseStoreStartTest, AReadOnlyWindowRefusesEveryWriteBeforeAskingAnything)
     TRecordData rec;
     ASSERT_TRUE(db.ReadCase(2, rec));
     EXPECT_EQ(rec.info.Name, "案例1");
+}
+
+// A comment typed in a window that may not save is never met by a question
+// whose 是 cannot be done: going to another case says why it cannot be saved
+// and lets it go only when the user says so; a new case or the close says the
+// change was not saved.
+TEST_F(CaseStoreStartTest, AReadOnlyWindowSaysAChangedCommentCannotBeSaved) {
+    MakeDatabase(3);
+    const std::string lock = DbPath() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
+    TFrmMain& f = start();
+    ASSERT_EQ(f.shownCaseCount, 3);
+    const auto show = [&](int id) {
+        const QModelIndex node = f.FindCaseNode(id);
+        ASSERT_TRUE(node.isValid());
+        f.Tree->setCurrentIndex(node);
+        f.pop_ming_paiClick();
+    };
+    const auto type = [&](const char* text) {
+        QTextCursor end = f.RedtPingYu->textCursor();
+        end.movePosition(QTextCursor::End);
+        f.RedtPingYu->setTextCursor(end);
+        QTest::keyClicks(f.RedtPingYu, QString::fromUtf8(text));
+        ASSERT_TRUE(f.RedtPingYu->document()->isModified());
+    };
+    const std::string unsavable = "当前命例评语已改变，但现在不能保存：";
+    show(2);
+    ASSERT_EQ(gCurrentCaseId, 2);
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo);
+        type("first thought");
+        prompts.clear();
+        prompts.answers = {letGo};
+        show(3);
+        ASSERT_EQ(prompts.calls.size(), 1u) << prompts.LastText();
+        EXPECT_EQ(prompts.calls[0].kind, Kind::Ask);
+        EXPECT_EQ(prompts.calls[0].text.rfind(unsavable, 0), 0u) << prompts.calls[0].text;
+        EXPECT_NE(prompts.calls[0].text.find("无法使用案例数据的文件锁"), std::string::npos);
+        EXPECT_NE(prompts.calls[0].text.find("要放弃评语的改动吗？"), std::string::npos);
+        EXPECT_EQ(gCurrentCaseId, letGo ? 3 : 2);
+        EXPECT_EQ(f.RedtPingYu->toPlainText().contains(QStringLiteral("first thought")), !letGo);
+    }
+    type("second thought");
+    prompts.clear();
+    prompts.answers = {true};
+    f.BtoNewClick();
+    ASSERT_EQ(prompts.calls.size(), 2u) << prompts.LastText();
+    EXPECT_EQ(prompts.calls[1].kind, Kind::Notice);
+    EXPECT_EQ(prompts.calls[1].text.rfind(unsavable, 0), 0u) << prompts.calls[1].text;
+    EXPECT_NE(prompts.calls[1].text.find("评语的改动没有保存。"), std::string::npos);
 }
 
 // Another program saves into the store without pause (short write

@@ -37,6 +37,15 @@ class CaseStoreStartTest : public MainWindowTest {
 protected:
     std::string DbPath() const { return home.path() + "dat/Vorn.db"; }
 
+    // A database of a few cases whose folder lock cannot be had: a link to
+    // nowhere stands where the lock file would be.
+    void MakeDatabaseWithoutItsLock(int cases) {
+        MakeDatabase(cases);
+        const std::string lock = DbPath() + ".lock";
+        std::filesystem::remove(lock);
+        std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
+    }
+
     // A database of a few cases, made before the window starts.
     void MakeDatabase(int cases) {
         MRecordBase base;
@@ -166,10 +175,8 @@ TEST_F(CaseStoreStartTest, AStoreHeldForAMomentOpensWithoutAWord) {
 // category is asked or a comment file written, and so is every command on
 // the case data as a whole.
 TEST_F(CaseStoreStartTest, AFolderLockThatCannotBeHadIsSaidAtTheStartAndTheWindowOnlyReads) {
-    MakeDatabase(3);
+    MakeDatabaseWithoutItsLock(3);
     const std::string lock = DbPath() + ".lock";
-    std::filesystem::remove(lock);
-    std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
     TFrmMain& f = start();
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, Kind::Notice);
@@ -198,10 +205,7 @@ TEST_F(CaseStoreStartTest, AFolderLockThatCannotBeHadIsSaidAtTheStartAndTheWindo
 // that would write refuses at once with the reason: no question, no name to
 // type and no folder or file to choose comes first, and nothing changes.
 TEST_F(CaseStoreStartTest, AReadOnlyWindowRefusesEveryWriteBeforeAskingAnything) {
-    MakeDatabase(3);
-    const std::string lock = DbPath() + ".lock";
-    std::filesystem::remove(lock);
-    std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
+    MakeDatabaseWithoutItsLock(3);
     TFrmMain& f = start();
     ASSERT_EQ(f.shownCaseCount, 3);
     auto selectCase = [&] {
@@ -266,10 +270,7 @@ TEST_F(CaseStoreStartTest, AReadOnlyWindowRefusesEveryWriteBeforeAskingAnything)
 // and lets it go only when the user says so; a new case or the close says the
 // change was not saved.
 TEST_F(CaseStoreStartTest, AReadOnlyWindowSaysAChangedCommentCannotBeSaved) {
-    MakeDatabase(3);
-    const std::string lock = DbPath() + ".lock";
-    std::filesystem::remove(lock);
-    std::filesystem::create_symlink(home.path() + "nowhere/lock", lock);
+    MakeDatabaseWithoutItsLock(3);
     TFrmMain& f = start();
     ASSERT_EQ(f.shownCaseCount, 3);
     const auto show = [&](int id) {
